@@ -1,0 +1,193 @@
+#include "platform/db/connection.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+
+namespace db {
+namespace {
+QAtomicInt counter;
+
+bool isDdl(const QString& sql) {
+  static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER)\\s"), QRegularExpression::CaseInsensitiveOption);
+  return re.match(sql).hasMatch();
+}
+}  // namespace
+
+Connection::Connection(const QString& objectName, const Engine* engine)
+    : objectName_(objectName),
+      qtName_(QStringLiteral("brenvik-%1-%2").arg(objectName).arg(counter.fetchAndAddRelaxed(1))),
+      engine_(engine ? engine : &currentEngine()) {}
+
+Connection::~Connection() {
+  close();
+  db_ = QSqlDatabase();
+  if (QSqlDatabase::contains(qtName_)) QSqlDatabase::removeDatabase(qtName_);
+}
+
+void Connection::setEngine(const Engine& engine) {
+  close();
+  engine_ = &engine;
+}
+
+bool Connection::open(const ConnectParams& p, QString* error) {
+  close();
+  if (QSqlDatabase::contains(qtName_)) {
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(qtName_);
+  }
+  db_ = QSqlDatabase::addDatabase(engine_->driverName(), qtName_);
+  params_ = p;
+  QString err;
+  if (!engine_->open(db_, p, &err)) {
+    lastError_ = err;
+    if (error) *error = err;
+    if (db_.isOpen()) db_.close();
+    return false;
+  }
+  lastError_.clear();
+  return true;
+}
+
+void Connection::close() {
+  if (db_.isValid() && db_.isOpen()) {
+    if (depth_ > 0) db_.rollback();
+    db_.close();
+  }
+  depth_ = 0;
+  rollbackOnly_ = false;
+}
+
+bool Connection::isOpen() const { return db_.isValid() && db_.isOpen(); }
+
+bool Connection::exec(const QString& sql, QString* error) {
+  if (!isOpen()) {
+    lastError_ = QStringLiteral("A kapcsolat nincs megnyitva.");
+    if (error) *error = lastError_;
+    return false;
+  }
+  QSqlQuery q(db_);
+  const bool ddl = isDdl(sql);
+  const QString text = ddl ? engine_->translateDdl(sql) : engine_->translateStatement(sql);
+  QString prepError;
+  if (ddl && !engine_->prepareDdl(db_, text, &prepError)) {
+    lastError_ = prepError;
+    if (error) *error = lastError_;
+    return false;
+  }
+  if (!q.exec(text)) {
+    lastError_ = q.lastError().text();
+    if (error) *error = lastError_;
+    return false;
+  }
+  return true;
+}
+
+std::optional<QSqlQuery> Connection::select(const QString& sql, QString* error) {
+  if (!isOpen()) {
+    lastError_ = QStringLiteral("A kapcsolat nincs megnyitva.");
+    if (error) *error = lastError_;
+    return std::nullopt;
+  }
+  QSqlQuery q(db_);
+  q.setForwardOnly(false);
+  if (!q.exec(engine_->translateStatement(sql))) {
+    lastError_ = q.lastError().text();
+    if (error) *error = lastError_;
+    return std::nullopt;
+  }
+  return q;
+}
+
+QVariant Connection::scalar(const QString& sql, bool* ok) {
+  auto q = select(sql);
+  if (ok) *ok = q.has_value();
+  if (!q || !q->next()) return QVariant();
+  return q->value(0);
+}
+
+bool Connection::execBatch(const QStringList& statements, QString* error) {
+  if (!begin()) {
+    if (error) *error = lastError_;
+    return false;
+  }
+  for (const QString& s : statements) {
+    if (!exec(s, error)) {
+      rollback();
+      return false;
+    }
+  }
+  return commit();
+}
+
+bool Connection::begin() {
+  if (!isOpen()) return false;
+  if (depth_ == 0) {
+    if (!db_.transaction()) {
+      lastError_ = db_.lastError().text();
+      return false;
+    }
+    rollbackOnly_ = false;
+  }
+  ++depth_;
+  return true;
+}
+
+bool Connection::commit() {
+  if (depth_ == 0) return false;
+  if (--depth_ > 0) return !rollbackOnly_;
+  if (rollbackOnly_) {
+    db_.rollback();
+    rollbackOnly_ = false;
+    return false;
+  }
+  if (!db_.commit()) {
+    lastError_ = db_.lastError().text();
+    db_.rollback();
+    return false;
+  }
+  return true;
+}
+
+bool Connection::rollback() {
+  if (depth_ == 0) return false;
+  if (--depth_ > 0) {
+    rollbackOnly_ = true;
+    return true;
+  }
+  rollbackOnly_ = false;
+  return db_.rollback();
+}
+
+qint64 Connection::lastInsertId(const QString& table) { return isOpen() ? engine_->lastInsertId(db_, table) : 0; }
+
+bool Connection::createTempFromSelect(const QString& name, const QString& select, QString* error) {
+  return isOpen() && engine_->createTempFromSelect(db_, name, select, error);
+}
+bool Connection::createWorkingCopy(const QString& name, const QString& table, const QString& where, QString* error) {
+  return isOpen() && engine_->createWorkingCopy(db_, name, table, where, error);
+}
+bool Connection::dropTemp(const QString& name) { return isOpen() && engine_->dropTemp(db_, name); }
+bool Connection::resetIdentity(const QString& table, QString* error) {
+  return isOpen() && engine_->resetIdentity(db_, table, error);
+}
+bool Connection::tableExists(const QString& table) { return isOpen() && engine_->tableExists(db_, table); }
+bool Connection::columnExists(const QString& table, const QString& column) {
+  return isOpen() && engine_->columnExists(db_, table, column);
+}
+bool Connection::indexExists(const QString& table, const QString& index) {
+  return isOpen() && engine_->indexExists(db_, table, index);
+}
+int Connection::columnLength(const QString& table, const QString& column) {
+  return isOpen() ? engine_->columnLength(db_, table, column) : -1;
+}
+QStringList Connection::columns(const QString& table) { return isOpen() ? engine_->columns(db_, table) : QStringList(); }
+
+QVariant storageValue(const QVariant& v) {
+  if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+  return v;
+}
+
+}  // namespace db

@@ -1,0 +1,43 @@
+#include "platform/db/engine.h"
+
+#include <QRegularExpression>
+
+#include "platform/db/pgengine.h"
+#include "platform/db/sqliteengine.h"
+#include "platform/settings/settingsstore.h"
+
+namespace db {
+
+DataSource DataSource::parse(const QString& dataSource) {
+  DataSource d;
+  const int slash = dataSource.indexOf('\\');
+  if (slash < 0) {
+    d.server = dataSource.trimmed();
+    return d;
+  }
+  d.server = dataSource.left(slash).trimmed();
+  d.instance = dataSource.mid(slash + 1).trimmed();
+  if (d.instance == QLatin1String("\\")) d.instance.clear();  // "SERVER\\": the default instance
+  while (d.instance.startsWith('\\')) d.instance.remove(0, 1);
+  return d;
+}
+
+const Engine& engineByName(const QString& name) {
+  static const SqliteEngine sqlite;
+  static const PgEngine pg;
+  const QString n = name.trimmed().toLower();
+  if (n == QLatin1String("postgresql") || n == QLatin1String("postgres") || n == QLatin1String("pg")) return pg;
+  return sqlite;
+}
+
+const Engine& currentEngine() {
+  return engineByName(platform::SettingsStore::read(platform::Store::Machine, QStringLiteral("Software\\Oskavel\\Brenvik"),
+                                                    QStringLiteral("Adatbázis motor"), QStringLiteral("SQLite")));
+}
+
+bool isSafeIdentifier(const QString& name) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+  return re.match(name).hasMatch();
+}
+
+}  // namespace db

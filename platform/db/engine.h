@@ -1,0 +1,85 @@
+#pragma once
+// The database engines behind the program: SQLite (embedded, the default) and PostgreSQL
+// (the multi-user server). Code above this folder writes SQL in the subset both share and
+// never asks which engine it runs on: every difference is a method of the engine.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace db {
+
+// What a connection is opened from: the same values the program keeps for its logins.
+struct ConnectParams {
+  QString login;
+  QString password;
+  QString database;
+  QString dataSource;  // server + "\" + instance
+};
+
+// Server and instance of a data source ("SERVER\INSTANCE"; a trailing "\\" means the default instance).
+struct DataSource {
+  QString server;
+  QString instance;
+  static DataSource parse(const QString& dataSource);
+};
+
+class Engine {
+ public:
+  virtual ~Engine() = default;
+  virtual QString name() const = 0;  // "SQLite" / "PostgreSQL", for messages and the design note
+
+  // Opens db (already added with this engine's driver) on the given values.
+  virtual bool open(QSqlDatabase& db, const ConnectParams& p, QString* error) const = 0;
+  virtual QString driverName() const = 0;
+  // Rewrites the neutral column types of CREATE/ALTER TABLE text into this engine's form.
+  virtual QString translateDdl(const QString& sql) const = 0;
+  // A statement may need engine-side preparation (ALTER on SQLite, ...). Default: as it is.
+  virtual QString translateStatement(const QString& sql) const { return sql; }
+  // Runs what translated DDL needs beforehand (PostgreSQL: the length domains of text columns).
+  virtual bool prepareDdl(QSqlDatabase&, const QString&, QString*) const { return true; }
+
+  // id of this connection's last insert (never another session's).
+  virtual qint64 lastInsertId(QSqlDatabase& db, const QString& table) const = 0;
+
+  // Working tables (TEMP tables of the connection).
+  virtual bool createTempFromSelect(QSqlDatabase& db, const QString& name, const QString& select, QString* error) const = 0;
+  virtual bool createWorkingCopy(QSqlDatabase& db, const QString& name, const QString& table, const QString& where,
+                                 QString* error) const = 0;
+  virtual bool dropTemp(QSqlDatabase& db, const QString& name) const = 0;
+  // After rows were inserted with explicit ids, moves the table's identity past the largest id.
+  virtual bool resetIdentity(QSqlDatabase& db, const QString& table, QString* error) const = 0;
+
+  // Catalogue.
+  virtual bool tableExists(QSqlDatabase& db, const QString& table) const = 0;
+  virtual bool columnExists(QSqlDatabase& db, const QString& table, const QString& column) const = 0;
+  virtual bool indexExists(QSqlDatabase& db, const QString& table, const QString& index) const = 0;
+  virtual int columnLength(QSqlDatabase& db, const QString& table, const QString& column) const = 0;  // -1 unknown
+  virtual QStringList columns(QSqlDatabase& db, const QString& table) const = 0;
+
+  // The decimal separator the engine reads in SQL text.
+  virtual QString decimalSeparator() const { return QStringLiteral("."); }
+
+  // Server-level calls. p.database is ignored; p's login and data source reach the server.
+  virtual bool databaseExists(const ConnectParams& p, const QString& database, QString* error) const = 0;
+  virtual bool createDatabase(const ConnectParams& p, const QString& database, QString* error) const = 0;
+  virtual bool dropDatabase(const ConnectParams& p, const QString& database, QString* error) const = 0;
+  virtual QStringList listDatabases(const ConnectParams& p, QString* error) const = 0;
+  virtual bool endConnections(const ConnectParams& p, const QString& database, QString* error) const = 0;
+  virtual QString serverVersion(const ConnectParams& p, QString* error) const = 0;
+  // Where the server keeps its files (SQLite: the folder of the database files).
+  virtual QString dataFolder(const ConnectParams& p) const = 0;
+  // The engine's "start the local server": true when the server answers.
+  virtual bool startLocalServer(const ConnectParams& p, QString* error) const = 0;
+  // Backup, verify and restore of one database come with the companies' backups.
+};
+
+// Machine setting "Adatbázis motor" (no section): "SQLite" (default) or "PostgreSQL".
+const Engine& currentEngine();
+// For tests and tools that pick an engine explicitly.
+const Engine& engineByName(const QString& name);
+
+// Names taken from input or files must match this before they reach SQL text.
+bool isSafeIdentifier(const QString& name);
+
+}  // namespace db

@@ -1,0 +1,465 @@
+#include "platform/db/sqliteengine.h"
+
+#include <sqlite3.h>
+
+#include <QCollator>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include "platform/settings/settingsstore.h"
+
+namespace db {
+namespace {
+
+const QString kMachineKey = QStringLiteral("Software\\Oskavel\\Brenvik");
+const QString kFileSuffix = QStringLiteral(".sqlite");
+
+QString setError(QString* error, const QString& text) {
+  if (error) *error = text;
+  return text;
+}
+
+QString text16(sqlite3_value* v) {
+  const void* p = sqlite3_value_text16(v);
+  if (!p) return QString();
+  return QString(reinterpret_cast<const QChar*>(p), sqlite3_value_bytes16(v) / int(sizeof(QChar)));
+}
+
+void resultText(sqlite3_context* ctx, const QString& s) {
+  sqlite3_result_text16(ctx, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+}
+
+// Hungarian order, case-insensitive and accent-sensitive (ICU secondary strength).
+int huCollate(void* arg, int n1, const void* s1, int n2, const void* s2) {
+  auto* coll = static_cast<QCollator*>(arg);
+  const QString a(reinterpret_cast<const QChar*>(s1), n1 / int(sizeof(QChar)));
+  const QString b(reinterpret_cast<const QChar*>(s2), n2 / int(sizeof(QChar)));
+  const int c = coll->compare(a, b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+void destroyCollator(void* arg) { delete static_cast<QCollator*>(arg); }
+
+// LIKE with "%" and "_", case-insensitive for every letter, "\" escaping by default.
+bool likeMatch(const QString& pat, int pi, const QString& str, int si, QChar esc) {
+  while (pi < pat.size()) {
+    QChar pc = pat[pi];
+    if (pc == esc && pi + 1 < pat.size()) {
+      if (si >= str.size() || pat[pi + 1].toCaseFolded() != str[si].toCaseFolded()) return false;
+      pi += 2;
+      ++si;
+      continue;
+    }
+    if (pc == '%') {
+      while (pi < pat.size() && pat[pi] == '%') ++pi;
+      if (pi == pat.size()) return true;
+      for (int k = si; k <= str.size(); ++k)
+        if (likeMatch(pat, pi, str, k, esc)) return true;
+      return false;
+    }
+    if (si >= str.size()) return false;
+    if (pc != '_' && pc.toCaseFolded() != str[si].toCaseFolded()) return false;
+    ++pi;
+    ++si;
+  }
+  return si == str.size();
+}
+
+void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  QChar esc('\\');
+  if (argc == 3) {
+    const QString e = text16(argv[2]);
+    if (e.size() != 1) {
+      sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+      return;
+    }
+    esc = e[0];
+  }
+  sqlite3_result_int(ctx, likeMatch(text16(argv[0]), 0, text16(argv[1]), 0, esc) ? 1 : 0);
+}
+
+void upperFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  resultText(ctx, text16(argv[0]).toUpper());
+}
+void lowerFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  resultText(ctx, text16(argv[0]).toLower());
+}
+
+QDate dateOf(sqlite3_value* v) {
+  const QString s = text16(v).trimmed();
+  return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+template <int Part>
+void datePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const QDate d = dateOf(argv[0]);
+  if (!d.isValid()) return sqlite3_result_null(ctx);
+  int r = 0;
+  if constexpr (Part == 0) r = d.year();
+  if constexpr (Part == 1) r = d.month();
+  if constexpr (Part == 2) r = d.day();
+  if constexpr (Part == 3) r = d.dayOfWeek() % 7 + 1;  // 1 = Sunday ... 7 = Saturday
+  sqlite3_result_int(ctx, r);
+}
+
+void getdateFunc(sqlite3_context* ctx, int, sqlite3_value**) {
+  resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+void todayFunc(sqlite3_context* ctx, int, sqlite3_value**) {
+  resultText(ctx, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+sqlite3* handleOf(QSqlDatabase& db) {
+  const QVariant v = db.driver()->handle();
+  if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(v.data());
+}
+
+bool run(QSqlDatabase& db, const QString& sql, QString* error) {
+  QSqlQuery q(db);
+  if (!q.exec(sql)) {
+    setError(error, q.lastError().text());
+    return false;
+  }
+  return true;
+}
+
+QString quoteIdent(const QString& name) { return '"' + QString(name).replace('"', QStringLiteral("\"\"")) + '"'; }
+
+bool isMasterName(const QString& database) {
+  return database.isEmpty() || database.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool isThisComputer(const QString& server) {
+  const QString s = server.trimmed().toUpper();
+  if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String("(LOCAL)") || s == QLatin1String("LOCALHOST") ||
+      s == QLatin1String("127.0.0.1"))
+    return true;
+  return s == QSysInfo::machineHostName().toUpper();
+}
+
+bool SqliteEngine::registerFunctions(QSqlDatabase& db, QString* error) {
+  sqlite3* h = handleOf(db);
+  if (!h) {
+    setError(error, QStringLiteral("Az SQLite kapcsolat nem érhető el."));
+    return false;
+  }
+  auto* coll = new QCollator(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  coll->setCaseSensitivity(Qt::CaseInsensitive);
+  int rc = sqlite3_create_collation_v2(h, "HU", SQLITE_UTF16_ALIGNED, coll, huCollate, destroyCollator);
+  const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  rc |= sqlite3_create_function(h, "like", 2, det, nullptr, likeFunc, nullptr, nullptr);
+  rc |= sqlite3_create_function(h, "like", 3, det, nullptr, likeFunc, nullptr, nullptr);
+  rc |= sqlite3_create_function(h, "upper", 1, det, nullptr, upperFunc, nullptr, nullptr);
+  rc |= sqlite3_create_function(h, "lower", 1, det, nullptr, lowerFunc, nullptr, nullptr);
+  rc |= sqlite3_create_function(h, "year", 1, det, nullptr, datePart<0>, nullptr, nullptr);
+  rc |= sqlite3_create_function(h, "month", 1, det, nullptr, datePart<1>, nullptr, nullptr);
+  rc |= sqlite3_create_function(h, "day", 1, det, nullptr, datePart<2>, nullptr, nullptr);
+  rc |= sqlite3_create_function(h, "weekday", 1, det, nullptr, datePart<3>, nullptr, nullptr);
+  rc |= sqlite3_create_function(h, "getdate", 0, SQLITE_UTF8, nullptr, getdateFunc, nullptr, nullptr);
+  rc |= sqlite3_create_function(h, "today", 0, SQLITE_UTF8, nullptr, todayFunc, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    setError(error, QString::fromUtf8(sqlite3_errmsg(h)));
+    return false;
+  }
+  return true;
+}
+
+QString SqliteEngine::dataFolder(const ConnectParams& p) const {
+  QString base = platform::SettingsStore::read(platform::Store::Machine, kMachineKey, QStringLiteral("SQLite adatmappa"),
+                                               QString());
+  if (base.isEmpty()) base = qEnvironmentVariable(kDataDirEnv);
+  if (base.isEmpty())
+    base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Oskavel/Brenvik");
+  const DataSource ds = DataSource::parse(p.dataSource);
+  QString instance = ds.instance;
+  instance.replace('/', '_');
+  instance.replace(QStringLiteral(".."), QStringLiteral("_"));
+  return instance.isEmpty() ? base : base + '/' + instance;
+}
+
+QString SqliteEngine::databaseFile(const ConnectParams& p, const QString& database) const {
+  return dataFolder(p) + '/' + database.toLower() + kFileSuffix;
+}
+
+bool SqliteEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error) const {
+  const DataSource ds = DataSource::parse(p.dataSource);
+  if (!isThisComputer(ds.server)) {
+    setError(error, QStringLiteral("Az SQLite adatbázis csak ezen a számítógépen érhető el (%1).").arg(ds.server));
+    return false;
+  }
+  const QString folder = dataFolder(p);
+  if (isMasterName(p.database)) {
+    // The "server" connection: the data folder must be usable.
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
+      setError(error, QStringLiteral("Az adatmappa nem írható: %1").arg(folder));
+      return false;
+    }
+    db.setDatabaseName(QStringLiteral(":memory:"));
+  } else {
+    if (!isSafeIdentifier(p.database)) {
+      setError(error, QStringLiteral("Érvénytelen adatbázisnév: %1").arg(p.database));
+      return false;
+    }
+    const QString file = databaseFile(p, p.database);
+    if (!QFileInfo::exists(file)) {
+      setError(error, QStringLiteral("Az adatbázis nem létezik: %1").arg(p.database));
+      return false;
+    }
+    db.setDatabaseName(file);
+  }
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+  if (!db.open()) {
+    setError(error, db.lastError().text());
+    return false;
+  }
+  if (!registerFunctions(db, error)) {
+    db.close();
+    return false;
+  }
+  run(db, QStringLiteral("PRAGMA foreign_keys=ON"), nullptr);
+  return true;
+}
+
+QString SqliteEngine::translateDdl(const QString& sql) const {
+  QString s = sql;
+  static const QRegularExpression identity(
+      QStringLiteral("\\bint(eger)?\\s+IDENTITY\\s*(\\(\\s*\\d+\\s*,\\s*\\d+\\s*\\))?\\s*(NOT\\s+NULL\\s*)?PRIMARY\\s+KEY"),
+      QRegularExpression::CaseInsensitiveOption);
+  s.replace(identity, QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
+  static const QRegularExpression textType(
+      QStringLiteral("\\b(n?varchar|n?char)\\s*\\(\\s*(\\d+|max)\\s*\\)|\\b(ntext|text)\\b(?!\\s*\\()"),
+      QRegularExpression::CaseInsensitiveOption);
+  QString out;
+  qsizetype last = 0;
+  auto it = textType.globalMatch(s);
+  while (it.hasNext()) {
+    const auto m = it.next();
+    out += s.mid(last, m.capturedStart() - last);
+    QString type = m.captured(0);
+    if (type.contains(QLatin1String("max"), Qt::CaseInsensitive)) type = QStringLiteral("text");
+    out += type + QStringLiteral(" COLLATE HU");
+    last = m.capturedEnd();
+  }
+  out += s.mid(last);
+  static const QRegularExpression money(QStringLiteral("\\bmoney\\b"), QRegularExpression::CaseInsensitiveOption);
+  out.replace(money, QStringLiteral("numeric(19,4)"));
+  static const QRegularExpression blob(QStringLiteral("\\b(image|varbinary\\s*\\(\\s*max\\s*\\))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  out.replace(blob, QStringLiteral("blob"));
+  static const QRegularExpression now(QStringLiteral("\\bgetdate\\s*\\(\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
+  out.replace(now, QStringLiteral("datetime('now','localtime')"));
+  return out;
+}
+
+qint64 SqliteEngine::lastInsertId(QSqlDatabase& db, const QString&) const {
+  sqlite3* h = handleOf(db);
+  return h ? sqlite3_last_insert_rowid(h) : 0;
+}
+
+bool SqliteEngine::createTempFromSelect(QSqlDatabase& db, const QString& name, const QString& select,
+                                        QString* error) const {
+  // CREATE TABLE AS loses the collation: make the shape first, then declare every column HU.
+  const QString shape = QStringLiteral("brenvik_shape_") + name;
+  dropTemp(db, shape);
+  if (!run(db, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM (%2) LIMIT 0").arg(quoteIdent(shape), select), error))
+    return false;
+  QStringList cols;
+  {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA temp.table_info(%1)").arg(quoteIdent(shape)));
+    while (q.next()) {
+      const QString type = q.value(2).toString();
+      cols << quoteIdent(q.value(1).toString()) + ' ' + (type.isEmpty() ? QString() : type + ' ') + QStringLiteral("COLLATE HU");
+    }
+  }
+  dropTemp(db, shape);
+  if (!run(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoteIdent(name), cols.join(", ")), error)) return false;
+  if (!run(db, QStringLiteral("INSERT INTO %1 SELECT * FROM (%2)").arg(quoteIdent(name), select), error)) {
+    dropTemp(db, name);
+    return false;
+  }
+  return true;
+}
+
+bool SqliteEngine::createWorkingCopy(QSqlDatabase& db, const QString& name, const QString& table, const QString& where,
+                                     QString* error) const {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"));
+  q.addBindValue(table);
+  if (!q.exec() || !q.next()) {
+    setError(error, QStringLiteral("A tábla nem létezik: %1").arg(table));
+    return false;
+  }
+  QString ddl = q.value(0).toString();
+  static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]+\"|\\[[^\\]]+\\]|\\S+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  ddl.replace(head, QStringLiteral("CREATE TEMP TABLE ") + quoteIdent(name));
+  if (!run(db, ddl, error)) return false;
+  const QString filter = where.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+  if (!run(db, QStringLiteral("INSERT INTO %1 SELECT * FROM %2%3").arg(quoteIdent(name), quoteIdent(table), filter), error)) {
+    dropTemp(db, name);
+    return false;
+  }
+  return true;
+}
+
+bool SqliteEngine::dropTemp(QSqlDatabase& db, const QString& name) const {
+  return run(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(quoteIdent(name)), nullptr);
+}
+
+bool SqliteEngine::resetIdentity(QSqlDatabase&, const QString&, QString*) const {
+  return true;  // AUTOINCREMENT already continues after the largest id inserted
+}
+
+bool SqliteEngine::tableExists(QSqlDatabase& db, const QString& table) const {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND lower(name)=lower(?) "
+                           "UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type='table' AND lower(name)=lower(?)"));
+  q.addBindValue(table);
+  q.addBindValue(table);
+  return q.exec() && q.next();
+}
+
+QStringList SqliteEngine::columns(QSqlDatabase& db, const QString& table) const {
+  QStringList out;
+  QSqlQuery q(db);
+  if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table))))
+    while (q.next()) out << q.value(1).toString();
+  return out;
+}
+
+bool SqliteEngine::columnExists(QSqlDatabase& db, const QString& table, const QString& column) const {
+  return columns(db, table).contains(column, Qt::CaseInsensitive);
+}
+
+bool SqliteEngine::indexExists(QSqlDatabase& db, const QString& table, const QString& index) const {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND lower(tbl_name)=lower(?) AND lower(name)=lower(?)"));
+  q.addBindValue(table);
+  q.addBindValue(index);
+  return q.exec() && q.next();
+}
+
+int SqliteEngine::columnLength(QSqlDatabase& db, const QString& table, const QString& column) const {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)))) return -1;
+  static const QRegularExpression len(QStringLiteral("\\(\\s*(\\d+)"));
+  while (q.next()) {
+    if (q.value(1).toString().compare(column, Qt::CaseInsensitive) != 0) continue;
+    const auto m = len.match(q.value(2).toString());
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+  }
+  return -1;
+}
+
+bool SqliteEngine::databaseExists(const ConnectParams& p, const QString& database, QString* error) const {
+  if (!isSafeIdentifier(database)) {
+    setError(error, QStringLiteral("Érvénytelen adatbázisnév: %1").arg(database));
+    return false;
+  }
+  return QFileInfo::exists(databaseFile(p, database));
+}
+
+bool SqliteEngine::createDatabase(const ConnectParams& p, const QString& database, QString* error) const {
+  if (!isSafeIdentifier(database)) {
+    setError(error, QStringLiteral("Érvénytelen adatbázisnév: %1").arg(database));
+    return false;
+  }
+  const QString folder = dataFolder(p);
+  if (!QDir().mkpath(folder)) {
+    setError(error, QStringLiteral("Az adatmappa nem hozható létre: %1").arg(folder));
+    return false;
+  }
+  const QString file = databaseFile(p, database);
+  if (QFileInfo::exists(file)) {
+    setError(error, QStringLiteral("Az adatbázis már létezik: %1").arg(database));
+    return false;
+  }
+  bool ok = false;
+  {
+    const QString cname = QStringLiteral("brenvik-create-") + database;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(driverName(), cname);
+      db.setDatabaseName(file);
+      if (db.open()) {
+        // The after-creation settings of a database of ours.
+        ok = run(db, QStringLiteral("PRAGMA journal_mode=WAL"), error) &&
+             run(db, QStringLiteral("PRAGMA application_id=1112690259"), error) &&
+             run(db, QStringLiteral("CREATE TABLE brenvik_engine (version text)"), error) &&
+             run(db, QStringLiteral("DROP TABLE brenvik_engine"), error);
+        db.close();
+      } else {
+        setError(error, db.lastError().text());
+      }
+    }
+    QSqlDatabase::removeDatabase(cname);
+  }
+  if (!ok) {
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-wal"));
+    QFile::remove(file + QStringLiteral("-shm"));
+  }
+  return ok;
+}
+
+bool SqliteEngine::dropDatabase(const ConnectParams& p, const QString& database, QString* error) const {
+  if (!isSafeIdentifier(database)) {
+    setError(error, QStringLiteral("Érvénytelen adatbázisnév: %1").arg(database));
+    return false;
+  }
+  const QString file = databaseFile(p, database);
+  QFile::remove(file + QStringLiteral("-wal"));
+  QFile::remove(file + QStringLiteral("-shm"));
+  if (QFileInfo::exists(file) && !QFile::remove(file)) {
+    setError(error, QStringLiteral("Az adatbázis fájlja nem törölhető: %1").arg(file));
+    return false;
+  }
+  return true;
+}
+
+QStringList SqliteEngine::listDatabases(const ConnectParams& p, QString*) const {
+  QStringList out;
+  const QDir dir(dataFolder(p));
+  for (const QString& f : dir.entryList({QStringLiteral("*") + kFileSuffix}, QDir::Files, QDir::Name))
+    out << f.chopped(kFileSuffix.size());
+  return out;
+}
+
+bool SqliteEngine::endConnections(const ConnectParams&, const QString&, QString*) const {
+  // Other processes' connections to a file cannot be ended; the file lock tells them apart.
+  return true;
+}
+
+QString SqliteEngine::serverVersion(const ConnectParams&, QString*) const {
+  return QStringLiteral("SQLite ") + QString::fromLatin1(sqlite3_libversion());
+}
+
+bool SqliteEngine::startLocalServer(const ConnectParams& p, QString* error) const {
+  const QString folder = dataFolder(p);
+  if (!QDir().mkpath(folder)) {
+    setError(error, QStringLiteral("Az adatmappa nem hozható létre: %1").arg(folder));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace db

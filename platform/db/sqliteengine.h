@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/db/engine.h"
+
+namespace db {
+
+// The embedded engine: one file per database in the data folder named by the instance.
+class SqliteEngine : public Engine {
+ public:
+  QString name() const override { return QStringLiteral("SQLite"); }
+  QString driverName() const override { return QStringLiteral("QSQLITE"); }
+  bool open(QSqlDatabase& db, const ConnectParams& p, QString* error) const override;
+  QString translateDdl(const QString& sql) const override;
+  qint64 lastInsertId(QSqlDatabase& db, const QString& table) const override;
+  bool createTempFromSelect(QSqlDatabase& db, const QString& name, const QString& select, QString* error) const override;
+  bool createWorkingCopy(QSqlDatabase& db, const QString& name, const QString& table, const QString& where,
+                         QString* error) const override;
+  bool dropTemp(QSqlDatabase& db, const QString& name) const override;
+  bool resetIdentity(QSqlDatabase& db, const QString& table, QString* error) const override;
+  bool tableExists(QSqlDatabase& db, const QString& table) const override;
+  bool columnExists(QSqlDatabase& db, const QString& table, const QString& column) const override;
+  bool indexExists(QSqlDatabase& db, const QString& table, const QString& index) const override;
+  int columnLength(QSqlDatabase& db, const QString& table, const QString& column) const override;
+  QStringList columns(QSqlDatabase& db, const QString& table) const override;
+  bool databaseExists(const ConnectParams& p, const QString& database, QString* error) const override;
+  bool createDatabase(const ConnectParams& p, const QString& database, QString* error) const override;
+  bool dropDatabase(const ConnectParams& p, const QString& database, QString* error) const override;
+  QStringList listDatabases(const ConnectParams& p, QString* error) const override;
+  bool endConnections(const ConnectParams& p, const QString& database, QString* error) const override;
+  QString serverVersion(const ConnectParams& p, QString* error) const override;
+  QString dataFolder(const ConnectParams& p) const override;
+  bool startLocalServer(const ConnectParams& p, QString* error) const override;
+
+  // Environment variable and machine setting that move the folder of the database files.
+  static constexpr const char* kDataDirEnv = "BRENVIK_DATA_DIR";
+  QString databaseFile(const ConnectParams& p, const QString& database) const;
+  // Registers the Hungarian collation, like(), upper(), lower() and the date functions.
+  static bool registerFunctions(QSqlDatabase& db, QString* error);
+};
+
+// True when the server part of a data source names this computer (exact, without case).
+bool isThisComputer(const QString& server);
+
+}  // namespace db

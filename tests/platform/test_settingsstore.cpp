@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/settings/settingsstore.h"
+#include "tests/support/testenv.h"
+
+using platform::SettingsStore;
+using platform::Store;
+
+TEST(SettingsStore, MissingIsNotEmptyAndStoresAreSeparate) {
+  testsupport::TempEnv env;
+  const QString key = QStringLiteral("Software\\Oskavel\\Brenvik\\Beállítások");
+  EXPECT_FALSE(SettingsStore::read(Store::User, key, "Ékezet vizsgálat induláskor").has_value());
+  ASSERT_TRUE(SettingsStore::write(Store::User, key, "Ékezet vizsgálat induláskor", ""));
+  auto v = SettingsStore::read(Store::User, key, "Ékezet vizsgálat induláskor");
+  ASSERT_TRUE(v.has_value());
+  EXPECT_TRUE(v->isEmpty());
+  EXPECT_FALSE(SettingsStore::read(Store::Machine, key, "Ékezet vizsgálat induláskor").has_value());
+  ASSERT_TRUE(SettingsStore::write(Store::User, key, "a/b név", "árvíz; tűrő = \"x\""));
+  EXPECT_EQ(SettingsStore::read(Store::User, key, "a/b név", "?"), QStringLiteral("árvíz; tűrő = \"x\""));
+}
+
+TEST(SettingsStore, UnwritableFolderIsReported) {
+  testsupport::TempEnv env;
+  QDir().mkpath(env.userDir());
+  QFile::setPermissions(env.userDir(), QFile::ReadOwner | QFile::ExeOwner);
+  if (QFileInfo(env.userDir()).isWritable()) GTEST_SKIP() << "running with rights that ignore folder permissions";
+  EXPECT_FALSE(SettingsStore::write(Store::User, "Software\\Oskavel\\Brenvik", "x", "1"));
+  QFile::setPermissions(env.userDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}

@@ -1,0 +1,95 @@
+#include "tests/support/scripteddialogs.h"
+
+namespace testsupport {
+
+ScriptedDialogs& ScriptedDialogs::expectMessage(const QString& caption, const QString& textPart) {
+  expected_.push_back({caption, textPart});
+  return *this;
+}
+ScriptedDialogs& ScriptedDialogs::answer(platform::Answer a, const QString& textPart) {
+  answers_.push_back({a, textPart});
+  return *this;
+}
+ScriptedDialogs& ScriptedDialogs::fileName(const QString& path) {
+  files_.push_back(path);
+  return *this;
+}
+ScriptedDialogs& ScriptedDialogs::colour(std::optional<QColor> c) {
+  colours_.push_back(c);
+  return *this;
+}
+
+void ScriptedDialogs::message(platform::MessageKind kind, const QString& caption, const QString& text) {
+  messages_.push_back({kind, caption, text});
+  if (expected_.empty()) {
+    ADD_FAILURE() << "Unexpected message [" << caption.toStdString() << "]: " << text.toStdString();
+    return;
+  }
+  const Expect e = expected_.front();
+  expected_.pop_front();
+  EXPECT_EQ(e.caption.toStdString(), caption.toStdString()) << "message: " << text.toStdString();
+  if (!e.textPart.isEmpty()) {
+    EXPECT_TRUE(text.contains(e.textPart)) << "expected text containing \"" << e.textPart.toStdString() << "\", got \""
+                                           << text.toStdString() << "\"";
+  }
+}
+
+platform::Answer ScriptedDialogs::question(const QString& caption, const QString& text, bool, bool) {
+  questions_ << caption + ": " + text;
+  if (answers_.empty()) {
+    ADD_FAILURE() << "Unexpected question [" << caption.toStdString() << "]: " << text.toStdString();
+    return platform::Answer::No;
+  }
+  const Reply r = answers_.front();
+  answers_.pop_front();
+  if (!r.textPart.isEmpty()) {
+    EXPECT_TRUE(text.contains(r.textPart)) << "question \"" << text.toStdString() << "\" lacks \""
+                                           << r.textPart.toStdString() << "\"";
+  }
+  return r.a;
+}
+
+QString ScriptedDialogs::nextFile(const QString& what) {
+  if (files_.empty()) {
+    ADD_FAILURE() << "Unexpected " << what.toStdString() << " dialog";
+    return QString();
+  }
+  const QString f = files_.front();
+  files_.pop_front();
+  return f;
+}
+
+QString ScriptedDialogs::openFileName(const QString&, const QString&, const QString&) { return nextFile("open"); }
+QString ScriptedDialogs::saveFileName(const QString&, const QString&, const QString&) { return nextFile("save"); }
+QString ScriptedDialogs::existingDirectory(const QString&, const QString&) { return nextFile("folder"); }
+
+std::optional<QColor> ScriptedDialogs::color(const QColor&) {
+  if (colours_.empty()) {
+    ADD_FAILURE() << "Unexpected colour dialog";
+    return std::nullopt;
+  }
+  auto c = colours_.front();
+  colours_.pop_front();
+  return c;
+}
+
+void ScriptedDialogs::verifyDone() {
+  for (const auto& e : expected_)
+    ADD_FAILURE() << "Expected message never shown [" << e.caption.toStdString() << "]: " << e.textPart.toStdString();
+  for (const auto& a : answers_) ADD_FAILURE() << "Prepared answer never used: " << a.textPart.toStdString();
+  expected_.clear();
+  answers_.clear();
+}
+
+DialogGuard::DialogGuard() {
+  auto d = std::make_unique<ScriptedDialogs>();
+  d_ = d.get();
+  previous_ = platform::DialogService::install(std::move(d));
+}
+
+DialogGuard::~DialogGuard() {
+  d_->verifyDone();
+  platform::DialogService::install(std::move(previous_));
+}
+
+}  // namespace testsupport

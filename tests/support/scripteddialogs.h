@@ -1,0 +1,73 @@
+#pragma once
+// The dialog service of the tests: every message is recorded and must have been expected;
+// questions and file dialogs take their answers from queues. What is left over or missing
+// fails the test.
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QString>
+#include <deque>
+#include <optional>
+
+#include "platform/dialogs/dialogservice.h"
+
+namespace testsupport {
+
+struct RecordedMessage {
+  platform::MessageKind kind;
+  QString caption;
+  QString text;
+};
+
+class ScriptedDialogs : public platform::DialogService {
+ public:
+  // Expect a message whose text contains `textPart` (empty: any text) with that caption.
+  ScriptedDialogs& expectMessage(const QString& caption, const QString& textPart = QString());
+  // Answer the next question (its text should contain textPart when given).
+  ScriptedDialogs& answer(platform::Answer a, const QString& textPart = QString());
+  ScriptedDialogs& fileName(const QString& path);  // next open/save/folder dialog; "" = cancel
+  ScriptedDialogs& colour(std::optional<QColor> c);
+
+  const QList<RecordedMessage>& messages() const { return messages_; }
+  const QStringList& questions() const { return questions_; }
+  // Fails the test for expectations never met (called by the guard's destructor).
+  void verifyDone();
+
+  void message(platform::MessageKind kind, const QString& caption, const QString& text) override;
+  platform::Answer question(const QString& caption, const QString& text, bool withCancel, bool defaultYes) override;
+  QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
+  QString saveFileName(const QString& caption, const QString& proposedPath, const QString& filter) override;
+  QString existingDirectory(const QString& caption, const QString& dir) override;
+  std::optional<QColor> color(const QColor& initial) override;
+
+ private:
+  struct Expect {
+    QString caption, textPart;
+  };
+  struct Reply {
+    platform::Answer a;
+    QString textPart;
+  };
+  std::deque<Expect> expected_;
+  std::deque<Reply> answers_;
+  std::deque<QString> files_;
+  std::deque<std::optional<QColor>> colours_;
+  QList<RecordedMessage> messages_;
+  QStringList questions_;
+  QString nextFile(const QString& what);
+};
+
+// Installs a ScriptedDialogs for the scope of a test and checks it at the end.
+class DialogGuard {
+ public:
+  DialogGuard();
+  ~DialogGuard();
+  ScriptedDialogs& operator*() { return *d_; }
+  ScriptedDialogs* operator->() { return d_; }
+
+ private:
+  ScriptedDialogs* d_;
+  std::unique_ptr<platform::DialogService> previous_;
+};
+
+}  // namespace testsupport
