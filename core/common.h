@@ -1,0 +1,123 @@
+#pragma once
+// The shared routines that every window calls: messages, settings, window layout, grid
+// columns, texts, numbers, dates and the code page conversions.
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+class QMenu;
+class QAction;
+class QHeaderView;
+namespace db {
+class Connection;
+}
+
+// ---- messages -------------------------------------------------------------------------
+void Figyelmeztetes(const QString& uzenet, const QString& fejlec = QStringLiteral("Figyelmeztetés"));
+void Informacio(const QString& uzenet, const QString& fejlec = QStringLiteral("Információ"));
+// Yes/No question through the dialog service; true on Yes.
+bool Kerdes(const QString& uzenet, const QString& fejlec = QStringLiteral("Kérdés"), bool alapIgen = true);
+
+// ---- settings --------------------------------------------------------------------------
+// flag 1: the user's store (HKEY_CURRENT_USER), 0: the machine's (HKEY_LOCAL_MACHINE).
+QString RegistryOlvas(int flag, const QString& szekcio, const QString& nev, const QString& alapertek);
+// False when the store could not be written (the failure is also written to standard error).
+bool RegistryIr(int flag, const QString& szekcio, const QString& nev, const QString& ertek);
+QString BeallitasOlvas(const QString& kulcs, const QString& alapertek);
+QString BeallitasOlvasKapcsolaton(db::Connection& kapcsolat, const QString& kulcs, const QString& alapertek);
+bool BeallitasIr(const QString& kulcs, const QString& ertek);
+bool BeallitasIrKapcsolaton(db::Connection& kapcsolat, const QString& kulcs, const QString& ertek);
+
+// ---- window layout ---------------------------------------------------------------------
+void AblakMeretBetolt(QWidget* ablak);
+void AblakMeretMent(QWidget* ablak);
+void AblakPozicioBetolt(QWidget* ablak);
+void AblakPozicioMent(QWidget* ablak);
+void AblakPozicioIgazitas(QWidget* ablak);
+void AblakKozepre(QWidget* ablak, QWidget* referencia = nullptr);
+void AblakKozeppontOlvas(QWidget* ablak, int& x, int& y);
+void AblakKozeppontraHelyez(QWidget* ablak, int x, int y);
+int KomponensIndex(QWidget* ablak, const QString& nev);
+
+// The fields of a grid's dataset, as the column layouts and the sort menu see them.
+struct RacsMezo {
+  QString nev;        // field name
+  QString felirat;    // display label
+  bool lathato = true;
+  bool szamitott = false;
+  int szelesseg = 10;  // display width in characters
+};
+// A grid whose columns can be reordered and sized (the register grid implements it).
+class RacsMezoLista {
+ public:
+  virtual ~RacsMezoLista() = default;
+  virtual QList<RacsMezo> mezok() const = 0;  // in the current order
+  virtual void mezoIndex(const QString& nev, int index) = 0;
+  virtual void mezoSzelesseg(const QString& nev, int szelesseg) = 0;
+};
+void RacsOszlopokMent(const RacsMezoLista& racs, const QString& nev);
+QString RacsOszlopokBetolt(RacsMezoLista& racs, const QString& nev);
+// Sort menu: two items per visible, not calculated field (at most 255); hint = field name.
+void RendezesMenu(QMenu* menu, const QList<RacsMezo>& mezok, const QString& rendezoMezo, const QString& irany,
+                  const std::function<void(QAction*)>& kezelo);
+
+// ---- texts -----------------------------------------------------------------------------
+QString KarakterElott(const QString& szoveg, QChar c);
+QString KarakterUtan(const QString& szoveg, QChar c);
+int UtolsoPozicio(QChar c, const QString& szoveg);
+QString UtolsoKarakterNelkul(const QString& szoveg);
+QString NagyKezdobetu(const QString& szoveg);
+QString SortoresekNelkul(const QString& szoveg);
+int ReszszovegDarab(const QString& resz, const QString& szoveg, bool kisNagyBetuErzekeny);
+QString TagoltSzovegMezo(const QString& szoveg, QChar elvalaszto, int n);
+void SzuresLeirasLezaras(QStringList& sorok);
+QString KovetkezoOszlopBetu(const QString& oszlop);
+QString TizedesMaszk(QChar c, int n);
+QString FajlnevTisztitas(const QString& szoveg);
+// A value made safe inside an SQL string literal; with the LIKE flag also a LIKE pattern
+// ("%", "_" and "\" escaped with "\", the user's "*" and "?" wildcards translated).
+QString SQLSzoveg(const QString& ertek, bool like = false);
+QString VesszoPontra(const QString& szoveg);
+QString LogikaiSzoveg(bool b);
+
+// ---- numbers from text -----------------------------------------------------------------
+double SzovegbolSzam(const QString& szoveg);
+double SzamKinyerese(const QString& szoveg);
+int BuildSzam(const QString& verzio);
+QString NullakkalKiegeszit(int szam, int szelesseg);
+// The decimal separator of the user's number format.
+QChar RendszerTizedesJel();
+
+// ---- dates -----------------------------------------------------------------------------
+// An SQL date literal with its apostrophes, in the ISO form both engines read: '2024-03-05'.
+QString SQLDatum(const QDate& datum);
+// The same for a moment: '2024-03-05 14:07:00'.
+QString SQLDatumIdo(const QDateTime& ido);
+QString ISODatum(const QDate& datum);
+QString ISODatumIdo(const QDateTime& ido);
+QDate ISODatumbol(const QString& szoveg);
+QString DatumSzamjegyek(const QDate& datum);
+qint16 DatumEve(const QDate& datum);
+int DatumEvSzam(const QDate& datum);
+int DatumHonapSzam(const QDate& datum);
+QString HonapNev(int honap, bool rovid);
+QString NapNev(int nap);
+// The user's short date format without blanks (start-up removes them), e.g. "yyyy.MM.dd.".
+QString RovidDatumFormatum();
+
+// ---- code page and XML -----------------------------------------------------------------
+QByteArray AnsibolUTF8(const QString& szoveg);
+QString UTF8bolAnsi(const QByteArray& utf8);
+
+// ---- system and files ------------------------------------------------------------------
+QString GepNev();
+QString FajlKonyvtara(const QString& utvonal);
+void FajlTorles(const QString& fajl);
+QString TempUtvonal();
+
+// ---- further shared routines live in units of their own ---------------------------------
