@@ -24,9 +24,11 @@ TEST(SettingsStore, MissingIsNotEmptyAndStoresAreSeparate) {
 
 TEST(SettingsStore, UnwritableFolderIsReported) {
   testsupport::TempEnv env;
-  QDir().mkpath(env.userDir());
-  QFile::setPermissions(env.userDir(), QFile::ReadOwner | QFile::ExeOwner);
-  if (QFileInfo(env.userDir()).isWritable()) GTEST_SKIP() << "running with rights that ignore folder permissions";
+  // A folder that cannot exist: its parent is a plain file (refused even to root).
+  QFile blocker(env.path() + "/blocker");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  qputenv(SettingsStore::kUserDirEnv, (env.path() + "/blocker/user").toUtf8());
   EXPECT_FALSE(SettingsStore::write(Store::User, "Software\\Oskavel\\Brenvik", "x", "1"));
-  QFile::setPermissions(env.userDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_FALSE(SettingsStore::read(Store::User, "Software\\Oskavel\\Brenvik", "x").has_value());
 }
