@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/widgets/racsmezo.h"
+
 class QWidget;
 class QMenu;
 class QAction;
@@ -44,22 +46,6 @@ void AblakKozeppontOlvas(QWidget* ablak, int& x, int& y);
 void AblakKozeppontraHelyez(QWidget* ablak, int x, int y);
 int KomponensIndex(QWidget* ablak, const QString& nev);
 
-// The fields of a grid's dataset, as the column layouts and the sort menu see them.
-struct RacsMezo {
-  QString nev;        // field name
-  QString felirat;    // display label
-  bool lathato = true;
-  bool szamitott = false;
-  int szelesseg = 10;  // display width in characters
-};
-// A grid whose columns can be reordered and sized (the register grid implements it).
-class RacsMezoLista {
- public:
-  virtual ~RacsMezoLista() = default;
-  virtual QList<RacsMezo> mezok() const = 0;  // in the current order
-  virtual void mezoIndex(const QString& nev, int index) = 0;
-  virtual void mezoSzelesseg(const QString& nev, int szelesseg) = 0;
-};
 void RacsOszlopokMent(const RacsMezoLista& racs, const QString& nev);
 QString RacsOszlopokBetolt(RacsMezoLista& racs, const QString& nev);
 // Sort menu: two items per visible, not calculated field (at most 255); hint = field name.
