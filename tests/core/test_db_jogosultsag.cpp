@@ -1,0 +1,165 @@
+// Rights checks and the rights editor on a system database of the test engine.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "core/common.h"
+#include "core/dmunit.h"
+#include "core/jogosultsag.h"
+#include "core/jogosultsagok.h"
+#include "core/mainform_state.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+class Rights : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    const QString name = createDatabase("rendszer");
+    DataModule1().MotorFrissites();
+    const auto p = testsupport::serverParams();
+    ASSERT_TRUE(AdatbazisKapcsolodas(rc(), p.password, p.login, name, p.dataSource, true));
+    ASSERT_TRUE(rc().execBatch({
+        "CREATE TABLE CEGEK (ID int IDENTITY(1,1) PRIMARY KEY, CEGNEV varchar(100) NOT NULL, ADATBAZIS varchar(50) NOT NULL, "
+        "BUILDNO int NOT NULL DEFAULT 0, UTOLSOMENTES datetime NULL)",
+        "CREATE TABLE JOGOSULTSAGOK (ID int IDENTITY(1,1) PRIMARY KEY, CEGID int NOT NULL, FELHASZNALOID int NOT NULL, "
+        "LETILTOTTFUNKCIO varchar(50) NOT NULL)",
+        "CREATE TABLE FELHASZNALOK (ID int IDENTITY(1,1) PRIMARY KEY, LOGINNAME varchar(30) NOT NULL, PASSWORD text NOT NULL, "
+        "FULLNAME varchar(50) NOT NULL, BUILDNO int NOT NULL DEFAULT 0)",
+        "INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('Rendszergazda', '', 'Rendszergazda')",
+        "INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('kata', '', 'Kiss Kata')",
+        "INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('bela', '', 'Nagy Béla')",
+        "INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Alfa Kft.', 'ok_brenvik_alfakft')",
+        "INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Béta Bt.', 'ok_brenvik_betabt')",
+    }));
+    Munkamenet().AktualisCegID = 1;
+    Munkamenet().FelhasznaloID = 2;
+    Munkamenet().FelhasznaloLoginNev = "kata";
+  }
+  void TearDown() override {
+    rc().close();
+    DbTest::TearDown();
+  }
+  static db::Connection& rc() { return DataModule1().RendszerConnection; }
+  void deny(int ceg, int user, const QString& key) {
+    ASSERT_TRUE(rc().exec(QString("INSERT INTO JOGOSULTSAGOK (CEGID,FELHASZNALOID,LETILTOTTFUNKCIO) VALUES (%1,%2,'%3')")
+                              .arg(ceg)
+                              .arg(user)
+                              .arg(key)));
+  }
+  QStringList denied(int ceg, int user) {
+    QStringList out;
+    auto q = rc().select(QString("select letiltottfunkcio from jogosultsagok where cegid=%1 and felhasznaloid=%2 order by 1")
+                             .arg(ceg)
+                             .arg(user));
+    while (q && q->next()) out << q->value(0).toString();
+    return out;
+  }
+};
+
+TEST_F(Rights, ADenyRowDeniesExactlyItsFunction) {
+  deny(1, 2, "PARTNER_TOROL");
+  deny(1, 1, "PARTNER_TOROL");  // the administrator is never denied
+  testsupport::DialogGuard dialogs;
+  EXPECT_TRUE(Jogosultsag("PARTNER_UJ"));
+  dialogs->expectMessage("Figyelmeztetés", "Nincs jogosultsága ehhez a funkcióhoz!");
+  EXPECT_FALSE(Jogosultsag("PARTNER_TOROL"));
+  EXPECT_TRUE(JogosultsagFelhasznalora("PARTNER_TOROL", 2, 2, true));  // another company
+  EXPECT_TRUE(JogosultsagFelhasznalora("PARTNER_TOROL", 1, 3, true));  // another user
+  EXPECT_TRUE(JogosultsagFelhasznalora("PARTNER_TOROL", 1, 1, false));
+  EXPECT_TRUE(JogosultsagFelhasznalora("x' or '1'='1", 1, 2, true));
+}
+
+TEST_F(Rights, OwnDocumentsAndNewInvoices) {
+  deny(1, 2, "USER_OWNEDIT");
+  testsupport::DialogGuard dialogs;
+  EXPECT_TRUE(SajatBizonylatJogosultsag("USER_OWNEDIT", "  KATA ", false));
+  dialogs->expectMessage("Figyelmeztetés", "más felhasználó bizonylatának szerkesztéséhez!");
+  EXPECT_FALSE(SajatBizonylatJogosultsag("USER_OWNEDIT", "bela", false));
+  EXPECT_TRUE(SajatBizonylatJogosultsag("USER_OWNVIEW", "bela", false));
+
+  deny(1, 2, "SZAMLA_UJ");
+  EXPECT_TRUE(SzamlaRogzitesJogosultsag(false));
+  deny(1, 2, "SZAMLA_FELRETESZ");
+  EXPECT_FALSE(SzamlaRogzitesJogosultsag(true));
+  dialogs->expectMessage("Figyelmeztetés", "Nincs jogosultsága ehhez a funkcióhoz!");
+  EXPECT_FALSE(SzamlaRogzitesJogosultsag(false));
+}
+
+TEST_F(Rights, EditorLoadsSavesAndCopies) {
+  deny(1, 2, "TIG_UJ");
+  deny(2, 3, "PARTNER_UJ");
+  deny(2, 3, "CEG_BELEPES");
+  TJogosultsagokForm f;
+  f.FelhasznaloID = 2;
+  f.FelhasznaloNev = "Kiss Kata";
+  f.show();
+  EXPECT_EQ(f.windowTitle(), "Jogosultságok (Kiss Kata)");
+  EXPECT_EQ(TJogosultsagokForm::Kulcsok().size(), 72);
+  EXPECT_EQ(f.CegCombo->currentText(), "Alfa Kft.");
+  auto* tig = f.findChild<QCheckBox*>("TIG_UJ");
+  ASSERT_NE(tig, nullptr);
+  EXPECT_FALSE(tig->isChecked());
+  EXPECT_TRUE(f.findChild<QCheckBox*>("SZAMLA_UJ")->isChecked());
+  EXPECT_EQ(f.PageControl1->tabText(0), "Főbb funkciók [ Alt+F ]");
+  EXPECT_TRUE(f.AtvetelGroup->isVisibleTo(&f));
+
+  // Copy from Béla in Béta, then save: Kata's rows in Alfa are replaced by those.
+  f.ForrasFelhasznaloCombo->setCurrentIndex(f.ForrasFelhasznaloCombo->findText("Nagy Béla"));
+  f.ForrasCegCombo->setCurrentIndex(f.ForrasCegCombo->findText("Béta Bt."));
+  f.AtvetelBtn->click();
+  EXPECT_TRUE(tig->isChecked());
+  EXPECT_TRUE(f.Valtozott);
+  QApplication::setActiveWindow(&f);
+  QTest::keyClick(&f, Qt::Key_F10);
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_EQ(denied(1, 2), (QStringList{"CEG_BELEPES", "PARTNER_UJ"}));
+  EXPECT_EQ(denied(2, 3), (QStringList{"CEG_BELEPES", "PARTNER_UJ"}));
+}
+
+TEST_F(Rights, EditorCompanySwitchAsksAndFullRightsClearsTheRows) {
+  deny(1, 2, "TIG_UJ");
+  testsupport::DialogGuard dialogs;
+  TJogosultsagokForm f;
+  f.FelhasznaloID = 2;
+  f.FelhasznaloNev = "Kiss Kata";
+  f.show();
+  f.findChild<QCheckBox*>("PARTNER_UJ")->click();
+  EXPECT_TRUE(f.Valtozott);
+  dialogs->answer(platform::Answer::No, "Szeretné elmenteni");
+  f.CegCombo->setCurrentIndex(1);
+  f.CegComboChange();
+  EXPECT_TRUE(f.findChild<QCheckBox*>("PARTNER_UJ")->isChecked());
+  EXPECT_EQ(denied(1, 2), QStringList{"TIG_UJ"});
+  f.CegCombo->setCurrentIndex(0);
+  f.CegComboChange();
+  f.TeljesJogBtn->click();
+  EXPECT_TRUE(f.Valtozott);
+  f.MentesBtn->click();
+  EXPECT_TRUE(denied(1, 2).isEmpty());
+}
+
+TEST_F(Rights, FailedSaveKeepsTheOldRows) {
+  deny(1, 2, "TIG_UJ");
+  TJogosultsagokForm f;
+  f.FelhasznaloID = 2;
+  f.FelhasznaloNev = "Kiss Kata";
+  f.show();
+  f.findChild<QCheckBox*>("PARTNER_UJ")->click();
+  // A key too long for its column on the server; on SQLite a trigger plays the failing insert.
+  ASSERT_TRUE(rc().exec("CREATE TABLE NAPLO (X int NULL)"));
+  ASSERT_TRUE(rc().exec("DROP TABLE JOGOSULTSAGOK"));
+  ASSERT_TRUE(rc().exec("CREATE TABLE JOGOSULTSAGOK (ID int IDENTITY(1,1) PRIMARY KEY, CEGID int NOT NULL, "
+                        "FELHASZNALOID int NOT NULL, LETILTOTTFUNKCIO varchar(50) NOT NULL CHECK (LETILTOTTFUNKCIO <> 'PARTNER_UJ'))"));
+  deny(1, 2, "TIG_UJ");
+  testsupport::DialogGuard dialogs;
+  dialogs->expectMessage("Figyelmeztetés", "Hiba történt a jogosultságok elmentése közben!");
+  f.MentesBtn->click();
+  EXPECT_NE(f.result(), QDialog::Accepted);
+  EXPECT_EQ(denied(1, 2), QStringList{"TIG_UJ"});
+}
+
+}  // namespace
