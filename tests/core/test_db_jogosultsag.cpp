@@ -10,55 +10,11 @@
 #include "core/jogosultsagok.h"
 #include "core/mainform_state.h"
 #include "tests/support/scripteddialogs.h"
-#include "tests/support/testenv.h"
+#include "tests/core/rendszer_fixture.h"
 
 namespace {
 
-class Rights : public testsupport::DbTest {
- protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    const QString name = createDatabase("rendszer");
-    DataModule1().MotorFrissites();
-    const auto p = testsupport::serverParams();
-    ASSERT_TRUE(AdatbazisKapcsolodas(rc(), p.password, p.login, name, p.dataSource, true));
-    ASSERT_TRUE(rc().execBatch({
-        "CREATE TABLE CEGEK (ID int IDENTITY(1,1) PRIMARY KEY, CEGNEV varchar(100) NOT NULL, ADATBAZIS varchar(50) NOT NULL, "
-        "BUILDNO int NOT NULL DEFAULT 0, UTOLSOMENTES datetime NULL)",
-        "CREATE TABLE JOGOSULTSAGOK (ID int IDENTITY(1,1) PRIMARY KEY, CEGID int NOT NULL, FELHASZNALOID int NOT NULL, "
-        "LETILTOTTFUNKCIO varchar(50) NOT NULL)",
-        "CREATE TABLE FELHASZNALOK (ID int IDENTITY(1,1) PRIMARY KEY, LOGINNAME varchar(30) NOT NULL, PASSWORD text NOT NULL, "
-        "FULLNAME varchar(50) NOT NULL, BUILDNO int NOT NULL DEFAULT 0)",
-        "INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('Rendszergazda', '', 'Rendszergazda')",
-        "INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('kata', '', 'Kiss Kata')",
-        "INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('bela', '', 'Nagy Béla')",
-        "INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Alfa Kft.', 'ok_brenvik_alfakft')",
-        "INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Béta Bt.', 'ok_brenvik_betabt')",
-    }));
-    Munkamenet().AktualisCegID = 1;
-    Munkamenet().FelhasznaloID = 2;
-    Munkamenet().FelhasznaloLoginNev = "kata";
-  }
-  void TearDown() override {
-    rc().close();
-    DbTest::TearDown();
-  }
-  static db::Connection& rc() { return DataModule1().RendszerConnection; }
-  void deny(int ceg, int user, const QString& key) {
-    ASSERT_TRUE(rc().exec(QString("INSERT INTO JOGOSULTSAGOK (CEGID,FELHASZNALOID,LETILTOTTFUNKCIO) VALUES (%1,%2,'%3')")
-                              .arg(ceg)
-                              .arg(user)
-                              .arg(key)));
-  }
-  QStringList denied(int ceg, int user) {
-    QStringList out;
-    auto q = rc().select(QString("select letiltottfunkcio from jogosultsagok where cegid=%1 and felhasznaloid=%2 order by 1")
-                             .arg(ceg)
-                             .arg(user));
-    while (q && q->next()) out << q->value(0).toString();
-    return out;
-  }
-};
+using Rights = RendszerTest;
 
 TEST_F(Rights, ADenyRowDeniesExactlyItsFunction) {
   deny(1, 2, "PARTNER_TOROL");

@@ -1,0 +1,164 @@
+#include "core/bejelentkezes.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QShowEvent>
+
+#include "core/common.h"
+#include "core/dmunit.h"
+#include "core/jelszo.h"
+#include "core/jogosultsag.h"
+#include "core/keptar.h"
+#include "core/mainform_state.h"
+#include "platform/widgets/ablakkeret.h"
+
+QString BelephetoCegekSQL(int felhasznaloId) {
+  return QStringLiteral("select c.ID,c.CEGNEV from CEGEK c where c.ID not in \r\n") +
+         QStringLiteral("(select j.CEGID from JOGOSULTSAGOK j where j.felhasznaloid=") + QString::number(felhasznaloId) +
+         QStringLiteral(" and j.LETILTOTTFUNKCIO='CEG_BELEPES') \r\n") + QStringLiteral("order by c.CEGNEV");
+}
+
+TBejelentkezesForm::TBejelentkezesForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("BejelentkezesForm"));
+  keret_ = new AblakKeret(this);
+  JelszoPanel = new QWidget(keret_->Tartalom);
+  JelszoPanel->setObjectName(QStringLiteral("JelszoPanel"));
+  auto* fl = new QFormLayout(JelszoPanel);
+  EditLogin = new QLineEdit(JelszoPanel);
+  EditLogin->setObjectName(QStringLiteral("EditLogin"));
+  EditLogin->setMaxLength(30);
+  EditPassword = new QLineEdit(JelszoPanel);
+  EditPassword->setObjectName(QStringLiteral("EditPassword"));
+  EditPassword->setMaxLength(30);
+  EditPassword->setEchoMode(QLineEdit::Password);
+  fl->addRow(QStringLiteral("Felhasználónév:"), EditLogin);
+  fl->addRow(QStringLiteral("Jelszó:"), EditPassword);
+  CegvalPanel = new QWidget(keret_->Tartalom);
+  CegvalPanel->setObjectName(QStringLiteral("CegvalPanel"));
+  auto* cl = new QVBoxLayout(CegvalPanel);
+  CegekLista = new QListWidget(CegvalPanel);
+  CegekLista->setObjectName(QStringLiteral("CegekLista"));
+  cl->addWidget(CegekLista);
+  keret_->TartalomLayout->addWidget(JelszoPanel);
+  keret_->TartalomLayout->addWidget(CegvalPanel);
+  OKBtn = keret_->Gomb(QStringLiteral("OKBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10));
+  MegseBtn = keret_->Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"));
+  connect(OKBtn, &QPushButton::clicked, this, [this] { RendbenActExecute(); });
+  connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(CegekLista, &QListWidget::itemDoubleClicked, this, [this] { CegekListaDblClick(); });
+  for (QWidget* w : {static_cast<QWidget*>(EditLogin), static_cast<QWidget*>(EditPassword),
+                     static_cast<QWidget*>(CegekLista)})
+    w->installEventFilter(this);
+  resize(420, 320);
+}
+
+TBejelentkezesForm::~TBejelentkezesForm() { delete keret_; }
+
+void TBejelentkezesForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) {
+    FormShow();
+    FormActivate();
+  }
+}
+
+void TBejelentkezesForm::SzinekBeallitasa() {
+  const TMainFormState& m = Munkamenet();
+  keret_->Szinek({WindowsSzin(m.SzinAblak), WindowsSzin(m.SzinFejlec), WindowsSzin(m.SzinFejlecSzoveg),
+                  WindowsSzin(m.SzinKiemeles), WindowsSzin(m.SzinGombsav), WindowsSzin(m.SzinGomb)});
+  keret_->Kep(KepTar().Kep(cegMod() ? QStringLiteral("BigCegek") : QStringLiteral("BigBejelentkezes")));
+  OKBtn->setIcon(KepTar().Ikon(QStringLiteral("Rendben")));
+  MegseBtn->setIcon(KepTar().Ikon(QStringLiteral("Megse")));
+}
+
+void TBejelentkezesForm::FormShow() {
+  SzinekBeallitasa();
+  OKBtn->setDefault(!Munkamenet().EnterNavigacio);
+  OKBtn->setAutoDefault(false);
+  JelszoPanel->hide();
+  CegvalPanel->hide();
+  QString cim;
+  if (cegMod()) {
+    cim = QStringLiteral("Cég kiválasztása");
+    CegvalPanel->show();
+    CegekLista->clear();
+    const int utolso = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Legutolsó cég"), QStringLiteral("0")).toInt();
+    auto q = DataModule1().RendszerConnection.select(BelephetoCegekSQL(Munkamenet().FelhasznaloID));
+    while (q && q->next()) {
+      auto* item = new QListWidgetItem(q->value(1).toString(), CegekLista);
+      item->setData(Qt::UserRole, q->value(0).toInt());
+      if (q->value(0).toInt() == utolso && utolso > 0) {
+        CegekLista->setCurrentItem(item);
+        CegekLista->setFocus();
+      }
+    }
+  } else {
+    cim = QStringLiteral("Bejelentkezés");
+    JelszoPanel->show();
+    EditLogin->setText(RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Legutolsó felhasználó"),
+                                     QStringLiteral("Rendszergazda")));
+    EditPassword->setFocus();
+  }
+  keret_->Cim(cim);
+  setWindowTitle(cim);
+}
+
+bool TBejelentkezesForm::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && Munkamenet().EnterNavigacio) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      focusNextChild();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void TBejelentkezesForm::CegekListaDblClick() { RendbenActExecute(); }
+
+void TBejelentkezesForm::RendbenActExecute() {
+  OKBtn->setFocus();
+  TMainFormState& m = Munkamenet();
+  if (cegMod()) {
+    QListWidgetItem* item = CegekLista->currentItem();
+    const int id = item ? item->data(Qt::UserRole).toInt() : 0;
+    if (id <= 0) {
+      Figyelmeztetes(QStringLiteral("Kérem, válasszon ki egy céget!"));
+      return;
+    }
+    if (!JogosultsagFelhasznalora(QStringLiteral("CEG_BELEPES"), id, m.FelhasznaloID, false)) return;
+    m.AktualisCegID = id;
+    RegistryIr(1, QStringLiteral("Beállítások"), QStringLiteral("Legutolsó cég"), QString::number(id));
+    accept();
+    return;
+  }
+  db::Connection& rc = DataModule1().RendszerConnection;
+  auto q = rc.select(QStringLiteral("select ID,LOGINNAME,FULLNAME,PASSWORD from FELHASZNALOK where LOGINNAME='") +
+                     SQLSzoveg(EditLogin->text()) + QStringLiteral("' and LOGINNAME not like '%-DELETED-%'"));
+  bool regi = false;
+  if (q && q->next() && JelszoEgyezik(q->value(3).toString(), EditPassword->text(), &regi)) {
+    const int id = q->value(0).toInt();
+    if (regi)
+      rc.exec(QStringLiteral("update FELHASZNALOK set PASSWORD='%1' where ID=%2")
+                  .arg(SQLSzoveg(JelszoTarolasiForma(EditPassword->text())))
+                  .arg(id));
+    m.FelhasznaloID = id;
+    m.FelhasznaloLoginNev = q->value(1).toString();
+    m.FelhasznaloTeljesNev = q->value(2).toString();
+    RegistryIr(1, QStringLiteral("Beállítások"), QStringLiteral("Legutolsó felhasználó"), EditLogin->text());
+    accept();
+    return;
+  }
+  EditLogin->setFocus();
+  Figyelmeztetes(QStringLiteral("A felhasználónév és jelszó páros nem megfelelő!"));
+}
+
+void TBejelentkezesForm::FormActivate() { AblakPozicioBetolt(this); }
+
+void TBejelentkezesForm::FormClose() { AblakPozicioMent(this); }
+
+void TBejelentkezesForm::done(int r) {
+  FormClose();
+  QDialog::done(r);
+}
