@@ -84,6 +84,21 @@ bool Connection::exec(const QString& sql, QString* error) {
   return true;
 }
 
+int Connection::execCount(const QString& sql, QString* error) {
+  if (!isOpen()) {
+    lastError_ = QStringLiteral("A kapcsolat nincs megnyitva.");
+    if (error) *error = lastError_;
+    return -1;
+  }
+  QSqlQuery q(db_);
+  if (!q.exec(engine_->translateStatement(sql))) {
+    lastError_ = q.lastError().text();
+    if (error) *error = lastError_;
+    return -1;
+  }
+  return q.numRowsAffected();
+}
+
 std::optional<QSqlQuery> Connection::select(const QString& sql, QString* error) {
   if (!isOpen()) {
     lastError_ = QStringLiteral("A kapcsolat nincs megnyitva.");

@@ -34,6 +34,8 @@ class Connection {
 
   // A statement without a result set. DDL is turned into the engine's own form.
   bool exec(const QString& sql, QString* error = nullptr);
+  // A data-changing statement; the number of rows it changed, -1 on error.
+  int execCount(const QString& sql, QString* error = nullptr);
   // A statement with a result set, positioned before the first row; nullopt on error.
   std::optional<QSqlQuery> select(const QString& sql, QString* error = nullptr);
   // First column of the first row; an invalid QVariant when there is no row or on error.

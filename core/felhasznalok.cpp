@@ -1,0 +1,437 @@
+#include "core/felhasznalok.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QTimer>
+
+#include "core/common.h"
+#include "core/dmunit.h"
+#include "core/jelszo.h"
+#include "core/jogosultsag.h"
+#include "core/jogosultsagok.h"
+#include "core/keptar.h"
+#include "core/mainform_state.h"
+#include "platform/dialogs/dialogservice.h"
+#include "platform/widgets/ablakkeret.h"
+#include "platform/widgets/registergrid.h"
+
+namespace {
+const QString kKeresesTipp = QStringLiteral("(A kereséshez kezdjen el gépelni a táblázat kívánt oszlopában!)");
+const QString kRacsNev = QStringLiteral("Felhasználói fiókok karbantartása");
+
+void szinek(AblakKeret* k) {
+  const TMainFormState& m = Munkamenet();
+  k->Szinek({WindowsSzin(m.SzinAblak), WindowsSzin(m.SzinFejlec), WindowsSzin(m.SzinFejlecSzoveg),
+             WindowsSzin(m.SzinKiemeles), WindowsSzin(m.SzinGombsav), WindowsSzin(m.SzinGomb)});
+}
+}  // namespace
+
+// ---- list -------------------------------------------------------------------------------
+
+TFelhasznalokForm::TFelhasznalokForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FelhasznalokForm"));
+  setWindowTitle(QStringLiteral("Felhasználói fiókok karbantartása"));
+  keret_ = new AblakKeret(this);
+  keret_->Cim(windowTitle());
+  keret_->Kep(KepTar().Kep(QStringLiteral("BigBejelentkezes")));
+  KeresesLabel = new QLabel(kKeresesTipp, keret_->Tartalom);
+  KeresesLabel->setObjectName(QStringLiteral("KeresesLabel"));
+  KeresoMezo = new QLineEdit(keret_->Tartalom);
+  KeresoMezo->setObjectName(QStringLiteral("KeresoMezo"));
+  wwDBGrid1 = new RegisterGrid(keret_->Tartalom);
+  wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
+  wwDBGrid1->Oszlopok({{QStringLiteral("LOGINNAME"), QStringLiteral("Bejelentkezési név"), 30},
+                       {QStringLiteral("FULLNAME"), QStringLiteral("Teljes név"), 59}});
+  auto* kl = new QHBoxLayout;
+  kl->addWidget(KeresoMezo);
+  kl->addWidget(KeresesLabel, 1);
+  keret_->TartalomLayout->addLayout(kl);
+  keret_->TartalomLayout->addWidget(wwDBGrid1, 1);
+  auto* frissit = keret_->Gomb(QStringLiteral("FrissitBtn"), QStringLiteral("Frissítés [F5]"), QKeySequence(Qt::Key_F5));
+  auto* uj = keret_->Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új fiók [Ins]"), QKeySequence(Qt::Key_Insert));
+  auto* mod = keret_->Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Enter]"));
+  auto* torol = keret_->Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés [Ctrl+Del]"),
+                             QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  auto* jogok = keret_->Gomb(QStringLiteral("JogokBtn"), QStringLiteral("Jogosultság [Alt+J]"), QKeySequence(Qt::ALT | Qt::Key_J));
+  auto* bezar = keret_->Gomb(QStringLiteral("BezarBtn"), QStringLiteral("Bezárás [Esc]"));
+  frissit->setIcon(KepTar().Ikon(QStringLiteral("Frissit")));
+  uj->setIcon(KepTar().Ikon(QStringLiteral("Uj")));
+  mod->setIcon(KepTar().Ikon(QStringLiteral("Modosit")));
+  torol->setIcon(KepTar().Ikon(QStringLiteral("Torles")));
+  jogok->setIcon(KepTar().Ikon(QStringLiteral("Jogosultsagok")));
+  connect(frissit, &QPushButton::clicked, this, [this] { FrissitActExecute(); });
+  connect(uj, &QPushButton::clicked, this, [this] { UjActExecute(); });
+  connect(mod, &QPushButton::clicked, this, [this] { ModositActExecute(); });
+  connect(torol, &QPushButton::clicked, this, [this] { TorlesActExecute(); });
+  connect(jogok, &QPushButton::clicked, this, [this] { JogokActExecute(); });
+  connect(bezar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(wwDBGrid1, &QTableView::doubleClicked, this, [this] { ModositActExecute(); });
+  connect(wwDBGrid1, &RegisterGrid::cimKattintas, this, [this](const QString& m) { wwDBGrid1TitleButtonClick(m); });
+  connect(wwDBGrid1, &RegisterGrid::oszlopValtozas, this, [this] { RacsOszlopokMent(*wwDBGrid1, kRacsNev); });
+  connect(KeresoMezo, &QLineEdit::textEdited, this, [this](const QString& t) { wwDBGrid1->Keres(RendezoMezo, t); });
+  wwDBGrid1->installEventFilter(this);
+  KeresoMezo->installEventFilter(this);
+  SzerkesztoMegnyitas = [this](int id) {
+    TFelhasznalokModForm f(this);
+    f.FelhasznaloID = id;
+    return f.exec() == QDialog::Accepted ? f.FelhasznaloID : -1;
+  };
+  JogokMegnyitas = [this](int id, const QString& nev) {
+    TJogosultsagokForm f(this);
+    f.FelhasznaloID = id;
+    f.FelhasznaloNev = nev;
+    f.exec();
+  };
+  resize(700, 500);
+}
+
+TFelhasznalokForm::~TFelhasznalokForm() { delete keret_; }
+
+void TFelhasznalokForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) FormShow();
+}
+
+void TFelhasznalokForm::SzinekBeallitasa() { szinek(keret_); }
+
+void TFelhasznalokForm::FormShow() {
+  SzinekBeallitasa();
+  AblakMeretBetolt(this);
+  const QScreen* s = screen();
+  setMinimumWidth(int(601.0 * (s ? s->logicalDotsPerInch() : 96.0) / 96.0 + 0.5));
+  KeresesLabel->setText(kKeresesTipp);
+  RendezoMezo = QStringLiteral("FULLNAME");
+  Irany = QStringLiteral("ASC");
+  GenerateQuery();
+  wwDBGrid1->setFocus();
+}
+
+bool TFelhasznalokForm::GenerateQuery() {
+  const bool ok = wwDBGrid1->Lekerdez(DataModule1().RendszerConnection,
+                                      QStringLiteral("select * from felhasznalok where loginname not like '%-DELETED-%' ") +
+                                          QStringLiteral("order by ") + RendezoMezo + ' ' + Irany);
+  RacsOszlopokBetolt(*wwDBGrid1, kRacsNev);
+  return ok;
+}
+
+int TFelhasznalokForm::AktualisID() const { return wwDBGrid1->AktualisErtek(QStringLiteral("ID")).toInt(); }
+
+void TFelhasznalokForm::frissites(int azonosito) {
+  const QString oszlop = wwDBGrid1->AktualisMezo();
+  GenerateQuery();
+  wwDBGrid1->Pozicional(QStringLiteral("ID"), azonosito);
+  if (!oszlop.isEmpty() && wwDBGrid1->currentIndex().isValid())
+    wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(wwDBGrid1->currentIndex().row(), wwDBGrid1->MezoOszlop(oszlop)));
+  wwDBGrid1->setFocus();
+}
+
+void TFelhasznalokForm::FrissitActExecute() { frissites(AktualisID()); }
+
+void TFelhasznalokForm::UjActExecute() {
+  const int id = SzerkesztoMegnyitas(0);
+  if (id > 0) frissites(id);
+}
+
+void TFelhasznalokForm::ModositActExecute() {
+  if (wwDBGrid1->SorokSzama() == 0) {
+    UjActExecute();
+    return;
+  }
+  const int id = SzerkesztoMegnyitas(AktualisID());
+  if (id > 0) frissites(id);
+}
+
+void TFelhasznalokForm::TorlesActExecute() {
+  if (wwDBGrid1->SorokSzama() == 0) return;
+  const int id = AktualisID();
+  if (wwDBGrid1->AktualisErtek(QStringLiteral("LOGINNAME")).toString().compare(QLatin1String("Rendszergazda"),
+                                                                                Qt::CaseInsensitive) == 0 ||
+      id == 1) {
+    Figyelmeztetes(QStringLiteral("A Rendszergazda felhasználói fiók nem törölhető!"));
+    return;
+  }
+  if (platform::DialogService::instance().question(QStringLiteral("Törlés"),
+                                                   QStringLiteral("Biztos benne, hogy törölni szeretné ezt a felhasználói fiókot?")) !=
+      platform::Answer::Yes)
+    return;
+  if (!DataModule1().RendszerConnection.execBatch({QStringLiteral("delete from felhasznalok where id=%1").arg(id),
+                                                   QStringLiteral("delete from jogosultsagok where felhasznaloid=%1").arg(id)})) {
+    Figyelmeztetes(QStringLiteral("Hiba történt a felhasználói fiók eltávolítása közben! A felhasználói fiók törlése nem sikerült!"));
+    return;
+  }
+  frissites(0);
+}
+
+void TFelhasznalokForm::JogokActExecute() {
+  if (wwDBGrid1->SorokSzama() == 0) return;
+  if (AktualisID() == 1 ||
+      wwDBGrid1->AktualisErtek(QStringLiteral("LOGINNAME")).toString().compare(QLatin1String("Rendszergazda"),
+                                                                               Qt::CaseInsensitive) == 0) {
+    Figyelmeztetes(QStringLiteral("A Rendszergazda jogosultságai nem korlátozhatóak!"));
+    return;
+  }
+  JogokMegnyitas(AktualisID(), wwDBGrid1->AktualisErtek(QStringLiteral("FULLNAME")).toString());
+}
+
+void TFelhasznalokForm::wwDBGrid1TitleButtonClick(const QString& mezo) {
+  const int id = AktualisID();
+  if (mezo.compare(RendezoMezo, Qt::CaseInsensitive) == 0)
+    Irany = Irany == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+  else {
+    RendezoMezo = mezo.toUpper();
+    Irany = QStringLiteral("ASC");
+  }
+  frissites(id);
+}
+
+void TFelhasznalokForm::KeresoMezoEnter() {
+  const QString mezo = wwDBGrid1->AktualisMezo();
+  if (mezo.isEmpty()) return;
+  const QString felirat = wwDBGrid1->Modell()->headerData(wwDBGrid1->MezoOszlop(mezo), Qt::Horizontal).toString();
+  KeresoMezo->setReadOnly(false);
+  if (mezo.compare(RendezoMezo, Qt::CaseInsensitive) != 0) {
+    RendezoMezo = mezo.toUpper();
+    Irany = QStringLiteral("ASC");
+    frissites(AktualisID());
+  }
+  KeresesLabel->setText(QStringLiteral("(Keresés ") + felirat + QStringLiteral(" szerint.)"));
+}
+
+void TFelhasznalokForm::KeresoMezoExit() {
+  KeresoMezo->clear();
+  KeresesLabel->setText(kKeresesTipp);
+  wwDBGrid1->setFocus();
+}
+
+bool TFelhasznalokForm::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+  auto* k = static_cast<QKeyEvent*>(e);
+  if (o == wwDBGrid1) {
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      ModositActExecute();
+      return true;
+    }
+    const QString t = k->text();
+    if (!t.isEmpty() && t[0].isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      KeresoMezoEnter();
+      KeresoMezo->setFocus();
+      KeresoMezo->setText(t);
+      wwDBGrid1->Keres(RendezoMezo, t);
+      return true;
+    }
+  } else if (o == KeresoMezo) {
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape) {
+      KeresoMezoExit();
+      return true;  // Esc in the search box does not close the window
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void TFelhasznalokForm::FormClose() { AblakMeretMent(this); }
+
+void TFelhasznalokForm::done(int r) {
+  FormClose();
+  QDialog::done(r);
+}
+
+// ---- editor -----------------------------------------------------------------------------
+
+TFelhasznalokModForm::TFelhasznalokModForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FelhasznalokModForm"));
+  keret_ = new AblakKeret(this);
+  keret_->Kep(KepTar().Kep(QStringLiteral("BigBejelentkezes")));
+  auto* fl = new QFormLayout;
+  DBLoginname = new QLineEdit(keret_->Tartalom);
+  DBLoginname->setObjectName(QStringLiteral("DBLoginname"));
+  DBLoginname->setMaxLength(30);
+  DBFullname = new QLineEdit(keret_->Tartalom);
+  DBFullname->setObjectName(QStringLiteral("DBFullname"));
+  DBFullname->setMaxLength(50);
+  Jelszo1 = new QLineEdit(keret_->Tartalom);
+  Jelszo1->setObjectName(QStringLiteral("Jelszo1"));
+  Jelszo1->setMaxLength(30);
+  Jelszo1->setEchoMode(QLineEdit::Password);
+  Jelszo2 = new QLineEdit(keret_->Tartalom);
+  Jelszo2->setObjectName(QStringLiteral("Jelszo2"));
+  Jelszo2->setMaxLength(30);
+  Jelszo2->setEchoMode(QLineEdit::Password);
+  JelszoTorlesCheck = new QCheckBox(QStringLiteral("Jelszó megszüntetése (belépés jelszó nélkül)"), keret_->Tartalom);
+  JelszoTorlesCheck->setObjectName(QStringLiteral("JelszoTorlesCheck"));
+  JelszoModositasCheck = new QCheckBox(QStringLiteral("A jelszót a felhasználó szabadon módosíthatja"), keret_->Tartalom);
+  JelszoModositasCheck->setObjectName(QStringLiteral("JelszoModositasCheck"));
+  fl->addRow(QStringLiteral("Bejelentkezési név:"), DBLoginname);
+  fl->addRow(QStringLiteral("Teljes név:"), DBFullname);
+  fl->addRow(QStringLiteral("Jelszó:"), Jelszo1);
+  fl->addRow(QStringLiteral("Jelszó még egyszer:"), Jelszo2);
+  fl->addRow(QString(), JelszoTorlesCheck);
+  fl->addRow(QString(), JelszoModositasCheck);
+  keret_->TartalomLayout->addLayout(fl);
+  MentesBtn = keret_->Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Mentés [F10]"), QKeySequence(Qt::Key_F10));
+  MegseBtn = keret_->Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"));
+  MentesBtn->setIcon(KepTar().Ikon(QStringLiteral("Rendben")));
+  MegseBtn->setIcon(KepTar().Ikon(QStringLiteral("Megse")));
+  connect(MentesBtn, &QPushButton::clicked, this, [this] { MentesActExecute(); });
+  connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
+  for (QWidget* w : {static_cast<QWidget*>(DBLoginname), static_cast<QWidget*>(DBFullname), static_cast<QWidget*>(Jelszo1),
+                     static_cast<QWidget*>(Jelszo2), static_cast<QWidget*>(JelszoModositasCheck)})
+    w->installEventFilter(this);
+  resize(460, 300);
+}
+
+TFelhasznalokModForm::~TFelhasznalokModForm() { delete keret_; }
+
+void TFelhasznalokModForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous() && !megnyitva_) {
+    megnyitva_ = true;
+    FormShow();
+  }
+}
+
+void TFelhasznalokModForm::SzinekBeallitasa() { szinek(keret_); }
+
+void TFelhasznalokModForm::FormShow() {
+  SzinekBeallitasa();
+  MentesBtn->setDefault(!Munkamenet().EnterNavigacio);
+  Jelszo1->clear();
+  Jelszo2->clear();
+  JelszoTorlesCheck->setChecked(false);
+  QString login;
+  if (FelhasznaloID != 0) {
+    setWindowTitle(QStringLiteral("Felhasználói fiók módosítása"));
+    auto q = DataModule1().RendszerConnection.select(QStringLiteral("select * from felhasznalok where id=%1").arg(FelhasznaloID));
+    if (!q || !q->next()) {
+      Figyelmeztetes(QStringLiteral("Ezt a felhasználói fiókot egy másik felhasználó törölte a rendszerből!"));
+      QTimer::singleShot(1, this, [this] { AzonnaliBezarasTimer(); });
+      return;
+    }
+    login = q->value(QStringLiteral("LOGINNAME")).toString();
+    DBLoginname->setText(login);
+    DBFullname->setText(q->value(QStringLiteral("FULLNAME")).toString());
+    taroltJelszo_ = q->value(QStringLiteral("PASSWORD")).toString();
+    betoltottVerzio_ = q->value(QStringLiteral("BUILDNO")).toInt();
+    JelszoModositasCheck->setChecked(JogosultsagFelhasznalora(QStringLiteral("JELSZO_MODOSITAS"), 0, FelhasznaloID, true));
+  } else {
+    setWindowTitle(QStringLiteral("Új felhasználói fiók rögzítése"));
+    DBLoginname->clear();
+    DBFullname->clear();
+    taroltJelszo_.clear();
+    betoltottVerzio_ = 0;
+    JelszoModositasCheck->setChecked(true);
+  }
+  rendszergazda_ = login.compare(QLatin1String("Rendszergazda"), Qt::CaseInsensitive) == 0;
+  const bool nevSzerkesztheto = !rendszergazda_ && Munkamenet().FelhasznaloID == 1;
+  DBLoginname->setReadOnly(!nevSzerkesztheto);
+  DBFullname->setReadOnly(!nevSzerkesztheto);
+  JelszoModositasCheck->setVisible(nevSzerkesztheto);
+  JelszoTorlesCheck->setVisible(FelhasznaloID != 0 && !taroltJelszo_.isEmpty());
+  keret_->Cim(windowTitle());
+  if (nevSzerkesztheto)
+    DBLoginname->setFocus();
+  else
+    Jelszo1->setFocus();
+}
+
+void TFelhasznalokModForm::AzonnaliBezarasTimer() { reject(); }
+
+bool TFelhasznalokModForm::EllenorzesOK() {
+  auto hiba = [](QLineEdit* mezo, const QString& szoveg) {
+    mezo->setFocus();
+    Figyelmeztetes(szoveg);
+    return false;
+  };
+  const QString login = DBLoginname->text().trimmed();
+  if (login.isEmpty()) return hiba(DBLoginname, QStringLiteral("Kérem, adja meg a felhasználó bejelentkezési nevét!"));
+  if (login.contains(QLatin1String("-DELETED-"))) return hiba(DBLoginname, QStringLiteral("A megadott felhasználónév nem megengedett!"));
+  if (DBFullname->text().trimmed().isEmpty())
+    return hiba(DBFullname, QStringLiteral("Kérem, adja meg a felhasználó teljes nevét (vezeték- és keresztnév)!"));
+  if (login.compare(QLatin1String("Rendszergazda"), Qt::CaseInsensitive) != 0 &&
+      DBFullname->text().trimmed().compare(QLatin1String("Rendszergazda"), Qt::CaseInsensitive) == 0)
+    return hiba(DBFullname, QStringLiteral("A teljes névhez nem adhatja meg a Rendszergazda szót!"));
+  if (Jelszo1->text() != Jelszo2->text()) return hiba(Jelszo1, QStringLiteral("A két jelszó mező tartalma nem egyezik!"));
+  bool ok = false;
+  const int db = DataModule1()
+                     .RendszerConnection
+                     .scalar(QStringLiteral("select count(id) from felhasznalok where id<>%1 and loginname='%2'")
+                                 .arg(FelhasznaloID)
+                                 .arg(SQLSzoveg(login)),
+                             &ok)
+                     .toInt();
+  if (!ok || db > 0) return hiba(DBLoginname, QStringLiteral("Ilyen felhasználónév már szerepel a nyilvántartásban!"));
+  return true;
+}
+
+bool TFelhasznalokModForm::Adatmentes() {
+  db::Connection& rc = DataModule1().RendszerConnection;
+  const QString login = DBLoginname->text().trimmed();
+  const QString teljes = DBFullname->text().trimmed();
+  QString jelszo = taroltJelszo_;
+  if (!Jelszo1->text().isEmpty())
+    jelszo = JelszoTarolasiForma(Jelszo1->text());
+  else if (JelszoTorlesCheck->isVisible() && JelszoTorlesCheck->isChecked())
+    jelszo.clear();
+  if (FelhasznaloID == 0) {
+    if (!rc.exec(QStringLiteral("insert into felhasznalok (LOGINNAME, PASSWORD, FULLNAME, BUILDNO) values ('%1','%2','%3',0)")
+                     .arg(SQLSzoveg(login), SQLSzoveg(jelszo), SQLSzoveg(teljes)))) {
+      Figyelmeztetes(QStringLiteral("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!"));
+      return false;
+    }
+    FelhasznaloID = int(rc.lastInsertId(QStringLiteral("FELHASZNALOK")));
+    return true;
+  }
+  // The row version is checked in the write itself, so two administrators cannot both win.
+  const int n = rc.execCount(QStringLiteral("update felhasznalok set LOGINNAME='%1', PASSWORD='%2', FULLNAME='%3', "
+                                            "BUILDNO=BUILDNO+1 where ID=%4 and BUILDNO=%5")
+                                 .arg(SQLSzoveg(login), SQLSzoveg(jelszo), SQLSzoveg(teljes))
+                                 .arg(FelhasznaloID)
+                                 .arg(betoltottVerzio_));
+  if (n < 0) {
+    Figyelmeztetes(QStringLiteral("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!"));
+    return false;
+  }
+  if (n == 0) {
+    const QVariant v = rc.scalar(QStringLiteral("select BUILDNO from felhasznalok where ID=%1").arg(FelhasznaloID));
+    Figyelmeztetes(v.isValid() ? QStringLiteral("A felhasználói fiók adatait egy másik felhasználó módosította, így a mentés nem lehetséges!")
+                               : QStringLiteral("Ezt a felhasználói fiókot egy másik felhasználó kitörölte, így a mentés nem lehetséges!"));
+    return false;
+  }
+  return true;
+}
+
+void TFelhasznalokModForm::MentesActExecute() {
+  MentesBtn->setFocus();
+  if (!EllenorzesOK() || !Adatmentes()) return;
+  if (JelszoModositasCheck->isVisible()) {
+    QStringList s{QStringLiteral("DELETE FROM JOGOSULTSAGOK where cegid=0 and felhasznaloid=%1 and letiltottfunkcio='JELSZO_MODOSITAS'")
+                      .arg(FelhasznaloID)};
+    if (!JelszoModositasCheck->isChecked())
+      s << QStringLiteral("INSERT INTO JOGOSULTSAGOK (CEGID,FELHASZNALOID,LETILTOTTFUNKCIO) VALUES (0,%1,'JELSZO_MODOSITAS')")
+               .arg(FelhasznaloID);
+    if (!DataModule1().RendszerConnection.execBatch(s))
+      Figyelmeztetes(QStringLiteral("A jelszó módosításra vonatkozó jogosultság elmentése nem sikerült!"));
+  }
+  accept();
+}
+
+bool TFelhasznalokModForm::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && Munkamenet().EnterNavigacio) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      focusNextChild();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void TFelhasznalokModForm::FormClose() { AblakPozicioMent(this); }
+
+void TFelhasznalokModForm::done(int r) {
+  FormClose();
+  QDialog::done(r);
+}
