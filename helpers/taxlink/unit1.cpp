@@ -1,0 +1,75 @@
+// taxlink: posts one request file to one URL of the tax authority's online invoice API and
+// leaves the answer beside the request ("...-ok.xml"). The main program builds the request and
+// reads the answer; this program knows nothing of the API.
+#include <QFile>
+
+#include "helpers/helperframe.h"
+#include "helpers/httptransfer.h"
+#include "platform/process/helperprotocol.h"
+
+namespace taxlink {
+
+class TForm1 : public helpers::HelperFrame {
+ public:
+  using HelperFrame::HelperFrame;
+
+  // The request body: the file's lines, each followed by CR LF, their bytes unchanged.
+  static QByteArray requestBody(const QByteArray& content) {
+    QByteArray body;
+    body.reserve(content.size() + 64);
+    qsizetype start = 0;
+    const qsizetype n = content.size();
+    while (start < n) {
+      qsizetype end = start;
+      while (end < n && content[end] != '\r' && content[end] != '\n') ++end;
+      body += content.mid(start, end - start) + "\r\n";
+      if (end < n && content[end] == '\r' && end + 1 < n && content[end + 1] == '\n') ++end;
+      start = end + 1;
+    }
+    return body;
+  }
+
+ protected:
+  int FormCreate() override {
+    if (!hasArguments()) return noArguments();
+    const QString url = argument("URL").trimmed();
+    const QString file = argument("FILE").trimmed();
+    const QString charset = argument("CHARSET").trimmed();
+    if (url.isEmpty() || file.isEmpty()) return badParameters();
+    const QString answer = platform::helperAnswerPath(file, QStringLiteral(".xml"), QStringLiteral("-ok.xml"));
+    if (answer.isEmpty()) return badParameters();  // the answer would overwrite the request
+
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return cannotOpen(file);
+    const helpers::ProxyParams proxy = ProxySettings();
+    const QByteArray content = in.readAll();
+    if (in.error() != QFileDevice::NoError) return cannotOpen(file);
+    in.close();
+    const QByteArray body = requestBody(content);
+
+    const bool longQuery = body.toLower().contains("</queryinvoicedatarequest>") ||
+                           body.toLower().contains("</queryinvoicedigestrequest>");
+    using namespace platform::helperlimits;
+    helpers::HttpTransfer http(url, longQuery ? kTaxlinkQueryReadMs : kTaxlinkReadMs, kTaxlinkTotalMs);
+    QByteArray contentType = "application/xml";
+    if (!charset.isEmpty()) contentType += "; charset=" + charset.toUtf8();
+    http.setHeader("Content-Type", contentType);
+    http.setHeader("Accept", "application/xml");
+    http.setProxy(proxy);
+    http.setPostBody(body);
+
+    // A stale answer must not outlive this run, and nothing is sent that could not be answered.
+    if (!removeStale(answer)) return cannotCreate(answer);
+    const helpers::HttpResponse r = http.perform();
+    if (!r.answered) return failure(r.error);
+    if (!writeWholeFile(answer, answerText(r.status, r.statusText, r.body))) return cannotCreate(answer);
+    return Done;
+  }
+};
+
+}  // namespace taxlink
+
+int main(int argc, char** argv) {
+  taxlink::TForm1 form(QStringLiteral("taxlink"), helpers::argumentList(argc, argv));
+  return form.run();
+}

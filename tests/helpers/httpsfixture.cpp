@@ -1,0 +1,199 @@
+#include "tests/helpers/httpsfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+#include "platform/process/helperprotocol.h"
+
+namespace helpertest {
+namespace {
+
+struct Suite {
+  std::unique_ptr<QTemporaryDir> dir;
+  std::unique_ptr<QProcess> server;
+  QJsonObject ports;
+};
+Suite& suite() {
+  static Suite s;
+  return s;
+}
+
+QString runTool(const QString& program, const QStringList& args, const QString& workDir) {
+  QProcess p;
+  p.setWorkingDirectory(workDir);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, args);
+  if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return program + " " + args.join(' ') + ": " + QString::fromUtf8(p.readAll()) + p.errorString();
+  return QString();
+}
+
+// A CA, a certificate of it for 127.0.0.1, one for another host and a self-signed one.
+QString makeCertificates(const QString& dir) {
+  const QString ossl = QStringLiteral("openssl");
+  const QStringList ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+  QString err = runTool(ossl, QStringList{"req", "-x509"} + ec +
+                                  QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
+                                              "/CN=Brenvik Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
+                                              "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
+                        dir);
+  if (!err.isEmpty()) return err;
+  const QList<std::pair<QString, QString>> leaves = {{"good", "IP:127.0.0.1,DNS:localhost"},
+                                                     {"wronghost", "DNS:masik.example.invalid"}};
+  for (const auto& [name, san] : leaves) {
+    QFile ext(dir + "/" + name + ".ext");
+    if (!ext.open(QIODevice::WriteOnly)) return "cannot write " + ext.fileName();
+    ext.write(("subjectAltName=" + san + "\nbasicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n"
+               "extendedKeyUsage=serverAuth\n").toUtf8());
+    ext.close();
+    err = runTool(ossl, QStringList{"req"} + ec +
+                            QStringList{"-keyout", name + ".key", "-out", name + ".csr", "-subj", "/CN=" + name},
+                  dir);
+    if (!err.isEmpty()) return err;
+    err = runTool(ossl, {"x509", "-req", "-in", name + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                         "-out", name + ".pem", "-days", "2", "-extfile", name + ".ext"},
+                  dir);
+    if (!err.isEmpty()) return err;
+  }
+  return runTool(ossl, QStringList{"req", "-x509"} + ec +
+                           QStringList{"-keyout", "selfsigned.key", "-out", "selfsigned.pem", "-days", "2", "-subj",
+                                       "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+                 dir);
+}
+
+QString sourceDir() { return qEnvironmentVariable("BRENVIK_SOURCE_DIR", QStringLiteral(BRENVIK_BUILD_SOURCE_DIR)); }
+
+QString python() {
+  return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                               : QStringLiteral("python3");
+}
+
+}  // namespace
+
+QString HttpsFixture::setupError_;
+
+void HttpsFixture::SetUpTestSuite() {
+  Suite& s = suite();
+  if (s.server) return;
+  s.dir = std::make_unique<QTemporaryDir>();
+  setupError_ = makeCertificates(s.dir->path());
+  if (!setupError_.isEmpty()) return;
+  s.server = std::make_unique<QProcess>();
+  s.server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  s.server->start(python(), {sourceDir() + "/tests/helpers/fakeserver.py", "--dir",
+                             s.dir->path()});
+  if (!s.server->waitForStarted(10000)) {
+    setupError_ = "fakeserver.py did not start: " + s.server->errorString();
+    return;
+  }
+  while (!s.server->canReadLine() && s.server->waitForReadyRead(10000)) {
+  }
+  s.ports = QJsonDocument::fromJson(s.server->readLine()).object();
+  if (s.ports.isEmpty()) {
+    setupError_ = QStringLiteral("fakeserver.py gave no ports");
+    return;
+  }
+  qputenv(platform::kHelperTestCaFileEnv, (s.dir->path() + "/ca.pem").toUtf8());
+  // Proxies of the environment must never be used: point them at a port where nothing listens.
+  for (const char* name : {"https_proxy", "HTTPS_PROXY", "http_proxy", "ALL_PROXY", "all_proxy"})
+    qputenv(name, "http://127.0.0.1:9");
+}
+
+void HttpsFixture::TearDownTestSuite() {
+  Suite& s = suite();
+  if (s.server) {
+    s.server->closeWriteChannel();
+    if (!s.server->waitForFinished(3000)) {
+      s.server->kill();
+      s.server->waitForFinished(3000);
+    }
+    s.server.reset();
+  }
+  s.dir.reset();
+}
+
+void HttpsFixture::SetUp() {
+  ASSERT_TRUE(setupError_.isEmpty()) << setupError_.toStdString();
+  env_ = std::make_unique<testsupport::TempEnv>();
+  work_ = std::make_unique<QTemporaryDir>();
+  clearRequests();
+}
+
+void HttpsFixture::clearRequests() {
+  QFile log(suite().dir->path() + "/requests.jsonl");
+  ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+}
+
+void HttpsFixture::TearDown() {
+  qunsetenv(platform::kHelperTestTimeDivisorEnv);
+  work_.reset();
+  env_.reset();
+}
+
+int HttpsFixture::port(const QString& listener) { return suite().ports.value(listener).toInt(); }
+
+QString HttpsFixture::url(const QString& path, const QString& listener) {
+  return QStringLiteral("https://127.0.0.1:%1%2").arg(port(listener)).arg(path);
+}
+
+QString HttpsFixture::programDir() {
+  return qEnvironmentVariable("BRENVIK_PROGRAM_DIR", QStringLiteral(BRENVIK_BUILD_PROGRAM_DIR));
+}
+
+ProgramRun HttpsFixture::run(const QString& program, const QStringList& args, const QProcessEnvironment& extra) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(extra);
+  p.setProcessEnvironment(env);
+  p.start(platform::helperProgramPath(programDir(), program), args);
+  ProgramRun r;
+  r.finished = p.waitForFinished(30000);
+  if (!r.finished) p.kill();
+  p.waitForFinished(3000);
+  r.exitCode = p.exitCode();
+  r.stdErr = QString::fromUtf8(p.readAllStandardError());
+  return r;
+}
+
+QList<QJsonObject> HttpsFixture::requests() {
+  QList<QJsonObject> list;
+  QFile log(suite().dir->path() + "/requests.jsonl");
+  if (!log.open(QIODevice::ReadOnly)) return list;
+  for (const QByteArray& line : log.readAll().split('\n'))
+    if (!line.trimmed().isEmpty()) list << QJsonDocument::fromJson(line).object();
+  return list;
+}
+
+QByteArray HttpsFixture::header(const QJsonObject& request, const QString& name) {
+  for (const QJsonValue& h : request.value("headers").toArray()) {
+    const QJsonArray pair = h.toArray();
+    if (pair.at(0).toString().compare(name, Qt::CaseInsensitive) == 0) return pair.at(1).toString().toUtf8();
+  }
+  return QByteArray();
+}
+
+QByteArray HttpsFixture::body(const QJsonObject& request) {
+  return QByteArray::fromBase64(request.value("body").toString().toLatin1());
+}
+
+QByteArray HttpsFixture::readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void HttpsFixture::writeFile(const QString& path, const QByteArray& data) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write(data);
+}
+
+QStringList HttpsFixture::filesIn(const QString& dir) {
+  return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}  // namespace helpertest
