@@ -1,0 +1,286 @@
+#include "core/mainform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QScreen>
+#include <QShortcut>
+#include <QSysInfo>
+#include <QVBoxLayout>
+
+#include "brenvik_version.h"
+#include "core/bejelentkezes.h"
+#include "core/common.h"
+#include "core/dmunit.h"
+#include "core/keptar.h"
+#include "core/splash.h"
+#include "platform/dialogs/dialogservice.h"
+
+namespace {
+TMainForm* gMainForm = nullptr;
+}
+
+TMainForm* MainForm() { return gMainForm; }
+
+void ParancssorFeldolgozas(const QStringList& argumentumok, TMainFormState& m) {
+  for (const QString& a : argumentumok) {
+    const QString f = a.toUpper();
+    if (f.startsWith(QLatin1String("-RESET")))
+      m.ResetKapcsolo = true;
+    else if (f.startsWith(QLatin1String("-KEPPDF")))
+      m.KepPDFKapcsolo = true;
+    else if (f.startsWith(QLatin1String("-U")))
+      m.SQLFelhasznalo = a.mid(2);
+    else if (f.startsWith(QLatin1String("-P")))
+      m.SQLJelszo = a.mid(2);
+    else if (f.startsWith(QLatin1String("-S")))
+      m.SQLAdatforras = a.mid(2).toUpper().trimmed();
+  }
+}
+
+void AdatforrasSzarmaztatas(TMainFormState& m) {
+  QString d = m.SQLAdatforras;
+  if (d.trimmed().isEmpty())
+    d = m.Szamitogepnev + QStringLiteral("\\OSKAVEL");
+  else if (!d.contains('\\'))
+    d += QStringLiteral("\\OSKAVEL");
+  if (d.endsWith(QLatin1String("\\\\"))) {
+    d.chop(2);
+    m.SzerverNev = d;
+    m.PeldanyNev.clear();
+  } else {
+    m.SzerverNev = KarakterElott(d, '\\');
+    m.PeldanyNev = KarakterUtan(d, '\\');
+  }
+  m.SQLAdatforras = d;
+}
+
+bool SzerverEzAGep(const TMainFormState& m) {
+  return !m.Szamitogepnev.isEmpty() && m.SQLAdatforras.contains(m.Szamitogepnev);
+}
+
+int NapSorszam(const QDate& d) { return int(QDate(1899, 12, 30).daysTo(d)); }
+
+bool EgergorgoAtiranyitasE() { return false; }
+void EgergorgoAtiranyitasKi() {}
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+  gMainForm = this;
+  setObjectName(QStringLiteral("MainForm"));
+  auto* kozep = new QWidget(this);
+  auto* fo = new QVBoxLayout(kozep);
+  fo->setContentsMargins(0, 0, 0, 0);
+  fo->setSpacing(0);
+  auto* fejlec = new QFrame(kozep);
+  fejlec->setObjectName(QStringLiteral("Shape1"));
+  fejlec->setAutoFillBackground(true);
+  auto* fl = new QHBoxLayout(fejlec);
+  auto* ikon = new QLabel(fejlec);
+  ikon->setObjectName(QStringLiteral("Image1"));
+  ikon->setPixmap(KepTar().Ikon(QStringLiteral("Ikon")).pixmap(48, 48));
+  AblakFejFelirat = new QLabel(fejlec);
+  AblakFejFelirat->setObjectName(QStringLiteral("AblakFejFelirat"));
+  QFont f = AblakFejFelirat->font();
+  f.setPointSize(f.pointSize() + 8);
+  f.setBold(true);
+  AblakFejFelirat->setFont(f);
+  LabelV = new QLabel(QStringLiteral("Verziószám:"), fejlec);
+  LabelV->setObjectName(QStringLiteral("LabelV"));
+  LabelVerzio = new QLabel(fejlec);
+  LabelVerzio->setObjectName(QStringLiteral("LabelVerzio"));
+  LabelNevjegy = new QLabel(QStringLiteral("Névjegy"), fejlec);
+  LabelNevjegy->setObjectName(QStringLiteral("LabelNevjegy"));
+  auto* nev = new QVBoxLayout;
+  nev->addWidget(AblakFejFelirat);
+  auto* verzio = new QHBoxLayout;
+  verzio->addWidget(LabelV);
+  verzio->addWidget(LabelVerzio);
+  verzio->addSpacing(10);
+  verzio->addWidget(LabelNevjegy);
+  verzio->addStretch(1);
+  nev->addLayout(verzio);
+  fl->addWidget(ikon);
+  fl->addLayout(nev, 1);
+  auto* ceg = new QVBoxLayout;
+  FeliratCegnev = new QLabel(fejlec);
+  FeliratCegnev->setObjectName(QStringLiteral("FeliratCegnev"));
+  FeliratCegnev->setAlignment(Qt::AlignRight);
+  QFont cf = FeliratCegnev->font();
+  cf.setBold(true);
+  cf.setPointSize(cf.pointSize() + 3);
+  FeliratCegnev->setFont(cf);
+  ceg->addWidget(FeliratCegnev);
+  auto* linkek = new QHBoxLayout;
+  linkek->addStretch(1);
+  for (auto [cel, nevSzoveg, felirat] :
+       {std::tuple{&LabelCegValasztas, "LabelCegValasztas", "Cég kiválasztása"},
+        std::tuple{&LabelCegKarb, "LabelCegKarb", "Cégek karbantartása"},
+        std::tuple{&LabelUserKarb, "LabelUserKarb", "Felhasználói fiókok"},
+        std::tuple{&LabelJelszoMod, "LabelJelszoMod", "Jelszó megváltoztatása"}}) {
+    *cel = new QLabel(QString::fromUtf8(felirat), fejlec);
+    (*cel)->setObjectName(QString::fromLatin1(nevSzoveg));
+    (*cel)->hide();
+    linkek->addWidget(*cel);
+  }
+  ceg->addLayout(linkek);
+  fl->addLayout(ceg);
+  auto* kiemeles = new QFrame(kozep);
+  kiemeles->setObjectName(QStringLiteral("Shape2"));
+  kiemeles->setFixedHeight(4);
+  kiemeles->setAutoFillBackground(true);
+  auto* kep = new QWidget(kozep);
+  kep->setObjectName(QStringLiteral("ImgHatterkep"));
+  auto* kl = new QVBoxLayout(kep);
+  kl->addStretch(1);
+  FigyelemShape = new QFrame(kep);
+  FigyelemShape->setObjectName(QStringLiteral("FigyelemShape"));
+  FigyelemShape->setAutoFillBackground(true);
+  FigyelemShape->setFrameShape(QFrame::Box);
+  auto* figl = new QVBoxLayout(FigyelemShape);
+  FigyelemLabel = new QLabel(
+      QStringLiteral("A program használata előtt feltétlen tekintse át a cégre vonatkozó beállításokat a Beállítások gombra kattintva!"),
+      FigyelemShape);
+  FigyelemLabel->setObjectName(QStringLiteral("FigyelemLabel"));
+  FigyelemLabel->setWordWrap(true);
+  figl->addWidget(FigyelemLabel);
+  FigyelemShape->hide();
+  kl->addWidget(FigyelemShape);
+  auto* gombok = new QFrame(kozep);
+  gombok->setObjectName(QStringLiteral("GombPanel"));
+  gombok->setAutoFillBackground(true);
+  auto* gl = new QHBoxLayout(gombok);
+  gl->addStretch(1);
+  KilepBtn = new QPushButton(QStringLiteral("Kilépés\n[ Esc ]"), gombok);
+  KilepBtn->setObjectName(QStringLiteral("KilepBtn"));
+  KilepBtn->setIcon(KepTar().Ikon(QStringLiteral("Kilep")));
+  gl->addWidget(KilepBtn);
+  connect(KilepBtn, &QPushButton::clicked, this, &QWidget::close);
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(esc, &QShortcut::activated, KilepBtn, &QPushButton::click);
+  fo->addWidget(fejlec);
+  fo->addWidget(kiemeles);
+  fo->addWidget(kep, 1);
+  fo->addWidget(gombok);
+  setCentralWidget(kozep);
+}
+
+TMainForm::~TMainForm() {
+  if (gMainForm == this) gMainForm = nullptr;
+}
+
+void TMainForm::SzinekBeallitasa() {
+  TMainFormState& m = Munkamenet();
+  m.SzinpalettaBetoltes();
+  auto fest = [](QWidget* w, TColor bg, TColor fg = 0xFFFFFFFF) {
+    if (!w) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, WindowsSzin(bg));
+    if (fg != 0xFFFFFFFF) p.setColor(QPalette::WindowText, WindowsSzin(fg));
+    w->setPalette(p);
+  };
+  fest(centralWidget(), m.SzinAblak);
+  fest(findChild<QWidget*>(QStringLiteral("Shape1")), m.SzinFejlec, m.SzinFejlecSzoveg);
+  fest(findChild<QWidget*>(QStringLiteral("Shape2")), m.SzinKiemeles);
+  fest(findChild<QWidget*>(QStringLiteral("GombPanel")), m.SzinGombsav);
+  fest(FigyelemShape, m.SzinFigyelmeztetes);
+  for (QLabel* l : {LabelCegValasztas, LabelCegKarb, LabelUserKarb, LabelJelszoMod, LabelNevjegy, LabelVerzio})
+    fest(l, m.SzinFejlec, m.SzinLink);
+}
+
+void TMainForm::FeliratCegnevKiirasFrissites() {
+  const QString teljes = FeliratCegnev->toolTip();
+  Munkamenet().OktatasiVerzio = teljes.toUpper().contains(QStringLiteral("OKTATÁSI VERZIÓ"));
+  const QString rovid = FeliratCegnev->fontMetrics().elidedText(teljes, Qt::ElideRight, qMax(200, width() / 2));
+  FeliratCegnev->setText(rovid);
+}
+
+void TMainForm::ModulFuggoEljaras() {}
+
+void TMainForm::FoFunkciokOnOff() {}
+
+void TMainForm::FrissitesKeresese(bool, bool, bool) { FrissitesFutott = true; }
+
+void TMainForm::AlabeallitasokEGYSZERIBetoltese() {
+  TMainFormState& m = Munkamenet();
+  auto tizedes = [](const char* kulcs, const char* alap) {
+    bool ok = false;
+    const int v = BeallitasOlvas(QString::fromUtf8(kulcs), QString::fromLatin1(alap)).trimmed().toInt(&ok);
+    return quint8(ok && v >= 0 && v <= 9 ? v : QString::fromLatin1(alap).toInt());
+  };
+  m.MennyisegTizedes = tizedes("Mennyiség tizedes", "2");
+  m.EgysegarTizedes = tizedes("Egységár tizedes", "0");
+  m.ReszosszegTizedes = tizedes("Részösszeg tizedes", "0");
+  m.VegosszegTizedes = tizedes("Végösszeg tizedes", "0");
+  m.HUFTizedes = 0;
+  FoFunkciokOnOff();
+  m.BetuvagasKorrekcioBe =
+      RegistryOlvas(1, QStringLiteral("Nyomtatás"), QStringLiteral("PrintFontCutCorrectIsOn"), QStringLiteral("1")) ==
+      QLatin1String("1");
+}
+
+bool TMainForm::NapiEllenorzes(TSplashForm* splash) {
+  const bool u = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Frissítések keresése"), QStringLiteral("1")) ==
+                 QLatin1String("1");
+  const bool msg = RegistryOlvas(1, QStringLiteral("Rendszeruzenet"), QStringLiteral("Rendszeruzenetek engedelyezese"),
+                                 QStringLiteral("1")) == QLatin1String("1");
+  if (!u && !msg) return false;
+  const int t = NapSorszam(QDate::currentDate());
+  const int l = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("LastTryConnectToOskavel"), QStringLiteral("0")).toInt();
+  if (l >= t) return false;
+  // The day is recorded first, so that a failed check is not repeated the same day.
+  RegistryIr(1, QStringLiteral("Beállítások"), QStringLiteral("LastTryConnectToOskavel"), QString::number(t));
+  if (splash)
+    splash->Uzenet(QStringLiteral("Kapcsolódás (") +
+                   RegistryOlvas(0, QString(), QStringLiteral("Frissítési oldal"), QStringLiteral("www.oskavel.hu")) + ")");
+  FrissitesKeresese(true, u, msg);
+  return true;
+}
+
+void TMainForm::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (!megjelent_) {
+    megjelent_ = true;
+    FormShow();
+  }
+}
+
+void TMainForm::FormShow() {
+  // The short date format loses its blanks for the whole run (yyyy. MM. dd. -> yyyy.MM.dd.).
+  const QString formatum = RovidDatumFormatum();
+  const QScreen* s = screen();
+  const QSize meret = s ? s->size() : QSize(1024, 768);
+  const double ppi = s ? s->logicalDotsPerInch() : 96.0;
+  if ((meret.width() < 1024 || meret.height() < 600) &&
+      RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Felbontás ellenőrzés"), QStringLiteral("1")) == QLatin1String("1"))
+    Figyelmeztetes(QStringLiteral("FIGYELEM!\rÖn olyan alacsony képernyőfelbontást használ, mellyel a program nem használható!\r"
+                                  "A program futtatásához legalább 1024x600 képernyőfelbontás szükséges!"));
+  if (ppi > 96 && (meret.width() <= qRound(1024 * ppi / 96) || meret.height() <= qRound(600 * ppi / 96)) &&
+      RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("DPI ellenőrzés"), QStringLiteral("1")) == QLatin1String("1"))
+    Figyelmeztetes(QStringLiteral("FIGYELEM!\r\rÖn az operációs rendszert jelenleg nem az alapbeállítás szerinti betűmérettel "
+                                  "használja, ezért egyes ablakok nem fognak kiférni a képernyőre, illetve egyéb megjelenítési "
+                                  "hibákat tapasztalhat!\r\rA megjelenítési hibák elhárításához állítsa vissza az operációs "
+                                  "rendszert a normál (100%-os vagy 96 DPI-s) betűméretre, majd indítsa újra számítógépét!"));
+  if (!formatum.toUpper().startsWith(QLatin1String("YY")) &&
+      RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Dátumformátum vizsgálat induláskor"), QStringLiteral("1")) ==
+          QLatin1String("1")) {
+    const QString kerdes = QStringLiteral("Az operációs rendszer jelenlegi dátumformátuma (") + formatum +
+                           QStringLiteral(") eltér a magyar dátumformátumtól (yyyy.MM.dd.)!\rMódosítsa az operációs rendszer "
+                                          "területi beállítását, amennyiben szeretné, hogy a dátumok megjelenítése év-hó-nap "
+                                          "szerint történjen!\r\rSzeretné, hogy ez az üzenet a program következő indulásakor is "
+                                          "megjelenjen?");
+    if (platform::DialogService::instance().question(QStringLiteral("Figyelem"), kerdes) == platform::Answer::No)
+      RegistryIr(1, QStringLiteral("Beállítások"), QStringLiteral("Dátumformátum vizsgálat induláskor"), QStringLiteral("0"));
+  }
+  AblakMeretBetolt(this);
+  setMinimumSize(qRound(800 * ppi / 96), 600);
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+  AblakMeretMent(this);
+  DataModule1().MainConnection.close();
+  DataModule1().RendszerConnection.close();
+  e->accept();
+}
