@@ -63,6 +63,9 @@ class HelperFrame {
   int cannotOpen(const QString& path) const;
   int cannotCreate(const QString& path) const;
 
+  // A value that goes into a request header must not break the header apart.
+  static bool headerSafe(const QString& value) { return !value.contains('\r') && !value.contains('\n'); }
+
   // Removes a file left from an earlier run; false when it exists and cannot be removed.
   static bool removeStale(const QString& path);
   // Writes the whole file under a temporary name and renames it into place.

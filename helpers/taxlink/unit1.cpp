@@ -35,7 +35,7 @@ class TForm1 : public helpers::HelperFrame {
     const QString url = argument("URL").trimmed();
     const QString file = argument("FILE").trimmed();
     const QString charset = argument("CHARSET").trimmed();
-    if (url.isEmpty() || file.isEmpty()) return badParameters();
+    if (url.isEmpty() || file.isEmpty() || !headerSafe(charset)) return badParameters();
     const QString answer = platform::helperAnswerPath(file, QStringLiteral(".xml"), QStringLiteral("-ok.xml"));
     if (answer.isEmpty()) return badParameters();  // the answer would overwrite the request
 
@@ -47,8 +47,9 @@ class TForm1 : public helpers::HelperFrame {
     in.close();
     const QByteArray body = requestBody(content);
 
-    const bool longQuery = body.toLower().contains("</queryinvoicedatarequest>") ||
-                           body.toLower().contains("</queryinvoicedigestrequest>");
+    const QByteArray lower = body.toLower();
+    const bool longQuery =
+        lower.contains("</queryinvoicedatarequest>") || lower.contains("</queryinvoicedigestrequest>");
     using namespace platform::helperlimits;
     helpers::HttpTransfer http(url, longQuery ? kTaxlinkQueryReadMs : kTaxlinkReadMs, kTaxlinkTotalMs);
     QByteArray contentType = "application/xml";

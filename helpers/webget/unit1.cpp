@@ -22,7 +22,7 @@ class TForm1 : public helpers::HelperFrame {
     const QString auth = argument("AUTH");
     // TLS names a version for old servers; the program never goes below TLS 1.2, so the value
     // is read and has no effect.
-    if (url.isEmpty() || file.isEmpty()) return badParameters();
+    if (url.isEmpty() || file.isEmpty() || !headerSafe(auth)) return badParameters();
 
     // An earlier file at the target would pass for this run's download.
     if (!removeStale(file)) return cannotCreate(file);

@@ -108,6 +108,8 @@ TEST_F(Taxlink, RefusedArgumentsSendNothing) {
       {{"url:" + good}, "Hibás paraméterezés!"},
       {{"url:   ", "file:" + workPath("van.xml")}, "Hibás paraméterezés!"},
       {{"url:" + good, "file:  "}, "Hibás paraméterezés!"},
+      // A value that would add a header of its own.
+      {{"url:" + good, "file:" + workPath("van.xml"), "charset:UTF-8\r\nX-Masik: 1"}, "Hibás paraméterezés!"},
       // The answer would overwrite the request.
       {{"url:" + good, "file:" + workPath("van.XML")}, "Hibás paraméterezés!"},
       {{"url:" + good, "file:" + workPath("van.txt")}, "Hibás paraméterezés!"},

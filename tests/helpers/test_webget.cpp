@@ -49,6 +49,8 @@ TEST_F(Webget, FailedDownloadLeavesNoFile) {
 TEST_F(Webget, RefusedArgumentsAndOwnLimitOnAHangingServer) {
   EXPECT_EQ(run("webget", {"url:" + url("/ok")}).stdErr.trimmed(), "Figyelem: Hibás paraméterezés!");
   EXPECT_EQ(run("webget", {"url:", "file:" + workPath("a.txt")}).stdErr.trimmed(), "Figyelem: Hibás paraméterezés!");
+  EXPECT_EQ(run("webget", {"url:" + url("/ok"), "file:" + workPath("a.txt"), "auth:abc\r\nX-Masik: 1"}).stdErr.trimmed(),
+            "Figyelem: Hibás paraméterezés!");
   EXPECT_EQ(run("webget", {}).stdErr.trimmed(), "Figyelem: Ez az alkalmazás önállóan nem futtatható!");
   EXPECT_TRUE(requests().isEmpty());
 
