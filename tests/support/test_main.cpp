@@ -2,9 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!qEnvironmentVariableIsSet("BRENVIK_PROGRAM_DIR")) qputenv("BRENVIK_PROGRAM_DIR", BRENVIK_TEST_PROGRAM_DIR);
+  if (!qEnvironmentVariableIsSet("BRENVIK_SOURCE_DIR")) qputenv("BRENVIK_SOURCE_DIR", BRENVIK_TEST_SOURCE_DIR);
+  if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+    // Qt complains on every start without it; a private folder of the test run is enough.
+    const QByteArray dir = QDir::tempPath().toUtf8() + "/brenvik-test-runtime-" + QByteArray::number(getuid());
+    QDir().mkpath(QString::fromUtf8(dir));
+    QFile::setPermissions(QString::fromUtf8(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", dir);
+  }
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
