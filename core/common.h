@@ -107,3 +107,10 @@ void FajlTorles(const QString& fajl);
 QString TempUtvonal();
 
 // ---- further shared routines live in units of their own ---------------------------------
+#include "core/common_idoszak.h"
+#include "core/common_kerekites.h"
+#include "core/common_megjelenes.h"
+#include "core/common_riport.h"
+#include "core/common_sugo.h"
+#include "core/common_szovegek.h"
+#include "core/common_verzio.h"

@@ -1,0 +1,83 @@
+#include "core/common_megjelenes.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+#include <QWidget>
+#include <cmath>
+
+void GombSzinek(QWidget* ablak) {
+  if (!ablak) return;
+  const TMainFormState& m = Munkamenet();
+  for (QWidget* w : ablak->findChildren<QWidget*>()) {
+    AlakGomb* g = dynamic_cast<AlakGomb*>(w);
+    if (!g) continue;
+    g->szinBeallit(m.SzinGomb);
+    g->arnyekSzinBeallit(m.SzinGomb);
+    if (w->height() != 70) continue;
+    g->nagyGombStilus();
+    if (w->width() == 75) {
+      g->szovegEltolas(0, 2);
+      g->szinBeallit(m.SzinGombsav);
+    } else if (w->width() == 178) {
+      g->szovegEltolas(5, 0);
+    }
+  }
+}
+
+void RacsBetuk(QTableView* racs) {
+  if (!racs) return;
+  const int s = Munkamenet().TablazatBetumeret;
+  QFont cim(QStringLiteral("Arial"));
+  QFont torzs(s > 8 ? QStringLiteral("Arial") : QStringLiteral("Tahoma"));
+  cim.setStyle(QFont::StyleNormal);
+  cim.setBold(false);
+  cim.setPointSize(s > 8 ? s : s + 1);
+  torzs.setPointSize(qMax(1, s));
+  racs->setFont(torzs);
+  racs->horizontalHeader()->setFont(cim);
+  // The row is the body text's line with a little room, stretched by the size's percentage.
+  const int szazalek = s <= 8 ? 120 : (s == 9 ? 110 : 100);
+  const int alap = QFontMetrics(torzs).height() + 4;
+  const int magassag = static_cast<int>(std::lround(alap * szazalek / 100.0));
+  racs->verticalHeader()->setMinimumSectionSize(qMin(magassag, racs->verticalHeader()->minimumSectionSize()));
+  racs->verticalHeader()->setDefaultSectionSize(magassag);
+}
+
+QStringList NyomtatasiBetutipusok() {
+  return {QStringLiteral("Arial"),
+          QStringLiteral("Arial Narrow"),
+          QStringLiteral("Book Antiqua"),
+          QStringLiteral("Calibri"),
+          QStringLiteral("Garamond"),
+          QStringLiteral("Helvetica Narrow"),
+          QStringLiteral("Palatino Linotype"),
+          QStringLiteral("Times New Roman"),
+          QStringLiteral("Trebuchet MS")};
+}
+
+bool BetutipusTelepitve(const QString& nev) {
+  if (QFontDatabase::hasFamily(nev)) return true;
+  // The free fonts made to the measures of the common office fonts print them line for line.
+  static const struct {
+    const char* eredeti;
+    const char* helyettes;
+  } kMerethu[] = {
+      {"Arial", "Liberation Sans"}, {"Arial Narrow", "Liberation Sans Narrow"}, {"Times New Roman", "Liberation Serif"},
+      {"Calibri", "Carlito"},       {"Helvetica Narrow", "Nimbus Sans Narrow"},
+  };
+  for (const auto& p : kMerethu)
+    if (nev.compare(QLatin1String(p.eredeti), Qt::CaseInsensitive) == 0)
+      return QFontDatabase::hasFamily(QString::fromLatin1(p.helyettes));
+  return false;
+}
+
+void BetutipusListaToltes(QComboBox* lista) {
+  if (!lista) return;
+  lista->clear();
+  for (const QString& nev : NyomtatasiBetutipusok())
+    if (BetutipusTelepitve(nev)) lista->addItem(nev);
+}

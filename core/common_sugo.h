@@ -1,0 +1,27 @@
+#pragma once
+// Help topics: HTML pages in the "help" folder of the program folder, one per window, opened
+// in the system's browser.
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+struct SugoTemakor {
+  QString fajl;  // "fokepernyo.htm"
+  QString cim;   // the page's title
+};
+// Every topic the windows open, in the order of the index page.
+const QList<SugoTemakor>& SugoTemakorok();
+
+// The help folder: the program folder (the machine setting, else the folder of the running
+// program) + "/help".
+QString SugoMappa();
+
+// Shows the topic (empty: the index page). A missing topic or a failed opening is reported
+// with a warning; the result is true when the page was handed to the viewer.
+bool SugoMegnyitas(const QString& temakor);
+
+// What opens a page; by default QDesktopServices. Tests put their own in its place. Returns
+// the previous one; an empty function restores the default.
+using SugoMegjelenito = std::function<bool(const QUrl&)>;
+SugoMegjelenito SugoMegjelenitoCsere(SugoMegjelenito uj);
