@@ -1,0 +1,90 @@
+// Reporting states, the NAVLOG log and the state check list.
+#include <QVariant>
+
+#include "core/common.h"
+#include "platform/db/connection.h"
+#include "taxreport/navonlineszamla.h"
+
+TNavUnit::TNavUnit(QObject* parent)
+    : TNavUnit([](const QString& kulcs, const QString& alap) { return BeallitasOlvas(kulcs, alap); }, parent) {}
+
+TNavUnit::TNavUnit(BeallitasOlvaso beallitasok, QObject* parent)
+    : QObject(parent), beallitasok_(std::move(beallitasok)) {}
+
+QString TNavUnit::beallitas(const QString& kulcs, const QString& alapertek) const {
+  return beallitasok_ ? beallitasok_(kulcs, alapertek) : alapertek;
+}
+
+namespace {
+
+QString sqlSzovegVagyNull(const QString& s) { return s.isEmpty() ? QStringLiteral("NULL") : '\'' + SQLSzoveg(s) + '\''; }
+
+// The server's local time to the second, as it reads it for getdate().
+std::optional<QDateTime> szerverIdo(db::Connection& kapcsolat, QString* hiba) {
+  bool ok = false;
+  const QVariant v = kapcsolat.scalar(QStringLiteral("SELECT getdate()"), &ok);
+  if (!ok || !v.isValid() || v.isNull()) {
+    if (hiba) *hiba = kapcsolat.lastError();
+    return std::nullopt;
+  }
+  QDateTime t;
+  if (v.typeId() == QMetaType::QDateTime)
+    t = v.toDateTime();
+  else
+    t = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!t.isValid()) {
+    if (hiba) *hiba = QStringLiteral("A szerver ideje nem olvasható: ") + v.toString();
+    return std::nullopt;
+  }
+  return QDateTime(t.date(), t.time());
+}
+
+}  // namespace
+
+bool TNavUnit::NAVLOGBejegyzes(db::Connection& kapcsolat, int trindex, const QString& transactionId, int szamlaId,
+                               const QString& status, const QString& megjegyzes, QString* hiba) {
+  // Both times come from one reading of the server's clock; the UTC one follows the local
+  // time zone's rules for that moment (the layer offers no UTC clock of the server).
+  const auto helyi = szerverIdo(kapcsolat, hiba);
+  if (!helyi) return false;
+  const QDateTime utc = helyi->toUTC();
+  const QString sql =
+      QStringLiteral("INSERT INTO NAVLOG (TRINDEX, TRANSACTIONID, SZAMLAID, LOGDATUM, LOGDATUMUTC, STATUS, MEGJEGYZES) "
+                     "VALUES (%1, %2, %3, %4, %5, '%6', %7)")
+          .arg(trindex == 0 ? QStringLiteral("NULL") : QString::number(trindex), sqlSzovegVagyNull(transactionId),
+               QString::number(szamlaId), SQLDatumIdo(*helyi), SQLDatumIdo(utc), SQLSzoveg(status),
+               sqlSzovegVagyNull(megjegyzes));
+  return kapcsolat.exec(sql, hiba);
+}
+
+QString TNavUnit::GetNAVStatusAllapot(int allapot) {
+  switch (allapot) {
+    case 1: return QStringLiteral("Beküldés alatt");
+    case 40: return QStringLiteral("Hiba: XML készítés");
+    case 60: return QStringLiteral("Hiba: Kapcsolat");
+    case 80: return QStringLiteral("Hiba: Sikertelen beküldés");
+    case 90: return QStringLiteral("Érvénytelenítés jelölés");
+    case 200: return QStringLiteral("Vizsgálatra beküldve");
+    case 210: return QStringLiteral("Érvénytelenítés beküldve");
+    case 300: return QStringLiteral("Vizsgálat előtt");
+    case 350: return QStringLiteral("Vizsgálat folyamatban");
+    case 360: return QStringLiteral("Érvénytelenítésre vár");
+    case 500: return QStringLiteral("Hiba: Sikertelen feldolgozás");
+    case 510: return QStringLiteral("Sikertelen érvénytelenítés");
+    case 1000: return QStringLiteral("Sikeres");
+    case 1005: return QStringLiteral("Sikeres (üzenettel)");
+    case 1010: return QStringLiteral("Sikeresnek jelölve");
+    case 1020: return QStringLiteral("Beküldés érvénytelenítve");
+    default: return QString();
+  }
+}
+
+void TNavUnit::NAVSTATUSCheckboxFeltoltes(TSzuresCsopArray& tomb, QStringList& lista, bool szuresMod) {
+  static const int kodok[] = {1, 200, 300, 350, 1000, 1005, 1010, 90, 210, 360, 1020, 510, 60, 40, 80, 500};
+  tomb.clear();
+  tomb.append({QStringLiteral("NULL"), QStringLiteral("(Üres / Nem érintett)"), false});
+  for (int kod : kodok) tomb.append({QString::number(kod), GetNAVStatusAllapot(kod), szuresMod && kod >= 1 && kod <= 999});
+  if (szuresMod) return;
+  lista.clear();
+  for (const TSzuresCsopRecord& r : tomb) lista << r.Felirat;
+}

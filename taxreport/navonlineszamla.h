@@ -1,0 +1,175 @@
+#pragma once
+// TNavUnit, the application-wide online-reporting module: reporting states and the log,
+// the request envelope and its signing, the reading of the tax authority's answers, the XML
+// field types, country codes and tax-number tests, and the VAT cases of zero-rate VAT keys.
+// Nothing here shows a window except the warning of FuncTAXLINKInit (through the dialog
+// service); the send driver, the log window and the tests call the same routines.
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "taxreport/szurescsop.h"
+
+namespace db {
+class Connection;
+}
+
+// Reporting states of an invoice (SZAMLA.NAVSTATUS). NULL: not affected by reporting.
+// 1-199 waiting to be sent, 200/210/300/350/360 being processed, 1-999 not final,
+// 1000 and above final (500 and 510 are final failures).
+namespace NavStatusz {
+constexpr int BekuldesAlatt = 1;
+constexpr int HibaXMLKeszites = 40;
+constexpr int HibaKapcsolat = 60;
+constexpr int HibaSikertelenBekuldes = 80;
+constexpr int ErvenytelenitesJeloles = 90;
+constexpr int VizsgalatraBekuldve = 200;
+constexpr int ErvenytelenitesBekuldve = 210;
+constexpr int VizsgalatElott = 300;
+constexpr int VizsgalatFolyamatban = 350;
+constexpr int ErvenytelenitesreVar = 360;
+constexpr int HibaSikertelenFeldolgozas = 500;
+constexpr int SikertelenErvenytelenites = 510;
+constexpr int Sikeres = 1000;
+constexpr int SikeresUzenettel = 1005;
+constexpr int SikeresnekJelolve = 1010;
+constexpr int BekuldesErvenytelenitve = 1020;
+}  // namespace NavStatusz
+
+// Reads a company setting (BEALLITASOK) with its default.
+using BeallitasOlvaso = std::function<QString(const QString& kulcs, const QString& alapertek)>;
+
+// The invoice row whose report is being checked against what the authority holds.
+struct BekuldottSzamla {
+  QString SZAMLASZAM;
+  QDate KELT;
+  QDate TELJESITES;
+  double BRUTTO = 0;
+  QString ESZAMLAFILE;
+};
+
+class TNavUnit : public QObject {
+  Q_OBJECT
+
+ public:
+  // Company settings are read with BeallitasOlvas of the company connection.
+  explicit TNavUnit(QObject* parent = nullptr);
+  explicit TNavUnit(BeallitasOlvaso beallitasok, QObject* parent = nullptr);
+
+  // ---- credentials and files (loaded by FuncTAXLINKInit) ---------------------------------
+  QString Login;
+  // The technical user's password is kept only as its SHA-512 hash (capital hex): that is all
+  // the API asks for, and the company settings store nothing else.
+  QString JelszoHash;
+  QString AlairoKulcs;  // signing key, 32 characters
+  QString CsereKulcs;   // exchange key, 16 characters
+  QString CegAdoszam;   // the company's tax number as stored
+  QString XmlHelye;     // folder of the request and answer files
+  bool XMLTorles = true;
+  QString CsereToken;   // decoded exchange token of the running send round
+  // The invoice of the running send round while its list is open (duplicate search); empty
+  // outside a send round.
+  std::optional<BekuldottSzamla> FeladasiKorSzamla;
+
+  // ---- states and log ----------------------------------------------------------------------
+  // One NAVLOG row, inside whatever transaction the caller has open on the connection.
+  // False (with the database's message) when the insert failed.
+  static bool NAVLOGBejegyzes(db::Connection& kapcsolat, int trindex, const QString& transactionId, int szamlaId,
+                              const QString& status, const QString& megjegyzes, QString* hiba = nullptr);
+  static QString GetNAVStatusAllapot(int allapot);
+  // The 17 state entries. Without filter mode the list is emptied and gets the captions and
+  // nothing is ticked; in filter mode the list is left alone and the states 1-999 are ticked.
+  static void NAVSTATUSCheckboxFeltoltes(TSzuresCsopArray& tomb, QStringList& lista, bool szuresMod);
+
+  // ---- envelope and signing ------------------------------------------------------------------
+  bool FuncTAXLINKInit(bool csendes);
+  // Minutes to add to local time to get UTC (Hungary: -60 in winter, -120 in summer).
+  static int GetUTCKorr();
+  static int GetUTCKorr(const QDateTime& ido);
+  // time + minutes, as wall-clock time (the result carries no zone of its own).
+  static QDateTime GetUTCTimestamp(int perc, const QDateTime& ido);
+  static QString GetTimeStampStr();
+  static QString GetTimeStampStr(const QDateTime& helyiIdo);
+  static QString GenerateSoftwareId();
+  static QString GenerateSoftwareId(int build);
+  static QString CalcSHA3_512(const QString& szoveg);
+  static QString CalcrequestSignature(const QString& requestId, const QString& timestamp, const QString& hashBemenet,
+                                      const QString& alairoKulcs);
+  static QString DecodeToken(const QString& kodoltToken, const QString& csereKulcs);
+
+  // Request id: prefix + time stamp text + the marker's letters and digits, at most 30 characters.
+  static QString KeresAzonosito(const QString& elotag, const QString& jelolo);
+  static QString KeresAzonosito(const QString& elotag, const QString& idobelyegSzoveg, const QString& jelolo);
+  // The envelope's UTC timestamp, e.g. 2024-03-05T09:07:03.042Z.
+  static QString KeresIdobelyeg();
+  static QString KeresIdobelyeg(const QDateTime& helyiIdo);
+  // Lines of a request from the XML declaration to the end of the software block, with the
+  // root element's start tag. False, with a Hungarian message, when no valid request can be
+  // built (a software id that the authority's schema refuses).
+  bool BoritekSorok(const QString& gyokerElem, const QString& keresAzonosito, const QString& idobelyeg,
+                    const QString& muveletHashBemenet, QStringList& sorok, QString* hiba = nullptr) const;
+
+  // The stored forms of the technical-user settings.
+  static QString JelszoHashSzamitas(const QString& jelszo);
+  static QString JelszoTaroltFormaja(const QString& jelszo);      // NAVONLINE-PASSWORD
+  static QString JelszoHashTaroltbol(const QString& tarolt);
+  static QString BeallitasKodolas(const QString& ertek);          // NAVONLINE-USER, -XMLALAIRO, -XMLCSERE
+  static QString BeallitasDekodolas(const QString& tarolt);
+
+  // ---- answers -------------------------------------------------------------------------------
+  static QString NameSpaceDetektalas(const QString& szoveg, const QString& tag);
+  static QString ReadTagFromStr(const QString& szoveg, const QString& tag);
+  static QString ReadTagFromStrExtended(QString& szoveg, const QString& tag, bool fogyaszt);
+  // Error text of an answer that lacks "Response Code: 200".
+  static QString HibaSzoveg(const QString& valasz);
+  // Result text of a successful answer (funcCode OK) of the named operation.
+  QString ValaszErtelmezes(const QString& muvelet, const QString& adat, const QString& jelolo,
+                           const QString& valasz) const;
+  // queryTransactionStatus with a transaction id: status word, "|" and messages.
+  static QString FeldolgozasiAllapot(const QString& valasz);
+  // queryTaxpayer: "1|<vatcode>...", "0|", "-1|" or empty.
+  static QString AdozoAdatok(const QString& valasz);
+  static QString CegformaReplace(const QString& nev, const QString& forma);
+  static bool BekuldottSzamlaEllenorzesOk(const QString& xml, const BekuldottSzamla& szamla);
+
+  // ---- XML field types, countries and tax numbers -----------------------------------------------
+  static QString PatternSzamEsVagyBetu(const QString& szoveg, bool nagybetus, bool betuk, bool szamok, bool szokozok,
+                                       bool kotojelek);
+  static QString PostalCodeType(const QString& szoveg);
+  static QString SimpleText512NotBlankType(const QString& szoveg);
+  static QString SimpleText255NotBlankType(const QString& szoveg);
+  static QString SimpleText50NotBlankType(const QString& szoveg);
+  static QString TaxpayerIdType(const QString& szoveg);
+  static QString VatCodeType(const QString& szoveg);
+  static QString CountyCodeType(const QString& szoveg);
+  static QString CommunityVatNumberType(const QString& szoveg);
+  static QString CurrencyType(const QString& szoveg);
+  static const QStringList& OrszagKodokMemo();
+  static QString GetCountryFromISO(const QString& kod);
+  QString CountryCodeType(const QString& orszagNev, const QString& kod) const;
+  static QString OrszagISODetekt(const QString& szoveg);
+  static QString GetAdoszamFromString(const QString& szoveg, const QString& cimke, bool normalizal);
+  void AdoszamDetektFromBox(const QString& oldal, const QString& cimMemo, QString& adoszam, QString& euAdoszam,
+                            bool megadott, const QString& orszag) const;
+  static QString CsopAdoszamDetektFromBox(const QString& cimMemo);
+  static QString GetCustomerVatStatus(const QString& adoszam, const QString& euAdoszam, const QString& orszag);
+  static bool AdoszamCDVEllenorzes(const QString& szoveg);
+  static bool IsMagyarAdoszam(const QString& szoveg, const QString& orszag);
+  static int CsoportosAdoszam(const QString& szoveg);
+  static QString CorrectVarosresz(const QString& szoveg);
+  static QString GetHashFromEszamlafilename(const QString& fajlnev);
+
+  // ---- VAT cases ---------------------------------------------------------------------------------
+  static QString GetAfaCaseReason(int esetId, bool elemNev, bool csakKod, bool csakSzoveg);
+  static int GetAfaCaseReasonID(const QString& szoveg, const QString& rovidNev);
+  // The pick list of the VAT-rate editor: "<Nincs megadva>" and 18 cases.
+  static void AfaCaseFeltolt(QStringList& lista);
+
+ private:
+  QString beallitas(const QString& kulcs, const QString& alapertek) const;
+  BeallitasOlvaso beallitasok_;
+};
