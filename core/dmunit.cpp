@@ -1,5 +1,6 @@
 #include "core/dmunit.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -20,9 +21,21 @@ void TDataModule1::MotorFrissites() {
     if (&c->engine() != &e) c->setEngine(e);
 }
 
+namespace {
+TDataModule1* gDataModule = nullptr;
+void dataModuleFelszabaditas() {
+  delete gDataModule;
+  gDataModule = nullptr;
+}
+}  // namespace
+
 TDataModule1& DataModule1() {
-  static TDataModule1 dm;
-  return dm;
+  // Freed with the application object, while Qt's database registry still exists.
+  if (!gDataModule) {
+    gDataModule = new TDataModule1();
+    qAddPostRoutine(dataModuleFelszabaditas);
+  }
+  return *gDataModule;
 }
 
 QString TamogatasiOldal() {
