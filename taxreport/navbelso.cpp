@@ -10,17 +10,6 @@ QString Nagybetus(const QString& szoveg) {
   return s;
 }
 
-bool MagyarorszagE(const QString& orszag) {
-  static const QStringList nevek{
-      QStringLiteral("MAGYARORSZÁG"), QStringLiteral("MAGYARORSZAG"), QStringLiteral("MAGYAR"),
-      QStringLiteral("HUNGARY"),      QStringLiteral("HU"),           QStringLiteral("HUN"),
-      QStringLiteral("UNGARN"),       QStringLiteral("HONGRIE"),      QStringLiteral("UNGHERIA"),
-      QStringLiteral("HUNGRÍA"),      QStringLiteral("MAĐARSKA"),     QStringLiteral("UNGARIA"),
-      QStringLiteral("MAĎARSKO")};
-  const QString o = Nagybetus(orszag.trimmed());
-  return o.isEmpty() || nevek.contains(o);
-}
-
 QString ElsoCsere(const QString& szoveg, const QString& mit, const QString& mire, Qt::CaseSensitivity kis) {
   const qsizetype i = szoveg.indexOf(mit, 0, kis);
   if (mit.isEmpty() || i < 0) return szoveg;

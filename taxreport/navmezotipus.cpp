@@ -218,7 +218,7 @@ void TNavUnit::AdoszamDetektFromBox(const QString& oldal, const QString& cimMemo
   }
 
   if (!maganszemely()) {
-    const int legrovidebb = navbelso::MagyarorszagE(orszag) ? 8 : 6;
+    const int legrovidebb = MagyarorszagE(orszag) ? 8 : 6;
     if (adoszam.size() < legrovidebb) adoszam.clear();
   }
   if (adoszam.isEmpty() && euAdoszam.size() > 9 && euAdoszam.startsWith(QStringLiteral("HU"), Qt::CaseInsensitive))
@@ -277,7 +277,7 @@ bool TNavUnit::IsMagyarAdoszam(const QString& szoveg, const QString& orszag) {
     if (c.isDigit()) ++szamjegy;
   }
   if (szamjegy != 8 && szamjegy != 11) return false;
-  if (!orszag.trimmed().isEmpty() && !navbelso::MagyarorszagE(orszag)) return AdoszamCDVEllenorzes(szoveg);
+  if (!orszag.trimmed().isEmpty() && !MagyarorszagE(orszag)) return AdoszamCDVEllenorzes(szoveg);
   return true;
 }
 
