@@ -2,6 +2,7 @@
 #include <QVariant>
 
 #include "core/common.h"
+#include "core/mainform_state.h"
 #include "platform/db/connection.h"
 #include "taxreport/navonlineszamla.h"
 
@@ -9,7 +10,24 @@ TNavUnit::TNavUnit(QObject* parent)
     : TNavUnit([](const QString& kulcs, const QString& alap) { return BeallitasOlvas(kulcs, alap); }, parent) {}
 
 TNavUnit::TNavUnit(BeallitasOlvaso beallitasok, QObject* parent)
-    : QObject(parent), beallitasok_(std::move(beallitasok)) {}
+    : QObject(parent), NavStatusTimer(new TNavStatusTimer(this)), beallitasok_(std::move(beallitasok)) {
+  setObjectName(QStringLiteral("NavUnit"));
+  NavStatusTimer->setObjectName(QStringLiteral("NavStatusTimer"));
+  NavStatusTimer->setInterval(180000);
+  connect(NavStatusTimer, &QTimer::timeout, this, [this] { NavStatusTimer->Tag = 1; });
+  // Created after the start-up entered the first company: the module sets its own flag.
+  const TMainFormState& m = Munkamenet();
+  NavStatusTimer->Tag = StatuszJelzoSzabaly(m.HelpdeskGep, m.OktatasiVerzio);
+}
+
+int TNavUnit::StatuszJelzoSzabaly(bool helpdeskGep, bool oktatasiVerzio) const {
+  return !helpdeskGep && !oktatasiVerzio && !beallitas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty() ? 1 : 0;
+}
+
+void TNavUnit::Cegbelepeskor(bool helpdeskGep, bool oktatasiVerzio) {
+  NavStatusTimer->stop();
+  NavStatusTimer->Tag = StatuszJelzoSzabaly(helpdeskGep, oktatasiVerzio);
+}
 
 QString TNavUnit::beallitas(const QString& kulcs, const QString& alapertek) const {
   return beallitasok_ ? beallitasok_(kulcs, alapertek) : alapertek;

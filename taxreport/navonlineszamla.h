@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,10 +53,26 @@ struct BekuldottSzamla {
   QString ESZAMLAFILE;
 };
 
+// A timer with the status flag of the module in its tag.
+class TNavStatusTimer : public QTimer {
+ public:
+  using QTimer::QTimer;
+  int Tag = 0;
+};
+
 class TNavUnit : public QObject {
   Q_OBJECT
 
  public:
+  // The status timer: every 180000 ms it raises its tag, which asks the invoice register to
+  // refresh the processing state of the reported invoices at its next listing.
+  TNavStatusTimer* NavStatusTimer;
+  // 1 when the company follows its reports (not a support computer, not a training company,
+  // a technical user set), else 0.
+  int StatuszJelzoSzabaly(bool helpdeskGep, bool oktatasiVerzio) const;
+  // Company entry: the timer stops and the flag follows the rule.
+  void Cegbelepeskor(bool helpdeskGep, bool oktatasiVerzio);
+
   // Company settings are read with BeallitasOlvas of the company connection.
   explicit TNavUnit(QObject* parent = nullptr);
   explicit TNavUnit(BeallitasOlvaso beallitasok, QObject* parent = nullptr);
