@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 
+#include "core/ablakszinek.h"
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/jelszo.h"
@@ -64,9 +65,7 @@ void TBejelentkezesForm::showEvent(QShowEvent* e) {
 }
 
 void TBejelentkezesForm::SzinekBeallitasa() {
-  const TMainFormState& m = Munkamenet();
-  keret_->Szinek({WindowsSzin(m.SzinAblak), WindowsSzin(m.SzinFejlec), WindowsSzin(m.SzinFejlecSzoveg),
-                  WindowsSzin(m.SzinKiemeles), WindowsSzin(m.SzinGombsav), WindowsSzin(m.SzinGomb)});
+  AblakKeretSzinek(*keret_);
   keret_->Kep(KepTar().Kep(cegMod() ? QStringLiteral("BigCegek") : QStringLiteral("BigBejelentkezes")));
   OKBtn->setIcon(KepTar().Ikon(QStringLiteral("Rendben")));
   MegseBtn->setIcon(KepTar().Ikon(QStringLiteral("Megse")));
@@ -105,12 +104,9 @@ void TBejelentkezesForm::FormShow() {
 }
 
 bool TBejelentkezesForm::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && Munkamenet().EnterNavigacio) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
+  if (EnterNavigacioBillentyu(e)) {
+    focusNextChild();
+    return true;
   }
   return QDialog::eventFilter(o, e);
 }

@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "core/ablakszinek.h"
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/keptar.h"
@@ -226,8 +227,7 @@ void TJogosultsagokForm::showEvent(QShowEvent* e) {
 
 void TJogosultsagokForm::FormShow() {
   const TMainFormState& m = Munkamenet();
-  keret_->Szinek({WindowsSzin(m.SzinAblak), WindowsSzin(m.SzinFejlec), WindowsSzin(m.SzinFejlecSzoveg),
-                  WindowsSzin(m.SzinKiemeles), WindowsSzin(m.SzinGombsav), WindowsSzin(m.SzinGomb)});
+  AblakKeretSzinek(*keret_);
   const QString cim = QStringLiteral("Jogosultságok (") + FelhasznaloNev + ")";
   setWindowTitle(cim);
   keret_->Cim(cim);

@@ -2,7 +2,6 @@
 #include <QVariant>
 
 #include "core/common.h"
-#include "core/mainform_state.h"
 #include "platform/db/connection.h"
 #include "taxreport/navonlineszamla.h"
 
@@ -15,9 +14,6 @@ TNavUnit::TNavUnit(BeallitasOlvaso beallitasok, QObject* parent)
   NavStatusTimer->setObjectName(QStringLiteral("NavStatusTimer"));
   NavStatusTimer->setInterval(180000);
   connect(NavStatusTimer, &QTimer::timeout, this, [this] { NavStatusTimer->Tag = 1; });
-  // Created after the start-up entered the first company: the module sets its own flag.
-  const TMainFormState& m = Munkamenet();
-  NavStatusTimer->Tag = StatuszJelzoSzabaly(m.HelpdeskGep, m.OktatasiVerzio);
 }
 
 int TNavUnit::StatuszJelzoSzabaly(bool helpdeskGep, bool oktatasiVerzio) const {

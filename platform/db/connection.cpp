@@ -199,6 +199,26 @@ int Connection::columnLength(const QString& table, const QString& column) {
 }
 QStringList Connection::columns(const QString& table) { return isOpen() ? engine_->columns(db_, table) : QStringList(); }
 
+bool Connection::alterColumn(const QString& table, const QString& column, const QString& definition, QString* error) {
+  QString err = QStringLiteral("A kapcsolat nincs megnyitva.");
+  const bool ok = isOpen() && engine_->alterColumn(db_, table, column, definition, &err);
+  if (!ok) {
+    lastError_ = err;
+    if (error) *error = err;
+  }
+  return ok;
+}
+
+bool Connection::lockTable(const QString& table, QString* error) {
+  QString err = QStringLiteral("A kapcsolat nincs megnyitva.");
+  const bool ok = isOpen() && engine_->lockTable(db_, table, &err);
+  if (!ok) {
+    lastError_ = err;
+    if (error) *error = err;
+  }
+  return ok;
+}
+
 QVariant storageValue(const QVariant& v) {
   if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));

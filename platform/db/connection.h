@@ -62,6 +62,9 @@ class Connection {
   bool indexExists(const QString& table, const QString& index);
   int columnLength(const QString& table, const QString& column);
   QStringList columns(const QString& table);
+  // See Engine::alterColumn and Engine::lockTable.
+  bool alterColumn(const QString& table, const QString& column, const QString& definition, QString* error = nullptr);
+  bool lockTable(const QString& table, QString* error = nullptr);
 
  private:
   QString objectName_;

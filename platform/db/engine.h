@@ -71,6 +71,23 @@ class Engine {
   virtual QString dataFolder(const ConnectParams& p) const = 0;
   // The engine's "start the local server": true when the server answers.
   virtual bool startLocalServer(const ConnectParams& p, QString* error) const = 0;
+  // The version number of a database as the engine records it; for "master" the engine's own.
+  // Empty when unknown. Numbers of one engine compare as integers.
+  virtual QString databaseVersion(const ConnectParams& p, const QString& database, QString* error) const = 0;
+  // The files of a database on this computer, the data file first and its log second; empty
+  // when the server keeps its files itself.
+  virtual QStringList databaseFiles(const ConnectParams& p, const QString& database) const = 0;
+  // True when a database of the server uses the file, and whenever that cannot be told.
+  virtual bool fileInUse(const ConnectParams& p, const QString& path) const = 0;
+
+  // Statements one engine cannot express in the shared subset.
+  // Gives an existing column a new definition in the neutral dialect ("varchar(255) NULL",
+  // "char(1) NOT NULL"): type, nullability and default become exactly these; rows keep their values.
+  virtual bool alterColumn(QSqlDatabase& db, const QString& table, const QString& column, const QString& definition,
+                           QString* error) const = 0;
+  // Inside a transaction: keeps other writers of the table waiting until the transaction ends,
+  // so that a value read now (the highest serial) stays valid for this transaction's write.
+  virtual bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const = 0;
   // Backup, verify and restore of one database come with the companies' backups.
 };
 

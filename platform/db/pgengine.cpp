@@ -367,3 +367,67 @@ bool PgEngine::startLocalServer(const ConnectParams& p, QString* error) const {
 }
 
 }  // namespace db
+
+namespace db {
+
+QString PgEngine::databaseVersion(const ConnectParams& p, const QString& database, QString* error) const {
+  // Every database of a cluster has the server's version.
+  ServerSession s(p, error);
+  if (!s.ok()) return QString();
+  if (dbNameOf(database) != QLatin1String("postgres")) {
+    QSqlQuery q(s.db());
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname=?"));
+    q.addBindValue(dbNameOf(database));
+    if (!q.exec() || !q.next()) {
+      setError(error, QStringLiteral("Az adatbázis nem létezik: %1").arg(database));
+      return QString();
+    }
+  }
+  QSqlQuery q(s.db());
+  if (q.exec(QStringLiteral("SHOW server_version_num")) && q.next()) return q.value(0).toString();
+  setError(error, q.lastError().text());
+  return QString();
+}
+
+QStringList PgEngine::databaseFiles(const ConnectParams&, const QString&) const {
+  return {};  // the server keeps its files itself
+}
+
+bool PgEngine::fileInUse(const ConnectParams&, const QString&) const {
+  return true;  // the server's files are never touched from here
+}
+
+bool PgEngine::alterColumn(QSqlDatabase& db, const QString& table, const QString& column, const QString& definition,
+                           QString* error) const {
+  // "type [NOT NULL|NULL] [CONSTRAINT name] [DEFAULT value]" in any order after the type.
+  static const QRegularExpression keyword(QStringLiteral("\\s(NOT\\s+NULL|NULL|CONSTRAINT|DEFAULT)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QString def = ' ' + definition.trimmed() + ' ';
+  const auto k = keyword.match(def);
+  const QString rawType = (k.hasMatch() ? def.left(k.capturedStart()) : def).trimmed();
+  const QString rest = k.hasMatch() ? def.mid(k.capturedStart()) : QString();
+  static const QRegularExpression notNull(QStringLiteral("\\bNOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression dflt(
+      QStringLiteral("\\bDEFAULT\\s+(.+?)\\s*(?=\\bNOT\\s+NULL\\b|\\bNULL\\b|\\bCONSTRAINT\\b|$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  const auto d = dflt.match(rest.trimmed());
+  if (rawType.isEmpty()) {
+    setError(error, QStringLiteral("Hiányzó mezőtípus: %1").arg(definition));
+    return false;
+  }
+  const QString type = translateDdl(rawType);
+  if (!prepareDdl(db, type, error)) return false;
+  const QString c = quoteIdent(column.toLower());
+  const QString sql = QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2::%3, ALTER COLUMN %2 %4, ALTER COLUMN %2 %5")
+                          .arg(quoteIdent(table.toLower()), c, type,
+                               rest.contains(notNull) ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL"),
+                               d.hasMatch() ? QStringLiteral("SET DEFAULT ") + d.captured(1) : QStringLiteral("DROP DEFAULT"));
+  return run(db, sql, error);
+}
+
+bool PgEngine::lockTable(QSqlDatabase& db, const QString& table, QString* error) const {
+  // Conflicts with itself and with every write, not with reads.
+  return run(db, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quoteIdent(table.toLower())), error);
+}
+
+}  // namespace db

@@ -32,6 +32,12 @@ class PgEngine : public Engine {
   QString serverVersion(const ConnectParams& p, QString* error) const override;
   QString dataFolder(const ConnectParams& p) const override;
   bool startLocalServer(const ConnectParams& p, QString* error) const override;
+  QString databaseVersion(const ConnectParams& p, const QString& database, QString* error) const override;
+  QStringList databaseFiles(const ConnectParams& p, const QString& database) const override;
+  bool fileInUse(const ConnectParams& p, const QString& path) const override;
+  bool alterColumn(QSqlDatabase& db, const QString& table, const QString& column, const QString& definition,
+                   QString* error) const override;
+  bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const override;
 };
 
 }  // namespace db

@@ -118,6 +118,15 @@ void datePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int(ctx, r);
 }
 
+// chr(n): the character of code n, as PostgreSQL's built-in chr() gives it.
+void chrFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  const qint64 code = sqlite3_value_int64(argv[0]);
+  if (code <= 0 || code > 0x10FFFF) return sqlite3_result_error(ctx, "chr() argument out of range", -1);
+  const char32_t c = char32_t(code);
+  resultText(ctx, QString::fromUcs4(&c, 1));
+}
+
 void getdateFunc(sqlite3_context* ctx, int, sqlite3_value**) {
   resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
@@ -174,6 +183,7 @@ bool SqliteEngine::registerFunctions(QSqlDatabase& db, QString* error) {
   rc |= sqlite3_create_function(h, "month", 1, det, nullptr, datePart<1>, nullptr, nullptr);
   rc |= sqlite3_create_function(h, "day", 1, det, nullptr, datePart<2>, nullptr, nullptr);
   rc |= sqlite3_create_function(h, "weekday", 1, det, nullptr, datePart<3>, nullptr, nullptr);
+  rc |= sqlite3_create_function(h, "chr", 1, det, nullptr, chrFunc, nullptr, nullptr);
   rc |= sqlite3_create_function(h, "getdate", 0, SQLITE_UTF8, nullptr, getdateFunc, nullptr, nullptr);
   rc |= sqlite3_create_function(h, "today", 0, SQLITE_UTF8, nullptr, todayFunc, nullptr, nullptr);
   if (rc != SQLITE_OK) {
@@ -241,6 +251,21 @@ bool SqliteEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error
 
 QString SqliteEngine::translateDdl(const QString& sql) const {
   QString s = sql;
+  // A unique index whose NULLs count as equal (NULLS NOT DISTINCT): SQLite indexes each column
+  // as COALESCE(column, X'') in the Hungarian comparison. An empty blob stands for NULL: it
+  // equals only itself and never a text, so one row without a value is admitted, a second one
+  // refused, and an empty text stays a value of its own.
+  static const QRegularExpression nullsEqual(
+      QStringLiteral("^(\\s*CREATE\\s+UNIQUE\\s+INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?[^\\s(]+\\s+ON\\s+[^\\s(]+\\s*)"
+                     "\\(([^)]*)\\)\\s*NULLS\\s+NOT\\s+DISTINCT"),
+      QRegularExpression::CaseInsensitiveOption);
+  const auto nm = nullsEqual.match(s);
+  if (nm.hasMatch()) {
+    QStringList cols;
+    for (const QString& c : nm.captured(2).split(','))
+      cols << QStringLiteral("COALESCE(%1, X'') COLLATE HU").arg(c.trimmed());
+    s = nm.captured(1) + '(' + cols.join(QStringLiteral(", ")) + ')' + s.mid(nm.capturedEnd());
+  }
   static const QRegularExpression identity(
       QStringLiteral("\\bint(eger)?\\s+IDENTITY\\s*(\\(\\s*\\d+\\s*,\\s*\\d+\\s*\\))?\\s*(NOT\\s+NULL\\s*)?PRIMARY\\s+KEY"),
       QRegularExpression::CaseInsensitiveOption);
@@ -460,6 +485,170 @@ bool SqliteEngine::startLocalServer(const ConnectParams& p, QString* error) cons
     return false;
   }
   return true;
+}
+
+}  // namespace db
+
+namespace db {
+namespace {
+
+// The top-level items of a CREATE TABLE column list, with the text before and after the list.
+struct TableDdl {
+  QString head, tail;
+  QStringList items;
+};
+
+bool splitTableDdl(const QString& ddl, TableDdl& out) {
+  const int open = int(ddl.indexOf('('));
+  if (open < 0) return false;
+  int depth = 0;
+  bool quoted = false;
+  int start = open + 1;
+  for (int i = open; i < ddl.size(); ++i) {
+    const QChar c = ddl[i];
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (--depth == 0) {
+        out.items << ddl.mid(start, i - start);
+        out.head = ddl.left(open + 1);
+        out.tail = ddl.mid(i);
+        return true;
+      }
+    } else if (c == ',' && depth == 1) {
+      out.items << ddl.mid(start, i - start);
+      start = i + 1;
+    }
+  }
+  return false;
+}
+
+QString itemName(const QString& item) {
+  QString n = item.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+  if (n.size() >= 2 && (n.front() == '"' || n.front() == '[' || n.front() == '`')) n = n.mid(1, n.size() - 2);
+  return n;
+}
+
+}  // namespace
+
+QString SqliteEngine::databaseVersion(const ConnectParams& p, const QString& database, QString* error) const {
+  if (isMasterName(database)) return QString::number(sqlite3_libversion_number());
+  if (!isSafeIdentifier(database)) {
+    setError(error, QStringLiteral("Érvénytelen adatbázisnév: %1").arg(database));
+    return QString();
+  }
+  // The file header keeps the version number of the library that wrote the file last.
+  QFile f(databaseFile(p, database));
+  if (!f.open(QIODevice::ReadOnly)) {
+    setError(error, QStringLiteral("Az adatbázis nem létezik: %1").arg(database));
+    return QString();
+  }
+  const QByteArray h = f.read(100);
+  if (h.size() < 100 || !h.startsWith("SQLite format 3")) return QString();
+  const auto* b = reinterpret_cast<const uchar*>(h.constData()) + 96;
+  const quint32 v = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+  return QString::number(v);
+}
+
+QStringList SqliteEngine::databaseFiles(const ConnectParams& p, const QString& database) const {
+  if (!isSafeIdentifier(database)) return {};
+  const QString file = databaseFile(p, database);
+  return {file, file + QStringLiteral("-wal")};
+}
+
+bool SqliteEngine::fileInUse(const ConnectParams& p, const QString& path) const {
+  // A file of the data folder is in use while the database file it belongs to exists; a file
+  // anywhere else cannot be told apart, so it counts as used and is never offered for deletion.
+  const QFileInfo fi(path);
+  if (QDir::cleanPath(fi.absolutePath()) != QDir::cleanPath(QFileInfo(dataFolder(p)).absoluteFilePath())) return true;
+  QString base = fi.absoluteFilePath();
+  for (const char* companion : {"-wal", "-shm", "-journal"})
+    if (base.endsWith(QLatin1String(companion))) base.chop(int(qstrlen(companion)));
+  if (!base.endsWith(kFileSuffix)) return true;
+  return QFileInfo::exists(base);
+}
+
+bool SqliteEngine::alterColumn(QSqlDatabase& db, const QString& table, const QString& column, const QString& definition,
+                               QString* error) const {
+  // SQLite changes a column only by rebuilding the table: the new table takes the stored CREATE
+  // text with that one column replaced, then the rows, the indexes and the identity counter.
+  QString ddl;
+  {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' AND lower(name)=lower(?)"));
+    q.addBindValue(table);
+    if (!q.exec() || !q.next()) {
+      setError(error, QStringLiteral("A tábla nem létezik: %1").arg(table));
+      return false;
+    }
+    ddl = q.value(1).toString();
+  }
+  TableDdl parts;
+  if (!splitTableDdl(ddl, parts)) {
+    setError(error, QStringLiteral("A tábla szerkezete nem értelmezhető: %1").arg(table));
+    return false;
+  }
+  bool found = false;
+  for (QString& item : parts.items) {
+    const QString n = itemName(item);
+    if (n.compare(column, Qt::CaseInsensitive) != 0) continue;
+    item = ' ' + n + ' ' + translateDdl(definition).trimmed();
+    found = true;
+  }
+  if (!found) {
+    setError(error, QStringLiteral("A mező nem létezik: %1.%2").arg(table, column));
+    return false;
+  }
+  const QString tmp = QStringLiteral("brenvik_alter_") + table.toLower();
+  static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]+\"|\\[[^\\]]+\\]|\\S+?)\\s*\\("),
+                                       QRegularExpression::CaseInsensitiveOption);
+  QString newHead = parts.head;
+  newHead.replace(head, QStringLiteral("CREATE TABLE ") + quoteIdent(tmp) + QStringLiteral(" ("));
+  const QString newDdl = newHead + parts.items.join(',') + parts.tail;
+
+  QStringList indexes;
+  qint64 seq = -1;
+  {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND lower(tbl_name)=lower(?) AND sql IS NOT NULL"));
+    q.addBindValue(table);
+    if (q.exec())
+      while (q.next()) indexes << q.value(0).toString();
+    QSqlQuery s(db);
+    s.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE lower(name)=lower(?)"));
+    s.addBindValue(table);
+    if (s.exec() && s.next()) seq = s.value(0).toLongLong();
+  }
+  if (!run(db, QStringLiteral("SAVEPOINT brenvik_alter"), error)) return false;
+  bool ok = run(db, newDdl, error) &&
+            run(db, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(quoteIdent(tmp), quoteIdent(table)), error) &&
+            run(db, QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)), error) &&
+            run(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(tmp), quoteIdent(table)), error);
+  for (const QString& ix : indexes)
+    if (ok) ok = run(db, ix, error);
+  if (ok && seq >= 0) {
+    QSqlQuery s(db);
+    s.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq=? WHERE lower(name)=lower(?) AND seq<?"));
+    s.addBindValue(seq);
+    s.addBindValue(table);
+    s.addBindValue(seq);
+    ok = s.exec();
+    if (!ok) setError(error, s.lastError().text());
+  }
+  if (!ok) {
+    run(db, QStringLiteral("ROLLBACK TO SAVEPOINT brenvik_alter"), nullptr);
+    run(db, QStringLiteral("RELEASE SAVEPOINT brenvik_alter"), nullptr);
+    return false;
+  }
+  return run(db, QStringLiteral("RELEASE SAVEPOINT brenvik_alter"), error);
+}
+
+bool SqliteEngine::lockTable(QSqlDatabase& db, const QString& table, QString* error) const {
+  // A write statement takes the database's write lock, which SQLite holds until the transaction
+  // ends; other connections wait for it (busy time-out) before they can write.
+  return run(db, QStringLiteral("DELETE FROM %1 WHERE 0=1").arg(quoteIdent(table)), error);
 }
 
 }  // namespace db

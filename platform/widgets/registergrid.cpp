@@ -86,37 +86,34 @@ QString RegisterGrid::AktualisMezo() const {
   return i.isValid() ? model_->record().fieldName(i.column()) : QString();
 }
 
+int RegisterGrid::elsoSor(int oszlop, const std::function<bool(const QVariant&)>& egyezik) {
+  // Rows are fetched as the search reaches them.
+  for (int r = 0;; ++r) {
+    if (r >= model_->rowCount()) {
+      if (!model_->canFetchMore()) return -1;
+      model_->fetchMore();
+      if (r >= model_->rowCount()) return -1;
+    }
+    if (egyezik(model_->data(model_->index(r, oszlop)))) return r;
+  }
+}
+
 bool RegisterGrid::Pozicional(const QString& mezo, const QVariant& ertek) {
   const int oszlop = model_->record().indexOf(mezo);
   if (oszlop < 0) return false;
-  for (int r = 0;; ++r) {
-    if (r >= model_->rowCount()) {
-      if (!model_->canFetchMore()) return false;
-      model_->fetchMore();
-      if (r >= model_->rowCount()) return false;
-    }
-    if (model_->data(model_->index(r, oszlop)).toString() == ertek.toString()) {
-      const int c = currentIndex().isValid() ? currentIndex().column() : oszlop;
-      setCurrentIndex(model_->index(r, c));
-      return true;
-    }
-  }
+  const int r = elsoSor(oszlop, [&](const QVariant& v) { return v.toString() == ertek.toString(); });
+  if (r < 0) return false;
+  setCurrentIndex(model_->index(r, currentIndex().isValid() ? currentIndex().column() : oszlop));
+  return true;
 }
 
 bool RegisterGrid::Keres(const QString& mezo, const QString& szoveg) {
   const int oszlop = model_->record().indexOf(mezo);
   if (oszlop < 0) return false;
-  for (int r = 0;; ++r) {
-    if (r >= model_->rowCount()) {
-      if (!model_->canFetchMore()) return false;
-      model_->fetchMore();
-      if (r >= model_->rowCount()) return false;
-    }
-    if (model_->data(model_->index(r, oszlop)).toString().startsWith(szoveg, Qt::CaseInsensitive)) {
-      setCurrentIndex(model_->index(r, oszlop));
-      return true;
-    }
-  }
+  const int r = elsoSor(oszlop, [&](const QVariant& v) { return v.toString().startsWith(szoveg, Qt::CaseInsensitive); });
+  if (r < 0) return false;
+  setCurrentIndex(model_->index(r, oszlop));
+  return true;
 }
 
 QList<RacsMezo> RegisterGrid::mezok() const {

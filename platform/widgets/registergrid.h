@@ -52,5 +52,7 @@ class RegisterGrid : public QTableView, public RacsMezoLista {
   RegisterGridModel* model_;
   QList<Oszlop> oszlopok_;
   void alkalmaz();
+  // The first row whose value in the column matches; -1 when none.
+  int elsoSor(int oszlop, const std::function<bool(const QVariant&)>& egyezik);
   int karakterSzelesseg() const;
 };

@@ -1,0 +1,49 @@
+#pragma once
+// Opening and creating the databases of the system: the login to the server with its
+// first-connection attempts, the name of a new company database, the accent round trip, the
+// server's data folder and files, a database's version, ending the connections to one, and
+// loading the postcode file.
+#include <QString>
+
+class QLabel;
+namespace db {
+class Connection;
+}
+
+// The name of the system database, "ok_brenvik_rendszer" (the environment variable
+// BRENVIK_RENDSZER_ADATBAZIS names another one for tests on a shared server).
+QString RendszerAdatbazisNev();
+
+// Starts the local database server when it does not run (the engine's "start the local
+// server": nothing to do for SQLite, for PostgreSQL a check that the server answers). The
+// result is -1 when the server cannot be reached, else 1 (it runs). An unexpected failure
+// switches the user setting "Running"/"SQLAgent" off, so that later start-ups no longer try.
+int SQLSzolgaltatasInditas(const QString& szamitogep, const QString& szolgaltatas, QLabel* cimke);
+
+// Whether the server part of a data source is this computer (compared exactly, without regard
+// to case: "PC1" is not "PC10").
+bool SzerverEzASzamitogep(const QString& adatforras);
+
+// The two default passwords of the server login are settings of the installation (machine
+// store, no section); empty when the installation gives none.
+QString AlapertelmezettSQLJelszo();
+QString RegiAlapertelmezettSQLJelszo();
+
+// "ok_brenvik_" + up to 15 letters and digits of the company name (+ 2, 3, ... when taken).
+QString UjAdatbazisNev(const QString& cegnev);
+
+// Logs in to the server, connects the connection to the database and creates the database when
+// it does not exist. False when the server, the database or the accent check failed.
+bool AdatbazisMegnyitasVagyLetrehozas(db::Connection& kapcsolat, const QString& nev, QLabel* cimke);
+
+bool EkezetVizsgalat(db::Connection& kapcsolat);
+QString SQLAdatUtvonal(db::Connection& kapcsolat);
+bool AdatbazisFajlHasznalatban(db::Connection& kapcsolat, const QString& utvonal);
+QString AdatbazisVerzio(db::Connection& kapcsolat, const QString& nev);
+bool AdatbazisKapcsolatokBontasa(db::Connection& kapcsolat, const QString& nev);
+// Loads the postcode file (program folder + file name, code page 1250, lines "postcode|town")
+// into IRSZ in one transaction.
+bool IranyitoszamokBetoltese(db::Connection& kapcsolat, const QString& fajl);
+
+// Shows a progress text on the label (when there is one) and lets the window repaint.
+void Folyamatszoveg(QLabel* cimke, const QString& szoveg);
