@@ -1,19 +1,34 @@
-// The entry routine of the desktop program.
+// The entry routine of the desktop program: the splash window, the data module, the main
+// window (whose create handler runs the whole start-up) and then the event loop.
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
-#include "brenvik_version.h"
+#include "core/dmunit.h"
+#include "core/mainform.h"
+#include "core/splash.h"
+#include "taxreport/navonlineszamla.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  auto* splash = new TSplashForm();
+  splash->show();
+  splash->Uzenet(QStringLiteral("Program indítása folyamatban"));
   QApplication::setApplicationName(QStringLiteral("Oskavel Brenvik"));
-  QApplication::setApplicationVersion(QStringLiteral(BRENVIK_VERSION));
-  QMainWindow w;
-  w.setObjectName(QStringLiteral("MainForm"));
-  w.setWindowTitle(QStringLiteral("Oskavel Brenvik"));
-  w.setCentralWidget(new QLabel(QStringLiteral("Oskavel Brenvik %1").arg(QStringLiteral(BRENVIK_VERSION))));
-  w.resize(800, 720);
-  w.show();
+  QApplication::setApplicationDisplayName(QStringLiteral("Oskavel Brenvik"));
+  DataModule1();
+  auto* foablak = new TMainForm();
+  const bool ok = foablak->FormCreate(splash, QApplication::arguments().mid(1));
+  if (!ok) {
+    delete splash;
+    // The start-up stopped: the program ends without showing its main window.
+    delete foablak;
+    return 0;
+  }
+  // The online-reporting module comes after the main window and sets its own status flag.
+  auto* nav = new TNavUnit(&app);
+  nav->NavStatusTimer->Tag = nav->StatuszJelzoSzabaly(Munkamenet().HelpdeskGep, Munkamenet().OktatasiVerzio);
+  foablak->NavStatuszJelzo = [nav](bool helpdesk, bool oktatasi) { nav->Cegbelepeskor(helpdesk, oktatasi); };
+  delete splash;
+  foablak->setAttribute(Qt::WA_DeleteOnClose);
+  foablak->show();
   return app.exec();
 }

@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "core/ablakszinek.h"
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/jelszo.h"
@@ -15,6 +16,7 @@
 #include "core/jogosultsagok.h"
 #include "core/keptar.h"
 #include "core/mainform_state.h"
+#include "core/sqlhelpers.h"
 #include "platform/dialogs/dialogservice.h"
 #include "platform/widgets/ablakkeret.h"
 #include "platform/widgets/registergrid.h"
@@ -22,12 +24,6 @@
 namespace {
 const QString kKeresesTipp = QStringLiteral("(A kereséshez kezdjen el gépelni a táblázat kívánt oszlopában!)");
 const QString kRacsNev = QStringLiteral("Felhasználói fiókok karbantartása");
-
-void szinek(AblakKeret* k) {
-  const TMainFormState& m = Munkamenet();
-  k->Szinek({WindowsSzin(m.SzinAblak), WindowsSzin(m.SzinFejlec), WindowsSzin(m.SzinFejlecSzoveg),
-             WindowsSzin(m.SzinKiemeles), WindowsSzin(m.SzinGombsav), WindowsSzin(m.SzinGomb)});
-}
 }  // namespace
 
 // ---- list -------------------------------------------------------------------------------
@@ -96,7 +92,7 @@ void TFelhasznalokForm::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) FormShow();
 }
 
-void TFelhasznalokForm::SzinekBeallitasa() { szinek(keret_); }
+void TFelhasznalokForm::SzinekBeallitasa() { AblakKeretSzinek(*keret_); }
 
 void TFelhasznalokForm::FormShow() {
   SzinekBeallitasa();
@@ -293,7 +289,7 @@ void TFelhasznalokModForm::showEvent(QShowEvent* e) {
   }
 }
 
-void TFelhasznalokModForm::SzinekBeallitasa() { szinek(keret_); }
+void TFelhasznalokModForm::SzinekBeallitasa() { AblakKeretSzinek(*keret_); }
 
 void TFelhasznalokModForm::FormShow() {
   SzinekBeallitasa();
@@ -355,13 +351,8 @@ bool TFelhasznalokModForm::EllenorzesOK() {
     return hiba(DBFullname, QStringLiteral("A teljes névhez nem adhatja meg a Rendszergazda szót!"));
   if (Jelszo1->text() != Jelszo2->text()) return hiba(Jelszo1, QStringLiteral("A két jelszó mező tartalma nem egyezik!"));
   bool ok = false;
-  const int db = DataModule1()
-                     .RendszerConnection
-                     .scalar(QStringLiteral("select count(id) from felhasznalok where id<>%1 and loginname='%2'")
-                                 .arg(FelhasznaloID)
-                                 .arg(SQLSzoveg(login)),
-                             &ok)
-                     .toInt();
+  const int db = RekordokSzama(DataModule1().RendszerConnection, QStringLiteral("id"), QStringLiteral("felhasznalok"),
+                               QStringLiteral("id<>%1 and loginname='%2'").arg(FelhasznaloID).arg(SQLSzoveg(login)), &ok);
   if (!ok || db > 0) return hiba(DBLoginname, QStringLiteral("Ilyen felhasználónév már szerepel a nyilvántartásban!"));
   return true;
 }
@@ -385,20 +376,20 @@ bool TFelhasznalokModForm::Adatmentes() {
     return true;
   }
   // The row version is checked in the write itself, so two administrators cannot both win.
-  const int n = rc.execCount(QStringLiteral("update felhasznalok set LOGINNAME='%1', PASSWORD='%2', FULLNAME='%3', "
-                                            "BUILDNO=BUILDNO+1 where ID=%4 and BUILDNO=%5")
-                                 .arg(SQLSzoveg(login), SQLSzoveg(jelszo), SQLSzoveg(teljes))
-                                 .arg(FelhasznaloID)
-                                 .arg(betoltottVerzio_));
-  if (n < 0) {
-    Figyelmeztetes(QStringLiteral("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!"));
-    return false;
-  }
-  if (n == 0) {
-    const QVariant v = rc.scalar(QStringLiteral("select BUILDNO from felhasznalok where ID=%1").arg(FelhasznaloID));
-    Figyelmeztetes(v.isValid() ? QStringLiteral("A felhasználói fiók adatait egy másik felhasználó módosította, így a mentés nem lehetséges!")
-                               : QStringLiteral("Ezt a felhasználói fiókot egy másik felhasználó kitörölte, így a mentés nem lehetséges!"));
-    return false;
+  switch (SorVerzioIras(rc, QStringLiteral("FELHASZNALOK"), FelhasznaloID, betoltottVerzio_,
+                        QStringLiteral("LOGINNAME='%1', PASSWORD='%2', FULLNAME='%3'")
+                            .arg(SQLSzoveg(login), SQLSzoveg(jelszo), SQLSzoveg(teljes)))) {
+    case SorIrasEredmeny::Sikeres:
+      break;
+    case SorIrasEredmeny::Torolt:
+      Figyelmeztetes(QStringLiteral("Ezt a felhasználói fiókot egy másik felhasználó kitörölte, így a mentés nem lehetséges!"));
+      return false;
+    case SorIrasEredmeny::Modositott:
+      Figyelmeztetes(QStringLiteral("A felhasználói fiók adatait egy másik felhasználó módosította, így a mentés nem lehetséges!"));
+      return false;
+    case SorIrasEredmeny::Hiba:
+      Figyelmeztetes(QStringLiteral("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!"));
+      return false;
   }
   return true;
 }
@@ -419,12 +410,9 @@ void TFelhasznalokModForm::MentesActExecute() {
 }
 
 bool TFelhasznalokModForm::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && Munkamenet().EnterNavigacio) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
+  if (EnterNavigacioBillentyu(e)) {
+    focusNextChild();
+    return true;
   }
   return QDialog::eventFilter(o, e);
 }

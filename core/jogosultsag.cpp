@@ -3,19 +3,17 @@
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
+#include "core/sqlhelpers.h"
 
 bool JogosultsagFelhasznalora(const QString& kulcs, int cegId, int felhasznaloId, bool csendes) {
   if (felhasznaloId == 1) return true;
   bool ok = false;
-  const int db = DataModule1()
-                     .RendszerConnection
-                     .scalar(QStringLiteral("select count(ID) from JOGOSULTSAGOK where letiltottfunkcio='%1' and cegid=%2 "
-                                            "and felhasznaloid=%3")
-                                 .arg(SQLSzoveg(kulcs))
-                                 .arg(cegId)
-                                 .arg(felhasznaloId),
-                             &ok)
-                     .toInt();
+  const int db = RekordokSzama(DataModule1().RendszerConnection, QStringLiteral("ID"), QStringLiteral("JOGOSULTSAGOK"),
+                               QStringLiteral("letiltottfunkcio='%1' and cegid=%2 and felhasznaloid=%3")
+                                   .arg(SQLSzoveg(kulcs))
+                                   .arg(cegId)
+                                   .arg(felhasznaloId),
+                               &ok);
   // A check that cannot read the table denies: an error never opens a function.
   if (ok && db == 0) return true;
   if (!csendes) Figyelmeztetes(QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!"));

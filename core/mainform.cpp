@@ -12,7 +12,14 @@
 #include <QVBoxLayout>
 
 #include "brenvik_version.h"
+#include "core/adatbazis.h"
 #include "core/bejelentkezes.h"
+#include "core/cegekmod.h"
+#include "core/cegesadatbazis.h"
+#include "core/common_verzio.h"
+#include "core/rendszeradatbazis.h"
+#include "core/scriptunit.h"
+#include "core/sqlhelpers.h"
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/keptar.h"
@@ -283,4 +290,163 @@ void TMainForm::closeEvent(QCloseEvent* e) {
   DataModule1().MainConnection.close();
   DataModule1().RendszerConnection.close();
   e->accept();
+}
+
+// ---- start-up ---------------------------------------------------------------------------
+
+namespace {
+QString kEzAProgram() { return QStringLiteral("Oskavel Brenvik"); }
+}  // namespace
+
+bool TMainForm::FormCreate(TSplashForm* splash, const QStringList& argumentumok) {
+  TMainFormState& m = Munkamenet();
+  ScriptForm();
+  Folyamatban();
+  FeliratCegnev->clear();
+  m.OktatasiVerzio = false;
+  m.FelhasznaloID = 0;
+  m.FelhasznaloTeljesNev.clear();
+  m.FelhasznaloLoginNev.clear();
+  m.HelpdeskGep = RegistryOlvas(0, QString(), QStringLiteral("Oskavel Helpdesk computer"), QStringLiteral("0")) == QLatin1String("1");
+  m.ProgramUtvonal = RegistryOlvas(0, QString(), QStringLiteral("Program útvonala"), QString());
+  if (m.ProgramUtvonal.isEmpty()) m.ProgramUtvonal = QCoreApplication::applicationDirPath();
+  {
+    TGetVersionInfoFromFile v;
+    v.setFileName(QCoreApplication::applicationFilePath());
+    m.ProgramVerzio = v.GetVersionValue(QStringLiteral("FileVersion"));
+  }
+  if (m.ProgramVerzio.isEmpty()) m.ProgramVerzio = QStringLiteral(BRENVIK_VERSION);
+  setWindowTitle(kEzAProgram());
+  QApplication::setApplicationDisplayName(kEzAProgram());
+  AblakFejFelirat->setText(kEzAProgram());
+  LabelVerzio->setText(m.ProgramVerzio);
+  m.Szamitogepnev = GepNev().toUpper();
+  m.SQLFelhasznalo = RegistryOlvas(0, QString(), QStringLiteral("SQLUSER"), QStringLiteral("sa"));
+  const bool regi = RegistryOlvas(0, QString(), QStringLiteral("OLDSQLPASS"), QString()) == QLatin1String("1");
+  m.SQLJelszo = RegistryOlvas(0, QString(), QStringLiteral("SQLPASS"), regi ? RegiAlapertelmezettSQLJelszo() : AlapertelmezettSQLJelszo());
+  m.SQLAdatforras = RegistryOlvas(0, QString(), QStringLiteral("Adatforrás"), QString()).toUpper();
+  ParancssorFeldolgozas(argumentumok, m);
+  AdatforrasSzarmaztatas(m);
+  m.AblakPoziciok.clear();
+  m.WindowsVerzio = QSysInfo::prettyProductName().toUpper();
+  if (m.WindowsVerzio.isEmpty()) m.WindowsVerzio = QStringLiteral("n/a");
+  if (splash) splash->Uzenet(QStringLiteral("Képek és színek betöltése"));
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  KepTar();
+  SzinekBeallitasa();
+  m.EnterNavigacio = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Navigálás"), QStringLiteral("Enter")) ==
+                     QLatin1String("Enter");
+  m.TablazatBetumeret = quint8(
+      RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Táblázat betűméret"), QStringLiteral("8")).toUInt());
+  m.TermekSzuresMegtartas =
+      RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Termék szűrés megtartása"), QStringLiteral("0")) ==
+      QLatin1String("1");
+  QGuiApplication::restoreOverrideCursor();
+  DataModule1().MotorFrissites();
+  QLabel* cimke = splash ? splash->UzenetLabel : nullptr;
+  if (SzerverEzAGep(m) &&
+      RegistryOlvas(1, QStringLiteral("Running"), QStringLiteral("SQLAgent"), QStringLiteral("1")) == QLatin1String("1"))
+    SQLSzolgaltatasInditas(m.Szamitogepnev, QStringLiteral("MSSQL$") + m.PeldanyNev, cimke);
+  if (!AdatbazisMegnyitasVagyLetrehozas(DataModule1().RendszerConnection, RendszerAdatbazisNev(), cimke)) return false;
+  if (!RendszerTablakEllenorzese(cimke)) return false;
+  if (!Bejelentkeztetes()) return false;
+  if (!Cegvalasztas(splash)) return false;
+  if (splash) splash->Uzenet(QStringLiteral("Céges adatbázis ellenőrzése"));
+  if (!Cegbelepes()) return false;
+  NapiEllenorzes(splash);
+  return true;
+}
+
+bool TMainForm::Bejelentkeztetes() {
+  TMainFormState& m = Munkamenet();
+  auto q = DataModule1().RendszerConnection.select(
+      QStringLiteral("select ID,LOGINNAME,FULLNAME,PASSWORD from FELHASZNALOK where LOGINNAME not like '%-DELETED-%'"));
+  int db = 0;
+  int id = 0;
+  QString login, teljes, jelszo;
+  while (q && q->next()) {
+    if (++db == 1) {
+      id = q->value(0).toInt();
+      login = q->value(1).toString();
+      teljes = q->value(2).toString();
+      jelszo = q->value(3).toString();
+    }
+  }
+  if (db == 0) {
+    Figyelmeztetes(QStringLiteral("A program futtatásához legalább 1 felhasználó rögzítése szükséges!"));
+    return false;
+  }
+  if (db == 1 && jelszo.isEmpty()) {
+    m.FelhasznaloID = id;
+    m.FelhasznaloLoginNev = login;
+    m.FelhasznaloTeljesNev = teljes;
+  } else {
+    TBejelentkezesForm f;
+    f.Mod = QStringLiteral("FELHASZNALOK");
+    if (f.exec() != QDialog::Accepted) return false;
+  }
+  LabelCegKarb->setVisible(m.FelhasznaloTeljesNev.toUpper() == QLatin1String("RENDSZERGAZDA"));
+  LabelCegValasztas->hide();
+  m.AktualisCegID = 0;
+  return true;
+}
+
+bool TMainForm::Cegvalasztas(TSplashForm* splash) {
+  TMainFormState& m = Munkamenet();
+  QList<int> cegek;
+  auto q = DataModule1().RendszerConnection.select(BelephetoCegekSQL(m.FelhasznaloID));
+  while (q && q->next()) cegek << q->value(0).toInt();
+  if (cegek.size() == 1) {
+    m.AktualisCegID = cegek.first();
+    return true;
+  }
+  if (cegek.size() > 1) {
+    LabelCegValasztas->show();
+    TBejelentkezesForm f;
+    f.Mod = QStringLiteral("CEGEK");
+    return f.exec() == QDialog::Accepted;
+  }
+  if (m.FelhasznaloTeljesNev.toUpper() != QLatin1String("RENDSZERGAZDA")) {
+    Figyelmeztetes(QStringLiteral("Nincs jogosultsága belépni a programba!"));
+    return false;
+  }
+  if (splash) splash->Uzenet(QStringLiteral("Első cég létrehozása"));
+  TCegekModForm f;
+  f.CegID = 0;
+  if (f.exec() != QDialog::Accepted || f.MentettID <= 0) return false;
+  m.AktualisCegID = f.MentettID;
+  return true;
+}
+
+bool TMainForm::Cegbelepes() {
+  TMainFormState& m = Munkamenet();
+  auto q = DataModule1().RendszerConnection.select(QStringLiteral("select * from cegek where ID=%1").arg(m.AktualisCegID));
+  if (!q || !q->next()) {
+    Figyelmeztetes(QStringLiteral("A céges adatbázis nem található!"));
+    return false;
+  }
+  const QString cegnev = q->value(QStringLiteral("CEGNEV")).toString();
+  const QString adatbazis = q->value(QStringLiteral("ADATBAZIS")).toString();
+  TFolyamatbanForm& f = Folyamatban();
+  f.Mutat();
+  bool ok = AdatbazisMegnyitasVagyLetrehozas(DataModule1().MainConnection, adatbazis, f.UzenetLabel);
+  f.Bezar();
+  if (ok) {
+    f.Mutat();
+    ok = CegesAdatbazisEllenorzes(DataModule1().MainConnection, f.UzenetLabel, true);
+    f.Bezar();
+  }
+  if (!ok) return false;
+  QString felirat = cegnev;
+  if (m.FelhasznaloTeljesNev.toUpper() != QLatin1String("RENDSZERGAZDA")) felirat += QStringLiteral(" (") + m.FelhasznaloTeljesNev + ")";
+  FeliratCegnev->setToolTip(felirat);
+  FeliratCegnevKiirasFrissites();
+  ModulFuggoEljaras();
+  FigyelemShape->setVisible(BeallitasOlvas(QStringLiteral("CEG_CIM"), QString()).trimmed().isEmpty());
+  AlabeallitasokEGYSZERIBetoltese();
+  if (BeallitasOlvas(QStringLiteral("MOUSEWHEELROUTINGCHECK"), QStringLiteral("1")) == QLatin1String("1") &&
+      EgergorgoAtiranyitasE())
+    EgergorgoAtiranyitasKi();
+  if (NavStatuszJelzo) NavStatuszJelzo(m.HelpdeskGep, m.OktatasiVerzio);
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStringList>
+#include <functional>
 
 #include "core/mainform_state.h"
 
@@ -61,6 +62,9 @@ class TMainForm : public QMainWindow {
   QLabel* FigyelemLabel;
   QPushButton* KilepBtn;
   bool FrissitesFutott = false;  // the daily check called the update check in this run
+  // Set once the online-reporting module exists: company entry stops its status timer and
+  // sets its status flag (it does not exist yet while the start-up enters the first company).
+  std::function<void(bool helpdeskGep, bool oktatasiVerzio)> NavStatuszJelzo;
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -7,6 +7,7 @@
 #include "core/dmunit.h"
 #include "core/jelszo.h"
 #include "core/mainform_state.h"
+#include "core/rendszeradatbazis.h"
 #include "tests/support/testenv.h"
 
 class RendszerTest : public testsupport::DbTest {
@@ -17,15 +18,8 @@ class RendszerTest : public testsupport::DbTest {
     DataModule1().MotorFrissites();
     const auto p = testsupport::serverParams();
     ASSERT_TRUE(AdatbazisKapcsolodas(rc(), p.password, p.login, name, p.dataSource, true));
+    ASSERT_TRUE(RendszerTablakEllenorzese(nullptr));  // the tables and the administrator
     ASSERT_TRUE(rc().execBatch({
-        "CREATE TABLE CEGEK (ID int IDENTITY(1,1) PRIMARY KEY, CEGNEV varchar(100) NOT NULL, ADATBAZIS varchar(50) NOT NULL, "
-        "BUILDNO int NOT NULL DEFAULT 0, UTOLSOMENTES datetime NULL)",
-        "CREATE TABLE JOGOSULTSAGOK (ID int IDENTITY(1,1) PRIMARY KEY, CEGID int NOT NULL, FELHASZNALOID int NOT NULL, "
-        "LETILTOTTFUNKCIO varchar(50) NOT NULL)",
-        "CREATE TABLE FELHASZNALOK (ID int IDENTITY(1,1) PRIMARY KEY, LOGINNAME varchar(30) NOT NULL, PASSWORD text NOT NULL, "
-        "FULLNAME varchar(50) NOT NULL, BUILDNO int NOT NULL DEFAULT 0)",
-        "CREATE UNIQUE INDEX IX_FELHASZNALOK_LOGINNAME ON FELHASZNALOK (LOGINNAME)",
-        "INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('Rendszergazda', '', 'Rendszergazda')",
         "INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('kata', '', 'Kiss Kata')",
         "INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('bela', '', 'Nagy Béla')",
         "INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Alfa Kft.', 'ok_brenvik_alfakft')",

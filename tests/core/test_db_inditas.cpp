@@ -1,0 +1,163 @@
+// The whole start-up of the program on the test engine: first run, second run, login window,
+// denied companies, and a company created by copying another.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "core/adatbazis.h"
+#include "core/bejelentkezes.h"
+#include "core/cegekmod.h"
+#include "core/common.h"
+#include "core/dmunit.h"
+#include "core/jelszo.h"
+#include "core/mainform.h"
+#include "core/splash.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+// Runs `action` on the next modal dialog of type T as soon as it is shown.
+template <typename T>
+void amikorMegjelenik(const std::function<void(T&)>& action) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, action] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      if (auto* t = dynamic_cast<T*>(d)) {
+        timer->stop();
+        timer->deleteLater();
+        action(*t);
+      }
+    }
+  });
+  timer->start();
+}
+
+class StartUp : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    systemDb_ = testsupport::uniqueDbName("rendszer");
+    qputenv("BRENVIK_RENDSZER_ADATBAZIS", systemDb_.toUtf8());
+    adopt(systemDb_);
+    const auto p = testsupport::serverParams();
+    RegistryIr(0, "", "Adatforrás", p.dataSource);
+    RegistryIr(0, "", "Program útvonala", qEnvironmentVariable("BRENVIK_PROGRAM_DIR"));
+    RegistryIr(0, "", "SQLUSER", p.login);
+    RegistryIr(0, "", "SQLPASS", p.password);
+    RegistryIr(1, "Beállítások", "Frissítések keresése", "0");
+    RegistryIr(1, "Rendszeruzenet", "Rendszeruzenetek engedelyezese", "0");
+    Munkamenet() = TMainFormState();
+  }
+  void TearDown() override {
+    DataModule1().MainConnection.close();
+    DataModule1().RendszerConnection.close();
+    DataModule1().SzerverConnection.close();
+    qunsetenv("BRENVIK_RENDSZER_ADATBAZIS");
+    DbTest::TearDown();
+  }
+  // A first company is created through the company dialog.
+  void firstCompany(const QString& name) {
+    amikorMegjelenik<TCegekModForm>([name](TCegekModForm& f) {
+      f.DBCegekCegnev->setText(name);
+      f.MentesBtn->click();
+    });
+  }
+  QString companyDb(const QString& name) { return UjAdatbazisNev(name); }
+  QString systemDb_;
+};
+
+TEST_F(StartUp, FreshInstallationReachesTheMainWindowAndASecondStartGoesStraightThere) {
+  const QString ceg = QStringLiteral("Első Próba %1 Kft.").arg(QCoreApplication::applicationPid());
+  {
+    testsupport::DialogGuard dialogs;
+    TMainForm w;
+    firstCompany(ceg);
+    TSplashForm splash;
+    ASSERT_TRUE(w.FormCreate(&splash, {}));
+    adopt(DataModule1().MainConnection.databaseName());
+    EXPECT_EQ(w.windowTitle(), "Oskavel Brenvik");
+    EXPECT_EQ(w.AblakFejFelirat->text(), "Oskavel Brenvik");
+    EXPECT_FALSE(w.LabelVerzio->text().isEmpty());
+    EXPECT_EQ(Munkamenet().FelhasznaloID, 1);
+    EXPECT_EQ(Munkamenet().AktualisCegID, 1);
+    EXPECT_EQ(w.FeliratCegnev->toolTip(), ceg);
+    EXPECT_TRUE(DataModule1().MainConnection.isOpen());
+    EXPECT_TRUE(w.LabelCegKarb->isVisibleTo(&w));
+    EXPECT_TRUE(w.FigyelemShape->isVisibleTo(&w));  // the company address is not set yet
+    EXPECT_EQ(Munkamenet().MennyisegTizedes, 2);
+    EXPECT_EQ(DataModule1().RendszerConnection.scalar("select count(*) from FELHASZNALOK").toInt(), 1);
+  }
+  DataModule1().MainConnection.close();
+  DataModule1().RendszerConnection.close();
+  Munkamenet() = TMainFormState();
+  testsupport::DialogGuard dialogs;  // no window and no message the second time
+  TMainForm w;
+  ASSERT_TRUE(w.FormCreate(nullptr, {}));
+  EXPECT_EQ(Munkamenet().AktualisCegID, 1);
+  EXPECT_EQ(DataModule1().RendszerConnection.scalar("select count(*) from CEGEK").toInt(), 1);
+}
+
+TEST_F(StartUp, CancelledFirstCompanyEndsTheStartUpAndLeavesNoCompany) {
+  testsupport::DialogGuard dialogs;
+  TMainForm w;
+  amikorMegjelenik<TCegekModForm>([](TCegekModForm& f) { f.MegseBtn->click(); });
+  EXPECT_FALSE(w.FormCreate(nullptr, {}));
+  EXPECT_EQ(DataModule1().RendszerConnection.scalar("select count(*) from CEGEK").toInt(), 0);
+}
+
+TEST_F(StartUp, TwoUsersOpenTheLoginWindowAndDeniedCompaniesStopTheStart) {
+  const QString ceg = QStringLiteral("Második Próba %1").arg(QCoreApplication::applicationPid());
+  {
+    testsupport::DialogGuard dialogs;
+    TMainForm w;
+    firstCompany(ceg);
+    ASSERT_TRUE(w.FormCreate(nullptr, {}));
+    adopt(DataModule1().MainConnection.databaseName());
+  }
+  db::Connection& rc = DataModule1().RendszerConnection;
+  ASSERT_TRUE(rc.exec("INSERT INTO FELHASZNALOK (LOGINNAME, PASSWORD, FULLNAME) VALUES ('kata', '" +
+                      SQLSzoveg(JelszoHash("titok")) + "', 'Kiss Kata')"));
+  ASSERT_TRUE(rc.exec("INSERT INTO JOGOSULTSAGOK (CEGID, FELHASZNALOID, LETILTOTTFUNKCIO) VALUES (1, 2, 'CEG_BELEPES')"));
+  DataModule1().MainConnection.close();
+  rc.close();
+  Munkamenet() = TMainFormState();
+  testsupport::DialogGuard dialogs;
+  dialogs->expectMessage("Figyelmeztetés", "A felhasználónév és jelszó páros nem megfelelő!");
+  dialogs->expectMessage("Figyelmeztetés", "Nincs jogosultsága belépni a programba!");
+  amikorMegjelenik<TBejelentkezesForm>([](TBejelentkezesForm& f) {
+    EXPECT_EQ(f.windowTitle(), "Bejelentkezés");
+    f.EditLogin->setText("kata");
+    f.EditPassword->setText("rossz");
+    f.OKBtn->click();
+    f.EditPassword->setText("titok");
+    f.OKBtn->click();
+  });
+  TMainForm w;
+  EXPECT_FALSE(w.FormCreate(nullptr, {}));
+  EXPECT_EQ(Munkamenet().FelhasznaloID, 2);
+}
+
+TEST_F(StartUp, ANewerCompanyDatabaseIsRefused) {
+  const QString ceg = QStringLiteral("Harmadik Próba %1").arg(QCoreApplication::applicationPid());
+  {
+    testsupport::DialogGuard dialogs;
+    TMainForm w;
+    firstCompany(ceg);
+    ASSERT_TRUE(w.FormCreate(nullptr, {}));
+    adopt(DataModule1().MainConnection.databaseName());
+    ASSERT_TRUE(DataModule1().MainConnection.exec("update BEALLITASOK set ERTEK='999999' where CIM='Build'"));
+  }
+  DataModule1().MainConnection.close();
+  DataModule1().RendszerConnection.close();
+  Munkamenet() = TMainFormState();
+  testsupport::DialogGuard dialogs;
+  dialogs->expectMessage("Figyelmeztetés", "Az adatbázis verziója frissebb, mint a program verziója");
+  TMainForm w;
+  EXPECT_FALSE(w.FormCreate(nullptr, {}));
+}
+
+}  // namespace
