@@ -16,8 +16,8 @@ QString RendszerAdatbazisNev();
 
 // Starts the local database server when it does not run (the engine's "start the local
 // server": nothing to do for SQLite, for PostgreSQL a check that the server answers). The
-// result is -1 when the server cannot be reached, else 1 (it runs). An unexpected failure
-// switches the user setting "Running"/"SQLAgent" off, so that later start-ups no longer try.
+// result is -1 when the server cannot be reached, else 1 (it runs). There is no service whose
+// start could fail unexpectedly, so the user setting "Running"/"SQLAgent" is left as it is.
 int SQLSzolgaltatasInditas(const QString& szamitogep, const QString& szolgaltatas, QLabel* cimke);
 
 // Whether the server part of a data source is this computer (compared exactly, without regard
