@@ -271,6 +271,11 @@ bool TCegekModForm::ujCegLetrehozasa() {
 }
 
 void TCegekModForm::MentesActExecute() {
+  // Companies are kept by the administrator only, whoever opened this window.
+  if (Munkamenet().FelhasznaloTeljesNev.toUpper() != QLatin1String("RENDSZERGAZDA") && Munkamenet().FelhasznaloID != 1) {
+    Figyelmeztetes(QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!"));
+    return;
+  }
   if (!EllenorzesOK() || !Adatmentes()) return;
   if (CegID == 0) {
     setEnabled(false);

@@ -22,6 +22,14 @@
 #include "platform/widgets/registergrid.h"
 
 namespace {
+// The account list is the administrator's: its actions check that themselves too, not only
+// the link that opens it.
+bool Rendszergazdae() {
+  if (Munkamenet().FelhasznaloID == 1) return true;
+  Figyelmeztetes(QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!"));
+  return false;
+}
+
 const QString kKeresesTipp = QStringLiteral("(A kereséshez kezdjen el gépelni a táblázat kívánt oszlopában!)");
 const QString kRacsNev = QStringLiteral("Felhasználói fiókok karbantartása");
 }  // namespace
@@ -128,6 +136,7 @@ void TFelhasznalokForm::frissites(int azonosito) {
 void TFelhasznalokForm::FrissitActExecute() { frissites(AktualisID()); }
 
 void TFelhasznalokForm::UjActExecute() {
+  if (!Rendszergazdae()) return;
   const int id = SzerkesztoMegnyitas(0);
   if (id > 0) frissites(id);
 }
@@ -142,6 +151,7 @@ void TFelhasznalokForm::ModositActExecute() {
 }
 
 void TFelhasznalokForm::TorlesActExecute() {
+  if (!Rendszergazdae()) return;
   if (wwDBGrid1->SorokSzama() == 0) return;
   const int id = AktualisID();
   if (wwDBGrid1->AktualisErtek(QStringLiteral("LOGINNAME")).toString().compare(QLatin1String("Rendszergazda"),
@@ -163,6 +173,7 @@ void TFelhasznalokForm::TorlesActExecute() {
 }
 
 void TFelhasznalokForm::JogokActExecute() {
+  if (!Rendszergazdae()) return;
   if (wwDBGrid1->SorokSzama() == 0) return;
   if (AktualisID() == 1 ||
       wwDBGrid1->AktualisErtek(QStringLiteral("LOGINNAME")).toString().compare(QLatin1String("Rendszergazda"),
@@ -396,6 +407,12 @@ bool TFelhasznalokModForm::Adatmentes() {
 
 void TFelhasznalokModForm::MentesActExecute() {
   MentesBtn->setFocus();
+  // Anyone but the administrator changes only his own password, and only with the right to.
+  const int en = Munkamenet().FelhasznaloID;
+  if (en != 1 && (FelhasznaloID != en || !JogosultsagFelhasznalora(QStringLiteral("JELSZO_MODOSITAS"), 0, en, true))) {
+    Figyelmeztetes(QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!"));
+    return;
+  }
   if (!EllenorzesOK() || !Adatmentes()) return;
   if (JelszoModositasCheck->isVisible()) {
     QStringList s{QStringLiteral("DELETE FROM JOGOSULTSAGOK where cegid=0 and felhasznaloid=%1 and letiltottfunkcio='JELSZO_MODOSITAS'")

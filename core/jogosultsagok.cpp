@@ -306,6 +306,11 @@ void TJogosultsagokForm::AtvetelClick() {
 }
 
 bool TJogosultsagokForm::MentesOK() {
+  // Only the administrator edits rights, whoever opened this window.
+  if (Munkamenet().FelhasznaloID != 1) {
+    Figyelmeztetes(QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!"));
+    return false;
+  }
   const int ceg = betoltottCeg_;
   QStringList sorok;
   sorok << QStringLiteral("delete from jogosultsagok where cegid=%1 and felhasznaloid=%2").arg(ceg).arg(FelhasznaloID);

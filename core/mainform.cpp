@@ -66,7 +66,8 @@ void AdatforrasSzarmaztatas(TMainFormState& m) {
 }
 
 bool SzerverEzAGep(const TMainFormState& m) {
-  return !m.Szamitogepnev.isEmpty() && m.SQLAdatforras.contains(m.Szamitogepnev);
+  // The server part must name this computer exactly: PC1 is not PC10.
+  return SzerverEzASzamitogep(m.SQLAdatforras);
 }
 
 int NapSorszam(const QDate& d) { return int(QDate(1899, 12, 30).daysTo(d)); }

@@ -16,7 +16,7 @@ class QFrame;
 void ParancssorFeldolgozas(const QStringList& argumentumok, TMainFormState& m);
 // Data source, server and instance from SQLAdatforras (computer name + "\OSKAVEL" when empty).
 void AdatforrasSzarmaztatas(TMainFormState& m);
-// Whether the data source names this computer (contains its name, as the start-up asks).
+// Whether the data source's server is this computer.
 bool SzerverEzAGep(const TMainFormState& m);
 // Days since 30 December 1899, the day stamp of the daily check.
 int NapSorszam(const QDate& d);

@@ -7,6 +7,8 @@
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
+#include "core/cegekmod.h"
+#include "core/felhasznalok.h"
 #include "core/jogosultsagok.h"
 #include "core/mainform_state.h"
 #include "tests/support/scripteddialogs.h"
@@ -49,6 +51,7 @@ TEST_F(Rights, EditorLoadsSavesAndCopies) {
   deny(1, 2, "TIG_UJ");
   deny(2, 3, "PARTNER_UJ");
   deny(2, 3, "CEG_BELEPES");
+  Munkamenet().FelhasznaloID = 1;  // the administrator edits rights
   TJogosultsagokForm f;
   f.FelhasznaloID = 2;
   f.FelhasznaloNev = "Kiss Kata";
@@ -79,6 +82,7 @@ TEST_F(Rights, EditorLoadsSavesAndCopies) {
 TEST_F(Rights, EditorCompanySwitchAsksAndFullRightsClearsTheRows) {
   deny(1, 2, "TIG_UJ");
   testsupport::DialogGuard dialogs;
+  Munkamenet().FelhasznaloID = 1;  // the administrator edits rights
   TJogosultsagokForm f;
   f.FelhasznaloID = 2;
   f.FelhasznaloNev = "Kiss Kata";
@@ -100,6 +104,7 @@ TEST_F(Rights, EditorCompanySwitchAsksAndFullRightsClearsTheRows) {
 
 TEST_F(Rights, FailedSaveKeepsTheOldRows) {
   deny(1, 2, "TIG_UJ");
+  Munkamenet().FelhasznaloID = 1;  // the administrator edits rights
   TJogosultsagokForm f;
   f.FelhasznaloID = 2;
   f.FelhasznaloNev = "Kiss Kata";
@@ -116,6 +121,52 @@ TEST_F(Rights, FailedSaveKeepsTheOldRows) {
   f.MentesBtn->click();
   EXPECT_NE(f.result(), QDialog::Accepted);
   EXPECT_EQ(denied(1, 2), QStringList{"TIG_UJ"});
+}
+
+TEST_F(Rights, OnlyTheAdministratorSavesRightsUsersAndCompanies) {
+  // Kata is logged in: the windows refuse the actions themselves, whoever opened them.
+  testsupport::DialogGuard dialogs;
+  TJogosultsagokForm f;
+  f.FelhasznaloID = 3;
+  f.FelhasznaloNev = "Nagy Béla";
+  f.show();
+  f.findChild<QCheckBox*>("PARTNER_UJ")->click();
+  dialogs->expectMessage("Figyelmeztetés", "Nincs jogosultsága ehhez a funkcióhoz!");
+  f.MentesBtn->click();
+  EXPECT_TRUE(denied(1, 3).isEmpty());
+  TFelhasznalokModForm other;
+  other.FelhasznaloID = 3;
+  other.show();
+  other.Jelszo1->setText("x");
+  other.Jelszo2->setText("x");
+  dialogs->expectMessage("Figyelmeztetés", "Nincs jogosultsága ehhez a funkcióhoz!");
+  other.MentesActExecute();
+  EXPECT_NE(other.result(), QDialog::Accepted);
+  // His own password he may change, unless the password right is denied.
+  TFelhasznalokModForm own;
+  own.FelhasznaloID = 2;
+  own.show();
+  own.Jelszo1->setText("új");
+  own.Jelszo2->setText("új");
+  own.MentesActExecute();
+  EXPECT_EQ(own.result(), QDialog::Accepted);
+  deny(0, 2, "JELSZO_MODOSITAS");
+  TFelhasznalokModForm again;
+  again.FelhasznaloID = 2;
+  again.show();
+  dialogs->expectMessage("Figyelmeztetés", "Nincs jogosultsága ehhez a funkcióhoz!");
+  again.MentesActExecute();
+  TFelhasznalokForm list;
+  list.show();
+  dialogs->expectMessage("Figyelmeztetés", "Nincs jogosultsága ehhez a funkcióhoz!");
+  list.TorlesActExecute();
+  TCegekModForm ceg;
+  ceg.CegID = 1;
+  ceg.show();
+  ceg.DBCegekCegnev->setText("Más név");
+  dialogs->expectMessage("Figyelmeztetés", "Nincs jogosultsága ehhez a funkcióhoz!");
+  ceg.MentesActExecute();
+  EXPECT_EQ(CegnevAzonositobol(1), "Alfa Kft.");
 }
 
 }  // namespace

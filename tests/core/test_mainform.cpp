@@ -43,6 +43,12 @@ TEST(StartUp, CommandLineAndDataSource) {
   EXPECT_TRUE(m.KepPDFKapcsolo);
   EXPECT_EQ(m.SQLJelszo, "titok");
   EXPECT_FALSE(EgergorgoAtiranyitasE());
+  TMainFormState helyi;
+  helyi.Szamitogepnev = GepNev().toUpper();
+  helyi.SQLAdatforras = helyi.Szamitogepnev + "0\\OSKAVEL";  // another computer whose name begins alike
+  EXPECT_FALSE(SzerverEzAGep(helyi));
+  helyi.SQLAdatforras = helyi.Szamitogepnev + "\\OSKAVEL";
+  EXPECT_TRUE(SzerverEzAGep(helyi));
   EXPECT_EQ(NapSorszam(QDate(1900, 1, 1)), 2);
 }
 
