@@ -8,6 +8,7 @@
 
 #include "brenvik_version.h"
 #include "core/adatbazis.h"
+#include "core/afaesetkod.h"
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/mainform.h"
@@ -17,20 +18,6 @@
 #include "platform/db/connection.h"
 
 namespace {
-
-// The VAT-exemption case of a short VAT code, as the online-reporting module's
-// TNavUnit::GetAfaCaseReasonID gives it for the codes that the upgrade of old rates uses.
-// It stands here until that module is part of the program's core libraries.
-int AfaCaseReasonIDKodbol(const QString& kod) {
-  static const QList<QPair<QString, int>> kodok{
-      {QStringLiteral("AAM"), 1}, {QStringLiteral("TAM"), 2}, {QStringLiteral("EUA"), 3}, {QStringLiteral("EAM"), 5},
-      {QStringLiteral("NAM"), 6}, {QStringLiteral("ATK"), 7}, {QStringLiteral("HO"), 12},  {QStringLiteral("FAD"), 13},
-  };
-  const QString k = kod.trimmed().toUpper();
-  for (const auto& [nev, id] : kodok)
-    if (nev == k) return id;
-  return 0;
-}
 
 int ProgramBuild() {
   const QString verzio = Munkamenet().ProgramVerzio;
@@ -200,7 +187,7 @@ void Ellenorzes::Afakulcs() {
         };
         for (const auto& [kod, feltetel] : esetek)
           if (!k_.exec(QStringLiteral("UPDATE AFAKULCS set NAVCASEID=") +
-                       QString::number(AfaCaseReasonIDKodbol(QString::fromLatin1(kod))) + QString::fromUtf8(feltetel)))
+                       QString::number(AfaEsetKodbol(QString::fromLatin1(kod))) + QString::fromUtf8(feltetel)))
             break;
       }
     }

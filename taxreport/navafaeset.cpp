@@ -1,4 +1,5 @@
 // VAT cases of zero-rate VAT keys (AFAKULCS.NAVCASEID, copied onto every invoice line).
+#include "core/afaesetkod.h"
 #include "taxreport/navbelso.h"
 #include "taxreport/navonlineszamla.h"
 
@@ -55,33 +56,7 @@ QString TNavUnit::GetAfaCaseReason(int esetId, bool elemNev, bool csakKod, bool 
 }
 
 int TNavUnit::GetAfaCaseReasonID(const QString& szoveg, const QString& rovidNev) {
-  if (!rovidNev.trimmed().isEmpty()) {
-    static const QList<QPair<QStringList, int>> szinonimak{
-        {{QStringLiteral("AM"), QStringLiteral("AAM")}, 1},
-        {{QStringLiteral("TM"), QStringLiteral("TAM"), QStringLiteral("MA"), QStringLiteral("MAA")}, 2},
-        {{QStringLiteral("EUA"), QStringLiteral("KBAET")}, 3},
-        {{QStringLiteral("KBAUK")}, 4},
-        {{QStringLiteral("EAM")}, 5},
-        {{QStringLiteral("NAM")}, 6},
-        {{QStringLiteral("ÁKK"), QStringLiteral("AKK"), QStringLiteral("ÁTK"), QStringLiteral("ATK")}, 7},
-        {{QStringLiteral("TK"), QStringLiteral("THK")}, 8},
-        {{QStringLiteral("EUFAD37")}, 9},
-        {{QStringLiteral("EUFADE")}, 10},
-        {{QStringLiteral("EUE")}, 11},
-        {{QStringLiteral("HO")}, 12},
-        {{QStringLiteral("FAD")}, 13},
-        {{QStringLiteral("TRAVEL_AGENCY")}, 14},
-        {{QStringLiteral("SECOND_HAND")}, 15},
-        {{QStringLiteral("ARTWORK")}, 16},
-        {{QStringLiteral("ANTIQUES")}, 17},
-        {{QStringLiteral("NFA")}, 18},
-        {{QStringLiteral("0%")}, 19},
-    };
-    const QString r = navbelso::Nagybetus(rovidNev.trimmed());
-    for (const auto& [nevek, id] : szinonimak)
-      if (nevek.contains(r)) return id;
-    return 0;
-  }
+  if (!rovidNev.trimmed().isEmpty()) return AfaEsetKodbol(rovidNev);
   const QString nagy = navbelso::Nagybetus(szoveg);
   const bool teljes = nagy.contains(QStringLiteral("(FAD)")) || nagy.contains(QStringLiteral("(PL. NAPILAP ÉRTÉKESÍTÉSE)"));
   for (int id = 1; id <= 19; ++id)
