@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QTest>
 #include <QTimer>
 
@@ -90,6 +91,15 @@ TEST_F(StartUp, FreshInstallationReachesTheMainWindowAndASecondStartGoesStraight
     EXPECT_TRUE(w.FigyelemShape->isVisibleTo(&w));  // the company address is not set yet
     EXPECT_EQ(Munkamenet().MennyisegTizedes, 2);
     EXPECT_EQ(DataModule1().RendszerConnection.scalar("select count(*) from FELHASZNALOK").toInt(), 1);
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));  // no date-format question
+    // The offscreen screen is 800x600: smaller than the program needs, and it says so.
+    dialogs->expectMessage("Figyelmeztetés", "alacsony képernyőfelbontást használ");
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), "Oskavel Brenvik");
+    w.close();
+    QLocale::setDefault(QLocale::system());
   }
   DataModule1().MainConnection.close();
   DataModule1().RendszerConnection.close();
