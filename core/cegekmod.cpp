@@ -128,7 +128,8 @@ void TCegekModForm::FormShow() {
     }
     DBCegekCegnev->clear();
   }
-  adjustSize();
+  // The height follows the copy group; the width stays wide enough for the header.
+  resize(qMax(width(), 520), sizeHint().height());
   AblakKozepre(this, parentWidget());
   keret_->Cim(windowTitle());
   DBCegekCegnev->setFocus();

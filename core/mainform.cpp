@@ -79,6 +79,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   gMainForm = this;
   setObjectName(QStringLiteral("MainForm"));
   auto* kozep = new QWidget(this);
+  kozep->setAutoFillBackground(true);
   auto* fo = new QVBoxLayout(kozep);
   fo->setContentsMargins(0, 0, 0, 0);
   fo->setSpacing(0);
