@@ -44,6 +44,9 @@ TEST_F(DbEngine, HungarianCaseInsensitiveComparisonAndOrder) {
   // a and á share a place in the alphabet; the accent decides only between otherwise equal words.
   const QStringList a = column("SELECT NEV FROM NEVEK WHERE NEV IN ('ábra','alma','arc','Ágy') ORDER BY NEV");
   EXPECT_EQ(a, (QStringList{"ábra", "Ágy", "alma", "arc"}));
+  for (const char* n : {"kár", "kar", "karc"})
+    ASSERT_TRUE(c_->exec(QStringLiteral("INSERT INTO NEVEK (NEV) VALUES ('%1')").arg(QString::fromUtf8(n))));
+  EXPECT_EQ(column("SELECT NEV FROM NEVEK WHERE NEV LIKE 'k%' ORDER BY NEV"), (QStringList{"kar", "kár", "karc"}));
 }
 
 TEST_F(DbEngine, LikeHonoursBackslashEscapes) {
