@@ -5,27 +5,14 @@
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/core/ceges_fixture.h"
 #include "tests/support/testenv.h"
 
 namespace {
 
-class DataModule : public testsupport::DbTest {
+class DataModule : public CegesKapcsolatTest {
  protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    name_ = createDatabase();
-    DataModule1().MotorFrissites();
-    const auto p = testsupport::serverParams();
-    ASSERT_TRUE(AdatbazisKapcsolodas(DataModule1().MainConnection, p.password, p.login, name_, p.dataSource, true));
-  }
-  void TearDown() override {
-    DataModule1().MainConnection.close();
-    DataModule1().SzerverConnection.close();
-    DbTest::TearDown();
-  }
-  db::Connection& c() { return DataModule1().MainConnection; }
   int count(const QString& table) { return c().scalar("SELECT COUNT(*) FROM " + table).toInt(); }
-  QString name_;
 };
 
 QStringList lines(const char* text) { return QString::fromUtf8(text).split('\n'); }

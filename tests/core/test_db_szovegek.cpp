@@ -7,27 +7,12 @@
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/core/ceges_fixture.h"
 #include "tests/support/testenv.h"
 
 namespace {
 
-class CegesTabla : public testsupport::DbTest {
- protected:
-  void SetUp() override {
-    DbTest::SetUp();
-    name_ = createDatabase();
-    DataModule1().MotorFrissites();
-    const auto p = testsupport::serverParams();
-    ASSERT_TRUE(AdatbazisKapcsolodas(DataModule1().MainConnection, p.password, p.login, name_, p.dataSource, true));
-  }
-  void TearDown() override {
-    DataModule1().MainConnection.close();
-    DataModule1().SzerverConnection.close();
-    DbTest::TearDown();
-  }
-  db::Connection& c() { return DataModule1().MainConnection; }
-  QString name_;
-};
+using CegesTabla = CegesKapcsolatTest;
 
 TEST_F(CegesTabla, HungaryConditionMatchesEmptyAndHungarianNamesInAnyCase) {
   ASSERT_TRUE(c().exec("CREATE TABLE SZAMLA (ID int IDENTITY(1,1) PRIMARY KEY, SZLAORSZAG varchar(40) NULL)"));
