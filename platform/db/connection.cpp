@@ -81,6 +81,11 @@ bool Connection::exec(const QString& sql, QString* error) {
     if (error) *error = lastError_;
     return false;
   }
+  if (ddl && !engine_->finishDdl(db_, sql, &prepError)) {
+    lastError_ = prepError;
+    if (error) *error = lastError_;
+    return false;
+  }
   return true;
 }
 

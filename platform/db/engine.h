@@ -38,6 +38,8 @@ class Engine {
   virtual QString translateStatement(const QString& sql) const { return sql; }
   // Runs what translated DDL needs beforehand (PostgreSQL: the length domains of text columns).
   virtual bool prepareDdl(QSqlDatabase&, const QString&, QString*) const { return true; }
+  // Runs what a table needs after CREATE/ALTER (SQLite: the rounding of its money columns).
+  virtual bool finishDdl(QSqlDatabase&, const QString&, QString*) const { return true; }
 
   // id of this connection's last insert (never another session's).
   virtual qint64 lastInsertId(QSqlDatabase& db, const QString& table) const = 0;

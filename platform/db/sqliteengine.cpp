@@ -285,14 +285,48 @@ QString SqliteEngine::translateDdl(const QString& sql) const {
     last = m.capturedEnd();
   }
   out += s.mid(last);
-  static const QRegularExpression money(QStringLiteral("\\bmoney\\b"), QRegularExpression::CaseInsensitiveOption);
-  out.replace(money, QStringLiteral("numeric(19,4)"));
+  // "money" stays the declared type (numeric affinity): finishDdl finds such columns by it.
   static const QRegularExpression blob(QStringLiteral("\\b(image|varbinary\\s*\\(\\s*max\\s*\\))"),
                                        QRegularExpression::CaseInsensitiveOption);
   out.replace(blob, QStringLiteral("blob"));
   static const QRegularExpression now(QStringLiteral("\\bgetdate\\s*\\(\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
   out.replace(now, QStringLiteral("datetime('now','localtime')"));
   return out;
+}
+
+bool SqliteEngine::finishDdl(QSqlDatabase& db, const QString& sql, QString* error) const {
+  static const QRegularExpression table(
+      QStringLiteral("^\\s*(?:CREATE\\s+(?:TEMP\\s+|TEMPORARY\\s+)?TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?|ALTER\\s+TABLE\\s+)"
+                     "(\"[^\"]+\"|\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)(?:\\s+RENAME\\s+TO\\s+(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*))?"),
+      QRegularExpression::CaseInsensitiveOption);
+  const auto m = table.match(sql);
+  if (!m.hasMatch()) return true;
+  QString name = m.captured(2).isEmpty() ? m.captured(1) : m.captured(2);
+  if (name.startsWith('"') || name.startsWith('[')) name = name.mid(1, name.size() - 2);
+  return penzOszlopKerekites(db, name, error);
+}
+
+bool SqliteEngine::penzOszlopKerekites(QSqlDatabase& db, const QString& table, QString* error) {
+  QStringList money;
+  {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)))) return true;
+    while (q.next())
+      if (q.value(2).toString().trimmed().compare(QLatin1String("money"), Qt::CaseInsensitive) == 0) money << q.value(1).toString();
+  }
+  for (const QString& col : money) {
+    const QString t = quoteIdent(table), c = quoteIdent(col);
+    const QString cond = QStringLiteral("WHEN NEW.%1 IS NOT NULL AND typeof(NEW.%1) IN ('real','integer') AND NEW.%1 <> round(NEW.%1, 4)").arg(c);
+    const QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 = round(NEW.%2, 4) WHERE rowid = NEW.rowid; END").arg(t, c);
+    const QString stem = QStringLiteral("brenvik_penz_%1_%2").arg(table.toLower(), col.toLower());
+    if (!run(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 %3 %4").arg(quoteIdent(stem + "_i"), t, cond, body),
+             error) ||
+        !run(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 %4 %5")
+                     .arg(quoteIdent(stem + "_u"), c, t, cond, body),
+             error))
+      return false;
+  }
+  return true;
 }
 
 qint64 SqliteEngine::lastInsertId(QSqlDatabase& db, const QString&) const {
@@ -637,6 +671,7 @@ bool SqliteEngine::alterColumn(QSqlDatabase& db, const QString& table, const QSt
     ok = s.exec();
     if (!ok) setError(error, s.lastError().text());
   }
+  if (ok) ok = penzOszlopKerekites(db, table, error);
   if (!ok) {
     run(db, QStringLiteral("ROLLBACK TO SAVEPOINT brenvik_alter"), nullptr);
     run(db, QStringLiteral("RELEASE SAVEPOINT brenvik_alter"), nullptr);

@@ -92,6 +92,18 @@ TEST_F(DbEngine, BatchRollsBackCompletely) {
   EXPECT_DOUBLE_EQ(c_->scalar("SELECT OSSZEG FROM NEVEK").toDouble(), 1.2345);
 }
 
+TEST_F(DbEngine, MoneyColumnsKeepFourDecimals) {
+  ASSERT_TRUE(c_->exec("INSERT INTO NEVEK (NEV, OSSZEG) VALUES ('a', 1.23456)"));
+  ASSERT_TRUE(c_->exec("INSERT INTO NEVEK (NEV, OSSZEG) VALUES ('b', -1.23456)"));
+  ASSERT_TRUE(c_->exec("UPDATE NEVEK SET OSSZEG = 3.14159 WHERE NEV = 'a'"));
+  EXPECT_DOUBLE_EQ(c_->scalar("SELECT OSSZEG FROM NEVEK WHERE NEV = 'a'").toDouble(), 3.1416);
+  EXPECT_DOUBLE_EQ(c_->scalar("SELECT OSSZEG FROM NEVEK WHERE NEV = 'b'").toDouble(), -1.2346);
+  // A column added later rounds too.
+  ASSERT_TRUE(c_->exec("ALTER TABLE NEVEK ADD AFA money NULL"));
+  ASSERT_TRUE(c_->exec("UPDATE NEVEK SET AFA = 0.00004"));
+  EXPECT_DOUBLE_EQ(c_->scalar("SELECT AFA FROM NEVEK WHERE NEV = 'a'").toDouble(), 0.0);
+}
+
 TEST_F(DbEngine, Catalogue) {
   EXPECT_TRUE(c_->tableExists("nevek"));
   EXPECT_TRUE(c_->columnExists("NEVEK", "nev"));
