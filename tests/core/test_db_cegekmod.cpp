@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMap>
+#include <QSqlQuery>
 
 #include "core/adatbazis.h"
 #include "core/cegekmod.h"
@@ -145,6 +147,51 @@ TEST_F(Companies, CopyKeepsIdsSoThatAPartnersPaymentMethodStillResolves) {
   // A partner added later takes the next id after the copied ones.
   ASSERT_TRUE(dst->exec("INSERT INTO UGYFEL (SZLANEV) VALUES ('Új')"));
   EXPECT_EQ(dst->lastInsertId("UGYFEL"), 8);
+}
+
+TEST_F(Companies, EverySetCopiesWithoutAMessage) {
+  const int a = create(uniq("Minden forrás "));
+  ASSERT_GT(a, 0);
+  QMap<QString, int> rows;
+  {
+    auto src = open(a);
+    QSqlQuery q(src->db());
+    ASSERT_TRUE(q.prepare("INSERT INTO LOGO (LOGOKEP) VALUES (?)"));
+    q.addBindValue(QByteArray("\x89PNG\r\n\x1a\n\0\1\2", 11));
+    ASSERT_TRUE(q.exec());
+    ASSERT_TRUE(src->exec("INSERT INTO IRSZ (IRSZ, VAROS) VALUES ('9999', 'Próbafalva')"));
+    ASSERT_TRUE(src->exec("INSERT INTO TERMEK (MEGNEVEZES, MEE, NETTOAR, BRUTTOAR) VALUES ('Szolgáltatás', 'óra', 100, 127)"));
+    for (const char* t : {"AFAKULCS", "FIZMOD", "CSOPORTOK", "IRSZ", "MEGJEGYSABLON", "EMAILSABLON", "UGYFEL", "TERMEK",
+                          "BIZONYLATTOMB", "LOGO"})
+      rows[t] = src->scalar(QString("SELECT COUNT(*) FROM %1").arg(t)).toInt();
+  }
+  testsupport::DialogGuard dialogs;  // a structure that does not match would say so
+  const int b = create(uniq("Minden cél "), [](TCegekModForm& f) {
+    f.CBAtvet->setChecked(true);
+    f.ForrasCegCombo->setCurrentIndex(f.ForrasCegCombo->count() - 1);
+    for (QCheckBox* cb : f.findChildren<QCheckBox*>())
+      if (cb->objectName().startsWith("CBTabla")) cb->setChecked(true);
+  });
+  ASSERT_GT(b, 0);
+  auto dst = open(b);
+  for (auto it = rows.begin(); it != rows.end(); ++it)
+    EXPECT_EQ(dst->scalar(QString("SELECT COUNT(*) FROM %1").arg(it.key())).toInt(), it.value()) << it.key().toStdString();
+  EXPECT_EQ(dst->scalar("SELECT LOGOKEP FROM LOGO").toByteArray(), QByteArray("\x89PNG\r\n\x1a\n\0\1\2", 11));
+  EXPECT_EQ(dst->scalar("SELECT VAROS FROM IRSZ WHERE IRSZ = '9999'").toString(), "Próbafalva");
+}
+
+TEST_F(Companies, AFailedCreationLeavesNoCompanyRowBehind) {
+  // The source company's database is gone: the new company cannot take its data.
+  ASSERT_TRUE(rc().exec("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Eltűnt', 'ok_brenvik_eltunt_nincs')"));
+  testsupport::DialogGuard dialogs;
+  dialogs->expectMessage("Figyelmeztetés", "Nem sikerült a kapcsolódás az adatbázishoz (ok_brenvik_eltunt_nincs)!");
+  const int b = create(uniq("Árva "), [](TCegekModForm& f) {
+    f.CBAtvet->setChecked(true);
+    f.ForrasCegCombo->setCurrentIndex(f.ForrasCegCombo->findText("Eltűnt"));
+    f.CBTablaAFAKULCS->setChecked(true);
+  });
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(rc().scalar("SELECT COUNT(*) FROM CEGEK").toInt(), 1);
 }
 
 TEST_F(Companies, CopyWithNoSetTickedGivesAnEmptyDatabase) {
