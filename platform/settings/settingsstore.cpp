@@ -1,6 +1,7 @@
 #include "platform/settings/settingsstore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -56,7 +57,10 @@ bool SettingsStore::write(Store store, const QString& keyPath, const QString& na
   if (!s.isWritable()) return false;
   s.setValue(valueKey(keyPath, name), value);
   s.sync();
-  return s.status() == QSettings::NoError;
+  if (s.status() != QSettings::NoError) return false;
+  // The machine store may hold the database login's password: only its owner reads the files.
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  return true;
 }
 
 bool SettingsStore::remove(Store store, const QString& keyPath, const QString& name) {

@@ -20,6 +20,8 @@ TEST(SettingsStore, MissingIsNotEmptyAndStoresAreSeparate) {
   EXPECT_FALSE(SettingsStore::read(Store::Machine, key, "Ékezet vizsgálat induláskor").has_value());
   ASSERT_TRUE(SettingsStore::write(Store::User, key, "a/b név", "árvíz; tűrő = \"x\""));
   EXPECT_EQ(SettingsStore::read(Store::User, key, "a/b név", "?"), QStringLiteral("árvíz; tűrő = \"x\""));
+  ASSERT_TRUE(SettingsStore::write(Store::Machine, "Software\\Oskavel\\Brenvik", "SQLPASS", "titok"));
+  EXPECT_EQ(QFile::permissions(SettingsStore::filePath(Store::Machine)) & (QFile::ReadOther | QFile::ReadGroup), 0);
 }
 
 TEST(SettingsStore, UnwritableFolderIsReported) {
