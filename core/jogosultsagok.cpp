@@ -19,8 +19,8 @@
 namespace {
 
 struct Doboz {
-  const char* kulcs;
-  const char* felirat;
+  QString kulcs;
+  QString felirat;
 };
 struct Csoport {
   const char* nev;
@@ -31,14 +31,11 @@ struct Lap {
   QList<Csoport> csoportok;
 };
 
-QList<Doboz> kodtabla(const char* elotag) {
-  const QByteArray e(elotag);
-  static QList<QByteArray> tarolo;  // keeps the key texts alive
-  tarolo << e + "_UJ" << e + "_MODOSIT" << e + "_TOROL";
-  const int n = tarolo.size();
-  return {{tarolo[n - 3].constData(), "Új tétel rögzítése"},
-          {tarolo[n - 2].constData(), "Tétel módosítása"},
-          {tarolo[n - 1].constData(), "Tétel törlése"}};
+// The three keys of a code table: new, change, delete.
+QList<Doboz> kodtabla(const QString& elotag) {
+  return {{elotag + QStringLiteral("_UJ"), QStringLiteral("Új tétel rögzítése")},
+          {elotag + QStringLiteral("_MODOSIT"), QStringLiteral("Tétel módosítása")},
+          {elotag + QStringLiteral("_TOROL"), QStringLiteral("Tétel törlése")}};
 }
 
 const QList<Lap>& lapok() {
@@ -107,12 +104,12 @@ const QList<Lap>& lapok() {
           {"BEALLIT_NYOMTATO", "Nyomtató beállítások"},
           {"ARMODOSITAS", "Eladási árak módosítása"},
           {"KEDVEZMENYMODOSITAS", "Kedvezmények módosítása"}}},
-        {"ÁFA kulcsok", kodtabla("AFAKULCS")},
-        {"Fizetési módok", kodtabla("FIZMOD")},
-        {"Partnercsoportok", kodtabla("PARTNERCSOP1")},
-        {"Termékcsoportok", kodtabla("TERMEKCSOP1")},
-        {"Irányítószámok", kodtabla("IRSZ")},
-        {"Sablonszövegek", kodtabla("MEGJEGYSABLON")}}},
+        {"ÁFA kulcsok", kodtabla(QStringLiteral("AFAKULCS"))},
+        {"Fizetési módok", kodtabla(QStringLiteral("FIZMOD"))},
+        {"Partnercsoportok", kodtabla(QStringLiteral("PARTNERCSOP1"))},
+        {"Termékcsoportok", kodtabla(QStringLiteral("TERMEKCSOP1"))},
+        {"Irányítószámok", kodtabla(QStringLiteral("IRSZ"))},
+        {"Sablonszövegek", kodtabla(QStringLiteral("MEGJEGYSABLON"))}}},
   };
   return l;
 }
@@ -130,7 +127,7 @@ QStringList TJogosultsagokForm::Kulcsok() {
   QStringList k;
   for (const Lap& l : lapok())
     for (const Csoport& cs : l.csoportok)
-      for (const Doboz& d : cs.dobozok) k << QString::fromLatin1(d.kulcs);
+      for (const Doboz& d : cs.dobozok) k << d.kulcs;
   k << QStringLiteral("CEG_BELEPES");
   return k;
 }
@@ -177,8 +174,8 @@ TJogosultsagokForm::TJogosultsagokForm(QWidget* parent) : QDialog(parent) {
       auto* g = new QGroupBox(QString::fromUtf8(cs.nev), lap);
       auto* gl = new QVBoxLayout(g);
       for (const Doboz& d : cs.dobozok) {
-        auto* cb = new QCheckBox(QString::fromUtf8(d.felirat), g);
-        cb->setObjectName(QString::fromLatin1(d.kulcs));
+        auto* cb = new QCheckBox(d.felirat, g);
+        cb->setObjectName(d.kulcs);
         gl->addWidget(cb);
         dobozok_ << cb;
       }

@@ -16,7 +16,16 @@
 
 namespace {
 
-using Rights = RendszerTest;
+class Rights : public RendszerTest {
+ protected:
+  // The administrator opens the rights editor on Kata (user 2).
+  static void openForKata(TJogosultsagokForm& f) {
+    Munkamenet().FelhasznaloID = 1;
+    f.FelhasznaloID = 2;
+    f.FelhasznaloNev = "Kiss Kata";
+    f.show();
+  }
+};
 
 TEST_F(Rights, ADenyRowDeniesExactlyItsFunction) {
   deny(1, 2, "PARTNER_TOROL");
@@ -51,11 +60,8 @@ TEST_F(Rights, EditorLoadsSavesAndCopies) {
   deny(1, 2, "TIG_UJ");
   deny(2, 3, "PARTNER_UJ");
   deny(2, 3, "CEG_BELEPES");
-  Munkamenet().FelhasznaloID = 1;  // the administrator edits rights
   TJogosultsagokForm f;
-  f.FelhasznaloID = 2;
-  f.FelhasznaloNev = "Kiss Kata";
-  f.show();
+  openForKata(f);
   EXPECT_EQ(f.windowTitle(), "Jogosultságok (Kiss Kata)");
   EXPECT_EQ(TJogosultsagokForm::Kulcsok().size(), 72);
   EXPECT_EQ(f.CegCombo->currentText(), "Alfa Kft.");
@@ -82,11 +88,8 @@ TEST_F(Rights, EditorLoadsSavesAndCopies) {
 TEST_F(Rights, EditorCompanySwitchAsksAndFullRightsClearsTheRows) {
   deny(1, 2, "TIG_UJ");
   testsupport::DialogGuard dialogs;
-  Munkamenet().FelhasznaloID = 1;  // the administrator edits rights
   TJogosultsagokForm f;
-  f.FelhasznaloID = 2;
-  f.FelhasznaloNev = "Kiss Kata";
-  f.show();
+  openForKata(f);
   f.findChild<QCheckBox*>("PARTNER_UJ")->click();
   EXPECT_TRUE(f.Valtozott);
   dialogs->answer(platform::Answer::No, "Szeretné elmenteni");
@@ -104,11 +107,8 @@ TEST_F(Rights, EditorCompanySwitchAsksAndFullRightsClearsTheRows) {
 
 TEST_F(Rights, FailedSaveKeepsTheOldRows) {
   deny(1, 2, "TIG_UJ");
-  Munkamenet().FelhasznaloID = 1;  // the administrator edits rights
   TJogosultsagokForm f;
-  f.FelhasznaloID = 2;
-  f.FelhasznaloNev = "Kiss Kata";
-  f.show();
+  openForKata(f);
   f.findChild<QCheckBox*>("PARTNER_UJ")->click();
   // A key too long for its column on the server; on SQLite a trigger plays the failing insert.
   ASSERT_TRUE(rc().exec("CREATE TABLE NAPLO (X int NULL)"));
