@@ -29,3 +29,6 @@ as_pg "$PGBIN/pg_ctl" -D "$PGDIR/data" -l "$PGDIR/server.log" -w \
   -o "-p $PGPORT -k $PGDIR -c listen_addresses=127.0.0.1 -c max_connections=200 -c fsync=off" start >/dev/null
 BRENVIK_TEST_ENGINE=postgresql BRENVIK_PG_HOST=127.0.0.1 BRENVIK_PG_PORT="$PGPORT" BRENVIK_PG_USER=postgres \
   ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 -L db
+
+echo "== benchmarks (small size: they must keep working; nothing is timed)"
+BUILD_DIR="$BUILD_DIR" bench/run.sh --small
