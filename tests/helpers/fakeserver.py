@@ -88,6 +88,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(OK_BODY)
             self.wfile.flush()
             self.close_connection = True
+        elif path in ("/trickle", "/slow"):
+            # /trickle: 500 bytes a second; /slow: 20 KB a second; either for ?seconds= seconds.
+            seconds = float(params.get("seconds", ["3"])[0])
+            chunk, pause = (b"x" * 100, 0.2) if path == "/trickle" else (b"y" * 2000, 0.1)
+            count = int(seconds / pause)
+            self.send_response(200, "OK")
+            self.send_header("Content-Length", str(len(chunk) * count))
+            self.end_headers()
+            try:
+                for _ in range(count):
+                    self.wfile.write(chunk)
+                    self.wfile.flush()
+                    time.sleep(pause)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+            self.close_connection = True
         elif path == "/upload":
             self.answer(200, "OK", UPLOAD_BODY)
         else:
