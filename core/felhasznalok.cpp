@@ -95,9 +95,12 @@ void TFelhasznalokForm::FormShow() {
 }
 
 bool TFelhasznalokForm::GenerateQuery() {
-  const bool ok = wwDBGrid1->Lekerdez(DataModule1().RendszerConnection,
-                                      QStringLiteral("select * from felhasznalok where loginname not like '%-DELETED-%' ") +
-                                          QStringLiteral("order by ") + RendezoMezo + ' ' + Irany);
+  RegisterLekerdezes l;
+  l.tabla = QStringLiteral("felhasznalok");
+  l.feltetel = QStringLiteral("loginname not like '%-DELETED-%'");
+  l.rendezoMezo = RendezoMezo;
+  l.csokkeno = Irany == QLatin1String("DESC");
+  const bool ok = wwDBGrid1->Lekerdez(DataModule1().RendszerConnection, l);
   RacsOszlopokBetolt(*wwDBGrid1, kRacsNev);
   return ok;
 }

@@ -65,6 +65,8 @@ class Engine {
 
   // The decimal separator the engine reads in SQL text.
   virtual QString decimalSeparator() const { return QStringLiteral("."); }
+  // Where an ascending ORDER BY puts NULLs (SQLite: first, PostgreSQL: last; descending the other end).
+  virtual bool nullsSortFirst() const = 0;
 
   // Server-level calls. p.database is ignored; p's login and data source reach the server.
   virtual bool databaseExists(const ConnectParams& p, const QString& database, QString* error) const = 0;

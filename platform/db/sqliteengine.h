@@ -7,6 +7,7 @@ namespace db {
 class SqliteEngine : public Engine {
  public:
   QString name() const override { return QStringLiteral("SQLite"); }
+  bool nullsSortFirst() const override { return true; }
   QString driverName() const override { return QStringLiteral("QSQLITE"); }
   bool open(QSqlDatabase& db, const ConnectParams& p, QString* error) const override;
   QString translateDdl(const QString& sql) const override;
