@@ -85,7 +85,7 @@ int BizonylattombMenu(QMenu* menu, const QString& tipus, const std::function<voi
   fej->setFont(f);
   menu->setDefaultAction(fej);
   auto q = K().select(QStringLiteral("select ID, ELOTAG, MEGJEGYZES, ALAPERTELMEZETT from BIZONYLATTOMB where TIPUS=") +
-                      Szoveg(tipus) + QStringLiteral(" order by ELOTAG"));
+                      Szoveg(tipus) + QStringLiteral(" order by coalesce(ELOTAG,'')"));
   int elso = 0, alap = 0;
   while (q && q->next()) {
     const int id = q->value(0).toInt();
@@ -106,7 +106,7 @@ int BizonylattombFelajanlas(const QString& tipus, const QString& felajanlasTipus
   QString sql = QStringLiteral("select ID from BIZONYLATTOMB where FELAJANLASTIPUS=") + Szoveg(felajanlasTipus) +
                 QStringLiteral(" and FELAJANLASIDK like '%,") + QString::number(azonosito) + QStringLiteral(",%'");
   if (!tipus.isEmpty()) sql += QStringLiteral(" and TIPUS=") + Szoveg(tipus);
-  const QVariant v = K().scalar(sql + QStringLiteral(" order by ELOTAG LIMIT 1"));
+  const QVariant v = K().scalar(sql + QStringLiteral(" order by coalesce(ELOTAG,'') LIMIT 1"));
   return v.isValid() ? v.toInt() : 0;
 }
 
