@@ -3,12 +3,14 @@
 #include <QApplication>
 
 #include "core/dmunit.h"
+#include "core/keptar.h"
 #include "core/mainform.h"
 #include "core/splash.h"
 #include "taxreport/navonlineszamla.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setWindowIcon(KepTar().Ikon(QStringLiteral("Ikon")));
   auto* splash = new TSplashForm();
   splash->show();
   splash->Uzenet(QStringLiteral("Program indítása folyamatban"));

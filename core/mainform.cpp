@@ -16,6 +16,7 @@
 #include "core/bejelentkezes.h"
 #include "core/cegekmod.h"
 #include "core/cegesadatbazis.h"
+#include "core/frissites.h"
 #include "core/common_verzio.h"
 #include "core/rendszeradatbazis.h"
 #include "core/scriptunit.h"
@@ -210,7 +211,11 @@ void TMainForm::ModulFuggoEljaras() {}
 
 void TMainForm::FoFunkciokOnOff() {}
 
-void TMainForm::FrissitesKeresese(bool, bool, bool) { FrissitesFutott = true; }
+void TMainForm::FrissitesKeresese(bool csendes, bool frissites, bool uzenetek) {
+  FrissitesFutott = true;
+  if (FrissitesKereses(ProgramFrissitesKornyezet(), csendes, frissites, uzenetek) == FrissitesEredmeny::TelepitoIndult)
+    QCoreApplication::quit();  // the installer replaces the program
+}
 
 void TMainForm::AlabeallitasokEGYSZERIBetoltese() {
   TMainFormState& m = Munkamenet();
