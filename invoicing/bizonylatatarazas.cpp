@@ -3,29 +3,24 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFormLayout>
-#include <QShowEvent>
 
-#include "core/ablakszinek.h"
 #include "core/common.h"
 #include "core/dmunit.h"
-#include "core/keptar.h"
 #include "core/mainform_state.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/tetelszamitas.h"
-#include "platform/widgets/ablakkeret.h"
 
-TBizonylatAtarazasForm::TBizonylatAtarazasForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("BizonylatAtarazasForm"));
-  setWindowTitle(QStringLiteral("Kedvezmény az összes tételre"));
-  keret_ = new AblakKeret(this);
-  keret_->Cim(windowTitle());
+TBizonylatAtarazasForm::TBizonylatAtarazasForm(QWidget* parent) : TAblak(QStringLiteral("BizonylatAtarazasForm"), parent) {
+  Cim(QStringLiteral("Kedvezmény az összes tételre"));
+  FejlecKep(QStringLiteral("BigAtAfazas"));
+  SugoTemakor(QStringLiteral("bizonylatatarazas.htm"));
   FigyelmeztetoLabel = new QLabel(
       QStringLiteral("Ezt a funkciót akkor használja, ha a bizonylatra már minden tételt felrögzített és utólag minden "
                      "bizonylatsorhoz azonos kedvezményt kíván rendelni!"),
-      keret_->Tartalom);
+      Tartalom());
   FigyelmeztetoLabel->setObjectName(QStringLiteral("FigyelmeztetoLabel"));
   FigyelmeztetoLabel->setWordWrap(true);
-  EditKedvezmeny = new QDoubleSpinBox(keret_->Tartalom);
+  EditKedvezmeny = new QDoubleSpinBox(Tartalom());
   EditKedvezmeny->setObjectName(QStringLiteral("EditKedvezmeny"));
   EditKedvezmeny->setRange(-10000, 100);
   EditKedvezmeny->setDecimals(2);
@@ -35,32 +30,17 @@ TBizonylatAtarazasForm::TBizonylatAtarazasForm(QWidget* parent) : QDialog(parent
   EditKedvezmeny->setAlignment(Qt::AlignRight);
   auto* fl = new QFormLayout;
   fl->addRow(QStringLiteral("Kedvezmény %-os mértéke:"), EditKedvezmeny);
-  keret_->TartalomLayout->addWidget(FigyelmeztetoLabel);
-  keret_->TartalomLayout->addLayout(fl);
-  keret_->TartalomLayout->addStretch();
-  HelpBtn = keret_->Gomb(QStringLiteral("HelpBtn"), QStringLiteral("Súgó [F1]"), QKeySequence(Qt::Key_F1));
-  RendbenBtn = keret_->Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10));
-  MegseBtn = keret_->Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"));
+  TartalomLayout()->addWidget(FigyelmeztetoLabel);
+  TartalomLayout()->addLayout(fl);
+  TartalomLayout()->addStretch();
+  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10),
+                    QStringLiteral("Rendben"));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(), QStringLiteral("Megse"));
+  MegerositoGomb(RendbenBtn);
+  EnterMegerosit(EditKedvezmeny);
   connect(RendbenBtn, &QPushButton::clicked, this, [this] { RendbenActExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HelpBtn, &QPushButton::clicked, this, [] { SugoMegnyitas(QStringLiteral("bizonylatatarazas.htm")); });
-  EditKedvezmeny->installEventFilter(this);
   resize(560, 240);
-}
-
-TBizonylatAtarazasForm::~TBizonylatAtarazasForm() { delete keret_; }
-
-void TBizonylatAtarazasForm::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
-}
-
-bool TBizonylatAtarazasForm::eventFilter(QObject* o, QEvent* e) {
-  if (EnterNavigacioBillentyu(e)) {
-    focusNextChild();
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
 }
 
 void TBizonylatAtarazasForm::closeEvent(QCloseEvent* e) {
@@ -68,26 +48,14 @@ void TBizonylatAtarazasForm::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  AblakPozicioMent(this);
-  QDialog::closeEvent(e);
+  TAblak::closeEvent(e);
 }
 
 void TBizonylatAtarazasForm::reject() {
-  if (!dolgozik_) QDialog::reject();
-}
-
-void TBizonylatAtarazasForm::SzinekBeallitasa() {
-  AblakKeretSzinek(*keret_);
-  keret_->Kep(KepTar().Kep(QStringLiteral("BigAtAfazas")));
-  RendbenBtn->setIcon(KepTar().Ikon(QStringLiteral("Rendben")));
-  MegseBtn->setIcon(KepTar().Ikon(QStringLiteral("Megse")));
+  if (!dolgozik_) TAblak::reject();
 }
 
 void TBizonylatAtarazasForm::FormShow() {
-  SzinekBeallitasa();
-  AblakPozicioBetolt(this);
-  RendbenBtn->setDefault(!Munkamenet().EnterNavigacio);
-  RendbenBtn->setAutoDefault(false);
   EditKedvezmeny->setValue(0);
   auto q = DataModule1().MainConnection.select(QStringLiteral("select distinct KEDVEZMENY from ") +
                                                MunkaTablaNev(TetelTabla));
@@ -127,7 +95,8 @@ bool TBizonylatAtarazasForm::AtarazasFunc() {
     bool tiltott;
   };
   QList<Sor> sorok;
-  bool ok = k.begin();
+  db::Transaction tr(k);
+  bool ok = bool(tr);
   if (ok) {
     auto q = k.select(QStringLiteral("select tt.ID, tt.ORIGEGYSEGARNETTO, tt.ORIGEGYSEGARBRUTTO, tt.MENNYISEG, "
                                      "t.NINCSKEDVEZMENY, a.KULCS from ") +
@@ -149,14 +118,12 @@ bool TBizonylatAtarazasForm::AtarazasFunc() {
     }
     const AtarazottTetel a =
         TetelAtarazas(s.origNetto, s.origBrutto, s.mennyiseg, kedvezmeny, bruttoMod, EgysegarTizedes, ReszosszegTizedes, s.kulcs);
-    auto n = [](double x) { return QString::number(x, 'f', 10); };
-    ok = k.exec(QStringLiteral("update %1 set KEDVEZMENY=%2, EGYSEGARNETTO=%3, EGYSEGARBRUTTO=%4, NETTO=%5, AFA=%6, "
-                               "BRUTTO=%7 where ID=%8")
-                    .arg(t, n(a.kedvezmeny), n(a.egysegarNetto), n(a.egysegarBrutto), n(a.netto), n(a.afa), n(a.brutto))
-                    .arg(s.id));
+    ok = k.exec(QStringLiteral("update ") + t +
+                    QStringLiteral(" set KEDVEZMENY=?, EGYSEGARNETTO=?, EGYSEGARBRUTTO=?, NETTO=?, AFA=?, BRUTTO=? where ID=?"),
+                {a.kedvezmeny, a.egysegarNetto, a.egysegarBrutto, a.netto, a.afa, a.brutto, s.id});
   }
   // All lines or none: a failure leaves the document as it was before the action.
-  ok = ok ? k.commit() : (k.rollback(), false);
+  ok = ok && tr.commit();
   if (!ok) {
     Figyelmeztetes(QStringLiteral("Nem sikerült a kedvezmény tömeges beállítása! Próbálja újra!"));
     return false;

@@ -16,14 +16,13 @@ QString MunkaTablaNev(const QString& tabla) {
 QString UtolsoEladasiAr(int ugyfelId, int termekId, const QString& termekNev) {
   QString ki = QStringLiteral("Nincs megjeleníthető árinformáció!");
   if (ugyfelId <= 0 || (termekId <= 0 && termekNev.isEmpty())) return ki;
-  const QString tetel = termekId > 0 ? QStringLiteral("szt.termekid=") + QString::number(termekId)
-                                     : QStringLiteral("szt.termeknev='") + SQLSzoveg(termekNev) + '\'';
+  const QString tetel = termekId > 0 ? QStringLiteral("szt.termekid=?") : QStringLiteral("szt.termeknev=?");
   auto q = K().select(QStringLiteral("select sz.kelt, sz.tizedesbeallitasok, szt.egysegarnetto, szt.egysegarbrutto, "
                                      "szt.kedvezmeny, szt.origegysegarnetto, szt.origegysegarbrutto "
                                      "from szamlatetel szt join szamla sz on sz.id=szt.szamlafejid "
-                                     "where sz.tipusinfo<>'F' and sz.ugyfelid=") +
-                      QString::number(ugyfelId) + QStringLiteral(" and ") + tetel +
-                      QStringLiteral(" order by sz.kelt desc, sz.id desc LIMIT 1"));
+                                     "where sz.tipusinfo<>'F' and sz.ugyfelid=? and ") +
+                          tetel + QStringLiteral(" order by sz.kelt desc, sz.id desc LIMIT 1"),
+                      {ugyfelId, termekId > 0 ? QVariant(termekId) : QVariant(termekNev)});
   if (!q) return QString();
   if (!q->next()) return ki;
   const QString tizedes = q->value(1).toString();
@@ -46,8 +45,7 @@ bool CimbontasSorBiztositas(const QString& tabla, const QString& fejTipus, int f
   bool ok = false;
   const QVariant db = K().scalar(QStringLiteral("select count(*) from ") + t, &ok);
   if (ok && db.toInt() == 0)
-    ok = K().exec(QStringLiteral("insert into %1 (FEJTIPUS, FEJID) values ('%2', %3)")
-                      .arg(t, SQLSzoveg(fejTipus), QString::number(fejId)));
+    ok = K().exec(QStringLiteral("insert into ") + t + QStringLiteral(" (FEJTIPUS, FEJID) values (?, ?)"), {fejTipus, fejId});
   if (!ok) Figyelmeztetes(QStringLiteral("A címbontás funkció ennél a bizonylatnál nem elérhető!"));
   return ok;
 }
@@ -64,12 +62,18 @@ int AdoszamDuplikaciok(const QString& adoszam, const QString& euAdoszam, int saj
   const bool vanEu = !ures(eu);
   if (!vanA && !vanEu) return 0;
   QStringList felt;
-  if (vanA) felt << QStringLiteral("ADOSZAM='") + SQLSzoveg(a) + '\'';
-  if (vanEu) felt << QStringLiteral("EUADOSZAM='") + SQLSzoveg(eu) + '\'';
-  QString sql = QStringLiteral("select ADOSZAM, EUADOSZAM from UGYFEL where ID>0");
-  if (sajatId > 0) sql += QStringLiteral(" and ID<>") + QString::number(sajatId);
-  sql += QStringLiteral(" and (") + felt.join(QStringLiteral(" or ")) + QStringLiteral(") order by ID LIMIT 1");
-  auto q = K().select(sql);
+  QVariantList ertekek{sajatId > 0 ? sajatId : 0};
+  if (vanA) {
+    felt << QStringLiteral("ADOSZAM=?");
+    ertekek << a;
+  }
+  if (vanEu) {
+    felt << QStringLiteral("EUADOSZAM=?");
+    ertekek << eu;
+  }
+  const QString sql = QStringLiteral("select ADOSZAM, EUADOSZAM from UGYFEL where ID>0 and ID<>? and (") +
+                      felt.join(QStringLiteral(" or ")) + QStringLiteral(") order by ID LIMIT 1");
+  auto q = K().select(sql, ertekek);
   if (!q || !q->next()) return 0;
   if (vanA && q->value(0).toString().trimmed().toUpper() == a.toUpper()) return 1;
   if (vanEu && q->value(1).toString().trimmed().toUpper() == eu.toUpper()) return 2;

@@ -13,15 +13,18 @@
 
 namespace {
 db::Connection& K() { return DataModule1().MainConnection; }
-QString Szoveg(const QString& s) { return '\'' + SQLSzoveg(s) + '\''; }
 }  // namespace
 
 int KovetkezoSzamlaSorszamKapcsolaton(db::Connection& k, int ev, const QString& elotag, int nyitoSorszam, bool* ok) {
   if (ok) *ok = false;
   if (k.inTransaction() && !k.lockTable(QStringLiteral("SZAMLA"))) return 0;
-  const QString minta = SQLSzoveg(elotag, true) + QString::number(ev) + QStringLiteral("/%");
-  auto q = k.select(QStringLiteral("select SZAMLASORSZAM from SZAMLA where TIPUSINFO='G' and SZAMLASZAM like '") + minta +
-                    QStringLiteral("' order by SZAMLASORSZAM desc LIMIT 1"));
+  // The prefix is a LIKE pattern's literal part: its "%", "_" and "\\" are escaped.
+  QString elotagMinta = elotag;
+  elotagMinta.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
+  const QString minta = elotagMinta + QString::number(ev) + QStringLiteral("/%");
+  auto q = k.select(QStringLiteral("select SZAMLASORSZAM from SZAMLA where TIPUSINFO='G' and SZAMLASZAM like ? "
+                                   "order by SZAMLASORSZAM desc LIMIT 1"),
+                    {minta});
   if (!q) return 0;
   if (ok) *ok = true;
   return q->next() ? q->value(0).toInt() + 1 : nyitoSorszam;
@@ -33,8 +36,8 @@ int KovetkezoSzamlaSorszam(int ev, const QString& elotag, int nyitoSorszam) {
 
 bool HivatkozasEllenorzes(const QString& szamlaszam, const QString& tipus) {
   const bool storno = tipus == QLatin1String("S");
-  auto q = K().select(QStringLiteral("select HIVATKOZASJELZO from SZAMLA where TIPUSINFO<>'F' and SZAMLASZAM=") +
-                      Szoveg(szamlaszam));
+  auto q = K().select(QStringLiteral("select HIVATKOZASJELZO from SZAMLA where TIPUSINFO<>'F' and SZAMLASZAM=?"),
+                      {szamlaszam});
   if (!q || !q->next()) return false;
   const QString jelzo = q->value(0).toString().trimmed();
   if (jelzo == QLatin1String("S")) {
@@ -47,8 +50,8 @@ bool HivatkozasEllenorzes(const QString& szamlaszam, const QString& tipus) {
     return false;
   }
   auto h = K().select(QStringLiteral("select SZAMLASZAM, HIVATKOZASJELZO from SZAMLA where TIPUSINFO<>'F' and "
-                                     "HIVATKOZASISZAM=") +
-                      Szoveg(szamlaszam) + QStringLiteral(" order by ID"));
+                                     "HIVATKOZASISZAM=? order by ID"),
+                      {szamlaszam});
   if (!h) return false;
   QStringList helyesbitok;
   while (h->next()) {
@@ -62,8 +65,8 @@ bool HivatkozasEllenorzes(const QString& szamlaszam, const QString& tipus) {
   }
   for (const QString& hsz : helyesbitok) {
     const QVariant db = K().scalar(QStringLiteral("select count(*) from SZAMLA where TIPUSINFO<>'F' and "
-                                                  "HIVATKOZASJELZO='S' and HIVATKOZASISZAM=") +
-                                   Szoveg(hsz));
+                                                  "HIVATKOZASJELZO='S' and HIVATKOZASISZAM=?"),
+                                   {hsz});
     if (db.toInt() == 0) {
       Figyelmeztetes(QStringLiteral("Ezt a számlát nem lehet ") +
                      (storno ? QStringLiteral("érvényteleníteni") : QStringLiteral("módosítani (helyesbíteni)")) +
@@ -84,8 +87,9 @@ int BizonylattombMenu(QMenu* menu, const QString& tipus, const std::function<voi
   f.setBold(true);
   fej->setFont(f);
   menu->setDefaultAction(fej);
-  auto q = K().select(QStringLiteral("select ID, ELOTAG, MEGJEGYZES, ALAPERTELMEZETT from BIZONYLATTOMB where TIPUS=") +
-                      Szoveg(tipus) + QStringLiteral(" order by coalesce(ELOTAG,'')"));
+  auto q = K().select(QStringLiteral("select ID, ELOTAG, MEGJEGYZES, ALAPERTELMEZETT from BIZONYLATTOMB where TIPUS=? "
+                                     "order by coalesce(ELOTAG,'')"),
+                      {tipus});
   int elso = 0, alap = 0;
   while (q && q->next()) {
     const int id = q->value(0).toInt();
@@ -103,10 +107,13 @@ int BizonylattombMenu(QMenu* menu, const QString& tipus, const std::function<voi
 }
 
 int BizonylattombFelajanlas(const QString& tipus, const QString& felajanlasTipus, int azonosito) {
-  QString sql = QStringLiteral("select ID from BIZONYLATTOMB where FELAJANLASTIPUS=") + Szoveg(felajanlasTipus) +
-                QStringLiteral(" and FELAJANLASIDK like '%,") + QString::number(azonosito) + QStringLiteral(",%'");
-  if (!tipus.isEmpty()) sql += QStringLiteral(" and TIPUS=") + Szoveg(tipus);
-  const QVariant v = K().scalar(sql + QStringLiteral(" order by coalesce(ELOTAG,'') LIMIT 1"));
+  QString sql = QStringLiteral("select ID from BIZONYLATTOMB where FELAJANLASTIPUS=? and FELAJANLASIDK like ?");
+  QVariantList ertekek{felajanlasTipus, QStringLiteral("%,") + QString::number(azonosito) + QStringLiteral(",%")};
+  if (!tipus.isEmpty()) {
+    sql += QStringLiteral(" and TIPUS=?");
+    ertekek << tipus;
+  }
+  const QVariant v = K().scalar(sql + QStringLiteral(" order by coalesce(ELOTAG,'') LIMIT 1"), ertekek);
   return v.isValid() ? v.toInt() : 0;
 }
 
@@ -139,7 +146,8 @@ int TetelSorrendMozgatas(int tetelId, const QString& irany, const QString& tetel
     return k.exec(QStringLiteral("insert into %1 (%2) select %2 from %3 where %4 order by ID").arg(t, lista, ment, felt));
   };
   int ujId = 0;
-  bool ok = k.begin();
+  db::Transaction tr(k);
+  bool ok = bool(tr);
   if (ok) {
     TempTablaTorles(k, ment);
     ok = k.createTempFromSelect(ment, QStringLiteral("select * from ") + t + QStringLiteral(" where ID>=") +
@@ -149,8 +157,7 @@ int TetelSorrendMozgatas(int tetelId, const QString& irany, const QString& tetel
     if (ok && fel) ujId = int(k.lastInsertId(t));
     ok = ok && beszur(QStringLiteral("ID=") + QString::number(elso));
     if (ok && !fel) ujId = int(k.lastInsertId(t));
-    ok = ok && beszur(QStringLiteral("ID>") + QString::number(masodik));
-    ok = ok ? k.commit() : (k.rollback(), false);
+    ok = ok && beszur(QStringLiteral("ID>") + QString::number(masodik)) && tr.commit();
   }
   TempTablaTorles(k, ment);
   return ok ? ujId : 0;
@@ -212,7 +219,8 @@ bool EgysegarakUjraszamitasa(bool bruttoMod, int tizedes) {
   Folyamatban().Uzenet(QStringLiteral("Egységárak újraszámítása..."));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   db::Connection& k = K();
-  bool ok = k.begin();
+  db::Transaction tr(k);
+  bool ok = bool(tr);
   if (ok) {
     struct Ar {
       QString id;
@@ -233,10 +241,10 @@ bool EgysegarakUjraszamitasa(bool bruttoMod, int tizedes) {
         a.netto = Kerekites(tizedes, a.netto);
         a.brutto = Kerekites(tizedes, a.netto + AfaOsszegNettobol(tizedes, a.netto, a.kulcs));
       }
-      ok = k.exec(QStringLiteral("update TERMEK set NETTOAR=%1, BRUTTOAR=%2, BUILDNO=BUILDNO+1 where ID=%3")
-                      .arg(QString::number(a.netto, 'f', 4), QString::number(a.brutto, 'f', 4), a.id));
+      ok = k.exec(QStringLiteral("update TERMEK set NETTOAR=?, BRUTTOAR=?, BUILDNO=BUILDNO+1 where ID=?"),
+                  {a.netto, a.brutto, a.id});
     }
-    ok = ok ? k.commit() : (k.rollback(), false);
+    ok = ok && tr.commit();
   }
   QApplication::restoreOverrideCursor();
   Folyamatban().Bezar();

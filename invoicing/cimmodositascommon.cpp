@@ -1,19 +1,13 @@
 #include "invoicing/cimmodositascommon.h"
 
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QShortcut>
-#include <QShowEvent>
 
-#include "core/ablakszinek.h"
 #include "core/common.h"
 #include "core/dmunit.h"
-#include "core/keptar.h"
 #include "core/mainform_state.h"
 #include "core/sqlhelpers.h"
 #include "invoicing/bizonylatkeresok.h"
-#include "platform/widgets/ablakkeret.h"
 
 namespace {
 AdoszambolCimkitolto& Kitolto() {
@@ -24,7 +18,6 @@ TCimModositasCommonForm*& NyitottAblak() {
   static TCimModositasCommonForm* a = nullptr;
   return a;
 }
-QString Lit(const QString& s) { return '\'' + SQLSzoveg(s) + '\''; }
 QString Tiszta(const QLineEdit* e) { return SortoresekNelkul(e->text()).trimmed(); }
 }  // namespace
 
@@ -34,14 +27,14 @@ AdoszambolCimkitolto AdoszambolCimkitoltesCsere(AdoszambolCimkitolto uj) {
   return regi;
 }
 
-TCimModositasCommonForm::TCimModositasCommonForm(int partnerId, QWidget* parent) : QDialog(parent), PartnerID(partnerId) {
-  setObjectName(QStringLiteral("CimModositasCommonForm"));
-  keret_ = new AblakKeret(this);
+TCimModositasCommonForm::TCimModositasCommonForm(int partnerId, QWidget* parent) : TAblak(QStringLiteral("CimModositasCommonForm"), parent), PartnerID(partnerId) {
+  Cim(QStringLiteral("Partner cím adatai"));
+  FejlecKep(QStringLiteral("BigCimAdatokBlue"));
+  SugoTemakor(QStringLiteral("cimmodositas-vevo.htm"));
   auto mezo = [this](const char* nev, int hossz) {
-    auto* e = new QLineEdit(keret_->Tartalom);
+    auto* e = new QLineEdit(Tartalom());
     e->setObjectName(QString::fromLatin1(nev));
     e->setMaxLength(hossz);
-    e->installEventFilter(this);
     return e;
   };
   EditSZLAORSZAG = mezo("EditSZLAORSZAG", 40);
@@ -50,44 +43,43 @@ TCimModositasCommonForm::TCimModositasCommonForm(int partnerId, QWidget* parent)
   EditSZLACIM = mezo("EditSZLACIM", 100);
   EditADOSZAM = mezo("EditADOSZAM", 20);
   EditEUAdoszam = mezo("EditEUAdoszam", 20);
-  MemoLent = new QPlainTextEdit(keret_->Tartalom);
+  MemoLent = new QPlainTextEdit(Tartalom());
   MemoLent->setObjectName(QStringLiteral("MemoLent"));
   MemoLent->setTabChangesFocus(true);
   MemoLent->setFixedHeight(MemoLent->fontMetrics().lineSpacing() * 6 + 12);
-  MemoLent->installEventFilter(this);
-  CBMaganszemely = new QCheckBox(QStringLiteral("A vevő magánszemély"), keret_->Tartalom);
+  CBMaganszemely = new QCheckBox(QStringLiteral("A vevő magánszemély"), Tartalom());
   CBMaganszemely->setObjectName(QStringLiteral("CBMaganszemely"));
   CBPartnerupdate = new QCheckBox(
       QStringLiteral("Partnernyilvántartásban szereplő adatok frissítése a fenti adatokkal (cím és adószámok)"),
-      keret_->Tartalom);
+      Tartalom());
   CBPartnerupdate->setObjectName(QStringLiteral("CBPartnerupdate"));
   auto* fl = new QFormLayout;
   fl->addRow(QStringLiteral("Ország:"), EditSZLAORSZAG);
   auto* irszSor = new QHBoxLayout;
   EditSZLAIRSZ->setMaximumWidth(110);
   irszSor->addWidget(EditSZLAIRSZ);
-  irszSor->addWidget(new QLabel(QStringLiteral("Város:"), keret_->Tartalom));
+  irszSor->addWidget(new QLabel(QStringLiteral("Város:"), Tartalom()));
   irszSor->addWidget(EditSZLAVAROS, 1);
   fl->addRow(QStringLiteral("Irányítószám:"), irszSor);
   fl->addRow(QStringLiteral("Cím:"), EditSZLACIM);
   auto* adoSor = new QHBoxLayout;
   adoSor->addWidget(EditADOSZAM, 1);
-  adoSor->addWidget(new QLabel(QStringLiteral("EU adószám:"), keret_->Tartalom));
+  adoSor->addWidget(new QLabel(QStringLiteral("EU adószám:"), Tartalom()));
   adoSor->addWidget(EditEUAdoszam, 1);
   fl->addRow(QStringLiteral("Adószám:"), adoSor);
-  keret_->TartalomLayout->addLayout(fl);
-  keret_->TartalomLayout->addWidget(new QLabel(QStringLiteral("Egyéb tetszőleges adat a címzés alatt"), keret_->Tartalom));
-  keret_->TartalomLayout->addWidget(MemoLent);
-  keret_->TartalomLayout->addWidget(CBMaganszemely);
-  keret_->TartalomLayout->addWidget(CBPartnerupdate);
-  HelpBtn = keret_->Gomb(QStringLiteral("HelpBtn"), QStringLiteral("Súgó"));
-  RendbenBtn = keret_->Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10));
-  MegseBtn = keret_->Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"));
+  TartalomLayout()->addLayout(fl);
+  TartalomLayout()->addWidget(new QLabel(QStringLiteral("Egyéb tetszőleges adat a címzés alatt"), Tartalom()));
+  TartalomLayout()->addWidget(MemoLent);
+  TartalomLayout()->addWidget(CBMaganszemely);
+  TartalomLayout()->addWidget(CBPartnerupdate);
+  HelpBtn = Gomb(QStringLiteral("HelpBtn"), QStringLiteral("Súgó"));
+  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10),
+                    QStringLiteral("Rendben"));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(), QStringLiteral("Megse"));
+  MegerositoGomb(RendbenBtn);
   connect(RendbenBtn, &QPushButton::clicked, this, [this] { RendbenActExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [] { SugoMegnyitas(QString()); });
-  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, [] { SugoMegnyitas(QStringLiteral("cimmodositas-vevo.htm")); });
   connect(CBMaganszemely, &QCheckBox::clicked, this, [this] { CBMaganszemelyClick(); });
   connect(EditSZLAVAROS, &QLineEdit::editingFinished, this, [this] { EditSZLAVAROSExit(); });
   connect(EditSZLAIRSZ, &QLineEdit::editingFinished, this, [this] { EditSZLAIRSZExit(); });
@@ -95,45 +87,7 @@ TCimModositasCommonForm::TCimModositasCommonForm(int partnerId, QWidget* parent)
   setMinimumWidth(600);
 }
 
-TCimModositasCommonForm::~TCimModositasCommonForm() { delete keret_; }
-
-void TCimModositasCommonForm::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
-}
-
-bool TCimModositasCommonForm::eventFilter(QObject* o, QEvent* e) {
-  if (o == MemoLent && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-    reject();
-    return true;
-  }
-  if (o != MemoLent && EnterNavigacioBillentyu(e)) {
-    focusNextChild();
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
-}
-
-void TCimModositasCommonForm::done(int r) {
-  AblakPozicioMent(this);
-  QDialog::done(r);
-}
-
-void TCimModositasCommonForm::SzinekBeallitasa() {
-  AblakKeretSzinek(*keret_);
-  keret_->Kep(KepTar().Kep(QStringLiteral("BigCimAdatokBlue")));
-  RendbenBtn->setIcon(KepTar().Ikon(QStringLiteral("Rendben")));
-  MegseBtn->setIcon(KepTar().Ikon(QStringLiteral("Megse")));
-}
-
 void TCimModositasCommonForm::FormShow() {
-  SzinekBeallitasa();
-  setWindowTitle(QStringLiteral("Partner cím adatai"));
-  keret_->Cim(windowTitle());
-  const bool enter = Munkamenet().EnterNavigacio;
-  RendbenBtn->setDefault(!enter);
-  RendbenBtn->setAutoDefault(false);
-  MemoLent->setTabChangesFocus(enter);
   if (EditSZLAORSZAG->text().trimmed().isEmpty())
     EditSZLAORSZAG->setText(BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")));
   CBPartnerupdate->setVisible(PartnerID > 0);
@@ -143,7 +97,6 @@ void TCimModositasCommonForm::FormShow() {
   elozoIrsz_ = EditSZLAIRSZ->text();
   elozoAdoszam_ = EditADOSZAM->text();
   adjustSize();
-  AblakPozicioBetolt(this);
   if (EditSZLAIRSZ->text().trimmed().isEmpty())
     EditSZLAIRSZ->setFocus();
   else
@@ -244,11 +197,10 @@ void TCimModositasCommonForm::RendbenActExecute() {
 
 bool TCimModositasCommonForm::PartnerCimAdatokSzinkronizalasa() {
   const int db = DataModule1().MainConnection.execCount(
-      QStringLiteral("update UGYFEL set SZLAORSZAG=%1, SZLAIRSZ=%2, SZLAVAROS=%3, SZLACIM=%4, ADOSZAM=%5, EUADOSZAM=%6, "
-                     "BUILDNO=BUILDNO+1 where ID=%7")
-          .arg(Lit(EditSZLAORSZAG->text()), Lit(EditSZLAIRSZ->text()), Lit(EditSZLAVAROS->text()),
-               Lit(EditSZLACIM->text()), Lit(EditADOSZAM->text()), Lit(EditEUAdoszam->text()))
-          .arg(PartnerID));
+      QStringLiteral("update UGYFEL set SZLAORSZAG=?, SZLAIRSZ=?, SZLAVAROS=?, SZLACIM=?, ADOSZAM=?, EUADOSZAM=?, "
+                     "BUILDNO=BUILDNO+1 where ID=?"),
+      {EditSZLAORSZAG->text(), EditSZLAIRSZ->text(), EditSZLAVAROS->text(), EditSZLACIM->text(), EditADOSZAM->text(),
+       EditEUAdoszam->text(), PartnerID});
   if (db == 0) {
     Figyelmeztetes(QStringLiteral("A partnernyilvántartásban szereplő adatok frissítése nem lehetséges, mert az ügyfelet "
                                   "egy másik felhasználó törölte a rendszerből!"));
@@ -293,11 +245,12 @@ bool BizonylatCimModositas(const QString& cimbontasTabla, int partnerId, const Q
   const int eredmeny = f.exec();
   NyitottAblak() = nullptr;
   if (eredmeny != QDialog::Accepted) return false;
-  const int db = k.execCount(QStringLiteral("update %1 set VEVOADATOK='T', VEVO_ORSZAG=%2, VEVO_IRSZ=%3, VEVO_VAROS=%4, "
-                                            "VEVO_UTCA=%5, VEVO_ADOSZAM=%6, VEVO_EUADOSZAM=%7, VEVO_EGYEBLENT=%8")
-                                 .arg(t, Lit(f.EditSZLAORSZAG->text()), Lit(f.EditSZLAIRSZ->text()),
-                                      Lit(f.EditSZLAVAROS->text()), Lit(f.EditSZLACIM->text()), Lit(f.EditADOSZAM->text()),
-                                      Lit(f.EditEUAdoszam->text()), Lit(f.MemoLent->toPlainText())));
+  const int db = k.execCount(QStringLiteral("update ") + t +
+                                 QStringLiteral(" set VEVOADATOK='T', VEVO_ORSZAG=?, VEVO_IRSZ=?, VEVO_VAROS=?, VEVO_UTCA=?, "
+                                                "VEVO_ADOSZAM=?, VEVO_EUADOSZAM=?, VEVO_EGYEBLENT=?"),
+                             {f.EditSZLAORSZAG->text(), f.EditSZLAIRSZ->text(), f.EditSZLAVAROS->text(),
+                              f.EditSZLACIM->text(), f.EditADOSZAM->text(), f.EditEUAdoszam->text(),
+                              f.MemoLent->toPlainText()});
   if (db <= 0) {
     Figyelmeztetes(QStringLiteral("A címadatok frissítése nem sikerült, próbálja újra!"));
     return false;

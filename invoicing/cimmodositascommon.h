@@ -3,13 +3,12 @@
 // checked, optionally completed from the tax authority's taxpayer data and copied back into
 // the partner record.
 #include <QCheckBox>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
 
-class AblakKeret;
+#include "core/ui/ablak.h"
 
 // Completes an address from a tax number (the online-reporting module's taxpayer lookup):
 // "1" when it filled the values. Only tax number, street, town, postcode and country are
@@ -18,21 +17,21 @@ using AdoszambolCimkitolto = std::function<QString(QString& adoszam, QString& ut
                                                    QString& orszag, const QString& nev)>;
 AdoszambolCimkitolto AdoszambolCimkitoltesCsere(AdoszambolCimkitolto uj);
 
-class TCimModositasCommonForm : public QDialog {
+class TCimModositasCommonForm : public TAblak {
+  Q_OBJECT
+
  public:
   explicit TCimModositasCommonForm(int partnerId, QWidget* parent = nullptr);
-  ~TCimModositasCommonForm() override;
 
   int PartnerID;
 
-  void FormShow();
+  void FormShow() override;
   void RendbenActExecute();
   bool PartnerCimAdatokSzinkronizalasa();
   void CBMaganszemelyClick();
   void EditSZLAVAROSExit();
   void EditSZLAIRSZExit();
   void EditADOSZAMExit();
-  void SzinekBeallitasa();
 
   QLineEdit* EditSZLAORSZAG;
   QLineEdit* EditSZLAIRSZ;
@@ -47,13 +46,7 @@ class TCimModositasCommonForm : public QDialog {
   QPushButton* MegseBtn;
   QPushButton* HelpBtn;
 
- protected:
-  void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
-  void done(int r) override;
-
  private:
-  AblakKeret* keret_;
   QString elozoIrsz_, elozoAdoszam_;
 };
 
