@@ -18,7 +18,7 @@ db::Connection& K() { return DataModule1().MainConnection; }
 int KovetkezoSzamlaSorszamKapcsolaton(db::Connection& k, int ev, const QString& elotag, int nyitoSorszam, bool* ok) {
   if (ok) *ok = false;
   if (k.inTransaction() && !k.lockTable(QStringLiteral("SZAMLA"))) return 0;
-  // The prefix is a LIKE pattern's literal part: its "%", "_" and "\\" are escaped.
+  // The prefix is a LIKE pattern's literal part: its "%", "_" and backslash are escaped.
   QString elotagMinta = elotag;
   elotagMinta.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
   const QString minta = elotagMinta + QString::number(ev) + QStringLiteral("/%");
