@@ -133,6 +133,14 @@ TSzamlaKiallitTetelForm::TSzamlaKiallitTetelForm(QWidget* parent) : TAblak(QStri
   TartalomLayout()->addLayout(g);
   TartalomLayout()->addStretch();
 
+  // Tab and Enter follow the rows of the form, not the order the controls were made in.
+  // The two small buttons beside the fields are for the mouse: Enter on them would press them.
+  const QList<QWidget*> sorrend{DBTermeknev,    DBTermekkod, DBVtsz,   EditMennyiseg, DBMee,      EarTipusCombo,
+                                EditOrigEgysegar, EditKedvezmeny, DBAfakod, EditNetto,     EditBrutto, DBMegjegyzes};
+  for (int i = 1; i < sorrend.size(); ++i) setTabOrder(sorrend[i - 1], sorrend[i]);
+  for (QWidget* w : {static_cast<QWidget*>(EditAFA), static_cast<QWidget*>(ArHintBtn), static_cast<QWidget*>(AfafixBtn)})
+    w->setFocusPolicy(Qt::NoFocus);
+
   UjTermekBtn = Gomb(QStringLiteral("UjTermekBtn"), QStringLiteral("Új szolgáltatás/cikk felvitele [F2]"),
                      QKeySequence(Qt::Key_F2), QStringLiteral("Uj"));
   TermekTallozBtn = Gomb(QStringLiteral("TermekTallozBtn"), QStringLiteral("Keresés [F3]"), QKeySequence(Qt::Key_F3),
@@ -535,7 +543,7 @@ void TSzamlaKiallitTetelForm::TermekSzerkMeghivas(bool uj) {
 
 void TSzamlaKiallitTetelForm::ArHintBtnClick() {
   const QString s = UtolsoEladasiAr(UgyfelID, termekId_, DBTermeknev->text());
-  if (!s.isEmpty() && s != QLatin1String("Nincs megjeleníthető árinformáció!")) Informacio(s);
+  if (!s.isEmpty() && s != QStringLiteral("Nincs megjeleníthető árinformáció!")) Informacio(s);
 }
 
 bool TSzamlaKiallitTetelForm::Ellenorzesok() {

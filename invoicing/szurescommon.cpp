@@ -489,7 +489,7 @@ bool SzamlatetelSzuresFeltetelek(QStringList& sql, QStringList& leiras, TSzamlaS
   van |= SzuresSzoveg(sql, leiras, a.Mee, a.MeeMod, "szt.mee", "a számlatétel mennyiségi egysége");
   van |= SzuresSzamTartomany(sql, leiras, a.MennyisegTol, a.MennyisegIg, "szt.mennyiseg",
                              "a számlatételnél megadott mennyiség");
-  if (a.EgysegarFelirat == QLatin1String("Nettó egységár:"))
+  if (a.EgysegarFelirat == QStringLiteral("Nettó egységár:"))
     van |= SzuresSzamTartomany(sql, leiras, a.EgysegarTol, a.EgysegarIg, "szt.egysegarnetto",
                                "a számlatétel nettó eladási egységára");
   else

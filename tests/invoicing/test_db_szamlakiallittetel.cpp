@@ -90,6 +90,25 @@ TEST_F(TetelSzerk, NetLineFromTheUndiscountedPriceIsStoredWithBothModes) {
   EXPECT_EQ(Szam(mc(), "select count(*) from tempszamlatetel"), 1);
 }
 
+TEST_F(TetelSzerk, EnterWalksTheFormRowByRowAndConfirmsOnTheRemark) {
+  Munkamenet().EnterNavigacio = true;
+  testsupport::DialogGuard d;
+  Nyit();
+  QStringList ut;
+  for (int i = 0; i < 12 && f_->isVisible(); ++i) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    ut << w->objectName();
+    if (w == f_->DBTermeknev) f_->DBTermeknev->setText("Óradíj");
+    if (w == f_->EditOrigEgysegar) QTest::keyClicks(w, "5000");
+    QTest::keyClick(w, Qt::Key_Return);
+  }
+  EXPECT_EQ(ut, QStringList({"DBTermeknev", "DBTermekkod", "EditMennyiseg", "DBMee", "EarTipusCombo", "EditOrigEgysegar",
+                             "EditKedvezmeny", "DBAfakod", "EditNetto", "DBMegjegyzes"}));
+  EXPECT_EQ(f_->result(), QDialog::Accepted);
+  EXPECT_EQ(Ertek("BRUTTO", f_->MentettTetelID).toDouble(), 6350);
+}
+
 TEST_F(TetelSzerk, GrossModeAtWholeNumbersReDerivesTheGross) {
   ASSERT_TRUE(BeallitasIr("Bruttóár használat", "1"));
   testsupport::DialogGuard d;

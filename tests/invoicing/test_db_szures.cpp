@@ -424,12 +424,12 @@ TEST_F(SzamlaSzuro, LineConditions) {
   a_.TermeknevMod = 0;
   EXPECT_EQ(futtat(), QStringList({"A2024/00001", "A2024/00004"}));
   // The unit-price range compares the gross price for any caption but the net one.
-  a_.EgysegarTol = "200";
+  // Net 100 and 200, gross 127 and 254: from 120 the net price finds one line, the gross two.
+  a_.EgysegarTol = "120";
   a_.EgysegarFelirat = "Nettó egységár:";
   EXPECT_EQ(futtat(), QStringList{"A2024/00004"});
-  a_.EgysegarTol = "250";
   a_.EgysegarFelirat = "bármi";
-  EXPECT_EQ(futtat(), QStringList{"A2024/00004"});
+  EXPECT_EQ(futtat(), QStringList({"A2024/00001", "A2024/00004"}));
   a_.EgysegarTol.clear();
   a_.KedvezmenyTol = "5";
   EXPECT_EQ(futtat(), QStringList{"A2024/00001"});
