@@ -104,9 +104,12 @@ bool TBizonylatAtarazasForm::AtarazasFunc() {
                       QStringLiteral(" tt left join TERMEK t on t.ID=tt.TERMEKID left join AFAKULCS a on a.ID=tt.AFAKOD "
                                      "order by tt.ID"));
     ok = q.has_value();
-    while (ok && q->next())
+    // A line whose VAT key no longer exists cannot be priced: nothing is changed then.
+    while (ok && q->next()) {
+      ok = !q->value(5).isNull();
       sorok << Sor{q->value(0).toLongLong(), q->value(1).toDouble(), q->value(2).toDouble(), q->value(3).toDouble(),
                    q->value(5).toDouble(), q->value(4).toString() == QLatin1String("T")};
+    }
   }
   int tiltottak = 0;
   for (int i = 0; ok && i < sorok.size(); ++i) {

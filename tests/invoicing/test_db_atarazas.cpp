@@ -109,4 +109,17 @@ TEST_F(Atarazas, GrossPricingAndAFailureThatChangesNothing) {
   EXPECT_EQ(Ertekek(a)[0], -50);
 }
 
+TEST_F(Atarazas, ALineWhoseVatKeyWasRemovedStopsTheRepricing) {
+  const qint64 a = Sor(0, 1000, 1270, 1, 1);
+  Sor(0, 1000, 1270, 1, 999);
+  TBizonylatAtarazasForm f;
+  f.show();
+  f.EditKedvezmeny->setValue(10);
+  testsupport::DialogGuard d;
+  d->expectMessage("Figyelmeztetés", "Nem sikerült a kedvezmény tömeges beállítása! Próbálja újra!");
+  f.RendbenActExecute();
+  EXPECT_EQ(Ertekek(a)[0], 0);
+  EXPECT_EQ(Ertekek(a)[2], 0);
+}
+
 }  // namespace
