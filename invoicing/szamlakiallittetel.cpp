@@ -187,7 +187,7 @@ TSzamlaKiallitTetelForm::TSzamlaKiallitTetelForm(QWidget* parent) : TAblak(QStri
 
 bool TSzamlaKiallitTetelForm::eventFilter(QObject* o, QEvent* e) {
   if (o == DBTermekkod && e->type() == QEvent::FocusIn) TermekkodValtozott = false;
-  if (o == DBTermeknev && e->type() == QEvent::MouseButtonDblClick && nevTiltott_ && Valaszto()) {
+  if (o == DBTermeknev && e->type() == QEvent::MouseButtonDblClick && Valaszto()) {
     TermekTallozas(QString(), QStringLiteral("MEGNEVEZES"));
     return true;
   }

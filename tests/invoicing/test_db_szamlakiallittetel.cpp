@@ -225,6 +225,49 @@ TEST_F(TetelSzerk, ProductsByCodeAndThroughThePicker) {
   TermekValasztoCsere(regi);
 }
 
+TEST_F(TetelSzerk, ProductSheetPriceHintAndTheReadOnlyName) {
+  const int u = Ugyfel("Vevő");
+  const int t = Termek("Csavar", 200, 254, 1, false, "CS1");
+  SzamlaSor s;
+  s.szam = "2024/00001";
+  s.ugyfel = u;
+  const int fej = Szamla(s);
+  ASSERT_TRUE(mc().exec(QString("insert into SZAMLATETEL (SZAMLAFEJID,TERMEKID,TERMEKNEV,MEE,MENNYISEG,EGYSEGARNETTO,"
+                                "EGYSEGARBRUTTO,AFAKOD) values (%1,%2,'Csavar','db',1,180,228.6,1)")
+                            .arg(fej)
+                            .arg(t)));
+  ASSERT_TRUE(BeallitasIr("Számlázás terméktörzs nélkül", "0"));
+  int szerkesztett = -1;
+  QStringList keresesek;
+  const auto regiSz = TermekSzerkesztoCsere([&](QWidget*, int id) {
+    szerkesztett = id;
+    return t;
+  });
+  const auto regiV = TermekValasztoCsere([&](QWidget*, const TermekValasztas& v) {
+    keresesek << v.KezdoKeresoszoveg + "|" + v.KezdoOszlop;
+    return 0;
+  });
+  f_->UgyfelID = u;
+  testsupport::DialogGuard d;
+  Nyit();
+  EXPECT_TRUE(f_->DBTermeknev->isReadOnly());
+  // A key typed into the name that only the register fills opens the register with it.
+  QTest::keyClick(f_->DBTermeknev, Qt::Key_C);
+  EXPECT_EQ(keresesek, QStringList{"c|MEGNEVEZES"});
+  EXPECT_TRUE(f_->DBTermeknev->text().isEmpty());
+  d->expectMessage("Figyelmeztetés", "A Keresés gombra kattintva előbb válasszon ki egy tételt a nyilvántartásból!");
+  QTest::keyClick(f_.get(), Qt::Key_F6);
+  EXPECT_EQ(szerkesztett, -1);
+  QTest::keyClick(f_.get(), Qt::Key_F2);  // a new product goes into the line
+  EXPECT_EQ(szerkesztett, 0);
+  EXPECT_EQ(f_->DBTermeknev->text(), "Csavar");
+  d->expectMessage("Információ", "Ennél a partnernél alkalmazott legutóbbi eladási ár (");
+  f_->ArHintBtnClick();
+  EXPECT_TRUE(d->messages().last().text.contains("Nettó: " + SzamFormaz(2, 180)));
+  TermekSzerkesztoCsere(regiSz);
+  TermekValasztoCsere(regiV);
+}
+
 TEST_F(TetelSzerk, HiddenVatKeyStaysOnlyForTheLineThatUsesIt) {
   testsupport::DialogGuard d;
   const int regiKulcs = Szam(mc(), "select ID from AFAKULCS where ROVIDNEV='18%'");
