@@ -1,6 +1,5 @@
 // The customer's split address of a working document: checks, completions and write-back.
-#include <QApplication>
-#include <QTimer>
+#include <optional>
 
 #include "invoicing/cimmodositascommon.h"
 #include "tests/invoicing/szamla_fixture.h"
@@ -19,8 +18,12 @@ class CimModositas : public SzamlaTest {
   }
   // Runs the routine with `lepesek` done on the dialog once it is shown.
   bool Futtat(int partner, const std::function<void(TCimModositasCommonForm&)>& lepesek, const QString& szoveg = "x") {
-    QTimer::singleShot(0, [&] {
-      auto* f = dynamic_cast<TCimModositasCommonForm*>(QApplication::activeModalWidget());
+    // The dialog is driven through the test's dialog service (one of its own when none is set).
+    auto* s = dynamic_cast<testsupport::ScriptedDialogs*>(&platform::DialogService::instance());
+    std::optional<testsupport::DialogGuard> sajat;
+    if (!s) s = &*sajat.emplace();
+    s->window([&](QDialog& d) {
+      auto* f = dynamic_cast<TCimModositasCommonForm*>(&d);
       ASSERT_NE(f, nullptr);
       lepesek(*f);
       if (f->isVisible()) f->reject();
