@@ -61,7 +61,7 @@ QString saved(const QTemporaryDir& dir, const Workbook& wb, const QString& name 
 
 QJsonObject xlrdRead(const QString& path) {
   QProcess p;
-  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BRENVIK_TEST_SOURCE_DIR "/xlrd_dump.py"), path});
+  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(XLS_TEST_DIR "/xlrd_dump.py"), path});
   EXPECT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
