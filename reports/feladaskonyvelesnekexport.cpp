@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/xls/workbook.h"
 #include "reports/cimbontas.h"
+#include "reports/feladasvalasztas.h"
 #include "reports/rtfszoveg.h"
 #include "taxreport/navonlineszamla.h"
 
@@ -19,25 +20,6 @@ namespace {
 
 QString S(const QSqlRecord& r, const QString& mezo) { return r.value(mezo).toString(); }
 double N(const QSqlRecord& r, const QString& mezo) { return r.value(mezo).toDouble(); }
-
-// A date column as a date with its time, whatever form the engine hands it over in.
-QDateTime datumIdo(const QVariant& v) {
-  if (v.isNull()) return {};
-  if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
-  if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-  const QString s = v.toString();
-  QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (!dt.isValid()) dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-  if (!dt.isValid()) dt = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-  return dt;
-}
-
-QString datumFeltetel(const QString& mezo, const QDate& tol, const QDate& ig) {
-  QString s;
-  if (tol.isValid()) s += QStringLiteral(" AND ") + mezo + QStringLiteral(" >= ") + SQLDatum(tol);
-  if (ig.isValid()) s += QStringLiteral(" AND ") + mezo + QStringLiteral(" < ") + SQLDatum(ig.addDays(1));
-  return s;
-}
 
 // ---- XLS ----
 
@@ -155,7 +137,7 @@ bool XLSKeszit(const QString& utvonal, const QList<Oszlop>& oszlopok, const QLis
         case Fajta::Memo: ws.setText(ref, memo(v.toString())); break;
         case Fajta::Szam: ws.setNumber(ref, v.toDouble()); break;
         case Fajta::Datum: {
-          const QDateTime dt = datumIdo(v);
+          const QDateTime dt = DatumIdoErtek(v);
           if (dt.time() == QTime(0, 0)) ws.setDate(ref, dt.date());
           else ws.setDateTime(ref, dt);
           break;
@@ -181,14 +163,6 @@ bool XLSKeszit(const QString& utvonal, const QList<Oszlop>& oszlopok, const QLis
     return false;
   }
   return true;
-}
-
-QList<QSqlRecord> rekordok(db::Connection& c, const QString& sql, bool* ok) {
-  QList<QSqlRecord> out;
-  auto q = c.select(sql);
-  *ok = q.has_value();
-  while (q && q->next()) out << q->record();
-  return out;
 }
 
 // ---- CSV ----
@@ -231,7 +205,7 @@ QString egySor(const QString& s) {
 }
 
 QString csvDatum(const QVariant& v) {
-  const QDateTime dt = datumIdo(v);
+  const QDateTime dt = DatumIdoErtek(v);
   if (!dt.isValid()) return {};
   QString s = dt.date().toString(RovidDatumFormatum());
   if (dt.time() != QTime(0, 0)) s += ' ' + dt.time().toString(QStringLiteral("HH:mm:ss"));
@@ -258,14 +232,14 @@ void TFeladasKonyvelesnek::FajlnevekKiirasa() {
 bool TFeladasKonyvelesnek::szamlakValasztasa(const QString& oszlopok, const QString& tipusFeltetel,
                                              const QString& kapcsolasok) {
   szamlak_.clear();
-  TempTablaTorles(c_, TempTabla());
-  const QString sql = QStringLiteral("SELECT S.*, ") + oszlopok + QStringLiteral(" FROM SZAMLA S ") + kapcsolasok +
-                      QStringLiteral(" WHERE ") + tipusFeltetel + datumFeltetel(QStringLiteral("S.KELT"), kelttol, keltig) +
-                      datumFeltetel(QStringLiteral("S.TELJESITES"), teljesitestol, teljesitesig) +
-                      QStringLiteral(" ORDER BY S.KELT, S.SZAMLASZAM");
-  if (!c_.createTempFromSelect(TempTabla(), sql)) return false;
+  QVariantList ertekek;
+  const QString feltetel = tipusFeltetel + DatumTartomanyFeltetel(QStringLiteral("S.KELT"), kelttol, keltig, ertekek) +
+                           DatumTartomanyFeltetel(QStringLiteral("S.TELJESITES"), teljesitestol, teljesitesig, ertekek);
+  if (!TempTablaKotottSelectbol(c_, TempTabla(), QStringLiteral("SELECT S.*, ") + oszlopok + QStringLiteral(" FROM SZAMLA S ") + kapcsolasok,
+                                feltetel, ertekek))
+    return false;
   bool ok = false;
-  szamlak_ = rekordok(c_, QStringLiteral("SELECT * FROM ") + TempTabla() + QStringLiteral(" ORDER BY KELT, SZAMLASZAM"), &ok);
+  szamlak_ = Rekordok(c_, QStringLiteral("SELECT * FROM ") + TempTabla() + QStringLiteral(" ORDER BY KELT, SZAMLASZAM"), {}, &ok);
   return ok;
 }
 
@@ -283,11 +257,10 @@ bool TFeladasKonyvelesnek::SzamlakFeladasaOk() {
   QList<QSqlRecord> tetelek;
   if (SzamlaTetelek) {
     bool ok = false;
-    tetelek = rekordok(c_, QStringLiteral("SELECT T.*, S.SZAMLASZAM, S.DEVIZANEM, A.ROVIDNEV AS AFAKULCS_ROVIDNEV, "
+    tetelek = Rekordok(c_, QStringLiteral("SELECT T.*, S.SZAMLASZAM, S.DEVIZANEM, A.ROVIDNEV AS AFAKULCS_ROVIDNEV, "
                                           "A.HOSSZUNEV AS AFAKULCS_HOSSZUNEV, A.KULCS AS AFAKULCS_KULCS FROM SZAMLATETEL T "
                                           "JOIN ") + TempTabla() + QStringLiteral(" S ON S.ID = T.SZAMLAFEJID "
-                                          "LEFT JOIN AFAKULCS A ON A.ID = T.AFAKOD ORDER BY S.KELT, S.SZAMLASZAM, T.ID"),
-                       &ok);
+                                          "LEFT JOIN AFAKULCS A ON A.ID = T.AFAKOD ORDER BY S.KELT, S.SZAMLASZAM, T.ID"), {}, &ok);
     if (!ok) {
       Figyelmeztetes(QStringLiteral("A számlák feladása során hiba lépett fel!"));
       return false;
@@ -301,10 +274,9 @@ bool TFeladasKonyvelesnek::PartnerekFeladasaOk() {
   FajlnevekKiirasa();
   bool ok = false;
   const QList<QSqlRecord> partnerek =
-      rekordok(c_, QStringLiteral("SELECT U.*, (SELECT C.MEGNEVEZES FROM CSOPORTOK C WHERE C.ID = U.CSOPORT1) AS UCSOP1, "
+      Rekordok(c_, QStringLiteral("SELECT U.*, (SELECT C.MEGNEVEZES FROM CSOPORTOK C WHERE C.ID = U.CSOPORT1) AS UCSOP1, "
                                   "(SELECT F.MEGNEVEZES FROM FIZMOD F WHERE F.ID = U.FIZMODKOD) AS FIZETESIMOD "
-                                  "FROM UGYFEL U ORDER BY U.SZLANEV"),
-               &ok);
+                                  "FROM UGYFEL U ORDER BY U.SZLANEV"), {}, &ok);
   if (!ok) {
     Figyelmeztetes(QStringLiteral("A partnernyilvántartás feladása során hiba lépett fel!"));
     return false;
@@ -349,11 +321,10 @@ bool TFeladasKonyvelesnek::CSVFeladasOk() {
   }
   bool ok = false;
   const QList<QSqlRecord> tetelek =
-      rekordok(c_, QStringLiteral("SELECT T.*, A.ROVIDNEV AS AFAKULCS_ROVIDNEV, A.HOSSZUNEV AS AFAKULCS_HOSSZUNEV, "
+      Rekordok(c_, QStringLiteral("SELECT T.*, A.ROVIDNEV AS AFAKULCS_ROVIDNEV, A.HOSSZUNEV AS AFAKULCS_HOSSZUNEV, "
                                   "A.KULCS AS AFAKULCS_KULCS FROM SZAMLATETEL T JOIN ") +
                        TempTabla() + QStringLiteral(" S ON S.ID = T.SZAMLAFEJID LEFT JOIN AFAKULCS A ON A.ID = T.AFAKOD "
-                                                    "ORDER BY S.KELT, S.SZAMLASZAM, T.ID"),
-               &ok);
+                                                    "ORDER BY S.KELT, S.SZAMLASZAM, T.ID"), {}, &ok);
   if (!ok) {
     Figyelmeztetes(QStringLiteral("A számlák feladása során hiba lépett fel!"));
     return false;
@@ -491,13 +462,13 @@ bool TFeladasKonyvelesnek::RLBFeladasOk() {
     return false;
   }
   bool ok = false;
-  const QList<QSqlRecord> csoportok = rekordok(
+  const QList<QSqlRecord> csoportok = Rekordok(
       c_, QStringLiteral("SELECT T.SZAMLAFEJID AS FEJID, COALESCE(A.KULCS, 0) AS KULCS, COALESCE(T.NAVCASEID, 0) AS NAVCASEID, "
                          "SUM(T.NETTO) AS SUMNETTO, SUM(T.AFA) AS SUMAFA FROM SZAMLATETEL T "
                          "LEFT JOIN AFAKULCS A ON A.ID = T.AFAKOD WHERE T.SZAMLAFEJID IN (SELECT ID FROM ") +
               TempTabla() + QStringLiteral(") GROUP BY T.SZAMLAFEJID, COALESCE(A.KULCS, 0), COALESCE(T.NAVCASEID, 0) "
                                            "ORDER BY 1, 2 DESC, 3"),
-      &ok);
+      {}, &ok);
   if (!ok) {
     Figyelmeztetes(QStringLiteral("A számlák feladása során hiba lépett fel!"));
     return false;
@@ -511,7 +482,7 @@ bool TFeladasKonyvelesnek::RLBFeladasOk() {
       "onyilsz4;kiegy;penzkod;kiegybiz;kiegydat;afadat;adoszam;kadoszam;okod;dnetto1;dafa1;dnetto2;dafa2;dnetto3;dafa3;"
       "dnetto4;dafa4;devnem;arfolyam;ebizszam;ekelt;etelj;enetto;eafa")};
   auto datum = [](const QSqlRecord& r, const char* m) {
-    const QDateTime dt = datumIdo(r.value(QString::fromLatin1(m)));
+    const QDateTime dt = DatumIdoErtek(r.value(QString::fromLatin1(m)));
     return dt.isValid() ? RLBMezoFormazas(RLBDatum(dt.date()), QStringLiteral("D")) : RLBMezoFormazas(QString(), QStringLiteral("URESDATUM"));
   };
   auto sz = [](const QString& v, int hossz = 0) { return RLBMezoFormazas(v, QStringLiteral("S"), hossz); };
@@ -554,7 +525,7 @@ bool TFeladasKonyvelesnek::RLBFeladasOk() {
       }
       s += sz(QString()) + sz(QString());
     }
-    const bool kiegyenlitve = datumIdo(r.value(QStringLiteral("KIEGYENLITES"))).isValid();
+    const bool kiegyenlitve = DatumIdoErtek(r.value(QStringLiteral("KIEGYENLITES"))).isValid();
     s += RLBMezoFormazas(LogikaiSzoveg(kiegyenlitve), QStringLiteral("L")) + sz(fizmod == 1 ? QStringLiteral("P") : QStringLiteral("B")) +
          sz(QString()) + datum(r, "KIEGYENLITES");
     const QString penzforg = QStringLiteral("PÉNZFORGALMI ELSZÁMOLÁS");

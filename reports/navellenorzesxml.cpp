@@ -9,6 +9,7 @@
 #include "core/sqlhelpers.h"
 #include "platform/db/connection.h"
 #include "reports/cimbontas.h"
+#include "reports/feladasvalasztas.h"
 #include "reports/rtfszoveg.h"
 #include "taxreport/navonlineszamla.h"
 
@@ -25,13 +26,7 @@ const QStringList kNyilvCimkek{"Nyilvántartásiszám", "Nyilvántartási szám"
 
 QString S(const QSqlRecord& r, const char* mezo) { return r.value(QString::fromLatin1(mezo)).toString(); }
 double N(const QSqlRecord& r, const char* mezo) { return r.value(QString::fromLatin1(mezo)).toDouble(); }
-QDate D(const QSqlRecord& r, const char* mezo) {
-  const QVariant v = r.value(QString::fromLatin1(mezo));
-  if (v.isNull()) return {};
-  if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
-  if (v.metaType().id() == QMetaType::QDate) return v.toDate();
-  return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
+QDate D(const QSqlRecord& r, const char* mezo) { return DatumIdoErtek(r.value(QString::fromLatin1(mezo))).date(); }
 QString U(const QString& s) { return CimNagybetus(s); }
 QStringList sorok(const QString& s) {
   QString t = s;
@@ -472,14 +467,6 @@ void szamlaIr(Iro& w, const QSqlRecord& r, const QList<QSqlRecord>& tetelek) {
   w.zar("szamla");
 }
 
-// " AND column >= from AND column < day after to", each bound only when its date is set.
-QString datumFeltetel(const QString& mezo, const QDate& tol, const QDate& ig) {
-  QString s;
-  if (tol.isValid()) s += QStringLiteral(" AND ") + mezo + QStringLiteral(" >= ") + SQLDatum(tol);
-  if (ig.isValid()) s += QStringLiteral(" AND ") + mezo + QStringLiteral(" < ") + SQLDatum(ig.addDays(1));
-  return s;
-}
-
 }  // namespace
 
 TNavEllenorzes::TNavEllenorzes(db::Connection& kapcsolat) : c_(kapcsolat) {}
@@ -510,26 +497,31 @@ bool TNavEllenorzes::SzamlakFeladasaOk() {
   szamlak_.clear();
   tetelek_.clear();
   SzamlakSzama = 0;
-  TempTablaTorles(c_, TempTabla());
+  QVariantList ertekek;
   QString feltetel = QStringLiteral("S.TIPUSINFO IN ('G','E')");
   if (!Szamlaszam.isEmpty()) {
-    feltetel += QStringLiteral(" AND S.SZAMLASZAM = '") + SQLSzoveg(Szamlaszam) + '\'';
+    feltetel += QStringLiteral(" AND S.SZAMLASZAM = ?");
+    ertekek << Szamlaszam;
   } else {
-    feltetel += datumFeltetel(QStringLiteral("S.KELT"), kelttol, keltig);
-    feltetel += datumFeltetel(QStringLiteral("S.TELJESITES"), teljesitestol, teljesitesig);
+    feltetel += DatumTartomanyFeltetel(QStringLiteral("S.KELT"), kelttol, keltig, ertekek);
+    feltetel += DatumTartomanyFeltetel(QStringLiteral("S.TELJESITES"), teljesitestol, teljesitesig, ertekek);
     bool ok = false;
     const int tol = szamlasorszamtol.toInt(&ok);
-    if (ok) feltetel += QStringLiteral(" AND S.SZAMLASORSZAM >= ") + QString::number(tol);
+    if (ok) {
+      feltetel += QStringLiteral(" AND S.SZAMLASORSZAM >= ?");
+      ertekek << tol;
+    }
     const int ig = szamlasorszamig.toInt(&ok);
-    if (ok) feltetel += QStringLiteral(" AND S.SZAMLASORSZAM <= ") + QString::number(ig);
+    if (ok) {
+      feltetel += QStringLiteral(" AND S.SZAMLASORSZAM <= ?");
+      ertekek << ig;
+    }
     if (Elotag == ElotagNelkul()) {
       feltetel += QStringLiteral(" AND length(S.SZAMLASZAM) = 10");
     } else if (Elotag != ElotagMinden() && !Elotag.isEmpty()) {
       // Exactly this pad: "A" must not take the numbers of pad "AB".
-      feltetel += QStringLiteral(" AND length(S.SZAMLASZAM) = %1 AND substr(S.SZAMLASZAM, 1, %2) = '%3'")
-                      .arg(10 + Elotag.size())
-                      .arg(Elotag.size())
-                      .arg(SQLSzoveg(Elotag));
+      feltetel += QStringLiteral(" AND length(S.SZAMLASZAM) = ? AND substr(S.SZAMLASZAM, 1, ?) = ?");
+      ertekek << int(10 + Elotag.size()) << int(Elotag.size()) << Elotag;
     }
   }
   const QString select = QStringLiteral(
@@ -538,10 +530,8 @@ bool TNavEllenorzes::SzamlakFeladasaOk() {
       "C.VEVOADATOK, C.VEVO_ORSZAG, C.VEVO_IRSZ, C.VEVO_VAROS, C.VEVO_UTCA, C.VEVO_ADOSZAM, C.VEVO_EUADOSZAM, "
       "C.VEVO_CSOPADOSZAM, C.VEVO_EGYEBFENT, C.VEVO_EGYEBLENT "
       "FROM SZAMLA S LEFT JOIN FIZMOD F ON F.ID = S.FIZMODKOD "
-      "LEFT JOIN CIMBONTAS C ON C.FEJID = S.ID AND C.FEJTIPUS = 'S' WHERE ") +
-                         feltetel + QStringLiteral(" ORDER BY S.KELT, S.SZAMLASZAM");
-  QString hiba;
-  if (!c_.createTempFromSelect(TempTabla(), select, &hiba)) {
+      "LEFT JOIN CIMBONTAS C ON C.FEJID = S.ID AND C.FEJTIPUS = 'S'");
+  if (!TempTablaKotottSelectbol(c_, TempTabla(), select, feltetel, ertekek)) {
     if (!Csendes) Figyelmeztetes(QStringLiteral("A feladása során hiba lépett fel!"));
     return false;
   }

@@ -20,30 +20,21 @@ class SzamlaTest : public AdatbazisTest {
   }
   static db::Connection& c() { return mc(); }
 
-  static QString ertek(const QVariant& v) {
-    if (v.isNull()) return QStringLiteral("NULL");
-    switch (v.metaType().id()) {
-      case QMetaType::Int:
-      case QMetaType::Double:
-      case QMetaType::LongLong: return QString::number(v.toDouble(), 'f', 4);
-      case QMetaType::QDate: return SQLDatum(v.toDate());
-      default: return '\'' + SQLSzoveg(v.toString()) + '\'';
-    }
-  }
   int beszur(const QString& tabla, const QMap<QString, QVariant>& mezok) {
-    QStringList nevek, ertekek;
+    QStringList nevek, jelek;
+    QVariantList ertekek;
     for (auto it = mezok.cbegin(); it != mezok.cend(); ++it) {
       nevek << it.key();
-      ertekek << ertek(it.value());
+      jelek << QStringLiteral("?");
+      ertekek << it.value();
     }
     QString hiba;
-    EXPECT_TRUE(c().exec("INSERT INTO " + tabla + " (" + nevek.join(',') + ") VALUES (" + ertekek.join(',') + ")", &hiba))
+    EXPECT_TRUE(c().exec("INSERT INTO " + tabla + " (" + nevek.join(',') + ") VALUES (" + jelek.join(',') + ")", ertekek, &hiba))
         << hiba.toStdString();
     return int(c().lastInsertId(tabla));
   }
-  int id(const QString& sql) { return c().scalar(sql).toInt(); }
-  int fizmod(const QString& nev) { return id("SELECT ID FROM FIZMOD WHERE MEGNEVEZES = '" + SQLSzoveg(nev) + "'"); }
-  int afa(const QString& rovid) { return id("SELECT ID FROM AFAKULCS WHERE ROVIDNEV = '" + SQLSzoveg(rovid) + "'"); }
+  int fizmod(const QString& nev) { return c().scalar("SELECT ID FROM FIZMOD WHERE MEGNEVEZES = ?", {nev}).toInt(); }
+  int afa(const QString& rovid) { return c().scalar("SELECT ID FROM AFAKULCS WHERE ROVIDNEV = ?", {rovid}).toInt(); }
 
   // An invoice: its number, issue date and what differs from a plain domestic invoice.
   int szamla(const QString& szam, const QDate& kelt, QMap<QString, QVariant> m = {}) {
@@ -79,10 +70,10 @@ class SzamlaTest : public AdatbazisTest {
   }
   // Header totals as the sum of the lines.
   void osszesit(int fej) {
-    c().exec(QStringLiteral("UPDATE SZAMLA SET NETTO = (SELECT COALESCE(SUM(NETTO),0) FROM SZAMLATETEL WHERE SZAMLAFEJID = %1), "
-                            "AFA = (SELECT COALESCE(SUM(AFA),0) FROM SZAMLATETEL WHERE SZAMLAFEJID = %1), "
-                            "BRUTTO = (SELECT COALESCE(SUM(BRUTTO),0) FROM SZAMLATETEL WHERE SZAMLAFEJID = %1), "
-                            "FIZETENDO = (SELECT COALESCE(SUM(BRUTTO),0) FROM SZAMLATETEL WHERE SZAMLAFEJID = %1) WHERE ID = %1")
-                 .arg(fej));
+    c().exec(QStringLiteral("UPDATE SZAMLA SET NETTO = (SELECT COALESCE(SUM(NETTO),0) FROM SZAMLATETEL WHERE SZAMLAFEJID = ?), "
+                            "AFA = (SELECT COALESCE(SUM(AFA),0) FROM SZAMLATETEL WHERE SZAMLAFEJID = ?), "
+                            "BRUTTO = (SELECT COALESCE(SUM(BRUTTO),0) FROM SZAMLATETEL WHERE SZAMLAFEJID = ?), "
+                            "FIZETENDO = (SELECT COALESCE(SUM(BRUTTO),0) FROM SZAMLATETEL WHERE SZAMLAFEJID = ?) WHERE ID = ?"),
+             {fej, fej, fej, fej, fej});
   }
 };
