@@ -9,7 +9,7 @@
 class QAction;
 class QComboBox;
 class QFontComboBox;
-class QGroupBox;
+class TRtfEszkoztar;
 class QLabel;
 class QPushButton;
 class QTextCharFormat;
@@ -24,7 +24,7 @@ class TMemoSzerkesztForm : public TAblak {
 
   QLabel* LabelSorokSzama;
   QTextEdit* DBRichEdit1;
-  QGroupBox* GroupBox1;
+  TRtfEszkoztar* GroupBox1;
   QToolButton *BtnAlignLeft, *BtnAlignCenter, *BtnAlignRight, *BtnBold, *BtnItalic, *BtnUnderline, *BtnStrikeout,
       *BtnFontColor, *SpeedButton1, *SpeedButton2, *SpeedButton3;
   QAction *ActBalraIgazit, *ActKozepreIgazit, *ActJobbraIgazit, *ActBold, *ActItalic, *ActUnderline, *ActStikeOut,
@@ -59,9 +59,6 @@ class TMemoSzerkesztForm : public TAblak {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  void igazitas(Qt::Alignment a);
-  void stilus(const QTextCharFormat& f);
-  bool updating_ = false;
 };
 
 // Edits the field's remark in the larger editor; true when it closed with Rendben and the field
