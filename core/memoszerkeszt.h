@@ -4,6 +4,8 @@
 // gets the edited text only when the editor closes with Rendben.
 #include <QString>
 
+#include <QPushButton>  // complete type for the base class's button pointer
+
 #include "core/ui/ablak.h"
 
 class QAction;
@@ -11,7 +13,6 @@ class QComboBox;
 class QFontComboBox;
 class TRtfEszkoztar;
 class QLabel;
-class QPushButton;
 class QTextCharFormat;
 class QTextEdit;
 class QToolButton;

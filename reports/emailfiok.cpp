@@ -1,11 +1,19 @@
 #include "reports/emailfiok.h"
 
+#include <QLineEdit>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QRegularExpression>
+
 #include "core/common.h"
 #include "core/mainform_state.h"
+#include "platform/mail/smtp.h"
 #include "platform/settings/szovegkever.h"
 
 namespace {
 const QString kSzekcio = QStringLiteral("E-mail");
+// The number the settings have always held for the automatic window-text colour.
+constexpr qint64 kAutomatikusSzin = -16777208;
 
 int szam(const QString& s, int alap) {
   bool ok = false;
@@ -61,4 +69,97 @@ QString EkezetekNelkul(const QString& szoveg) {
     if (i >= 0) c = sima.at(i);
   }
   return s;
+}
+
+bool EmailCimFormaOk(const QString& cim) {
+  if (cim.size() < 6 || cim.indexOf('@') < 1) return false;
+  for (const char* tiltott : {"..", ",", ".@", "@-", "@@", ".-", " "})
+    if (cim.contains(QLatin1String(tiltott))) return false;
+  return platform::mail::plainAddress(cim);
+}
+
+bool EmailCimEllenorzesOk(QLineEdit* mezo, QStringList* lista) {
+  lista->clear();
+  QString s = mezo->text();
+  s.remove(QRegularExpression(QStringLiteral("\\s")));
+  if (s.isEmpty()) {
+    mezo->setText(s);
+    return true;
+  }
+  s.replace(';', ',');
+  s.replace(',', QLatin1String(", "));
+  mezo->setText(s);
+  const QStringList cimek = s.split(QLatin1String(", "));
+  bool ok = true;
+  for (const QString& c : cimek) ok = ok && EmailCimFormaOk(c);
+  if (!ok) {
+    mezo->setFocus();
+    Figyelmeztetes(QStringLiteral("Kérem, hogy a mezőbe csak valós e-mail címet adjon meg!\nTöbb e-mail cím esetén "
+                                  "vesszővel vagy pontosvesszővel válassza el a címeket!"));
+    return false;
+  }
+  *lista = cimek;
+  return true;
+}
+
+void AlapStilusBetoltese(QTextEdit* szerkeszto) {
+  const QString sz = QStringLiteral("E-mail");
+  QFont font(RegistryOlvas(1, sz, QStringLiteral("FontName"), QStringLiteral("Tahoma")));
+  bool ok = false;
+  const int meret = RegistryOlvas(1, sz, QStringLiteral("FontSize"), QStringLiteral("10")).toInt(&ok);
+  font.setPointSize(ok && meret > 0 ? meret : 10);
+  szerkeszto->document()->setDefaultFont(font);
+  QTextCharFormat f;
+  f.setFontFamilies({font.family()});
+  f.setFontPointSize(font.pointSize());
+  f.setFontWeight(RegistryOlvas(1, sz, QStringLiteral("FontBold"), QStringLiteral("0")) == QLatin1String("1")
+                      ? QFont::Bold
+                      : QFont::Normal);
+  f.setFontItalic(RegistryOlvas(1, sz, QStringLiteral("FontItalic"), QStringLiteral("0")) == QLatin1String("1"));
+  const QString szin = RegistryOlvas(1, sz, QStringLiteral("FontColor"), QString::number(kAutomatikusSzin));
+  bool szinOk = false;
+  const qint64 szam = szin.toLongLong(&szinOk);
+  // the number holds red in its lowest byte, then green and blue; any other number (the system's
+  // window-text colour) is the automatic colour
+  if (szinOk && szam >= 0 && szam <= 0xFFFFFF) f.setForeground(QColor(int(szam & 0xFF), int((szam >> 8) & 0xFF), int((szam >> 16) & 0xFF)));
+  QTextCursor c(szerkeszto->document());
+  c.select(QTextCursor::Document);
+  c.mergeCharFormat(f);
+  szerkeszto->setCurrentCharFormat(f);
+}
+
+void AlapStilusMentese(QTextEdit* szerkeszto) {
+  QTextCursor c(szerkeszto->document());
+  c.setPosition(qMin(1, szerkeszto->document()->characterCount() - 1));
+  const QTextCharFormat f = c.charFormat();
+  const QString sz = QStringLiteral("E-mail");
+  const QStringList fam = f.fontFamilies().toStringList();
+  RegistryIr(1, sz, QStringLiteral("FontName"),
+             !fam.isEmpty() && !fam.first().isEmpty() ? fam.first() : szerkeszto->document()->defaultFont().family());
+  const double pt = f.fontPointSize() > 0 ? f.fontPointSize() : szerkeszto->document()->defaultFont().pointSizeF();
+  RegistryIr(1, sz, QStringLiteral("FontSize"), QString::number(qRound(pt)));
+  if (f.foreground().style() == Qt::NoBrush) {
+    RegistryIr(1, sz, QStringLiteral("FontColor"), QString::number(kAutomatikusSzin));
+  } else {
+    const QColor szin = f.foreground().color();
+    RegistryIr(1, sz, QStringLiteral("FontColor"),
+               QString::number(uint(szin.red()) | (uint(szin.green()) << 8) | (uint(szin.blue()) << 16)));
+  }
+  RegistryIr(1, sz, QStringLiteral("FontBold"), LogikaiSzoveg(f.fontWeight() > QFont::Medium));
+  RegistryIr(1, sz, QStringLiteral("FontItalic"), LogikaiSzoveg(f.fontItalic()));
+}
+
+const QList<QPair<QString, QString>>& MakroLista() {
+  static const QList<QPair<QString, QString>> l = {
+      {"Aktuális dátum", "#MAKRO.DATUM"},
+      {"Aktuális dátum és idő", "#MAKRO.RENDSZERIDO"},
+      {"Bizonylat sorszáma", "#MAKRO.BIZONYLATSZAM"},
+      {"Cég neve", "#MAKRO.CEGNEV"},
+      {"Címzett (kapcsolattartó) neve", "#MAKRO.CIMZETT"},
+      {"Felhasználó neve", "#MAKRO.FELHASZNALO"},
+      {"Fizetendő végösszeg", "#MAKRO.FIZETENDO"},
+      {"Fizetési határidő", "#MAKRO.FIZHATARIDO"},
+      {"Fizetési mód", "#MAKRO.FIZMOD"},
+  };
+  return l;
 }
