@@ -560,6 +560,19 @@ QString writeRtf(const QTextDocument* doc) {
   return out;
 }
 
+QString escapeText(const QString& text) {
+  QString out;
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  const QStringList lines = t.split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += QLatin1String("\\par ");
+    appendEscaped(out, lines.at(i));
+  }
+  return out;
+}
+
 QString plainText(const QString& stored) {
   if (!isRtf(stored)) return stored;
   QTextDocument doc;

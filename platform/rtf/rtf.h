@@ -23,6 +23,10 @@ bool readRtf(const QByteArray& rtf, QTextDocument* doc);
 // The document as RTF: 7-bit text, code page 1250 characters as \'xx, any other character as \uN.
 QString writeRtf(const QTextDocument* doc);
 
+// Text as it stands inside RTF: "\", "{" and "}" escaped, line breaks as \par, code page 1250
+// characters as \'xx and any other character as \uN.
+QString escapeText(const QString& text);
+
 // The plain text of a stored remark (RTF or plain text), paragraphs joined by "\n".
 QString plainText(const QString& stored);
 

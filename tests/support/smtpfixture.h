@@ -19,11 +19,17 @@ class SmtpFixture : public ::testing::Test {
   static QString user() { return QStringLiteral("felhasznalo"); }
   static QString password() { return QStringLiteral("Jelszó-123"); }
 
- protected:
+  // The servers, for a fixture of its own that needs them too: start them in its
+  // SetUpTestSuite, stop them in its TearDownTestSuite and clear the records in its SetUp.
   static void SetUpTestSuite();
   static void TearDownTestSuite();
+  static const QString& setupError() { return setupError_; }
+
+ protected:
   void SetUp() override;
   void TearDown() override;
+
+ public:
 
   // Port of a listener: "plain", "starttls", "implicit", "untrusted", "drop", "silent".
   static int port(const QString& listener);
@@ -36,6 +42,7 @@ class SmtpFixture : public ::testing::Test {
   static QString partText(const QJsonObject& message, const QString& type);
   static QList<QJsonObject> attachmentsOf(const QJsonObject& message);
 
+ protected:
   QString workPath(const QString& name) const { return work_->path() + "/" + name; }
 
   std::unique_ptr<TempEnv> env_;
