@@ -11,4 +11,8 @@ QString Nagybetus(const QString& szoveg);
 QString ElsoCsere(const QString& szoveg, const QString& mit, const QString& mire,
                   Qt::CaseSensitivity kis = Qt::CaseSensitive);
 
+// The visible text of a rich-text remark (paragraphs as line breaks, no formatting codes); a
+// text that is not rich text is returned as it stands.
+QString RTFSzovegbol(const QString& szoveg);
+
 }  // namespace navbelso

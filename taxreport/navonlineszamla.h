@@ -180,6 +180,35 @@ class TNavUnit : public QObject {
   static QString CorrectVarosresz(const QString& szoveg);
   static QString GetHashFromEszamlafilename(const QString& fajlnev);
 
+  // ---- invoice data XML -----------------------------------------------------------------------------
+  // The document being built, one line per item (the caller empties it before each build).
+  QStringList SzamlaXML;
+  // Appearance of the invoice: "P" paper, "E" electronic, "D" EDI.
+  QString MegjelenesiForma = QStringLiteral("P");
+  // Capital hex SHA-256 of an electronic invoice's PDF, or empty.
+  QString EszamlaHash;
+  // Renders the invoice as a PDF file for its upload (108 pixels per inch, fonts not
+  // embedded) and returns the file's path, empty when it could not. Set by the printouts;
+  // without it an electronic invoice that waits for its upload cannot be reported.
+  std::function<QString(int szamlaId)> SzamlaPDFKeszites;
+  // Uploads an electronic invoice's PDF to the e-invoice service: path, the company's
+  // 8-digit tax number, file format, hash, the invoice number made file-name safe, issue
+  // date. "HIBA|" + message, or anything else + "|" + the file name the service keeps.
+  std::function<QString(const QString& pdf, const QString& adoszam, int formatum, const QString& hash,
+                        const QString& nev, const QDate& kelt)>
+      SzamlaPDFFeltoltes;
+
+  // Builds the invoice's data document (or its annulment) into SzamlaXML: "CREATE", "MODIFY",
+  // "STORNO", "ANNUL", or "HIBA|" + message when nothing usable was built.
+  QString NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamlaszam);
+  QString NavOnlineSzamlaXMLGenerate(db::Connection& kapcsolat, int szamlaId, const QString& szamlaszam);
+  // The number a change reports against: for a storno ("S") of a modifying invoice, the
+  // number that one refers to; otherwise the number itself. One level only.
+  static QString GetOrigBizonylatHivszam(const QString& szam, const QString& jelzo);
+  static QString GetOrigBizonylatHivszam(db::Connection& kapcsolat, const QString& szam, const QString& jelzo);
+  // Key of a VAT group: the rate x 100 truncated, "_", and for a zero rate the code of its case.
+  static QString AfaCsoportKulcs(int esetId, const QString& rovidNev, double kulcs);
+
   // ---- VAT cases ---------------------------------------------------------------------------------
   static QString GetAfaCaseReason(int esetId, bool elemNev, bool csakKod, bool csakSzoveg);
   static int GetAfaCaseReasonID(const QString& szoveg, const QString& rovidNev);

@@ -154,6 +154,16 @@ bool Connection::begin() {
   return true;
 }
 
+bool Connection::beginSnapshot() {
+  if (!begin()) return false;
+  if (depth_ > 1) return true;
+  QString err;
+  if (engine_->snapshotReads(db_, &err)) return true;
+  lastError_ = err;
+  rollback();
+  return false;
+}
+
 bool Connection::commit() {
   if (depth_ == 0) return false;
   if (--depth_ > 0) return !rollbackOnly_;

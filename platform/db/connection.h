@@ -48,6 +48,9 @@ class Connection {
   bool commit();
   bool rollback();
   bool inTransaction() const { return depth_ > 0; }
+  // begin() whose reads see one state of the database (see Engine::snapshotReads); nested in a
+  // running transaction it is a plain begin().
+  bool beginSnapshot();
 
   qint64 lastInsertId(const QString& table = QString());
 

@@ -90,6 +90,10 @@ class Engine {
   // Inside a transaction: keeps other writers of the table waiting until the transaction ends,
   // so that a value read now (the highest serial) stays valid for this transaction's write.
   virtual bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const = 0;
+  // Right after the outermost BEGIN: every read of the transaction sees one state of the
+  // database, whatever other sessions commit meanwhile. SQLite's deferred transaction already
+  // keeps the snapshot of its first read.
+  virtual bool snapshotReads(QSqlDatabase&, QString*) const { return true; }
   // Backup, verify and restore of one database come with the companies' backups.
 };
 
