@@ -260,5 +260,7 @@ class TNavUnit : public QObject {
 
  private:
   QString beallitas(const QString& kulcs, const QString& alapertek) const;
+  // "XML helye" and "XML delete" of the user's settings.
+  void XmlBeallitasokBetoltese();
   BeallitasOlvaso beallitasok_;
 };

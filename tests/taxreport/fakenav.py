@@ -32,6 +32,8 @@ The test steers it through <dir>/control.json, read again whenever it changed:
   page_size      transactions per list page (default 100)
   known          [{"invoice_number", "invoice_data" (Base64), "transaction_id"}] already held
   scripts        [{"id": 1, "op": "manageInvoice" or "*", "action": ...}], each used once:
+                 for the e-invoice upload (op "upload", path /eszamlaupload.php) "noname" or
+                 "refuse"; for the API:
                  "drop" (the request is processed, the answer never sent), "http500",
                  "slow:<ms>", "hang", "malformed", "notxml", "othernamespace", "truncated",
                  "big:<MB>", "error:<CODE>"
@@ -41,6 +43,8 @@ the held transactions to <dir>/state.json.
 import argparse
 import base64
 import datetime
+import email.parser
+import email.policy
 import hashlib
 import http.server
 import json
@@ -259,6 +263,8 @@ def processing_result(t):
     if t["annulment"]:
         path = control.get("annulment_path", ["VERIFICATION_PENDING"])
         status = path[t["queries"] - 1] if t["queries"] <= len(path) else "VERIFICATION_DONE"
+        if status in ("RECEIVED", "PROCESSING"):
+            return status, "", None
         if t["problem"]:
             status = "NOT_VERIFIABLE"
         return "DONE", "", status
@@ -404,6 +410,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
+        if self.path == "/eszamlaupload.php":
+            return self.upload(body)
         # Operation names are recognised without regard to case.
         asked = self.path.rsplit("/", 1)[-1]
         op = {o.lower(): o for o in OPERATIONS}.get(asked.lower(), asked)
@@ -415,6 +423,40 @@ class Handler(http.server.BaseHTTPRequestHandler):
             entry["action"] = action
             log(entry)
         self.deliver(code, answer, action)
+
+    def upload(self, body):
+        """The maker's e-invoice service: stores the PDF when the checksum holds."""
+        msg = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+            b"Content-Type: " + self.headers.get("Content-Type", "").encode() + b"\r\n\r\n" + body)
+        fields, pdf = {}, b""
+        for part in msg.iter_parts():
+            name = part.get_param("name", header="content-disposition")
+            if name == "fileToUpload":
+                pdf = part.get_payload(decode=True)
+            else:
+                fields[name] = part.get_payload(decode=True).decode("utf-8")
+        with lock:
+            load_control()
+            action = script_for("upload")
+        digest = hashlib.sha256(("%s|%s|%s" % (fields.get("hash"), fields.get("bizonylatszam"), fields.get("adoszam")))
+                                .encode("utf-8")).digest()
+        checksum = int.from_bytes(digest[:4], "big", signed=True) or 1
+        ok = (str(checksum) == fields.get("checksum") and
+              hashlib.sha256(pdf).hexdigest().upper() == fields.get("hash", "").upper())
+        with lock:
+            log({"op": "upload", "fields": fields, "ok": ok, "action": action})
+        if action == "noname":
+            answer = b"UPLOADRESULTCODE 300\r\n"
+        elif ok and action is None:
+            answer = ("UPLOADRESULTCODE 300\r\n<targetfile>%s_%s_HASH%s.pdf</targetfile>"
+                      % (fields["adoszam"], fields["bizonylatszam"], fields["hash"])).encode()
+        else:
+            answer = b"UPLOADRESULTCODE 500\r\nHibas ellenorzo osszeg"
+        self.send_response(200, "OK")
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(answer)))
+        self.end_headers()
+        self.wfile.write(answer)
 
     def process(self, op, body):
         entry = {"op": op, "path": self.path}

@@ -185,6 +185,25 @@ void NavFakeTest::Naplosor(int szamlaId, const QString& status, const QString& t
       << c().lastError().toStdString();
 }
 
+QString NavFakeTest::Bekuldes(const QString& szamlaszam, int szamlaId, bool ervenytelenites) {
+  nav_->CsereToken = nav_->FuncTAXLINK("tokenExchange", "", szamlaszam, szamlaId, false, !ervenytelenites);
+  if (ervenytelenites) {
+    nav_->SzamlaXML = QStringList{
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+        "<InvoiceAnnulment xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/annul\"><annulmentReference>" + szamlaszam +
+            "</annulmentReference><annulmentTimestamp>2024-03-05T10:00:00.000Z</annulmentTimestamp><annulmentCode>"
+            "ERRATIC_DATA</annulmentCode><annulmentReason>teszt</annulmentReason></InvoiceAnnulment>"};
+    return nav_->FuncTAXLINK("manageAnnulment", "ANNUL", szamlaszam, szamlaId, false, false);
+  }
+  nav_->SzamlaXML = SzamlaAdatXML(szamlaszam, QDate(2024, 3, 5), 12700);
+  return nav_->FuncTAXLINK("manageInvoice", "CREATE", szamlaszam, szamlaId, false, true);
+}
+
+void NavFakeTest::StatuszLekerdezesekOregitese() {
+  const QDateTime t = TNavUnit::SzerverIdo(c()).addSecs(-120);
+  ASSERT_TRUE(c().exec("UPDATE NAVLOG SET LOGDATUM=" + SQLDatumIdo(t) + " WHERE STATUS='QSTATUSBEGIN'"));
+}
+
 QStringList NavFakeTest::SzamlaAdatXML(const QString& szamlaszam, const QDate& kelt, double brutto) {
   const QString d = ISODatum(kelt);
   const QString netto = QString::number(qRound64(brutto / 1.27));

@@ -49,6 +49,11 @@ class NavFakeTest : public testsupport::DbTest {
   // Writes a NAVLOG row whose times lie `masodperc` seconds before the server's clock.
   void Naplosor(int szamlaId, const QString& status, const QString& transactionId, int masodpercElotte,
                 const QString& megjegyzes = QString());
+  // A report (or annulment) of the invoice accepted by the fake, with its token; the
+  // transaction id. The invoice's state and log are left as they were.
+  QString Bekuldes(const QString& szamlaszam, int szamlaId, bool ervenytelenites = false);
+  // Moves every "QSTATUSBEGIN" row two minutes back, as if the last status query were older.
+  void StatuszLekerdezesekOregitese();
   // A minimal invoice data XML that passes the data schema.
   static QStringList SzamlaAdatXML(const QString& szamlaszam, const QDate& kelt, double brutto);
 

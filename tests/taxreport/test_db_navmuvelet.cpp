@@ -24,12 +24,6 @@ class NavMuvelet : public NavFakeTest {
     v["scripts"] = QJsonArray{QJsonObject{{"id", 1}, {"op", muvelet}, {"action", valasz}}};
     Vezerles(v);
   }
-  // A report of the invoice accepted by the fake; its transaction id.
-  QString Bekuldes(const QString& szamlaszam, int szamlaId) {
-    nav_->CsereToken = nav_->FuncTAXLINK("tokenExchange", "", szamlaszam, szamlaId, false, true);
-    nav_->SzamlaXML = SzamlaAdatXML(szamlaszam, QDate(2024, 3, 5), 12700);
-    return nav_->FuncTAXLINK("manageInvoice", "CREATE", szamlaszam, szamlaId, false, true);
-  }
   void MindenKeresErvenyes() {
     for (const QJsonObject& k : Keresek())
       EXPECT_TRUE(k["schema_error"].isNull()) << k["op"].toString().toStdString() << ": "
