@@ -86,6 +86,7 @@ void NavFakeTest::SetUp() {
   Munkamenet().ProgramVerzio = QStringLiteral("3.0.0.1000");
   xml_ = std::make_unique<QTemporaryDir>();
   ASSERT_TRUE(RegistryIr(0, "NAVONLINESZAMLA", "API kiszolgáló", QStringLiteral("127.0.0.1:%1").arg(s.port)));
+  ASSERT_TRUE(RegistryIr(0, "ESZAMLA", "Feltöltő kiszolgáló", QStringLiteral("127.0.0.1:%1").arg(s.port)));
   ASSERT_TRUE(RegistryIr(1, "NAVONLINESZAMLA", "XML helye", xml_->path()));
   ASSERT_TRUE(BeallitasIr("NAVONLINE-USER", TNavUnit::BeallitasKodolas(kLogin)));
   ASSERT_TRUE(BeallitasIr("NAVONLINE-PASSWORD", TNavUnit::JelszoTaroltFormaja(kJelszo)));
