@@ -96,13 +96,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   TNavUnit nav([](const QString&, const QString& d) { return d; });
+  nav.Kapcsolat = &c;
   std::vector<double> gen, base;
   QByteArray doc, replay;
   for (int i = 0; i < rounds; ++i) {
     QElapsedTimer e;
     e.start();
     nav.SzamlaXML.clear();
-    if (nav.NavOnlineSzamlaXMLGenerate(c, 1, QStringLiteral("A2024/00001")) != QLatin1String("CREATE")) {
+    if (nav.NavOnlineSzamlaXMLGenerate(1, QStringLiteral("A2024/00001")) != QLatin1String("CREATE")) {
       std::fprintf(stderr, "the document was not built\n");
       return 1;
     }

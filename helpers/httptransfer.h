@@ -27,6 +27,7 @@ struct HttpResponse {
 class HttpTransfer {
  public:
   // Limits are divided by the test-only divisor when it is set.
+  // totalTimeoutMs <= 0: no whole-transfer limit.
   HttpTransfer(const QString& url, int readTimeoutMs, int totalTimeoutMs);
   ~HttpTransfer();
   HttpTransfer(const HttpTransfer&) = delete;
@@ -35,6 +36,8 @@ class HttpTransfer {
   bool ok() const { return curl_ != nullptr; }
 
   // Replaces or adds a request header ("Accept", "text/xml").
+  // Gives up when fewer than bytesPerSecond arrive per second over overMs.
+  void setLowSpeedLimit(long bytesPerSecond, int overMs);
   void setHeader(const QByteArray& name, const QByteArray& value);
   void setProxy(const ProxyParams& proxy);
   void setPostBody(const QByteArray& body);
@@ -48,6 +51,8 @@ class HttpTransfer {
   void setBodySink(std::function<bool(long status, const char* data, size_t size)> sink);
 
   HttpResponse perform();
+  // The reason phrase of the status line received so far (known once the body starts).
+  const QByteArray& statusText() const { return response_.statusText; }
 
   static int scaled(int ms);
 

@@ -6,9 +6,8 @@
 #include <cmath>
 
 #include "core/common.h"
-#include "core/dmunit.h"
+#include "core/mainform_state.h"
 #include "core/sqlhelpers.h"
-#include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "taxreport/navbelso.h"
 #include "taxreport/navonlineszamla.h"
@@ -579,8 +578,8 @@ void tetelIras(XmlIro& x, const Tetel& t, int sorszam, bool egyszerusitett, cons
 
 }  // namespace
 
-QString TNavUnit::GetOrigBizonylatHivszam(const QString& szam, const QString& jelzo) {
-  return GetOrigBizonylatHivszam(DataModule1().MainConnection, szam, jelzo);
+QString TNavUnit::GetOrigBizonylatHivszam(const QString& szam, const QString& jelzo) const {
+  return GetOrigBizonylatHivszam(CegesKapcsolat(), szam, jelzo);
 }
 
 QString TNavUnit::GetOrigBizonylatHivszam(db::Connection& kapcsolat, const QString& szam, const QString& jelzo) {
@@ -589,10 +588,6 @@ QString TNavUnit::GetOrigBizonylatHivszam(db::Connection& kapcsolat, const QStri
       QStringLiteral("SELECT ID, HIVATKOZASISZAM FROM SZAMLA WHERE SZAMLASZAM = %1 AND HIVATKOZASJELZO = 'H'").arg(sqlSzoveg(szam)));
   if (q && q->next()) return q->value(1).toString().trimmed();
   return szam;
-}
-
-QString TNavUnit::NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamlaszam) {
-  return NavOnlineSzamlaXMLGenerate(DataModule1().MainConnection, szamlaId, szamlaszam);
 }
 
 namespace {
@@ -609,7 +604,8 @@ bool ervenyesDatum(const QDate& d) { return d.isValid() && d >= QDate(2010, 1, 1
 
 }  // namespace
 
-QString TNavUnit::NavOnlineSzamlaXMLGenerate(db::Connection& c, int szamlaId, const QString& szamlaszam) {
+QString TNavUnit::NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamlaszam) {
+  db::Connection& c = CegesKapcsolat();
   // 1-3. One consistent read of everything the document is made of: a change saved by another
   // workstation meanwhile is either wholly in it or wholly out.
   Fej fej;
@@ -661,18 +657,16 @@ QString TNavUnit::NavOnlineSzamlaXMLGenerate(db::Connection& c, int szamlaId, co
       EszamlaHash.clear();
       return kHiba + QStringLiteral("Az elektronikus számla PDF létrehozása nem sikerült!");
     }
-    QFile f(pdf);
-    EszamlaHash = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(crypto::hexText(crypto::sha256(f.readAll()))) : QString();
-    f.close();
+    EszamlaHash = GetSHA256FromFile(pdf);
     if (EszamlaHash.isEmpty()) {
       FajlTorles(pdf);
       return kHiba + QStringLiteral("Az elektronikus számla hitelesítése nem sikerült: ") + pdf;
     }
     bool ok = false;
     QString uzenet;
-    if (SzamlaPDFFeltoltes) {
+    {
       const QString adoszam = beallitas(QStringLiteral("CEG_ADOSZAM"), QString()).left(8);
-      const QString r = SzamlaPDFFeltoltes(pdf, adoszam, 1, EszamlaHash, QString(fej.SZAMLASZAM).replace(u'/', u'_'), fej.KELT);
+      const QString r = SzamlaPDFFeltoltese(pdf, adoszam, 1, EszamlaHash, QString(fej.SZAMLASZAM).replace(u'/', u'_'), fej.KELT);
       if (Nagybetus(r.section(u'|', 0, 0)) != u"HIBA") {
         const QString nev = r.section(u'|', 1);
         ok = !nev.trimmed().isEmpty() &&

@@ -58,6 +58,7 @@ class NavSzamlaTest : public CegesKapcsolatTest {
     nav_ = std::make_unique<TNavUnit>(
         [this](const QString& k, const QString& alap) { return beallitasok_.value(k, alap); });
     nav_->XmlHelye = env_->path();
+    nav_->Kapcsolat = &c();
   }
   void TearDown() override {
     nav_.reset();
@@ -124,7 +125,7 @@ class NavSzamlaTest : public CegesKapcsolatTest {
     nav_->SzamlaXML.clear();
     nav_->MegjelenesiForma = "P";
     nav_->EszamlaHash.clear();
-    return nav_->NavOnlineSzamlaXMLGenerate(c(), id, szam);
+    return nav_->NavOnlineSzamlaXMLGenerate(id, szam);
   }
   QByteArray Xml() const { return (nav_->SzamlaXML.join("\r\n") + "\r\n").toUtf8(); }
 

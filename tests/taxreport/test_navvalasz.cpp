@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -170,6 +171,24 @@ TEST(NavAllapotValasz, TechnicalAndSeveralBusinessMessagesInOrder) {
       "Üzenet: \r\n\r\n\r\nEredeti NAV üzenet: m\r\n\r\nÜzenetkód:\r\nUNKNOWN_CODE\r\n";
   EXPECT_EQ(TNavUnit::FeldolgozasiAllapot(allapotValasz("ABORTED", uzenetek)), vart);
   EXPECT_EQ(TNavUnit::FeldolgozasiAllapot(allapotValasz("ABORTED", uzenetek, true)), vart);
+}
+
+TEST(NavAllapotValasz, EveryMessageIsReadInOnePass) {
+  // An empty first message does not end the walk.
+  const QString ures = "<technicalValidationMessages></technicalValidationMessages><technicalValidationMessages>"
+                       "<validationResultCode>WARN</validationResultCode><message>m2</message></technicalValidationMessages>";
+  EXPECT_EQ(TNavUnit::FeldolgozasiAllapot(allapotValasz("DONE", ures)), "DONE|: \r\nÜzenet: \r\nm2\r\n");
+  // Thousands of messages take a moment, not seconds.
+  QString sok;
+  for (int i = 0; i < 8000; ++i)
+    sok += "<businessValidationMessages><validationResultCode>WARN</validationResultCode><validationErrorCode>"
+           "INVALID_VAT_DATA</validationErrorCode><message>" + QString::number(i) + "</message></businessValidationMessages>";
+  QElapsedTimer ido;
+  ido.start();
+  const QString m = TNavUnit::FeldolgozasiAllapot(allapotValasz("DONE", sok, true));
+  EXPECT_LT(ido.elapsed(), 1000);
+  EXPECT_EQ(m.count("Nem megfelelő ÁFA kulccsal"), 8000);
+  EXPECT_TRUE(m.endsWith("Eredeti NAV üzenet: 7999\r\n\r\nÜzenetkód:\r\nINVALID_VAT_DATA\r\n"));
 }
 
 TEST(NavAllapotValasz, AnnulmentVerification) {
