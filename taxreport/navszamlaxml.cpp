@@ -208,8 +208,6 @@ namespace {
 
 // ---- reading ---------------------------------------------------------------------------------------
 
-QString sqlSzoveg(const QString& s) { return u'\'' + SQLSzoveg(s) + u'\''; }
-
 // false on a database error; fej.ID stays 0 when there is no such invoice.
 bool fejOlvasas(db::Connection& c, int szamlaId, Fej& fej) {
   const QString sql = QStringLiteral(
@@ -221,9 +219,8 @@ bool fejOlvasas(db::Connection& c, int szamlaId, Fej& fej) {
       "f.MEGNEVEZES "
       "FROM SZAMLA s LEFT JOIN CIMBONTAS c ON c.FEJID = s.ID AND c.FEJTIPUS = 'S' "
       "LEFT JOIN FIZMOD f ON f.ID = s.FIZMODKOD "
-      "WHERE s.ID = %1 AND s.TIPUSINFO IN ('G', 'E')")
-                          .arg(szamlaId);
-  auto q = c.select(sql);
+      "WHERE s.ID = ? AND s.TIPUSINFO IN ('G', 'E')");
+  auto q = c.select(sql, {szamlaId});
   if (!q) return false;
   if (!q->next()) return true;
   int i = 0;
@@ -269,8 +266,8 @@ bool tetelOlvasas(db::Connection& c, int szamlaId, std::vector<Tetel>& tetelek) 
   auto q = c.select(QStringLiteral(
                         "SELECT t.TERMEKNEV, t.TERMEKKOD, t.VTSZ, t.MEE, t.MENNYISEG, t.EGYSEGARNETTO, t.EGYSEGARBRUTTO, "
                         "t.NETTO, t.AFA, t.BRUTTO, t.AFAKOD, t.NAVCASEID, t.MEGJEGYZES, a.KULCS, a.ROVIDNEV "
-                        "FROM SZAMLATETEL t JOIN AFAKULCS a ON a.ID = t.AFAKOD WHERE t.SZAMLAFEJID = %1 ORDER BY t.ID")
-                        .arg(szamlaId));
+                        "FROM SZAMLATETEL t JOIN AFAKULCS a ON a.ID = t.AFAKOD WHERE t.SZAMLAFEJID = ? ORDER BY t.ID"),
+                    {szamlaId});
   if (!q) return false;
   while (q->next()) {
     Tetel t;
@@ -296,9 +293,9 @@ bool tetelOlvasas(db::Connection& c, int szamlaId, std::vector<Tetel>& tetelek) 
 
 // The newest annulment chosen for the invoice; false when there is none or it cannot be read.
 bool ervenytelenitesOlvasas(db::Connection& c, int szamlaId, Ervenytelenites& e) {
-  auto q = c.select(QStringLiteral("SELECT TRANSACTIONID, MEGJEGYZES, LOGDATUMUTC FROM NAVLOG WHERE SZAMLAID = %1 AND "
-                                   "STATUS = 'ANNULSELECTED' ORDER BY ID DESC LIMIT 1")
-                        .arg(szamlaId));
+  auto q = c.select(QStringLiteral("SELECT TRANSACTIONID, MEGJEGYZES, LOGDATUMUTC FROM NAVLOG WHERE SZAMLAID = ? AND "
+                                   "STATUS = 'ANNULSELECTED' ORDER BY ID DESC LIMIT 1"),
+                    {szamlaId});
   if (!q || !q->next()) return false;
   e.kod = Nagybetus(q->value(0).toString().trimmed());
   e.ok = q->value(1).toString();
@@ -319,21 +316,21 @@ bool hivatkozasOlvasas(db::Connection& c, const Fej& x, Hivatkozas& h) {
   }
   h.eredetiSzam = r;
   bool ok = false;
-  const int ismert = c.scalar(QStringLiteral("SELECT COUNT(*) FROM SZAMLA WHERE SZAMLASZAM = %1 AND NAVSTATUS IS NOT NULL "
-                                             "AND NAVSTATUS >= 1")
-                                  .arg(sqlSzoveg(r)),
-                              &ok)
-                       .toInt();
+  const int ismert =
+      c.scalar(QStringLiteral("SELECT COUNT(*) FROM SZAMLA WHERE SZAMLASZAM = ? AND NAVSTATUS IS NOT NULL AND NAVSTATUS >= 1"),
+               {r}, &ok)
+          .toInt();
   if (!ok) return false;
   h.mesterNelkul = ismert == 0;
 
   // Changes issued on the same day as X count when they come before it by id.
   auto q = c.select(QStringLiteral("SELECT s.ID, s.SZAMLASZAM, s.HIVATKOZASJELZO, s.KELT, "
                                    "(SELECT COUNT(*) FROM SZAMLATETEL t WHERE t.SZAMLAFEJID = s.ID) "
-                                   "FROM SZAMLA s WHERE s.ID = %1 OR s.SZAMLASZAM = %2 OR "
-                                   "(s.HIVATKOZASJELZO IN ('H', 'S') AND s.HIVATKOZASISZAM = %2 AND s.KELT < %3) "
+                                   "FROM SZAMLA s WHERE s.ID = ? OR s.SZAMLASZAM = ? OR "
+                                   "(s.HIVATKOZASJELZO IN ('H', 'S') AND s.HIVATKOZASISZAM = ? AND s.KELT < %1) "
                                    "ORDER BY s.KELT, s.ID")
-                        .arg(QString::number(x.ID), sqlSzoveg(r), SQLDatum(x.KELT.addDays(1))));
+                        .arg(SQLDatum(x.KELT.addDays(1))),
+                    {x.ID, r, r});
   if (!q) return false;
   int index = 0, eltolas = 0;
   while (q->next()) {
@@ -346,9 +343,9 @@ bool hivatkozasOlvasas(db::Connection& c, const Fej& x, Hivatkozas& h) {
     if (id == x.ID) break;
     eltolas += sorok;
     if (jel == u"H") {
-      auto s = c.select(QStringLiteral("SELECT KELT FROM SZAMLA WHERE HIVATKOZASJELZO = 'S' AND HIVATKOZASISZAM = %1 AND "
-                                       "ID <> %2 ORDER BY KELT, ID LIMIT 1")
-                            .arg(sqlSzoveg(szam), QString::number(x.ID)));
+      auto s = c.select(QStringLiteral("SELECT KELT FROM SZAMLA WHERE HIVATKOZASJELZO = 'S' AND HIVATKOZASISZAM = ? AND "
+                                       "ID <> ? ORDER BY KELT, ID LIMIT 1"),
+                        {szam, x.ID});
       if (!s) return false;
       if (s->next()) {
         eltolas += sorok;
@@ -584,8 +581,8 @@ QString TNavUnit::GetOrigBizonylatHivszam(const QString& szam, const QString& je
 
 QString TNavUnit::GetOrigBizonylatHivszam(db::Connection& kapcsolat, const QString& szam, const QString& jelzo) {
   if (::jelzo(jelzo) != u"S") return szam;
-  auto q = kapcsolat.select(
-      QStringLiteral("SELECT ID, HIVATKOZASISZAM FROM SZAMLA WHERE SZAMLASZAM = %1 AND HIVATKOZASJELZO = 'H'").arg(sqlSzoveg(szam)));
+  auto q = kapcsolat.select(QStringLiteral("SELECT ID, HIVATKOZASISZAM FROM SZAMLA WHERE SZAMLASZAM = ? AND HIVATKOZASJELZO = 'H'"),
+                            {szam});
   if (q && q->next()) return q->value(1).toString().trimmed();
   return szam;
 }
@@ -615,24 +612,20 @@ QString TNavUnit::NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamla
   bool annul = false;
   QString hiba;
   {
-    if (!c.beginSnapshot()) return kHiba + QStringLiteral("A számla nem található: ") + szamlaszam;
-    const auto vege = [&](const QString& uzenet) {
-      c.rollback();
-      return uzenet;
-    };
-    if (!fejOlvasas(c, szamlaId, fej)) return vege(kHiba + QStringLiteral("A számla nem található: ") + szamlaszam);
-    if (fej.ID == 0) return vege(kHiba);
+    db::Transaction olvasas(c, db::Transaction::Snapshot);
+    if (!olvasas) return kHiba + QStringLiteral("A számla nem található: ") + szamlaszam;
+    if (!fejOlvasas(c, szamlaId, fej)) return kHiba + QStringLiteral("A számla nem található: ") + szamlaszam;
+    if (fej.ID == 0) return kHiba;
     annul = fej.NAVSTATUS == NavStatusz::ErvenytelenitesJeloles;
     if (annul && !ervenytelenitesOlvasas(c, szamlaId, ervenytelenites))
-      return vege(kHiba + QStringLiteral("Technikai érvénytelenítés XML összeállítás, hiányzó LOG bejegyzés!"));
+      return kHiba + QStringLiteral("Technikai érvénytelenítés XML összeállítás, hiányzó LOG bejegyzés!");
     if (!tetelOlvasas(c, szamlaId, tetelek))
-      return vege(kHiba + QStringLiteral("A számla tételei nem találhatók: ") + szamlaszam);
-    if (tetelek.empty()) return vege(kHiba + QStringLiteral("A számla tételei nem találhatók: ") + szamlaszam);
+      return kHiba + QStringLiteral("A számla tételei nem találhatók: ") + szamlaszam;
+    if (tetelek.empty()) return kHiba + QStringLiteral("A számla tételei nem találhatók: ") + szamlaszam;
     const bool valtozas = fej.HIVATKOZASJELZO == u"S" || fej.HIVATKOZASJELZO == u"H";
     if (!annul && valtozas && !fej.HIVATKOZASISZAM.isEmpty() && !hivatkozasOlvasas(c, fej, hivatkozas))
-      return vege(kHiba + QStringLiteral("Az XML fájl összeállítása során hiba lépett fel! Bizonylatszám: ") + szamlaszam);
-    c.rollback();  // nothing was written
-  }
+      return kHiba + QStringLiteral("Az XML fájl összeállítása során hiba lépett fel! Bizonylatszám: ") + szamlaszam;
+  }  // nothing was written: the read ends with a rollback
   const bool valtozas = !annul && (fej.HIVATKOZASJELZO == u"S" || fej.HIVATKOZASJELZO == u"H");
 
   // 4. Appearance.
@@ -670,8 +663,8 @@ QString TNavUnit::NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamla
       if (Nagybetus(r.section(u'|', 0, 0)) != u"HIBA") {
         const QString nev = r.section(u'|', 1);
         ok = !nev.trimmed().isEmpty() &&
-             c.execCount(QStringLiteral("UPDATE SZAMLA SET ESZAMLAFILE = %1, BUILDNO = BUILDNO + 1 WHERE ID = %2")
-                             .arg(sqlSzoveg(nev), QString::number(szamlaId))) == 1;
+             c.execCount(QStringLiteral("UPDATE SZAMLA SET ESZAMLAFILE = ?, BUILDNO = BUILDNO + 1 WHERE ID = ?"),
+                         {nev, szamlaId}) == 1;
       } else {
         uzenet = r.section(u'|', 1);
       }

@@ -305,6 +305,9 @@ bool Connection::lockTable(const QString& table, QString* error) {
 
 Transaction::Transaction(Connection& connection) : connection_(connection), active_(connection.begin()) {}
 
+Transaction::Transaction(Connection& connection, Pillanatkep)
+    : connection_(connection), active_(connection.beginSnapshot()) {}
+
 Transaction::~Transaction() {
   if (active_) connection_.rollback();
 }

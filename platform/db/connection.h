@@ -106,6 +106,9 @@ class Connection {
 class Transaction {
  public:
   explicit Transaction(Connection& connection);
+  // A transaction whose reads all see one state of the database (Connection::beginSnapshot).
+  enum Pillanatkep { Snapshot };
+  Transaction(Connection& connection, Pillanatkep);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
