@@ -252,6 +252,14 @@ class TNavUnit : public QObject {
   static QString CorrectVarosresz(const QString& szoveg);
   static QString GetHashFromEszamlafilename(const QString& fajlnev);
 
+  // ---- send driver ----------------------------------------------------------------------------------
+  // Reports every invoice that waits to be sent (NAVSTATUS 1-199), or the one given; force
+  // skips the outage guess. The outcome is in SZAMLA.NAVSTATUS and NAVLOG.
+  void SzamlaFeladas(int szamlaId, bool kenyszer);
+  // Test seam: called with the invoice's id after its state was read and before the attempt is
+  // claimed (another workstation's round can run there).
+  std::function<void(int szamlaId)> FeladasElott;
+
   // ---- invoice data XML -----------------------------------------------------------------------------
   // Renders the invoice as a PDF file for its upload (108 pixels per inch, fonts not
   // embedded) and returns the file's path, empty when it could not. Set by the printouts;

@@ -45,6 +45,66 @@ struct SzamlaAdat {
   std::vector<TetelAdat> tetelek{TetelAdat{}};
 };
 
+namespace navszamlateszt {
+inline QString q(const QString& s) { return "'" + SQLSzoveg(s) + "'"; }
+inline QString n(double d) { return QString::number(d, 'f', 4); }
+}  // namespace navszamlateszt
+
+// Inserts the invoice with its lines; the header totals are the sums of the lines.
+inline int SzamlaBeszuras(db::Connection& c, const SzamlaAdat& s) {
+  using navszamlateszt::n;
+  using navszamlateszt::q;
+  const auto kulcsa = [&](const QString& rovidnev) {
+    return c.scalar("SELECT KULCS FROM AFAKULCS WHERE ROVIDNEV = " + q(rovidnev)).toDouble();
+  };
+  const int fizmod = c.scalar("SELECT ID FROM FIZMOD WHERE MEGNEVEZES = " + q(s.fizmod)).toInt();
+  double netto = 0, afa = 0, brutto = 0;
+  struct Sor {
+    TetelAdat t;
+    double n, a, b;
+  };
+  std::vector<Sor> sorok;
+  for (const TetelAdat& t : s.tetelek) {
+    const double kulcs = kulcsa(t.afakulcs);
+    const double tn = t.netto.value_or(Kerekites(2, t.egysegar * t.mennyiseg));
+    const double ta = t.afa.value_or(Kerekites(2, tn * kulcs / 100));
+    const double tb = t.brutto.value_or(tn + ta);
+    sorok.push_back({t, tn, ta, tb});
+    netto += tn;
+    afa += ta;
+    brutto += tb;
+  }
+  const QString sql =
+      QString("INSERT INTO SZAMLA (SZAMLASZAM, SZAMLAEV, SZAMLASORSZAM, KIALLITONEV, KIALLITOADATOK, UGYFELNEV, "
+              "UGYFELADATOK, FIZMODKOD, KELT, TELJESITES, ESEDEKESSEG, NETTO, AFA, BRUTTO, FIZETENDO, FELSOMEGJEGYZES, "
+              "ALSOMEGJEGYZES, HIVATKOZASISZAM, HIVATKOZASJELZO, TIZEDESBEALLITASOK, TIPUSINFO, NAVSTATUS, ESZAMLAFILE) "
+              "VALUES (%1, 2024, 1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %12, %13, %14, %15, %16, '0000', "
+              "%17, %18, %19)")
+          .arg(q(s.szam), q(s.kiallitoNev), q(s.kiallitoAdatok), q(s.ugyfelNev), q(s.ugyfelAdatok),
+               QString::number(fizmod), q(s.kelt), q(s.teljesites), q(s.esedekesseg))
+          .arg(n(netto), n(afa), n(brutto), s.felso.isEmpty() ? "NULL" : q(s.felso), s.also.isEmpty() ? "NULL" : q(s.also),
+               s.hivatkozas.isEmpty() ? "NULL" : q(s.hivatkozas), s.jelzo.isEmpty() ? "NULL" : q(s.jelzo), q(s.tipus),
+               s.navstatus ? QString::number(*s.navstatus) : "NULL")
+          .arg(s.eszamla.isEmpty() ? "NULL" : q(s.eszamla));
+  EXPECT_TRUE(c.exec(sql)) << c.lastError().toStdString();
+  const int id = int(c.lastInsertId("SZAMLA"));
+  for (const Sor& r : sorok) {
+    const double kulcs = kulcsa(r.t.afakulcs);
+    const QString afakod = c.scalar("SELECT ID FROM AFAKULCS WHERE ROVIDNEV = " + q(r.t.afakulcs)).toString();
+    const QString ts =
+        QString("INSERT INTO SZAMLATETEL (SZAMLAFEJID, TERMEKNEV, TERMEKKOD, VTSZ, MEE, MENNYISEG, EGYSEGARNETTO, "
+                "EGYSEGARBRUTTO, NETTO, AFA, BRUTTO, AFAKOD, MEGJEGYZES, NAVCASEID) "
+                "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14)")
+            .arg(QString::number(id), q(r.t.nev), r.t.termekkod.isEmpty() ? "NULL" : q(r.t.termekkod),
+                 r.t.vtsz.isEmpty() ? "NULL" : q(r.t.vtsz), q(r.t.mee), QString::number(r.t.mennyiseg, 'g', 15),
+                 n(r.t.egysegar), n(Kerekites(4, r.t.egysegar * (1 + kulcs / 100))), n(r.n))
+            .arg(n(r.a), n(r.b), afakod,
+                 r.t.megjegyzes.isEmpty() ? "NULL" : q(r.t.megjegyzes), r.t.eset ? QString::number(r.t.eset) : "NULL");
+    EXPECT_TRUE(c.exec(ts)) << c.lastError().toStdString();
+  }
+  return id;
+}
+
 class NavSzamlaTest : public CegesKapcsolatTest {
  protected:
   void SetUp() override {
@@ -65,60 +125,9 @@ class NavSzamlaTest : public CegesKapcsolatTest {
     CegesKapcsolatTest::TearDown();
   }
 
-  static QString q(const QString& s) { return "'" + SQLSzoveg(s) + "'"; }
-  static QString n(double d) { return QString::number(d, 'f', 4); }
-  int afakod(const QString& rovidnev) {
-    return c().scalar("SELECT ID FROM AFAKULCS WHERE ROVIDNEV = " + q(rovidnev)).toInt();
-  }
+  static QString q(const QString& s) { return navszamlateszt::q(s); }
 
-  // Inserts the invoice with its lines; the header totals are the sums of the lines.
-  int Szamla(const SzamlaAdat& s) {
-    const int fizmod = c().scalar("SELECT ID FROM FIZMOD WHERE MEGNEVEZES = " + q(s.fizmod)).toInt();
-    double netto = 0, afa = 0, brutto = 0;
-    struct Sor {
-      TetelAdat t;
-      double n, a, b;
-    };
-    std::vector<Sor> sorok;
-    for (const TetelAdat& t : s.tetelek) {
-      const double kulcs = c().scalar("SELECT KULCS FROM AFAKULCS WHERE ROVIDNEV = " + q(t.afakulcs)).toDouble();
-      const double tn = t.netto.value_or(Kerekites(2, t.egysegar * t.mennyiseg));
-      const double ta = t.afa.value_or(Kerekites(2, tn * kulcs / 100));
-      const double tb = t.brutto.value_or(tn + ta);
-      sorok.push_back({t, tn, ta, tb});
-      netto += tn;
-      afa += ta;
-      brutto += tb;
-    }
-    const QString sql =
-        QString("INSERT INTO SZAMLA (SZAMLASZAM, SZAMLAEV, SZAMLASORSZAM, KIALLITONEV, KIALLITOADATOK, UGYFELNEV, "
-                "UGYFELADATOK, FIZMODKOD, KELT, TELJESITES, ESEDEKESSEG, NETTO, AFA, BRUTTO, FIZETENDO, FELSOMEGJEGYZES, "
-                "ALSOMEGJEGYZES, HIVATKOZASISZAM, HIVATKOZASJELZO, TIZEDESBEALLITASOK, TIPUSINFO, NAVSTATUS, ESZAMLAFILE) "
-                "VALUES (%1, 2024, 1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %12, %13, %14, %15, %16, '0000', "
-                "%17, %18, %19)")
-            .arg(q(s.szam), q(s.kiallitoNev), q(s.kiallitoAdatok), q(s.ugyfelNev), q(s.ugyfelAdatok),
-                 QString::number(fizmod), q(s.kelt), q(s.teljesites), q(s.esedekesseg))
-            .arg(n(netto), n(afa), n(brutto), s.felso.isEmpty() ? "NULL" : q(s.felso), s.also.isEmpty() ? "NULL" : q(s.also),
-                 s.hivatkozas.isEmpty() ? "NULL" : q(s.hivatkozas), s.jelzo.isEmpty() ? "NULL" : q(s.jelzo), q(s.tipus),
-                 s.navstatus ? QString::number(*s.navstatus) : "NULL")
-            .arg(s.eszamla.isEmpty() ? "NULL" : q(s.eszamla));
-    EXPECT_TRUE(c().exec(sql)) << c().lastError().toStdString();
-    const int id = int(c().lastInsertId("SZAMLA"));
-    for (const Sor& r : sorok) {
-      const double kulcs = c().scalar("SELECT KULCS FROM AFAKULCS WHERE ROVIDNEV = " + q(r.t.afakulcs)).toDouble();
-      const QString ts =
-          QString("INSERT INTO SZAMLATETEL (SZAMLAFEJID, TERMEKNEV, TERMEKKOD, VTSZ, MEE, MENNYISEG, EGYSEGARNETTO, "
-                  "EGYSEGARBRUTTO, NETTO, AFA, BRUTTO, AFAKOD, MEGJEGYZES, NAVCASEID) "
-                  "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14)")
-              .arg(QString::number(id), q(r.t.nev), r.t.termekkod.isEmpty() ? "NULL" : q(r.t.termekkod),
-                   r.t.vtsz.isEmpty() ? "NULL" : q(r.t.vtsz), q(r.t.mee), QString::number(r.t.mennyiseg, 'g', 15),
-                   n(r.t.egysegar), n(Kerekites(4, r.t.egysegar * (1 + kulcs / 100))), n(r.n))
-              .arg(n(r.a), n(r.b), QString::number(afakod(r.t.afakulcs)),
-                   r.t.megjegyzes.isEmpty() ? "NULL" : q(r.t.megjegyzes), r.t.eset ? QString::number(r.t.eset) : "NULL");
-      EXPECT_TRUE(c().exec(ts)) << c().lastError().toStdString();
-    }
-    return id;
-  }
+  int Szamla(const SzamlaAdat& s) { return SzamlaBeszuras(c(), s); }
 
   // Builds the document of the invoice; the result of the generator.
   QString General(int id, const QString& szam) {
