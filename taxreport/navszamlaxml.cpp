@@ -390,8 +390,9 @@ Fel felAdatai(const TNavUnit& nav, bool vevo, bool bontott, const QStringList& b
   const int cimSor = (!vevo && masodikNevsor) ? 1 : 0;  // 0-based
   const QString cim = sorok.value(cimSor).trimmed();
   const qsizetype szokoz = cim.indexOf(u' ');
-  f.irsz = (szokoz < 0 ? cim : cim.left(szokoz)).trimmed();
-  const QString maradek = szokoz < 0 ? QString() : cim.mid(szokoz + 1);
+  // Without a blank the line holds no postal code, only the town.
+  f.irsz = szokoz < 0 ? QString() : cim.left(szokoz).trimmed();
+  const QString maradek = cim.mid(szokoz + 1);
   const qsizetype vesszo = maradek.indexOf(u',');
   if (vesszo >= 0) {
     f.varos = maradek.left(vesszo).trimmed();
@@ -717,6 +718,16 @@ QString TNavUnit::NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamla
       hiba = mezoHiba(QStringLiteral("kiállító neve"), QStringLiteral("supplierName"), szamlaszam);
     else if (valtozas && SimpleText50NotBlankType(hivatkozas.eredetiSzam).isEmpty())
       hiba = mezoHiba(QStringLiteral("hivatkozott számla száma"), QStringLiteral("originalInvoiceNumber"), szamlaszam);
+    // Amounts the schema's number types cannot hold (at most 18 digits with the decimals).
+    const auto tulNagy = [](double v) { return !std::isfinite(v) || std::fabs(v) >= 1e15; };
+    for (std::size_t i = 0; hiba.isEmpty() && i < tetelek.size(); ++i) {
+      const Tetel& t = tetelek[i];
+      if (tulNagy(t.MENNYISEG) || tulNagy(t.EGYSEGARNETTO) || tulNagy(t.EGYSEGARBRUTTO) || tulNagy(t.NETTO) ||
+          tulNagy(t.AFA) || tulNagy(t.BRUTTO) || tulNagy(t.KULCS))
+        hiba = mezoHiba(QString::number(i + 1) + QStringLiteral(". tétel összege"), QStringLiteral("line"), szamlaszam);
+    }
+    if (hiba.isEmpty() && (tulNagy(fej.NETTO) || tulNagy(fej.AFA) || tulNagy(fej.BRUTTO)))
+      hiba = mezoHiba(QStringLiteral("számla végösszege"), QStringLiteral("invoiceSummary"), szamlaszam);
     if (!hiba.isEmpty()) {
       SzamlaXML.clear();
       return hiba;

@@ -1,5 +1,7 @@
 // The send driver against the local tax authority: normal rounds, lost answers, failures,
 // refusals, annulments, changes waiting for their base invoice and two workstations at once.
+#include <QCryptographicHash>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -230,6 +232,52 @@ TEST_F(NavFeladas, TwoWorkstationsSendingAtOnceReportEachInvoiceOnce) {
     EXPECT_EQ(Tranzakciok(szam).size(), 1);
     EXPECT_EQ(Statuszok(id), (QStringList{"TRYSEND", "SENT"}));
   }
+}
+
+TEST_F(NavFeladas, ElectronicInvoiceIsUploadedBeforeItsReport) {
+  QByteArray tartalom = "%PDF-1.4\n" + QByteArray(5000, 'x');
+  QString pdf;
+  nav_->SzamlaPDFKeszites = [&](int) {
+    pdf = XmlMappa() + "/szamla.pdf";
+    QFile f(pdf);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(tartalom);
+    return pdf;
+  };
+  const auto elektronikus = [&](const QString& szam) {
+    SzamlaAdat s;
+    s.szam = szam;
+    s.eszamla = "ELECTRONIC";
+    return SzamlaBeszuras(c(), s);
+  };
+  const auto eszamlaFajl = [&](int id) {
+    return c().scalar("SELECT ESZAMLAFILE FROM SZAMLA WHERE ID = ?", {id}).toString();
+  };
+  const int id = elektronikus("A2024/00001");
+  nav_->SzamlaFeladas(id, false);
+  EXPECT_EQ(Navstatus(id), 200);
+  const QString hash = QString::fromLatin1(QCryptographicHash::hash(tartalom, QCryptographicHash::Sha256).toHex().toUpper());
+  EXPECT_EQ(eszamlaFajl(id), "12345676_A2024_00001_HASH" + hash + ".pdf");
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_EQ(Tranzakciok("A2024/00001").size(), 1);
+
+  // A PDF of 4096 bytes or less, and an upload the service refuses: nothing is reported and
+  // the next round renders and uploads again.
+  tartalom = QByteArray(4096, 'x');
+  const int kicsi = elektronikus("A2024/00002");
+  nav_->SzamlaFeladas(kicsi, false);
+  EXPECT_EQ(Navstatus(kicsi), 40);
+  EXPECT_EQ(Naplo(kicsi).last(), "XMLGENERROR||Az elektronikus számla PDF létrehozása nem sikerült!");
+  EXPECT_EQ(eszamlaFajl(kicsi), "ELECTRONIC");
+  tartalom = QByteArray(5000, 'y');
+  Forgatokonyvek({{"upload", "refuse"}});
+  const int elutasitott = elektronikus("A2024/00003");
+  nav_->SzamlaFeladas(elutasitott, false);
+  EXPECT_EQ(Navstatus(elutasitott), 40);
+  EXPECT_TRUE(Naplo(elutasitott).last().startsWith("XMLGENERROR||Az elektronikus számla PDF ("));
+  EXPECT_EQ(eszamlaFajl(elutasitott), "ELECTRONIC");
+  EXPECT_FALSE(QFile::exists(pdf));
+  for (const QJsonObject& k : Keresek()) EXPECT_NE(k["op"].toString(), "manageInvoice");
 }
 
 }  // namespace

@@ -129,6 +129,30 @@ TEST_F(NavSzamlaXml, EveryKindOfInvoiceValidatesAndCarriesItsValues) {
   }
 }
 
+TEST_F(NavSzamlaXml, SupplierBlockWithASecondNameLineGroupMembersAndACopyInTheXmlFolder) {
+  beallitasok_["CEGNEV_MASODIK_SOR"] = "Második név";
+  beallitasok_["CEG_IRSZ"] = " 1051 ";
+  SzamlaAdat s;
+  s.kiallitoAdatok = "Második név Kft.\r\nBudapest\r\nFő utca 1.\r\nAdószám: 12345676-5-41\r\nCsoporttag: 10773381-4-06\r\n"
+                     "EU adószám: HU12345676";
+  s.ugyfelAdatok = "6720 Szeged\r\nKárász utca 5.\r\nAdószám: 17781208-5-06\r\nCsoportazonosító: 17781208-4-06";
+  nav_->XMLTorles = false;
+  const int id = Szamla(s);
+  ASSERT_EQ(General(id, s.szam), "CREATE");
+  EXPECT_EQ(Sema(), "");
+  EXPECT_EQ(Ertek("supplierAddress/simpleAddress/postalCode"), "1051");  // from the setting
+  EXPECT_EQ(Ertek("supplierAddress/simpleAddress/city"), "Budapest");
+  EXPECT_EQ(Ertek("supplierAddress/simpleAddress/additionalAddressDetail"), "Fő utca 1.");
+  EXPECT_EQ(Ertek("supplierInfo/groupMemberTaxNumber/taxpayerId"), "10773381");
+  EXPECT_EQ(Ertek("supplierInfo/communityVatNumber"), "HU12345676");
+  // A customer group number beginning with 177 is no group member's.
+  EXPECT_EQ(Ertek("customerTaxNumber/vatCode"), "5");
+  EXPECT_EQ(Ertek("customerTaxNumber/groupMemberTaxNumber/taxpayerId"), "");
+  QFile masolat(QDir(env_->path()).filePath("SZLA-" + FajlnevTisztitas(s.szam) + ".xml"));
+  ASSERT_TRUE(masolat.open(QIODevice::ReadOnly));
+  EXPECT_EQ(masolat.readAll(), Xml());
+}
+
 // ---- lines and groups ----------------------------------------------------------------------------------
 
 TEST_F(NavSzamlaXml, LinesFormTheirVatGroupsInTheOrderOfTheirFirstLine) {
@@ -362,6 +386,7 @@ TEST_F(NavSzamlaXml, BadInputGivesAValidDocumentOrAMessageNamingTheField) {
       {"blank supplier name", [](SzamlaAdat& s) { s.kiallitoNev = " \r\n"; }, "supplierName"},
       {"issue date before the system", [](SzamlaAdat& s) { s.kelt = "2009-12-31"; }, "invoiceIssueDate"},
       {"storno without its reference", [](SzamlaAdat& s) { s.jelzo = "S"; }, "originalInvoiceNumber"},
+      {"amount beyond the schema's digits", [](SzamlaAdat& s) { s.tetelek[0].egysegar = 2e15; }, "1. tétel összege"},
       {"foreign address with odd postal code",
        [](SzamlaAdat& s) { s.ugyfelAdatok = "X, Ausztria\r\n\r\nEU adószám: AT"; },
        {}},
