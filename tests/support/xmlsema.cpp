@@ -2,16 +2,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 namespace testsupport {
 
+QString navSemaMappa() {
+  QString m = qEnvironmentVariable("BRENVIK_NAV_SCHEMA_DIR");
+  if (m.isEmpty()) m = QDir::cleanPath(qEnvironmentVariable("BRENVIK_SOURCE_DIR") + QStringLiteral("/../shared/nav-osa"));
+  return QFileInfo::exists(m + QStringLiteral("/validate-api.xsd")) ? m : QString();
+}
+
 QString navSema(const QString& belepo) {
-  const QString mappa = qEnvironmentVariableIsSet("BRENVIK_NAV_SCHEMA_DIR")
-                            ? qEnvironmentVariable("BRENVIK_NAV_SCHEMA_DIR")
-                            : qEnvironmentVariable("BRENVIK_SOURCE_DIR") + QStringLiteral("/../shared/nav-osa");
-  return QDir::cleanPath(mappa + u'/' + belepo);
+  const QString m = navSemaMappa();
+  return m.isEmpty() ? QString() : m + u'/' + belepo;
 }
 
 QString xmllintHiba(const QByteArray& xml, const QString& sema) {

@@ -5,8 +5,10 @@
 
 namespace testsupport {
 
-// The entry schema of the published schemas (validate-data.xsd, validate-api.xsd, ...) in the
-// folder BRENVIK_NAV_SCHEMA_DIR, else in shared/nav-osa beside the project's source tree.
+// The folder of the authority's published schemas: BRENVIK_NAV_SCHEMA_DIR, else shared/nav-osa
+// beside the project's source tree; empty when the schemas are not there.
+QString navSemaMappa();
+// An entry schema of that folder (validate-data.xsd, validate-api.xsd, ...); empty without it.
 QString navSema(const QString& belepo);
 // Empty when xmllint accepts the document (against the schema, or only as well formed when
 // the schema is empty), else its complaint.

@@ -12,6 +12,7 @@
 #include "core/mainform_state.h"
 #include "platform/process/helperprotocol.h"
 #include "tests/helpers/testca.h"
+#include "tests/support/xmlsema.h"
 
 namespace navteszt {
 namespace {
@@ -62,11 +63,7 @@ QJsonObject olvasJson(const QString& fajl) {
 
 }  // namespace
 
-QString semaMappa() {
-  QString m = qEnvironmentVariable("BRENVIK_NAV_SCHEMA_DIR");
-  if (m.isEmpty()) m = QDir::cleanPath(qEnvironmentVariable("BRENVIK_SOURCE_DIR") + "/../shared/nav-osa");
-  return QFileInfo::exists(m + "/validate-api.xsd") ? m : QString();
-}
+QString semaMappa() { return testsupport::navSemaMappa(); }
 
 void NavFakeTest::SetUp() {
   if (semaMappa().isEmpty()) GTEST_SKIP() << "the tax authority's schemas are not there (BRENVIK_NAV_SCHEMA_DIR)";

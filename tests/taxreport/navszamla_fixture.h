@@ -141,9 +141,9 @@ class NavSzamlaTest : public CegesKapcsolatTest {
   // Empty when the document validates against the entry schema.
   QString Sema(const QString& belepo = QStringLiteral("validate-data.xsd")) {
     const QString xsd = testsupport::navSema(belepo);
-    if (!QFileInfo::exists(xsd)) {
+    if (xsd.isEmpty()) {
       static bool jelezve = false;
-      if (!jelezve) std::cerr << "the tax authority's schemas are not at " << xsd.toStdString() << ": not validated\n";
+      if (!jelezve) std::cerr << "the tax authority's schemas are not there (BRENVIK_NAV_SCHEMA_DIR): not validated\n";
       jelezve = true;
       return QString();
     }

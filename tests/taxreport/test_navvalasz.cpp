@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "taxreport/navonlineszamla.h"
+#include "tests/support/xmlsema.h"
 
 namespace {
 
@@ -442,8 +443,8 @@ TEST(NavAdozo, Addresses) {
 
 // The sample answers are answers the authority's schemas accept.
 TEST(NavAdozo, SampleAnswersMatchTheSchemas) {
-  const QString xsd = QDir::cleanPath(qEnvironmentVariable("BRENVIK_SOURCE_DIR") + "/../shared/nav-osa/validate-api.xsd");
-  if (!QFileInfo::exists(xsd)) GTEST_SKIP() << "the tax authority's schemas are not at " << xsd.toStdString();
+  const QString xsd = testsupport::navSema("validate-api.xsd");
+  if (xsd.isEmpty()) GTEST_SKIP() << "the tax authority's schemas are not there (BRENVIK_NAV_SCHEMA_DIR)";
   Cim c;
   c.hazszam = "12";
   c.emelet = "3";
@@ -456,18 +457,7 @@ TEST(NavAdozo, SampleAnswersMatchTheSchemas) {
                                   "</businessValidationMessages>",
                                   true),
                     valasz("GeneralErrorResponse", fejEsEredmeny("ERROR", "INVALID_EXCHANGE_TOKEN"), true)};
-  for (const QString& v : minta) {
-    QTemporaryDir dir;
-    QFile f(dir.filePath("valasz.xml"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(v.mid(v.indexOf("<?xml")).toUtf8());
-    f.close();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("xmllint", {"--noout", "--schema", xsd, f.fileName()});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().constData();
-  }
+  for (const QString& v : minta) EXPECT_EQ(testsupport::xmllintHiba(v.mid(v.indexOf("<?xml")).toUtf8(), xsd), "");
 }
 
 }  // namespace
