@@ -104,6 +104,17 @@ class XmlIro {
   QStringList nyitott_;
 };
 
+// An amount and its forint twin, which repeats it (the exchange rate is 1).
+void hufPar(XmlIro& x, const QString& elem, const QString& ertek) {
+  x.elem(elem, ertek);
+  x.elem(elem + QStringLiteral("HUF"), ertek);
+}
+void hufBlokk(XmlIro& x, const QString& blokk, const QString& elem, const QString& ertek) {
+  x.nyit(blokk);
+  hufPar(x, elem, ertek);
+  x.zar();
+}
+
 // ---- units of measure ----------------------------------------------------------------------------
 
 QString mertekegysegTisztitas(const QString& mee) {
@@ -524,36 +535,25 @@ void tetelIras(XmlIro& x, const Tetel& t, int sorszam, bool egyszerusitett, cons
   QString sajat = TNavUnit::SimpleText50NotBlankType(t.MEE);
   x.elem(QStringLiteral("unitOfMeasureOwn"), sajat.isEmpty() ? QStringLiteral("-") : szoveg(sajat));
   const QString egysegar = szam(4, egyszerusitett ? t.EGYSEGARBRUTTO : t.EGYSEGARNETTO);
-  x.elem(QStringLiteral("unitPrice"), egysegar);
-  x.elem(QStringLiteral("unitPriceHUF"), egysegar);
+  hufPar(x, QStringLiteral("unitPrice"), egysegar);
   const int eset = tetelEsete(t);
   if (!egyszerusitett) {
     const double n = Kerekites(2, t.NETTO);
     const double v = Kerekites(2, t.AFA);
     x.nyit(QStringLiteral("lineAmountsNormal"));
-    x.nyit(QStringLiteral("lineNetAmountData"));
-    x.elem(QStringLiteral("lineNetAmount"), szam(2, n));
-    x.elem(QStringLiteral("lineNetAmountHUF"), szam(2, n));
-    x.zar();
+    hufBlokk(x, QStringLiteral("lineNetAmountData"), QStringLiteral("lineNetAmount"), szam(2, n));
     x.nyit(QStringLiteral("lineVatRate"));
     afaMerteke(x, t.KULCS, eset);
     x.zar();
-    x.nyit(QStringLiteral("lineVatData"));
-    x.elem(QStringLiteral("lineVatAmount"), szam(2, v));
-    x.elem(QStringLiteral("lineVatAmountHUF"), szam(2, v));
-    x.zar();
-    x.nyit(QStringLiteral("lineGrossAmountData"));
-    x.elem(QStringLiteral("lineGrossAmountNormal"), szam(2, n + v));
-    x.elem(QStringLiteral("lineGrossAmountNormalHUF"), szam(2, n + v));
-    x.zar();
+    hufBlokk(x, QStringLiteral("lineVatData"), QStringLiteral("lineVatAmount"), szam(2, v));
+    hufBlokk(x, QStringLiteral("lineGrossAmountData"), QStringLiteral("lineGrossAmountNormal"), szam(2, n + v));
     x.zar();
   } else {
     x.nyit(QStringLiteral("lineAmountsSimplified"));
     x.nyit(QStringLiteral("lineVatRate"));
     afaTartalma(x, t.KULCS, eset);
     x.zar();
-    x.elem(QStringLiteral("lineGrossAmountSimplified"), szam(2, t.BRUTTO));
-    x.elem(QStringLiteral("lineGrossAmountSimplifiedHUF"), szam(2, t.BRUTTO));
+    hufPar(x, QStringLiteral("lineGrossAmountSimplified"), szam(2, t.BRUTTO));
     x.zar();
   }
   const QString megj = Nagybetus(t.MEGJEGYZES);
@@ -887,24 +887,13 @@ QString TNavUnit::NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamla
         x.nyit(QStringLiteral("vatRate"));
         afaMerteke(x, g.rata, g.esetId);
         x.zar();
-        x.nyit(QStringLiteral("vatRateNetData"));
-        x.elem(QStringLiteral("vatRateNetAmount"), szam(2, n));
-        x.elem(QStringLiteral("vatRateNetAmountHUF"), szam(2, n));
-        x.zar();
-        x.nyit(QStringLiteral("vatRateVatData"));
-        x.elem(QStringLiteral("vatRateVatAmount"), szam(2, v));
-        x.elem(QStringLiteral("vatRateVatAmountHUF"), szam(2, v));
-        x.zar();
-        x.nyit(QStringLiteral("vatRateGrossData"));
-        x.elem(QStringLiteral("vatRateGrossAmount"), szam(2, n + v));
-        x.elem(QStringLiteral("vatRateGrossAmountHUF"), szam(2, n + v));
-        x.zar();
+        hufBlokk(x, QStringLiteral("vatRateNetData"), QStringLiteral("vatRateNetAmount"), szam(2, n));
+        hufBlokk(x, QStringLiteral("vatRateVatData"), QStringLiteral("vatRateVatAmount"), szam(2, v));
+        hufBlokk(x, QStringLiteral("vatRateGrossData"), QStringLiteral("vatRateGrossAmount"), szam(2, n + v));
         x.zar();
       }
-      x.elem(QStringLiteral("invoiceNetAmount"), szam(2, fej.NETTO));
-      x.elem(QStringLiteral("invoiceNetAmountHUF"), szam(2, fej.NETTO));
-      x.elem(QStringLiteral("invoiceVatAmount"), szam(2, fej.AFA));
-      x.elem(QStringLiteral("invoiceVatAmountHUF"), szam(2, fej.AFA));
+      hufPar(x, QStringLiteral("invoiceNetAmount"), szam(2, fej.NETTO));
+      hufPar(x, QStringLiteral("invoiceVatAmount"), szam(2, fej.AFA));
       x.zar();
     } else {
       for (const AfaCsoport& g : csoportok) {
@@ -913,15 +902,11 @@ QString TNavUnit::NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamla
         x.nyit(QStringLiteral("vatRate"));
         afaTartalma(x, Kerekites(2, g.rata), g.esetId);
         x.zar();
-        x.elem(QStringLiteral("vatContentGrossAmount"), szam(2, g.netto + g.afa));
-        x.elem(QStringLiteral("vatContentGrossAmountHUF"), szam(2, g.netto + g.afa));
+        hufPar(x, QStringLiteral("vatContentGrossAmount"), szam(2, g.netto + g.afa));
         x.zar();
       }
     }
-    x.nyit(QStringLiteral("summaryGrossData"));
-    x.elem(QStringLiteral("invoiceGrossAmount"), szam(2, fej.BRUTTO));
-    x.elem(QStringLiteral("invoiceGrossAmountHUF"), szam(2, fej.BRUTTO));
-    x.zar();
+    hufBlokk(x, QStringLiteral("summaryGrossData"), QStringLiteral("invoiceGrossAmount"), szam(2, fej.BRUTTO));
     x.zar();  // invoiceSummary
     x.zar();  // invoice
     x.zar();  // invoiceMain
