@@ -90,7 +90,24 @@ class Engine {
   // Inside a transaction: keeps other writers of the table waiting until the transaction ends,
   // so that a value read now (the highest serial) stays valid for this transaction's write.
   virtual bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const = 0;
-  // Backup, verify and restore of one database come with the companies' backups.
+
+  // Backup sets. A set is written into the file given (callers pass a temporary name and
+  // rename it once verified). A restore never touches the target until the set has been
+  // restored whole into a staging database; then one step puts it in the target's place.
+  virtual bool backupDatabase(const ConnectParams& p, const QString& database, const QString& file,
+                              QString* error) const = 0;
+  // True when the file is a whole backup set of this engine (every part of it readable).
+  virtual bool verifyBackup(const ConnectParams& p, const QString& file, QString* error) const = 0;
+  // Restores a set into the new database `staging`, which must not exist yet.
+  virtual bool restoreToNewDatabase(const ConnectParams& p, const QString& file, const QString& staging,
+                                    QString* error) const = 0;
+  // Puts `staging` in the place of `target` (which may be missing); `staging` is gone afterwards.
+  // With endSessions the target's other sessions are ended first; without it a target in use
+  // by others is refused where the engine can tell.
+  virtual bool replaceDatabase(const ConnectParams& p, const QString& staging, const QString& target, bool endSessions,
+                               QString* error) const = 0;
+  // Free bytes where the engine writes backup sets and restored databases; -1 when unknown.
+  virtual qint64 freeSpace(const ConnectParams& p, const QString& folder) const;
 };
 
 // Machine setting "Adatbázis motor" (no section): "SQLite" (default) or "PostgreSQL".
