@@ -1,6 +1,7 @@
 #pragma once
 // The main window: it performs the start-up, enters companies and holds the state of the run
 // (kept in Munkamenet(), which exists before the window does).
+#include <QDate>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -65,6 +66,26 @@ class TMainForm : public QMainWindow {
   // Set once the online-reporting module exists: company entry stops its status timer and
   // sets its status flag (it does not exist yet while the start-up enters the first company).
   std::function<void(bool helpdeskGep, bool oktatasiVerzio)> NavStatuszJelzo;
+
+  // Leaving the program or the company: the online-reporting check, the question, the
+  // automatic backup and the backup reminder. False keeps the program running.
+  bool FormCloseQuery();
+  void FormClose();
+  bool NAVStatusCegkilepesvaltasOk();
+  void AutomataMentes(int cegId);
+  // Opens the company register (the link "Cégek karbantartása").
+  void CegekKarbantartasa();
+  // What the exit check needs of the online-reporting module, set by it at start-up; while
+  // unset, the check only counts the invoices whose report is not closed.
+  struct NavKilepesHivasok {
+    std::function<bool()> NavlogSzerintUzemszunet;
+    std::function<void(bool kenyszeritett)> NAVSTATUSLekerdezesFrissites;
+    std::function<void()> SzamlaFeladas;
+  } NavKilepes;
+  // Opens the invoice register; a non-zero flag lists the invoices being reported.
+  std::function<void(int)> SzamlakNyilvantartasa;
+  // The day the automatic backup takes as today (tests move it).
+  std::function<QDate()> Ma = [] { return QDate::currentDate(); };
 
  protected:
   void showEvent(QShowEvent* e) override;

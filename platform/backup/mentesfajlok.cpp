@@ -6,9 +6,15 @@
 #include <QLocale>
 #include <QSet>
 
+#include "platform/db/engine.h"
 #include "platform/settings/settingsstore.h"
 
 namespace mentes {
+
+QString RendszerAdatbazisNev() {
+  const QString teszt = qEnvironmentVariable("BRENVIK_RENDSZER_ADATBAZIS");
+  return db::isSafeIdentifier(teszt) ? teszt : kRendszerAdatbazis;
+}
 
 QString FajlnevTisztitas(const QString& szoveg) {
   QString s;

@@ -15,6 +15,10 @@ inline const QString kRendszerAdatbazis = QStringLiteral("ok_brenvik_rendszer");
 // Key path of the program's settings in both stores.
 inline const QString kBeallitasKulcs = QStringLiteral("Software\\Oskavel\\Brenvik");
 
+// The system database: "ok_brenvik_rendszer", or the one BRENVIK_RENDSZER_ADATBAZIS names (tests
+// that share one server).
+QString RendszerAdatbazisNev();
+
 // Double quote, "\", "/", "|", ">", "<", ":", "*" and "?" become "_"; tabs and character 31 go.
 QString FajlnevTisztitas(const QString& szoveg);
 // The part of a company's backup names: its first 50 characters cleaned, then the database
