@@ -533,6 +533,9 @@ QString NapNev(int nap) {
 
 namespace {
 bool cp1250Karakter(QChar c) {
+  // C1 control codes are no characters of the code page; the converter maps its five undefined
+  // bytes onto some of them, which would let them pass as if they were.
+  if (c.unicode() >= 0x80 && c.unicode() <= 0x9F) return false;
   QStringEncoder enc("windows-1250");
   const QByteArray b = enc.encode(QString(c));
   if (enc.hasError() || b.size() != 1) return false;

@@ -170,6 +170,8 @@ TEST_F(StartUp, ANewerCompanyDatabaseIsRefused) {
   Munkamenet() = TMainFormState();
   testsupport::DialogGuard dialogs;
   dialogs->expectMessage("Figyelmeztetés", "Az adatbázis verziója frissebb, mint a program verziója");
+  // The update check that follows finds no update site.
+  dialogs->answer(platform::Answer::No, "Nem sikerült az Interneten keresztül történő kapcsolódás!");
   TMainForm w;
   EXPECT_FALSE(w.FormCreate(nullptr, {}));
 }

@@ -134,6 +134,15 @@ void HttpsFixture::TearDown() {
   env_.reset();
 }
 
+void HttpsFixture::serveFile(const QString& name, const QByteArray& content) {
+  writeFile(suite().dir->path() + "/files/" + name, content);
+}
+
+void HttpsFixture::removeServedFiles() {
+  QDir files(suite().dir->path() + "/files");
+  for (const QString& f : files.entryList(QDir::Files | QDir::Hidden)) files.remove(f);
+}
+
 int HttpsFixture::port(const QString& listener) { return suite().ports.value(listener).toInt(); }
 
 QString HttpsFixture::url(const QString& path, const QString& listener) {

@@ -1,20 +1,26 @@
-// The entry routine of the desktop program: the splash window, the data module, the main
-// window (whose create handler runs the whole start-up) and then the event loop.
+// The entry routine of the desktop program: the splash window, the data module, the window
+// openers of every subsystem, the main window (whose create handler runs the whole start-up)
+// and then the event loop.
 #include <QApplication>
 
+#include "core/ablakregisztracio.h"
 #include "core/dmunit.h"
+#include "core/keptar.h"
 #include "core/mainform.h"
 #include "core/splash.h"
 #include "taxreport/navonlineszamla.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setWindowIcon(KepTar().Ikon(QStringLiteral("Ikon")));
   auto* splash = new TSplashForm();
   splash->show();
   splash->Uzenet(QStringLiteral("Program indítása folyamatban"));
   QApplication::setApplicationName(QStringLiteral("Oskavel Brenvik"));
   QApplication::setApplicationDisplayName(QStringLiteral("Oskavel Brenvik"));
   DataModule1();
+  // Every subsystem registers its window openers before the main window binds its entries.
+  CoreAblakokRegisztralasa();
   auto* foablak = new TMainForm();
   const bool ok = foablak->FormCreate(splash, QApplication::arguments().mid(1));
   if (!ok) {
