@@ -1,10 +1,15 @@
 #include "core/ablakregisztracio.h"
 
+#include "core/cegek.h"
 #include "core/felhasznalok.h"
 #include "core/mainform_state.h"
 #include "core/ui/ablaknyitok.h"
 
 void CoreAblakokRegisztralasa() {
+  AblakNyitoRegisztral(QStringLiteral("CegekForm"), [](QWidget* parent) {
+    TCegekForm f(parent);
+    f.exec();
+  });
   AblakNyitoRegisztral(QStringLiteral("FelhasznalokForm"), [](QWidget* parent) {
     TFelhasznalokForm f(parent);
     f.exec();

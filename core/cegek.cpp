@@ -7,10 +7,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QShowEvent>
 #include <QUuid>
 
-#include "core/ablakszinek.h"
 #include "core/adatbazis.h"
 #include "core/cegekmod.h"
 #include "core/common.h"
@@ -23,7 +21,6 @@
 #include "platform/backup/infofajl.h"
 #include "platform/backup/mentesfajlok.h"
 #include "platform/dialogs/dialogservice.h"
-#include "platform/widgets/ablakkeret.h"
 #include "platform/widgets/registergrid.h"
 
 namespace {
@@ -80,42 +77,35 @@ bool sajatAdatbazisNev(const QString& nev) {
 
 }  // namespace
 
-TCegekForm::TCegekForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("CegekForm"));
-  setWindowTitle(QStringLiteral("Cégek karbantartása"));
-  keret_ = new AblakKeret(this);
-  keret_->Cim(windowTitle());
-  keret_->Kep(KepTar().Kep(QStringLiteral("BigCegek")));
-  KeresesLabel = new QLabel(kKeresesTipp, keret_->Tartalom);
+TCegekForm::TCegekForm(QWidget* parent) : TAblak(QStringLiteral("CegekForm"), parent) {
+  Cim(QStringLiteral("Cégek karbantartása"));
+  FejlecKep(QStringLiteral("BigCegek"));
+  AblakElrendezes(Elrendezes::Meret);
+  SugoTemakor(QStringLiteral("cegek.htm"));
+  KeresesLabel = new QLabel(kKeresesTipp, Tartalom());
   KeresesLabel->setObjectName(QStringLiteral("KeresesLabel"));
-  KeresoMezo = new QLineEdit(keret_->Tartalom);
+  KeresoMezo = new QLineEdit(Tartalom());
   KeresoMezo->setObjectName(QStringLiteral("KeresoMezo"));
   KeresoMezo->setMaxLength(50);
-  wwDBGrid1 = new RegisterGrid(keret_->Tartalom);
+  wwDBGrid1 = new RegisterGrid(Tartalom());
   wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
   wwDBGrid1->Oszlopok({{QStringLiteral("CEGNEV"), QStringLiteral("Cég neve"), 50},
                        {QStringLiteral("UTOLSOMENTES"), QStringLiteral("Utolsó mentés dátuma"), 22}});
   auto* kl = new QHBoxLayout;
   kl->addWidget(KeresoMezo);
   kl->addWidget(KeresesLabel, 1);
-  keret_->TartalomLayout->addLayout(kl);
-  keret_->TartalomLayout->addWidget(wwDBGrid1, 1);
-  auto* frissit = keret_->Gomb(QStringLiteral("FrissitBtn"), QStringLiteral("Frissítés\n[ F5 ]"), QKeySequence(Qt::Key_F5));
-  auto* uj = keret_->Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új cég\n[ Ins ]"), QKeySequence(Qt::Key_Insert));
-  auto* mod = keret_->Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás\n[ Enter ]"));
-  auto* torol = keret_->Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés\n[ Ctrl+Del ]"),
-                             QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  auto* ment = keret_->Gomb(QStringLiteral("MentBtn"), QStringLiteral("Mentés\n[ Alt+M ]"), QKeySequence(Qt::ALT | Qt::Key_M));
-  auto* tolt = keret_->Gomb(QStringLiteral("VisszatoltesBtn"), QStringLiteral("Visszatöltés\n[ Alt+V ]"),
-                            QKeySequence(Qt::ALT | Qt::Key_V));
-  auto* bezar = keret_->Gomb(QStringLiteral("BezarBtn"), QStringLiteral("Bezárás\n[ Esc ]"));
-  frissit->setIcon(KepTar().Ikon(QStringLiteral("Frissit")));
-  uj->setIcon(KepTar().Ikon(QStringLiteral("Uj")));
-  mod->setIcon(KepTar().Ikon(QStringLiteral("Modosit")));
-  torol->setIcon(KepTar().Ikon(QStringLiteral("Torles")));
-  ment->setIcon(KepTar().Ikon(QStringLiteral("cegmentes")));
-  tolt->setIcon(KepTar().Ikon(QStringLiteral("cegtoltes")));
-  bezar->setIcon(KepTar().Ikon(QStringLiteral("Kilep")));
+  TartalomLayout()->addLayout(kl);
+  TartalomLayout()->addWidget(wwDBGrid1, 1);
+  auto* frissit = Gomb(QStringLiteral("FrissitBtn"), QStringLiteral("Frissítés [F5]"), QKeySequence(Qt::Key_F5), QStringLiteral("Frissit"));
+  auto* uj = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új cég [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
+  auto* mod = Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Enter]"), QKeySequence(), QStringLiteral("Modosit"));
+  auto* torol = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés [Ctrl+Del]"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                     QStringLiteral("Torles"));
+  auto* ment = Gomb(QStringLiteral("MentBtn"), QStringLiteral("Mentés [Alt+M]"), QKeySequence(Qt::ALT | Qt::Key_M),
+                    QStringLiteral("cegmentes"));
+  auto* tolt = Gomb(QStringLiteral("VisszatoltesBtn"), QStringLiteral("Visszatöltés [Alt+V]"), QKeySequence(Qt::ALT | Qt::Key_V),
+                    QStringLiteral("cegtoltes"));
+  auto* bezar = Gomb(QStringLiteral("BezarBtn"), QStringLiteral("Bezárás [Esc]"));
   MentMenu = new QMenu(this);
   MentMenu->setObjectName(QStringLiteral("MentMenu"));
   MentMenu->addAction(QStringLiteral("Kiválasztott cég adatainak elmentése"), this, [this] { Kivlasztottcgmentse1Click(); })
@@ -154,18 +144,7 @@ TCegekForm::TCegekForm(QWidget* parent) : QDialog(parent) {
   resize(720, 480);
 }
 
-TCegekForm::~TCegekForm() { delete keret_; }
-
-void TCegekForm::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
-}
-
-void TCegekForm::SzinekBeallitasa() { AblakKeretSzinek(*keret_); }
-
 void TCegekForm::FormShow() {
-  SzinekBeallitasa();
-  AblakMeretBetolt(this);
   const QScreen* s = screen();
   setMinimumWidth(int(661.0 * (s ? s->logicalDotsPerInch() : 96.0) / 96.0 + 0.5));
   KeresesLabel->setText(kKeresesTipp);
@@ -717,7 +696,7 @@ void TCegekForm::KeresoMezoExit() {
 }
 
 bool TCegekForm::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+  if (e->type() != QEvent::KeyPress) return TAblak::eventFilter(o, e);
   auto* k = static_cast<QKeyEvent*>(e);
   if (o == wwDBGrid1) {
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -749,12 +728,5 @@ bool TCegekForm::eventFilter(QObject* o, QEvent* e) {
       return true;  // Esc in the search box does not close the window
     }
   }
-  return QDialog::eventFilter(o, e);
-}
-
-void TCegekForm::FormClose() { AblakMeretMent(this); }
-
-void TCegekForm::done(int r) {
-  FormClose();
-  QDialog::done(r);
+  return TAblak::eventFilter(o, e);
 }

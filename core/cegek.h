@@ -2,25 +2,24 @@
 // The company register: the companies of the installation with their last backup, where
 // companies are created, renamed and deleted, and where one company or the whole system is
 // backed up and restored. The automatic backup creates it unshown for AdatbazisMentes.
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStringList>
 #include <functional>
 
+#include "core/ui/ablak.h"
 #include "platform/db/connection.h"
 
-class AblakKeret;
 class RegisterGrid;
 
-class TCegekForm : public QDialog {
+class TCegekForm : public TAblak {
+  Q_OBJECT
+
  public:
   explicit TCegekForm(QWidget* parent = nullptr);
-  ~TCegekForm() override;
 
-  void FormShow();
-  void FormClose();
+  void FormShow() override;
   bool GenerateQuery();
   void frissites(int azonosito);
   void FrissitActExecute();
@@ -36,7 +35,6 @@ class TCegekForm : public QDialog {
   void wwDBGrid1TitleButtonClick(const QString& mezo);
   void KeresoMezoEnter();
   void KeresoMezoExit();
-  void SzinekBeallitasa();
   int AktualisID() const;
   int CegekSzama();
 
@@ -70,9 +68,7 @@ class TCegekForm : public QDialog {
   std::function<void()> ProgramLeallitas;
 
  protected:
-  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
-  void done(int r) override;
 
  private:
   bool szervergepE(const QString& funkcio);
@@ -80,6 +76,5 @@ class TCegekForm : public QDialog {
   void visszatoltesHiba(db::Connection& kapcsolat, const QString& utvonal, const QString& reszlet);
   QString mentesUtvonal() const;
   void mentesUtvonalTarolas(const QString& fajl);
-  AblakKeret* keret_;
   QString masterVerzio_;
 };

@@ -12,6 +12,7 @@
 #include "core/jogosultsag.h"
 #include "core/mainform.h"
 #include "core/splash.h"
+#include "core/ui/ablaknyitok.h"
 #include "platform/backup/mentesfajlok.h"
 #include "platform/dialogs/dialogservice.h"
 
@@ -117,10 +118,7 @@ void TMainForm::AutomataMentes(int cegId) {
   }
 }
 
-void TMainForm::CegekKarbantartasa() {
-  TCegekForm f(this);
-  f.exec();
-}
+void TMainForm::CegekKarbantartasa() { AblakMegnyitas(QStringLiteral("CegekForm"), this); }
 
 bool TMainForm::FormCloseQuery() {
   const TMainFormState& m = Munkamenet();
