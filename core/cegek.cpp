@@ -90,7 +90,7 @@ TCegekForm::TCegekForm(QWidget* parent) : TAblak(QStringLiteral("CegekForm"), pa
   wwDBGrid1 = new RegisterGrid(Tartalom());
   wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
   wwDBGrid1->Oszlopok({{QStringLiteral("CEGNEV"), QStringLiteral("Cég neve"), 50},
-                       {QStringLiteral("UTOLSOMENTES"), QStringLiteral("Utolsó mentés dátuma"), 22}});
+                       {QStringLiteral("UTOLSOMENTES"), QStringLiteral("Utolsó mentés dátuma"), 28}});
   auto* kl = new QHBoxLayout;
   kl->addWidget(KeresoMezo);
   kl->addWidget(KeresesLabel, 1);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include "core/cegek.h"
 #include "platform/backup/infofajl.h"
@@ -298,6 +299,34 @@ TEST_F(Cegek, BackupAndRestoreOnlyOnTheServerAndOneCompanyBacksUpTheWholeSystem)
     form(beta_)->MentActExecute();
     EXPECT_TRUE(menu_.isEmpty());
   }
+}
+
+TEST_F(Cegek, KeysReachTheActions) {
+  testsupport::DialogGuard d;
+  auto f = form(alfa_);
+  int megnyitott = -1;
+  f->SzerkesztoMegnyitas = [&](int id) {
+    megnyitott = id;
+    return -1;
+  };
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  QTest::keyClick(f.get(), Qt::Key_M, Qt::AltModifier);
+  EXPECT_EQ(menu_, "MentMenu");
+  QTest::keyClick(f.get(), Qt::Key_V, Qt::AltModifier);
+  EXPECT_EQ(menu_, "ToltMenu");
+  QTest::keyClick(f.get(), Qt::Key_Insert);
+  EXPECT_EQ(megnyitott, 0);
+  QTest::keyClick(f->wwDBGrid1, Qt::Key_Return);
+  EXPECT_EQ(megnyitott, alfa_);
+  // Typing in the grid searches; Esc leaves the search box without closing the window.
+  QTest::keyClick(f->wwDBGrid1, Qt::Key_B);
+  EXPECT_TRUE(f->KeresoMezo->hasFocus());
+  EXPECT_EQ(f->wwDBGrid1->AktualisErtek("ID").toInt(), beta_);
+  QTest::keyClick(f->KeresoMezo, Qt::Key_Escape);
+  EXPECT_TRUE(f->isVisible());
+  QTest::keyClick(f.get(), Qt::Key_Escape);
+  EXPECT_FALSE(f->isVisible());
 }
 
 }  // namespace
