@@ -94,7 +94,7 @@ MentesEredmeny AdatbazisMentese(const MentesFeladat& f, db::Connection& rendszer
   }
 
   QString hiba;
-  bool ok = motor.backupDatabase(f.szerver, f.adatbazis, tmpSet, &hiba) && motor.verifyBackup(f.szerver, tmpSet, &hiba);
+  bool ok = motor.backupDatabase(f.szerver, f.adatbazis, tmpSet, &hiba) && motor.verifyBackup(f.szerver, tmpSet, &hiba, false);
   if (ok && !csere(tmpSet, f.cel)) {
     ok = false;
     hiba = QStringLiteral("A mentésállomány nem nevezhető át: %1").arg(f.cel);

@@ -97,7 +97,9 @@ class Engine {
   virtual bool backupDatabase(const ConnectParams& p, const QString& database, const QString& file,
                               QString* error) const = 0;
   // True when the file is a whole backup set of this engine (every part of it readable).
-  virtual bool verifyBackup(const ConnectParams& p, const QString& file, QString* error) const = 0;
+  // Without `thorough` (a set this program has just written) the engine may skip checks that
+  // only a damaged source could fail (SQLite: the index contents).
+  virtual bool verifyBackup(const ConnectParams& p, const QString& file, QString* error, bool thorough = true) const = 0;
   // Restores a set into the new database `staging`, which must not exist yet.
   virtual bool restoreToNewDatabase(const ConnectParams& p, const QString& file, const QString& staging,
                                     QString* error) const = 0;

@@ -123,7 +123,7 @@ bool PgEngine::backupDatabase(const ConnectParams& p, const QString& database, c
   return false;
 }
 
-bool PgEngine::verifyBackup(const ConnectParams& p, const QString& file, QString* error) const {
+bool PgEngine::verifyBackup(const ConnectParams& p, const QString& file, QString* error, bool) const {
   if (!QFileInfo(file).isFile()) {
     setError(error, QStringLiteral("A mentésállomány nem található: %1").arg(file));
     return false;

@@ -2,6 +2,7 @@
 // with the library's online backup (readers and writers of the source go on meanwhile) and
 // checked with the library's integrity check.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -143,9 +144,17 @@ bool SqliteEngine::backupDatabase(const ConnectParams& p, const QString& databas
     if (!from.ok() || !to.ok()) {
       setError(error, from.ok() ? to.error() : from.error());
     } else {
-      // A set is a single file: the copy leaves write-ahead logging for the plain journal.
-      ok = copyPages(from, to, error) && to.run(QStringLiteral("PRAGMA journal_mode=DELETE"), error);
+      // The set is a new file under a temporary name: it needs no journal while it is written,
+      // and is flushed to disk once, when whole. A set is a single file: the copy leaves
+      // write-ahead logging for the plain journal.
+      ok = to.run(QStringLiteral("PRAGMA journal_mode=OFF"), error) && to.run(QStringLiteral("PRAGMA synchronous=OFF"), error) &&
+           copyPages(from, to, error) && to.run(QStringLiteral("PRAGMA journal_mode=DELETE"), error);
     }
+  }
+  if (ok) {
+    QFile f(file);
+    ok = f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
+    if (!ok) setError(error, QStringLiteral("A mentésállomány nem írható ki a lemezre: %1").arg(file));
   }
   if (!ok) {
     QFile::remove(file);
@@ -154,7 +163,7 @@ bool SqliteEngine::backupDatabase(const ConnectParams& p, const QString& databas
   return ok;
 }
 
-bool SqliteEngine::verifyBackup(const ConnectParams&, const QString& file, QString* error) const {
+bool SqliteEngine::verifyBackup(const ConnectParams&, const QString& file, QString* error, bool thorough) const {
   if (!headerWhole(file, error)) return false;
   FileSession s(file, true);
   if (!s.ok()) {
@@ -162,7 +171,7 @@ bool SqliteEngine::verifyBackup(const ConnectParams&, const QString& file, QStri
     return false;
   }
   QSqlQuery q(s.db());
-  if (!q.exec(QStringLiteral("PRAGMA integrity_check(1)")) || !q.next()) {
+  if (!q.exec(thorough ? QStringLiteral("PRAGMA integrity_check(1)") : QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) {
     setError(error, q.lastError().text());
     return false;
   }
