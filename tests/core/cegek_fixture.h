@@ -63,6 +63,13 @@ class CegekTest : public testsupport::DbTest {
     if (f.MentettID > 0) made_ << adatbazis(f.MentettID);
     return f.MentettID;
   }
+  // Two companies, "Alfa" and "Beta".
+  void ketCeg() {
+    alfa_ = create(uniq("Alfa "));
+    beta_ = create(uniq("Beta "));
+    ASSERT_GT(alfa_, 0);
+    ASSERT_GT(beta_, 0);
+  }
   QString adatbazis(int id) { return rc().scalar(QString("select ADATBAZIS from CEGEK where ID=%1").arg(id)).toString(); }
   std::unique_ptr<db::Connection> open(int id) { return connect(adatbazis(id), "Ceg"); }
   // Every table of a company database that its creation fills or the tests change.
@@ -76,4 +83,5 @@ class CegekTest : public testsupport::DbTest {
   }
   QString sys_, mappa_;
   QStringList made_;
+  int alfa_ = 0, beta_ = 0;
 };

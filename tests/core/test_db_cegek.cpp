@@ -20,10 +20,7 @@ class Cegek : public CegekTest {
  protected:
   void SetUp() override {
     CegekTest::SetUp();
-    alfa_ = create(uniq("Alfa "));
-    beta_ = create(uniq("Beta "));
-    ASSERT_GT(alfa_, 0);
-    ASSERT_GT(beta_, 0);
+    ketCeg();
     Munkamenet().AktualisCegID = beta_;
   }
   // An open register on the company's row.
@@ -64,7 +61,7 @@ class Cegek : public CegekTest {
     for (const auto& [sz, k, v] : kulcsok) f.beallit(sz, k, v);
     ASSERT_TRUE(f.kiir(path));
   }
-  int alfa_ = 0, beta_ = 0, leallitas_ = 0;
+  int leallitas_ = 0;
   QString menu_;
 };
 

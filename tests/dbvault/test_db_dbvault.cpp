@@ -24,10 +24,7 @@ class DbVaultRun : public CegekTest {
  protected:
   void SetUp() override {
     CegekTest::SetUp();
-    alfa_ = create(uniq("Alfa "));
-    beta_ = create(uniq("Beta "));
-    ASSERT_GT(alfa_, 0);
-    ASSERT_GT(beta_, 0);
+    ketCeg();
     const auto p = testsupport::serverParams();
     RegistryIr(0, "", "SQLUSER", p.login);
     RegistryIr(0, "", "SQLPASS", p.password);
@@ -46,7 +43,6 @@ class DbVaultRun : public CegekTest {
   }
   int buildno(int id) { return rc().scalar(QString("select BUILDNO from CEGEK where ID=%1").arg(id)).toInt(); }
   bool van(const QString& f) { return QFile::exists(mappa_ + "/" + f) && QFile::exists(mappa_ + "/" + mentes::InfoFajlIrasra(f)); }
-  int alfa_ = 0, beta_ = 0;
 };
 
 TEST_F(DbVaultRun, BacksUpEveryDatabasePrunesAndTheMainProgramRestoresItsFiles) {
