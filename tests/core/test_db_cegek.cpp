@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 #include "core/cegek.h"
@@ -126,6 +127,44 @@ TEST_F(Cegek, AnotherCompanysBackupAsksFirstAndADamagedSetChangesNothing) {
   }
   EXPECT_EQ(checksum(beta_), changed);
   EXPECT_EQ(leallitas_, 0);
+}
+
+TEST_F(Cegek, AnUnwritableOrFullFolderLeavesTheEarlierBackupAsItWas) {
+  {
+    QFile akadaly(mappa_ + "/fajl");
+    ASSERT_TRUE(akadaly.open(QIODevice::WriteOnly));
+  }
+  {
+    testsupport::DialogGuard d;
+    d->answer(Answer::Yes, "adatainak elmentésére készül")
+        .fileName(mappa_ + "/fajl/a.grm")
+        .expectMessage("Figyelmeztetés", "információs fájl (" + mappa_ + "/fajl/a.gri) létrehozása közben!");
+    form(alfa_)->Kivlasztottcgmentse1Click();
+  }
+  EXPECT_TRUE(rc().scalar(QString("select UTOLSOMENTES from CEGEK where ID=%1").arg(alfa_)).isNull());
+  // A folder too small for the set: a 16 kB file system of its own, where one can be mounted.
+  const QString kicsi = mappa_ + "/kicsi";
+  QDir().mkpath(kicsi);
+  if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", kicsi}) != 0) GTEST_SKIP() << "no tmpfs mount here";
+  struct Leszerel {
+    QString m;
+    ~Leszerel() { QProcess::execute("umount", {m}); }
+  } leszerel{kicsi};
+  const QString cel = kicsi + "/a.grm";
+  for (const QString& f : {cel, kicsi + "/a.gri"}) {
+    QFile x(f);
+    ASSERT_TRUE(x.open(QIODevice::WriteOnly));
+    x.write("korábbi");
+  }
+  {
+    testsupport::DialogGuard d;
+    d->answer(Answer::Yes, "adatainak elmentésére készül").fileName(cel).expectMessage("Figyelmeztetés", "a mentés nem sikerült!");
+    form(alfa_)->Kivlasztottcgmentse1Click();
+  }
+  EXPECT_EQ(QDir(kicsi).entryList(QDir::Files, QDir::Name), (QStringList{"a.gri", "a.grm"}));
+  QFile x(cel);
+  ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+  EXPECT_EQ(x.readAll(), QByteArray("korábbi"));
 }
 
 TEST_F(Cegek, InformationFileChecksRefuseInTheirOrder) {
