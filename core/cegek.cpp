@@ -225,26 +225,22 @@ void TCegekForm::TorlesActExecute() {
   // The rows go in a transaction that commits only after the database has gone: a failed drop
   // leaves both, and a failed commit leaves a row whose database is missing, which deleting it
   // again finishes.
-  if (!r.begin()) {
-    Figyelmeztetes(QStringLiteral("Hiba történt a céges bejegyzések eltávolítása közben! A cég törlése nem sikerült!"));
-    return;
-  }
-  if (r.execCount(QStringLiteral("delete from cegek where id=%1").arg(id)) < 0 ||
-      r.execCount(QStringLiteral("delete from jogosultsagok where cegid=%1").arg(id)) < 0) {
-    r.rollback();
-    Figyelmeztetes(QStringLiteral("Hiba történt a céges bejegyzések eltávolítása közben! A cég törlése nem sikerült!"));
+  const QString hibaUzenet = QStringLiteral("Hiba történt a céges bejegyzések eltávolítása közben! A cég törlése nem sikerült!");
+  db::Transaction t(r);
+  if (!t || r.execCount(QStringLiteral("delete from cegek where id=?"), {id}) < 0 ||
+      r.execCount(QStringLiteral("delete from jogosultsagok where cegid=?"), {id}) < 0) {
+    Figyelmeztetes(hibaUzenet);
     return;
   }
   const db::ConnectParams p = szerverParameterek(r);
   if (db::isSafeIdentifier(adatbazis) && r.engine().databaseExists(p, adatbazis, nullptr) &&
       !r.engine().dropDatabase(p, adatbazis, nullptr)) {
-    r.rollback();
+    t.rollback();
     Figyelmeztetes(QStringLiteral("A cég adatbázisának eltávolítása a kiszolgálóról nem sikerült!\r(Ennek lehetséges oka, hogy az "
                                   "adatbázis épp használatban van!)"));
     return;
   }
-  if (!r.commit())
-    Figyelmeztetes(QStringLiteral("Hiba történt a céges bejegyzések eltávolítása közben! A cég törlése nem sikerült!"));
+  if (!t.commit()) Figyelmeztetes(hibaUzenet);
   frissites(0);
 }
 
@@ -351,7 +347,7 @@ bool TCegekForm::AdatbazisMentes(const QString& utvonal, bool rendszer, const QS
   Homokora h;
   const bool csendes = cegId > 0;
   db::Connection& r = DataModule1().RendszerConnection;
-  if (csendes) wwDBGrid1->Lekerdez(r, QStringLiteral("select * from cegek where id=%1").arg(cegId));
+  if (csendes) wwDBGrid1->Lekerdez(r, QStringLiteral("select * from cegek where id=%1").arg(cegId));  // the grid takes no bound values; an int
   mentes::MentesFeladat f;
   f.szerver = szerverParameterek(r);
   f.cel = utvonal;

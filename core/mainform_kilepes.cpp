@@ -92,7 +92,7 @@ void TMainForm::AutomataMentes(int cegId) {
     const mentes::AutomataBeallitasok b = mentes::AutomataBeallitasokOlvasasa(m.ProgramUtvonal);
     if (b.mod == 0 || !SzerverEzAGep(m)) return;
     if (!QFileInfo(b.mappa).isDir() && !QDir().mkdir(b.mappa)) return;
-    auto q = DataModule1().RendszerConnection.select(QStringLiteral("select * from cegek where id=%1").arg(cegId));
+    auto q = DataModule1().RendszerConnection.select(QStringLiteral("select * from cegek where id=?"), {cegId});
     if (!q || !q->next()) return;
     const QString cegnev = q->value(QStringLiteral("CEGNEV")).toString();
     const QString adatbazis = q->value(QStringLiteral("ADATBAZIS")).toString();
@@ -132,7 +132,7 @@ bool TMainForm::FormCloseQuery() {
                     .trimmed()
                     .toInt();
   if (!c || !r.isOpen() || d <= 0) return c;
-  auto q = r.select(QStringLiteral("select * from cegek where id=%1").arg(m.AktualisCegID));
+  auto q = r.select(QStringLiteral("select * from cegek where id=?"), {m.AktualisCegID});
   if (!q || !q->next()) return c;
   const QDateTime l = idopont(q->value(QStringLiteral("UTOLSOMENTES")));
   q.reset();

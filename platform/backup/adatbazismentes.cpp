@@ -31,7 +31,7 @@ qint64 meret(const QStringList& fajlok) {
 }  // namespace
 
 QString KovSorszamCheckOlvas(db::Connection& ceg) {
-  auto q = ceg.select(QStringLiteral("select ertek from beallitasok where cim='") + kKovSorszam + "'");
+  auto q = ceg.select(QStringLiteral("select ertek from beallitasok where cim=?"), {kKovSorszam});
   if (!q) return QStringLiteral("1");
   QString ertek;
   int db = 0;
@@ -45,8 +45,10 @@ QString KovSorszamCheckOlvas(db::Connection& ceg) {
 void KovSorszamCheckIr(db::Connection& ceg, const QString& ertek) {
   // Only "0" and "1" are ever written.
   const QString v = ertek == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
-  ceg.execBatch({QStringLiteral("delete from beallitasok where cim='") + kKovSorszam + "'",
-                 QStringLiteral("insert into beallitasok (cim,ertek) values ('") + kKovSorszam + "','" + v + "')"});
+  db::Transaction t(ceg);
+  if (t && ceg.execCount(QStringLiteral("delete from beallitasok where cim=?"), {kKovSorszam}) >= 0 &&
+      ceg.execCount(QStringLiteral("insert into beallitasok (cim,ertek) values (?,?)"), {kKovSorszam, v}) == 1)
+    t.commit();
 }
 
 MentesEredmeny AdatbazisMentese(const MentesFeladat& f, db::Connection& rendszerKapcsolat) {
@@ -113,8 +115,8 @@ MentesEredmeny AdatbazisMentese(const MentesFeladat& f, db::Connection& rendszer
   }
   if (!f.rendszer) {
     if (regi != QLatin1String("1") && ceg.isOpen()) KovSorszamCheckIr(ceg, QStringLiteral("0"));
-    if (rendszerKapcsolat.execCount(
-            QStringLiteral("UPDATE CEGEK SET BUILDNO=BUILDNO+1,UTOLSOMENTES=GETDATE() where ID=%1").arg(f.cegId)) != 1)
+    if (rendszerKapcsolat.execCount(QStringLiteral("UPDATE CEGEK SET BUILDNO=BUILDNO+1,UTOLSOMENTES=GETDATE() where ID=?"),
+                                    {f.cegId}) != 1)
       e.idopontHiba = true;
   }
   return e;
