@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "core/cegek.h"
+#include "core/mainform.h"
 #include "platform/backup/infofajl.h"
 #include "platform/backup/mentesfajlok.h"
 #include "platform/widgets/registergrid.h"
@@ -335,6 +336,20 @@ TEST_F(Cegek, BackupAndRestoreOnlyOnTheServerAndOneCompanyBacksUpTheWholeSystem)
     form(beta_)->MentActExecute();
     EXPECT_TRUE(menu_.isEmpty());
   }
+}
+
+TEST_F(Cegek, RenamingTheCurrentCompanyChangesTheMainWindowsCaption) {
+  TMainForm w;
+  w.FeliratCegnev->setToolTip(cegnev(beta_));
+  testsupport::DialogGuard d;
+  auto f = form(beta_);
+  f->SzerkesztoMegnyitas = [&](int id) {
+    EXPECT_TRUE(rc().exec("update CEGEK set CEGNEV='Átnevezett Kft.' where ID=?", {id}));
+    return id;
+  };
+  f->ModositActExecute();
+  EXPECT_EQ(w.FeliratCegnev->toolTip(), "Átnevezett Kft.");
+  EXPECT_EQ(f->wwDBGrid1->AktualisErtek("CEGNEV").toString(), "Átnevezett Kft.");
 }
 
 TEST_F(Cegek, KeysReachTheActions) {
