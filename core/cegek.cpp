@@ -433,7 +433,8 @@ bool TCegekForm::AdatbazisVisszatoltes(db::Connection& kapcsolat, const QString&
   }
   if (rendszerAdatbazis || teljesCege) {
     VisszatoltesCelAdatbazis = f.ertek(mentes::kSzakaszInfo, QStringLiteral("Adatbázis eredeti neve")).trimmed();
-    if (VisszatoltesCelAdatbazis.isEmpty() || !sajatAdatbazisNev(VisszatoltesCelAdatbazis)) {
+    const bool rendszerNev = VisszatoltesCelAdatbazis.compare(RendszerAdatbazisNev(), Qt::CaseInsensitive) == 0;
+    if (VisszatoltesCelAdatbazis.isEmpty() || !sajatAdatbazisNev(VisszatoltesCelAdatbazis) || rendszerNev != rendszerAdatbazis) {
       Figyelmeztetes(QStringLiteral("A mentésállomány (") + utvonal +
                      QStringLiteral(") nem tölthető be, mert az adatbázis eredeti nevét tároló bejegyzés hiányos!"));
       return false;
@@ -464,13 +465,19 @@ bool TCegekForm::AdatbazisVisszatoltes(db::Connection& kapcsolat, const QString&
 
   QCoreApplication::processEvents();
   const bool aktualis = !rendszerAdatbazis && !teljesCege && AktualisID() == Munkamenet().AktualisCegID;
-  if (aktualis) DataModule1().MainConnection.close();
   QString staging;
   if (!visszatoltesElokeszites(kapcsolat, utvonal, VisszatoltesCelAdatbazis, &staging)) return false;
   Homokora h;
+  // The company one works in is let go only now that its replacement is ready, and taken up
+  // again when the replacement fails.
+  db::Connection& main = DataModule1().MainConnection;
+  const bool mainNyitva = aktualis && main.isOpen();
+  const db::ConnectParams mainParameterek = main.params();
+  if (aktualis) main.close();
   QString hiba;
   if (!kapcsolat.engine().replaceDatabase(szerverParameterek(kapcsolat), staging, VisszatoltesCelAdatbazis, aktualis, &hiba)) {
     kapcsolat.engine().dropDatabase(szerverParameterek(kapcsolat), staging, nullptr);
+    if (mainNyitva) main.open(mainParameterek);
     visszatoltesHiba(kapcsolat, utvonal, hiba);
     return false;
   }

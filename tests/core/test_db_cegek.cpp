@@ -118,6 +118,9 @@ TEST_F(Cegek, AnotherCompanysBackupAsksFirstAndADamagedSetChangesNothing) {
   ASSERT_TRUE(f.open(QIODevice::ReadWrite));
   ASSERT_TRUE(f.resize(f.size() / 2));
   f.close();
+  auto mp = testsupport::serverParams();
+  mp.database = adatbazis(beta_);
+  ASSERT_TRUE(DataModule1().MainConnection.open(mp));
   {
     testsupport::DialogGuard d;
     d->answer(Answer::Yes, "visszatöltésére készül")
@@ -127,6 +130,7 @@ TEST_F(Cegek, AnotherCompanysBackupAsksFirstAndADamagedSetChangesNothing) {
     form(beta_)->Kivlasztottcgvisszatltse1Click();
   }
   EXPECT_EQ(checksum(beta_), changed);
+  EXPECT_TRUE(DataModule1().MainConnection.isOpen()) << "the company one works in stays open";
   EXPECT_EQ(leallitas_, 0);
 }
 
@@ -216,6 +220,15 @@ TEST_F(Cegek, InformationFileChecksRefuseInTheirOrder) {
     testsupport::DialogGuard d;
     d->expectMessage("Figyelmeztetés", "az adatbázis eredeti nevét tároló bejegyzés hiányos!");
     EXPECT_FALSE(form(alfa_)->AdatbazisVisszatoltes(rc(), path, false, true, true));
+  }
+  // A company of a whole restore never goes into the system database, nor the system into a company.
+  {
+    testsupport::DialogGuard d;
+    d->expectMessage("Figyelmeztetés", "hiányos!").expectMessage("Figyelmeztetés", "hiányos!");
+    writeInfo(gri, {{info, "Program típus", "S1"}, {info, "Adatbázis motor", motor}, {info, "Adatbázis eredeti neve", sys_}});
+    EXPECT_FALSE(form(alfa_)->AdatbazisVisszatoltes(rc(), path, false, true, true));
+    writeInfo(gri, {{info, "Program típus", "S1"}, {info, "Adatbázis motor", motor}, {info, "Adatbázis eredeti neve", adatbazis(alfa_)}});
+    EXPECT_FALSE(form(alfa_)->AdatbazisVisszatoltes(rc(), path, true, false, true));
   }
   writeInfo(gri, {{info, "Program típus", "S1"}, {info, "Adatbázis motor", motor}, {info, "Adatbázis eredeti neve", sys_}});
   {
