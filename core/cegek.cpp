@@ -158,8 +158,11 @@ void TCegekForm::FormShow() {
 }
 
 bool TCegekForm::GenerateQuery() {
-  const bool ok = wwDBGrid1->Lekerdez(DataModule1().RendszerConnection,
-                                      QStringLiteral("select * from cegek ") + QStringLiteral("order by ") + RendezoMezo + ' ' + Irany);
+  RegisterLekerdezes l;
+  l.tabla = QStringLiteral("cegek");
+  l.rendezoMezo = RendezoMezo;
+  l.csokkeno = Irany == QLatin1String("DESC");
+  const bool ok = wwDBGrid1->Lekerdez(DataModule1().RendszerConnection, l);
   RacsOszlopokBetolt(*wwDBGrid1, kRacsNev);
   if (TMainForm* f = MainForm()) f->LabelCegValasztas->setVisible(wwDBGrid1->SorokSzama() > 1);
   return ok;
@@ -347,7 +350,14 @@ bool TCegekForm::AdatbazisMentes(const QString& utvonal, bool rendszer, const QS
   Homokora h;
   const bool csendes = cegId > 0;
   db::Connection& r = DataModule1().RendszerConnection;
-  if (csendes) wwDBGrid1->Lekerdez(r, QStringLiteral("select * from cegek where id=%1").arg(cegId));  // the grid takes no bound values; an int
+  if (csendes) {
+    RegisterLekerdezes l;
+    l.tabla = QStringLiteral("cegek");
+    l.feltetel = QStringLiteral("id=?");
+    l.ertekek = {cegId};
+    l.rendezoMezo = QStringLiteral("CEGNEV");
+    wwDBGrid1->Lekerdez(r, l);
+  }
   mentes::MentesFeladat f;
   f.szerver = szerverParameterek(r);
   f.cel = utvonal;

@@ -12,7 +12,6 @@
 #include "core/jogosultsag.h"
 #include "core/mainform.h"
 #include "core/splash.h"
-#include "core/ui/ablaknyitok.h"
 #include "platform/backup/mentesfajlok.h"
 #include "platform/dialogs/dialogservice.h"
 
@@ -82,7 +81,7 @@ bool TMainForm::NAVStatusCegkilepesvaltasOk() {
                      "indítsa el azt, hogy a feladási folyamat sikeresen lezáruljon!") +
       QStringLiteral("\r\r") + kerdes;
   if (!kerdezIgen(QStringLiteral("Kérdés"), szoveg)) return true;
-  if (jog && SzamlakNyilvantartasa) SzamlakNyilvantartasa(1);
+  if (jog) SzamlakNyilvantartasa(1);
   return false;
 }
 
@@ -118,7 +117,14 @@ void TMainForm::AutomataMentes(int cegId) {
   }
 }
 
-void TMainForm::CegekKarbantartasa() { AblakMegnyitas(QStringLiteral("CegekForm"), this); }
+void TMainForm::KilepesEllenorzesekBekotese() {
+  // Leaving the company for another one: the online-reporting check, then the automatic backup.
+  CegkilepesEllenorzes = [this] {
+    if (!NAVStatusCegkilepesvaltasOk()) return false;
+    AutomataMentes(Munkamenet().AktualisCegID);
+    return true;
+  };
+}
 
 bool TMainForm::FormCloseQuery() {
   const TMainFormState& m = Munkamenet();
@@ -153,7 +159,7 @@ bool TMainForm::FormCloseQuery() {
                             QStringLiteral("\r") + visszaallithato + t + QStringLiteral("\r\r") +
                             QStringLiteral("Kívánja megnyitni a mentés elkészítésére szolgáló ablakot?"))) {
     c = false;
-    CegekKarbantartasa();
+    LabelCegKarbClick();
   }
   return c;
 }

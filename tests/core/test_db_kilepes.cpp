@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "core/mainform.h"
+#include "core/ui/ablaknyitok.h"
 #include "platform/backup/mentesfajlok.h"
 #include "tests/core/cegek_fixture.h"
 
@@ -56,8 +57,8 @@ TEST_F(Kilepes, AutomaticBackupOncePerDayOrEveryTimeAndKeptToTheNewest) {
   EXPECT_EQ(mentesek(), (QStringList{mentes::InfoFajlIrasra(nev), nev}));
   EXPECT_EQ(buildno(), b0 + 1);  // the second exit of the day made none
   beallit("Automatamentés programból", "2");
-  w_->AutomataMentes(ceg_);
-  EXPECT_EQ(buildno(), b0 + 2);  // overwritten
+  EXPECT_TRUE(w_->CegkilepesEllenorzes());  // leaving the company backs it up too
+  EXPECT_EQ(buildno(), b0 + 2);             // overwritten
   EXPECT_EQ(mentesek().size(), 2);
   // Daily backups with three kept: the oldest go with their information files.
   for (int d = 1; d <= 3; ++d) {
@@ -124,7 +125,10 @@ TEST_F(Kilepes, ExitQuestionAndBackupReminder) {
 
 TEST_F(Kilepes, PendingReportsAskBeforeLeaving) {
   int megnyitva = 0;
-  w_->SzamlakNyilvantartasa = [&](int jelzo) { megnyitva += jelzo; };
+  ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, [&](QWidget*, const QVariantList& p) {
+    megnyitva += p.value(0).toInt();
+    return QVariant();
+  });
   ASSERT_TRUE(DataModule1().MainConnection.execBatch(
       {"insert into beallitasok (cim,ertek) values ('NAVONLINE-USER','tech')",
        "insert into szamla (szamlaszam,szamlaev,szamlasorszam,kiallitonev,kiallitoadatok,ugyfelnev,ugyfeladatok,fizmodkod,kelt,"
@@ -141,10 +145,17 @@ TEST_F(Kilepes, PendingReportsAskBeforeLeaving) {
   }
   EXPECT_EQ(megnyitva, 1);
   {
+    // The same check stops a company switch.
+    testsupport::DialogGuard d;
+    d->answer(Answer::Yes, "adatszolgáltatása még nem teljesült!");
+    EXPECT_FALSE(w_->CegkilepesEllenorzes());
+  }
+  {
     testsupport::DialogGuard d;
     d->answer(Answer::No, "500 ezer forint bírsággal");
     EXPECT_TRUE(w_->FormCloseQuery());
   }
+  ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, {});
   // A training company is not checked.
   Munkamenet().OktatasiVerzio = true;
   testsupport::DialogGuard d;
