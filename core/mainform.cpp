@@ -135,10 +135,18 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
-  AblakMeretMent(this);
-  DataModule1().MainConnection.close();
-  DataModule1().RendszerConnection.close();
+  if (!FormCloseQuery()) {
+    e->ignore();
+    return;
+  }
+  FormClose();
   e->accept();
+}
+
+void TMainForm::FormClose() {
+  DataModule1().RendszerConnection.close();
+  DataModule1().MainConnection.close();
+  AblakMeretMent(this);
 }
 
 // ---- start-up ---------------------------------------------------------------------------
