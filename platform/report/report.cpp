@@ -620,30 +620,40 @@ void drawPage(QPainter& p, const Document& doc, int pageIndex, double k, const P
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  const QFont::HintingPreference hinting = QFont::PreferNoHinting;
+  Font lastFont;
+  lastFont.pointSize = -1;
+  QColor lastColor;
   for (const DrawItem& it : page.items) {
     const QRectF r = px(it.rect);
     switch (it.kind) {
       case ElementKind::Text: {
-        QFont f = qfont(it.font);
-        f.setHintingPreference(hinting);
-        p.setFont(f);
-        p.setPen(it.color);
+        if (!(it.font == lastFont)) {
+          lastFont = it.font;
+          p.setFont(qfont(it.font));
+        }
+        if (it.color != lastColor) {
+          lastColor = it.color;
+          p.setPen(it.color);
+        }
         const double lh = it.lineHeight * k;
         const bool single = it.lines.size() == 1;
         const Qt::Alignment h = it.align & Qt::AlignHorizontal_Mask;
         const Qt::Alignment v = single ? (it.align & Qt::AlignVertical_Mask) : Qt::AlignTop;
-        p.save();
-        p.setClipRect(r.adjusted(-k, -k, k, k));  // a cut element stays inside its frame
+        if (it.clipMark) {
+          p.save();
+          p.setClipRect(r);  // a cut element stays inside the paper
+        }
         for (qsizetype i = 0; i < it.lines.size(); ++i) {
           const QRectF lr = single ? r : QRectF(r.x(), r.y() + double(i) * lh, r.width(), lh);
           p.drawText(lr, int(h | (v ? v : Qt::AlignTop)) | Qt::TextSingleLine | Qt::TextDontClip,
                      pageText(it.lines[i], pageIndex + 1, doc.pageCount()));
         }
-        p.restore();
+        if (it.clipMark) p.restore();
         break;
       }
       case ElementKind::RichText: {
+        lastColor = QColor();
+        lastFont.pointSize = -1;
         if (!it.html) break;
         QTextDocument d;
         d.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(refDevice()));
@@ -672,6 +682,7 @@ void drawPage(QPainter& p, const Document& doc, int pageIndex, double k, const P
         break;
       }
       case ElementKind::Line: {
+        lastColor = QColor();
         QPen pen(it.penColor, std::max(0.05, it.penWidth) * k);
         pen.setCapStyle(Qt::FlatCap);
         p.setPen(pen);
@@ -684,6 +695,7 @@ void drawPage(QPainter& p, const Document& doc, int pageIndex, double k, const P
         break;
       }
       case ElementKind::Rect: {
+        lastColor = QColor();
         p.setPen(it.penWidth > 0 ? QPen(it.penColor, it.penWidth * k) : QPen(Qt::NoPen));
         p.setBrush(it.fill.isValid() ? QBrush(it.fill) : QBrush(Qt::NoBrush));
         p.drawRect(r);
@@ -691,6 +703,7 @@ void drawPage(QPainter& p, const Document& doc, int pageIndex, double k, const P
         break;
       }
       case ElementKind::Image: {
+        lastColor = QColor();
         if (it.image && !it.image->isNull()) {
           p.drawImage(r, *it.image);
         } else {
@@ -705,6 +718,7 @@ void drawPage(QPainter& p, const Document& doc, int pageIndex, double k, const P
       }
     }
     if (it.clipMark) {
+      lastColor = QColor();
       // A small red wedge at the cut edge shows that the element went on beyond the paper.
       const double s = 1.5 * k;
       QPolygonF tri;
