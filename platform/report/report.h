@@ -28,6 +28,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <deque>
 #include <vector>
 
 class QAbstractItemModel;
@@ -127,7 +128,7 @@ class Band {
   QString groupField;            // group header/footer: the field that starts a new group
   bool keepTogether = false;     // group header: move the whole group to a new page if it fits there
   bool newPageBefore = false;
-  std::vector<Element> elements;
+  std::deque<Element> elements;  // references to elements stay valid as more are added
   // Runs before the band is placed, once per placement; it may hide the band (visible = false)
   // or change its elements. Changes last until changed back, as on a designed report.
   std::function<void(Band&, const Context&)> beforePrint;
