@@ -249,14 +249,19 @@ TEST_F(ReportTest, PreviewPageMatchesThePdfPage) {
   }
 }
 
-TEST_F(ReportTest, FailedPdfLeavesNoFileAndKeepsAnOldOne) {
+TEST_F(ReportTest, FailedPdfLeavesNoFile) {
   auto r = listReport(3);
   const Document d = r->layout();
   QString err;
   EXPECT_FALSE(writePdf(d, dir_.filePath("nincs/ilyen/mappa/r.pdf"), PdfOptions(), &err));
   EXPECT_FALSE(err.isEmpty());
   EXPECT_FALSE(QFile::exists(dir_.filePath("nincs/ilyen/mappa/r.pdf")));
-  // A folder that cannot be written: the old file stays as it was.
+}
+
+TEST_F(ReportTest, PdfThatCannotBeWrittenKeepsTheOldFile) {
+  auto r = listReport(3);
+  const Document d = r->layout();
+  QString err;
   const QString ro = dir_.filePath("ro");
   QDir().mkpath(ro);
   QFile old(ro + "/r.pdf");
