@@ -37,10 +37,7 @@ class Homokora {
 
 db::ConnectParams SzerverParameterek(db::Connection& kapcsolat) {
   db::ConnectParams p = kapcsolat.params();
-  if (p.dataSource.isEmpty()) {
-    const TMainFormState& m = Munkamenet();
-    p = db::ConnectParams{m.SQLFelhasznalo, m.SQLJelszo, QString(), m.SQLAdatforras};
-  }
+  if (p.dataSource.isEmpty()) return Adatforras().Parameterek();
   p.database = QStringLiteral("master");
   return p;
 }
@@ -60,12 +57,6 @@ void Folyamatszoveg(QLabel* cimke, const QString& szoveg) {
   QCoreApplication::processEvents();
 }
 
-bool SzerverEzASzamitogep(const QString& adatforras) {
-  const QString szerver = db::DataSource::parse(adatforras).server;
-  const QString gep = Munkamenet().Szamitogepnev;
-  return db::isThisComputer(szerver) || (!gep.isEmpty() && szerver.compare(gep, Qt::CaseInsensitive) == 0);
-}
-
 QString AlapertelmezettSQLJelszo() {
   return RegistryOlvas(0, QString(), QStringLiteral("Alapértelmezett SQL jelszó"), QString());
 }
@@ -77,9 +68,8 @@ QString RegiAlapertelmezettSQLJelszo() {
 int SQLSzolgaltatasInditas(const QString&, const QString&, QLabel* cimke) {
   // There is no service to start: SQLite needs its data folder, PostgreSQL must answer.
   Folyamatszoveg(cimke, QStringLiteral("Adatbázis-kiszolgáló futásának ellenőrzése"));
-  const TMainFormState& m = Munkamenet();
-  const db::ConnectParams p{m.SQLFelhasznalo, m.SQLJelszo, QStringLiteral("master"), m.SQLAdatforras};
-  return db::currentEngine().startLocalServer(p, nullptr) ? 1 : -1;
+  const TAdatforras f = Adatforras();
+  return f.Motor->startLocalServer(f.Parameterek(), nullptr) ? 1 : -1;
 }
 
 QString UjAdatbazisNev(const QString& cegnev) {
@@ -110,34 +100,34 @@ namespace {
 // Step 1: the login to the server on SzerverConnection.
 bool SzerverBejelentkezes() {
   TMainFormState& m = Munkamenet();
+  const TAdatforras f = Adatforras();
   db::Connection& szerver = DataModule1().SzerverConnection;
   const QString master = QStringLiteral("master");
   const QString sqlpass = RegistryOlvas(0, QString(), QStringLiteral("SQLPASS"), QString());
   const QString oldsqlpass = RegistryOlvas(0, QString(), QStringLiteral("OLDSQLPASS"), QString());
   if (!sqlpass.isEmpty() || !oldsqlpass.trimmed().isEmpty())
-    return AdatbazisKapcsolodas(szerver, m.SQLJelszo, m.SQLFelhasznalo, master, m.SQLAdatforras, false);
+    return AdatbazisKapcsolodas(szerver, f.Jelszo, f.Felhasznalo, master, f.Adatforras, false);
 
   // The first connection from this computer: the configured password, then the installation's
   // older default, then the empty one. A server that took longer than 0.0001 day to refuse the
   // first attempt is taken as unreachable.
   QElapsedTimer ido;
   ido.start();
-  if (AdatbazisKapcsolodas(szerver, m.SQLJelszo, m.SQLFelhasznalo, master, m.SQLAdatforras, true)) {
+  if (AdatbazisKapcsolodas(szerver, f.Jelszo, f.Felhasznalo, master, f.Adatforras, true)) {
     RegistryIr(0, QString(), QStringLiteral("OLDSQLPASS"), QStringLiteral("0"));
     return true;
   }
   if (ido.elapsed() > 8640) {
-    KiszolgaloHibaUzenet(m.SQLAdatforras);
+    KiszolgaloHibaUzenet(f.Adatforras);
     return false;
   }
   const QString regi = RegiAlapertelmezettSQLJelszo();
-  if (!regi.isEmpty() && regi != m.SQLJelszo &&
-      AdatbazisKapcsolodas(szerver, regi, m.SQLFelhasznalo, master, m.SQLAdatforras, true)) {
+  if (!regi.isEmpty() && regi != f.Jelszo && AdatbazisKapcsolodas(szerver, regi, f.Felhasznalo, master, f.Adatforras, true)) {
     m.SQLJelszo = regi;
     RegistryIr(0, QString(), QStringLiteral("OLDSQLPASS"), QStringLiteral("1"));
     return true;
   }
-  if (AdatbazisKapcsolodas(szerver, QString(), m.SQLFelhasznalo, master, m.SQLAdatforras, false)) {
+  if (AdatbazisKapcsolodas(szerver, QString(), f.Felhasznalo, master, f.Adatforras, false)) {
     m.SQLJelszo.clear();
     RegistryIr(0, QString(), QStringLiteral("SQLPASS"), QString());
     return true;
@@ -171,7 +161,8 @@ bool AdatbazisMegnyitasVagyLetrehozas(db::Connection& kapcsolat, const QString& 
   bool sikertelen = false;
   while (!kapcsolat.isOpen() && !sikertelen) {
     Folyamatszoveg(cimke, QStringLiteral("Kapcsolódás a ") + fajta + QStringLiteral("hoz"));
-    if (AdatbazisKapcsolodas(kapcsolat, m.SQLJelszo, m.SQLFelhasznalo, nev, m.SQLAdatforras, true)) {
+    const TAdatforras f = Adatforras();
+    if (AdatbazisKapcsolodas(kapcsolat, f.Jelszo, f.Felhasznalo, nev, f.Adatforras, true)) {
       eredmeny = EkezetVizsgalat(kapcsolat);
       break;
     }
@@ -190,7 +181,7 @@ bool AdatbazisMegnyitasVagyLetrehozas(db::Connection& kapcsolat, const QString& 
                    QStringLiteral("(Az adatbázisban lévő összes adat el fog veszni!)"),
                QStringLiteral("Figyelem"), false))
       motor.dropDatabase(sp, nev, nullptr);
-    if (SzerverEzASzamitogep(m.SQLAdatforras)) {
+    if (Adatforras().EzASzamitogep) {
       // Files of an earlier installation that would be in the way of the new database.
       const QStringList fajlok = motor.databaseFiles(sp, nev);
       bool van = false;

@@ -5,6 +5,8 @@
 // loading the postcode file.
 #include <QString>
 
+#include "core/adatforras.h"
+
 class QLabel;
 namespace db {
 class Connection;
@@ -20,9 +22,6 @@ QString RendszerAdatbazisNev();
 // start could fail unexpectedly, so the user setting "Running"/"SQLAgent" is left as it is.
 int SQLSzolgaltatasInditas(const QString& szamitogep, const QString& szolgaltatas, QLabel* cimke);
 
-// Whether the server part of a data source is this computer (compared exactly, without regard
-// to case: "PC1" is not "PC10").
-bool SzerverEzASzamitogep(const QString& adatforras);
 
 // The two default passwords of the server login are settings of the installation (machine
 // store, no section); empty when the installation gives none.

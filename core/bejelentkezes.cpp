@@ -2,17 +2,13 @@
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QKeyEvent>
-#include <QShowEvent>
 
-#include "core/ablakszinek.h"
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/jelszo.h"
 #include "core/jogosultsag.h"
 #include "core/keptar.h"
 #include "core/mainform_state.h"
-#include "platform/widgets/ablakkeret.h"
 
 QString BelephetoCegekSQL(int felhasznaloId) {
   return QStringLiteral("select c.ID,c.CEGNEV from CEGEK c where c.ID not in \r\n") +
@@ -20,10 +16,8 @@ QString BelephetoCegekSQL(int felhasznaloId) {
          QStringLiteral(" and j.LETILTOTTFUNKCIO='CEG_BELEPES') \r\n") + QStringLiteral("order by c.CEGNEV");
 }
 
-TBejelentkezesForm::TBejelentkezesForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("BejelentkezesForm"));
-  keret_ = new AblakKeret(this);
-  JelszoPanel = new QWidget(keret_->Tartalom);
+TBejelentkezesForm::TBejelentkezesForm(QWidget* parent) : TAblak(QStringLiteral("BejelentkezesForm"), parent) {
+  JelszoPanel = new QWidget(Tartalom());
   JelszoPanel->setObjectName(QStringLiteral("JelszoPanel"));
   auto* fl = new QFormLayout(JelszoPanel);
   EditLogin = new QLineEdit(JelszoPanel);
@@ -35,46 +29,29 @@ TBejelentkezesForm::TBejelentkezesForm(QWidget* parent) : QDialog(parent) {
   EditPassword->setEchoMode(QLineEdit::Password);
   fl->addRow(QStringLiteral("Felhasználónév:"), EditLogin);
   fl->addRow(QStringLiteral("Jelszó:"), EditPassword);
-  CegvalPanel = new QWidget(keret_->Tartalom);
+  CegvalPanel = new QWidget(Tartalom());
   CegvalPanel->setObjectName(QStringLiteral("CegvalPanel"));
   auto* cl = new QVBoxLayout(CegvalPanel);
   CegekLista = new QListWidget(CegvalPanel);
   CegekLista->setObjectName(QStringLiteral("CegekLista"));
   cl->addWidget(CegekLista);
-  keret_->TartalomLayout->addWidget(JelszoPanel);
-  keret_->TartalomLayout->addWidget(CegvalPanel);
-  OKBtn = keret_->Gomb(QStringLiteral("OKBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10));
-  MegseBtn = keret_->Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"));
+  TartalomLayout()->addWidget(JelszoPanel);
+  TartalomLayout()->addWidget(CegvalPanel);
+  OKBtn = Gomb(QStringLiteral("OKBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10), QStringLiteral("Rendben"));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(), QStringLiteral("Megse"));
+  MegerositoGomb(OKBtn);
   connect(OKBtn, &QPushButton::clicked, this, [this] { RendbenActExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(CegekLista, &QListWidget::itemDoubleClicked, this, [this] { CegekListaDblClick(); });
-  for (QWidget* w : {static_cast<QWidget*>(EditLogin), static_cast<QWidget*>(EditPassword),
-                     static_cast<QWidget*>(CegekLista)})
-    w->installEventFilter(this);
   resize(420, 320);
 }
 
-TBejelentkezesForm::~TBejelentkezesForm() { delete keret_; }
-
-void TBejelentkezesForm::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) {
-    FormShow();
-    FormActivate();
-  }
-}
-
 void TBejelentkezesForm::SzinekBeallitasa() {
-  AblakKeretSzinek(*keret_);
-  keret_->Kep(KepTar().Kep(cegMod() ? QStringLiteral("BigCegek") : QStringLiteral("BigBejelentkezes")));
-  OKBtn->setIcon(KepTar().Ikon(QStringLiteral("Rendben")));
-  MegseBtn->setIcon(KepTar().Ikon(QStringLiteral("Megse")));
+  TAblak::SzinekBeallitasa();
+  FejlecKep(cegMod() ? QStringLiteral("BigCegek") : QStringLiteral("BigBejelentkezes"));
 }
 
 void TBejelentkezesForm::FormShow() {
-  SzinekBeallitasa();
-  OKBtn->setDefault(!Munkamenet().EnterNavigacio);
-  OKBtn->setAutoDefault(false);
   JelszoPanel->hide();
   CegvalPanel->hide();
   QString cim;
@@ -99,16 +76,7 @@ void TBejelentkezesForm::FormShow() {
                                      QStringLiteral("Rendszergazda")));
     EditPassword->setFocus();
   }
-  keret_->Cim(cim);
-  setWindowTitle(cim);
-}
-
-bool TBejelentkezesForm::eventFilter(QObject* o, QEvent* e) {
-  if (EnterNavigacioBillentyu(e)) {
-    focusNextChild();
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
+  Cim(cim);
 }
 
 void TBejelentkezesForm::CegekListaDblClick() { RendbenActExecute(); }
@@ -148,13 +116,4 @@ void TBejelentkezesForm::RendbenActExecute() {
   }
   EditLogin->setFocus();
   Figyelmeztetes(QStringLiteral("A felhasználónév és jelszó páros nem megfelelő!"));
-}
-
-void TBejelentkezesForm::FormActivate() { AblakPozicioBetolt(this); }
-
-void TBejelentkezesForm::FormClose() { AblakPozicioMent(this); }
-
-void TBejelentkezesForm::done(int r) {
-  FormClose();
-  QDialog::done(r);
 }

@@ -1,25 +1,23 @@
 #pragma once
 // The login dialog: in mode "FELHASZNALOK" it logs a user in, in any other mode ("CEGEK") it
 // lets the logged-in user choose a company.
-#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
-class AblakKeret;
+#include "core/ui/ablak.h"
 
-class TBejelentkezesForm : public QDialog {
+class TBejelentkezesForm : public TAblak {
+  Q_OBJECT
+
  public:
   explicit TBejelentkezesForm(QWidget* parent = nullptr);
-  ~TBejelentkezesForm() override;
   QString Mod;
 
-  void FormShow();
+  void FormShow() override;
   void RendbenActExecute();
   void CegekListaDblClick();
-  void SzinekBeallitasa();
-  void FormActivate();
-  void FormClose();
+  void SzinekBeallitasa() override;
 
   QWidget* JelszoPanel;
   QWidget* CegvalPanel;
@@ -28,15 +26,8 @@ class TBejelentkezesForm : public QDialog {
   QListWidget* CegekLista;
   QPushButton* OKBtn;
   QPushButton* MegseBtn;
-  AblakKeret* Keret() const { return keret_; }
-
- protected:
-  void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
-  void done(int r) override;
 
  private:
-  AblakKeret* keret_;
   bool cegMod() const { return Mod != QLatin1String("FELHASZNALOK"); }
 };
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QShowEvent>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -11,14 +10,12 @@
 
 #include "core/adatbazis.h"
 #include "core/cegesadatbazis.h"
-#include "core/ablakszinek.h"
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/keptar.h"
 #include "core/mainform_state.h"
 #include "core/splash.h"
 #include "core/sqlhelpers.h"
-#include "platform/widgets/ablakkeret.h"
 
 namespace {
 QCheckBox* doboz(QWidget* szulo, const char* nev, const char* felirat) {
@@ -29,18 +26,16 @@ QCheckBox* doboz(QWidget* szulo, const char* nev, const char* felirat) {
 }  // namespace
 
 TCegekModForm::TCegekModForm(QWidget* parent)
-    : QDialog(parent), CegLetrehozConnection(QStringLiteral("CegLetrehozConnection")),
+    : TAblak(QStringLiteral("CegekModForm"), parent), CegLetrehozConnection(QStringLiteral("CegLetrehozConnection")),
       ForrasConnection(QStringLiteral("ForrasConnection")) {
-  setObjectName(QStringLiteral("CegekModForm"));
-  keret_ = new AblakKeret(this);
-  keret_->Kep(KepTar().Kep(QStringLiteral("BigCegek")));
+  FejlecKep(QStringLiteral("BigCegek"));
   auto* fl = new QFormLayout;
-  DBCegekCegnev = new QLineEdit(keret_->Tartalom);
+  DBCegekCegnev = new QLineEdit(Tartalom());
   DBCegekCegnev->setObjectName(QStringLiteral("DBCegekCegnev"));
   DBCegekCegnev->setMaxLength(100);
   fl->addRow(QStringLiteral("Cégnév:"), DBCegekCegnev);
-  keret_->TartalomLayout->addLayout(fl);
-  GBAdatatvet = new QGroupBox(keret_->Tartalom);
+  TartalomLayout()->addLayout(fl);
+  GBAdatatvet = new QGroupBox(Tartalom());
   GBAdatatvet->setObjectName(QStringLiteral("GBAdatatvet"));
   auto* gl = new QGridLayout(GBAdatatvet);
   CBAtvet = doboz(GBAdatatvet, "CBAtvet", "Adatok átvétele másik cégből");
@@ -62,35 +57,19 @@ TCegekModForm::TCegekModForm(QWidget* parent)
     gl->addWidget(cb, 1 + i / 2, i % 2);
     ++i;
   }
-  keret_->TartalomLayout->addWidget(GBAdatatvet);
-  MentesBtn = keret_->Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Mentés [F10]"), QKeySequence(Qt::Key_F10));
-  MegseBtn = keret_->Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"));
-  MentesBtn->setIcon(KepTar().Ikon(QStringLiteral("Rendben")));
-  MegseBtn->setIcon(KepTar().Ikon(QStringLiteral("Megse")));
+  TartalomLayout()->addWidget(GBAdatatvet);
+  MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Mentés [F10]"), QKeySequence(Qt::Key_F10), QStringLiteral("Rendben"));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(), QStringLiteral("Megse"));
+  MegerositoGomb(MentesBtn);
   connect(MentesBtn, &QPushButton::clicked, this, [this] { MentesActExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(CBAtvet, &QCheckBox::clicked, this, [this] { CBAtvetClick(); });
-  DBCegekCegnev->installEventFilter(this);
   resize(520, 200);
 }
-
-TCegekModForm::~TCegekModForm() { delete keret_; }
 
 QList<QCheckBox*> TCegekModForm::tablaDobozok() const {
   return {CBTablaAFAKULCS, CBTablaFIZMOD, CBTablaCSOPORTOKP, CBTablaCSOPORTOKT, CBTablaIRSZ,
           CBTablaMEGJEGYSABLON, CBTablaUGYFEL, CBTablaTERMEK, CBTablaBEALLITASOK};
-}
-
-void TCegekModForm::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous() && !megnyitva_) {
-    megnyitva_ = true;
-    FormShow();
-  }
-}
-
-void TCegekModForm::SzinekBeallitasa() {
-  AblakKeretSzinek(*keret_);
 }
 
 void TCegekModForm::CBAllapotAllitas() {
@@ -101,8 +80,6 @@ void TCegekModForm::CBAllapotAllitas() {
 void TCegekModForm::CBAtvetClick() { CBAllapotAllitas(); }
 
 void TCegekModForm::FormShow() {
-  SzinekBeallitasa();
-  MentesBtn->setDefault(!Munkamenet().EnterNavigacio);
   GBAdatatvet->hide();
   CBAtvet->setChecked(false);
   CBAtvetClick();
@@ -131,7 +108,7 @@ void TCegekModForm::FormShow() {
   // The height follows the copy group; the width stays wide enough for the header.
   resize(qMax(width(), 520), sizeHint().height());
   AblakKozepre(this, parentWidget());
-  keret_->Cim(windowTitle());
+  Cim(windowTitle());
   DBCegekCegnev->setFocus();
   MentettID = 0;
 }
@@ -207,8 +184,7 @@ void TCegekModForm::ujCegVisszavonasa(const QString& adatbazis, bool adatbazisVo
   db::Connection& rc = DataModule1().RendszerConnection;
   rc.exec(QStringLiteral("delete from CEGEK where ID=%1").arg(MentettID));
   if (!adatbazisVolt) {
-    const db::ConnectParams p{Munkamenet().SQLFelhasznalo, Munkamenet().SQLJelszo, QStringLiteral("master"),
-                              Munkamenet().SQLAdatforras};
+    const db::ConnectParams p = Adatforras().Parameterek();
     if (rc.engine().databaseExists(p, adatbazis, nullptr)) rc.engine().dropDatabase(p, adatbazis, nullptr);
   }
   MentettID = 0;
@@ -216,15 +192,15 @@ void TCegekModForm::ujCegVisszavonasa(const QString& adatbazis, bool adatbazisVo
 
 bool TCegekModForm::ujCegLetrehozasa() {
   const bool atvet = CBAtvet->isChecked() && ForrasCegCombo->currentIndex() >= 0;
-  const TMainFormState& m = Munkamenet();
+  const TAdatforras af = Adatforras();
   if (atvet) {
     const QString forras = ForrasCegCombo->currentData().toStringList().value(1);
-    if (!AdatbazisKapcsolodas(ForrasConnection, m.SQLJelszo, m.SQLFelhasznalo, forras, m.SQLAdatforras, false)) {
+    if (!AdatbazisKapcsolodas(ForrasConnection, af.Jelszo, af.Felhasznalo, forras, af.Adatforras, false)) {
       ujCegVisszavonasa(adatbazis_, true);
       return false;
     }
   }
-  const db::ConnectParams p{m.SQLFelhasznalo, m.SQLJelszo, QStringLiteral("master"), m.SQLAdatforras};
+  const db::ConnectParams p = af.Parameterek();
   const bool adatbazisVolt = DataModule1().RendszerConnection.engine().databaseExists(p, adatbazis_, nullptr);
   TFolyamatbanForm& f = Folyamatban();
   f.Mutat();
@@ -321,54 +297,35 @@ bool TCegekModForm::CopySQLTable(const QString& kulcs, const QString& tabla, con
   QStringList irott;
   for (const QString& m : celMezok)
     if (!(kulcs.isEmpty() && m.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)) irott << m;
-  QStringList jelek;
-  for (int i = 0; i < irott.size(); ++i) jelek << QStringLiteral("?");
   // One transaction: the table is emptied and filled with the source's rows and their own ids,
   // then its numbering moves past the largest id; a failure leaves the table as it was.
-  if (!cel.begin() || !cel.exec(QStringLiteral("DELETE FROM ") + tabla)) {
-    if (cel.inTransaction()) cel.rollback();
+  db::Transaction t(cel);
+  if (!t || !cel.exec(QStringLiteral("DELETE FROM ") + tabla)) {
+    t.rollback();
     Figyelmeztetes(QStringLiteral("Az új céghez létrehozott adatbázis ") + tabla + QStringLiteral(" táblájának kiürítése nem sikerült!"));
     return vege(false);
   }
-  QSqlQuery ins(cel.db());
-  bool ok = ins.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, irott.join(','), jelek.join(',')));
   int sor = 0;
   f.ProgressBar1->setRange(0, forras->size() > 0 ? forras->size() : 0);
   f.ProgressBar1->setVisible(true);
-  while (ok && forras->next()) {
-    for (int i = 0; i < irott.size(); ++i) {
-      const QString& m = irott[i];
-      ins.bindValue(i, m.compare(QLatin1String("BUILDNO"), Qt::CaseInsensitive) == 0 ? QVariant(0)
-                                                                                      : db::storageValue(forras->value(m)));
-    }
-    ok = ins.exec();
+  bool ok = cel.insertRows(tabla, irott, [&](QVariantList& ertekek) {
+    if (!forras->next()) return false;
+    for (const QString& m : irott)
+      ertekek << (m.compare(QLatin1String("BUILDNO"), Qt::CaseInsensitive) == 0 ? QVariant(0) : forras->value(m));
     f.ProgressBar1->setValue(++sor);
     if (sor % 200 == 0) QApplication::processEvents();
-  }
-  ok = ok && cel.resetIdentity(tabla) && cel.commit();
+    return true;
+  });
+  ok = ok && cel.resetIdentity(tabla) && t.commit();
   if (!ok) {
-    if (cel.inTransaction()) cel.rollback();
+    t.rollback();
     Figyelmeztetes(QStringLiteral("A(z) ") + felirat + QStringLiteral(" átvétele során hiba lépett fel!"));
     return vege(false);
   }
   return vege(true);
 }
 
-bool TCegekModForm::eventFilter(QObject* o, QEvent* e) {
-  if (o == DBCegekCegnev && EnterNavigacioBillentyu(e)) {
-    focusNextChild();
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
-}
-
 void TCegekModForm::FormClose() {
-  AblakPozicioMent(this);
   CegLetrehozConnection.close();
   ForrasConnection.close();
-}
-
-void TCegekModForm::done(int r) {
-  FormClose();
-  QDialog::done(r);
 }

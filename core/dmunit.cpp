@@ -4,9 +4,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "core/adatforras.h"
 #include "core/common.h"
 #include "core/mainform_state.h"
-#include "platform/db/sqliteengine.h"
 
 TDataModule1::TDataModule1()
     : MainConnection(QStringLiteral("MainConnection")),
@@ -16,7 +16,7 @@ TDataModule1::TDataModule1()
 }
 
 void TDataModule1::MotorFrissites() {
-  const db::Engine& e = db::currentEngine();
+  const db::Engine& e = *Adatforras().Motor;
   for (db::Connection* c : {&MainConnection, &RendszerConnection, &SzerverConnection})
     if (&c->engine() != &e) c->setEngine(e);
 }
@@ -73,12 +73,7 @@ void KiszolgaloHibaUzenet(const QString& adatforras) {
     << QStringLiteral("Lehetséges okok:");
   const QString zaro = QStringLiteral("További információk a Súgóban, illetve a ") + TamogatasiOldal() +
                        QStringLiteral(" oldalon olvashatók!");
-  const QString szerver = db::DataSource::parse(adatforras).server;
-  // The server is this computer only when the server part names it exactly.
-  const bool helyi = db::isThisComputer(szerver) ||
-                     (!Munkamenet().Szamitogepnev.isEmpty() &&
-                      szerver.compare(Munkamenet().Szamitogepnev, Qt::CaseInsensitive) == 0);
-  if (!helyi) {
+  if (!SzerverEzASzamitogep(adatforras)) {
     s << QStringLiteral("- a kiszolgáló tűzfala blokkolja a számítógép hálózaton keresztül történő kapcsolódását")
       << QStringLiteral("- a kiszolgáló gép neve nem megfelelően lett megadva a telepítés során")
       << QStringLiteral("- a kiszolgáló gép nincs bekapcsolva")

@@ -5,10 +5,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QTimer>
 
-#include "core/ablakszinek.h"
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/jelszo.h"
@@ -18,7 +16,6 @@
 #include "core/mainform_state.h"
 #include "core/sqlhelpers.h"
 #include "platform/dialogs/dialogservice.h"
-#include "platform/widgets/ablakkeret.h"
 #include "platform/widgets/registergrid.h"
 
 namespace {
@@ -36,37 +33,31 @@ const QString kRacsNev = QStringLiteral("Felhasználói fiókok karbantartása")
 
 // ---- list -------------------------------------------------------------------------------
 
-TFelhasznalokForm::TFelhasznalokForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("FelhasznalokForm"));
-  setWindowTitle(QStringLiteral("Felhasználói fiókok karbantartása"));
-  keret_ = new AblakKeret(this);
-  keret_->Cim(windowTitle());
-  keret_->Kep(KepTar().Kep(QStringLiteral("BigBejelentkezes")));
-  KeresesLabel = new QLabel(kKeresesTipp, keret_->Tartalom);
+TFelhasznalokForm::TFelhasznalokForm(QWidget* parent) : TAblak(QStringLiteral("FelhasznalokForm"), parent) {
+  Cim(QStringLiteral("Felhasználói fiókok karbantartása"));
+  FejlecKep(QStringLiteral("BigBejelentkezes"));
+  AblakElrendezes(Elrendezes::Meret);
+  KeresesLabel = new QLabel(kKeresesTipp, Tartalom());
   KeresesLabel->setObjectName(QStringLiteral("KeresesLabel"));
-  KeresoMezo = new QLineEdit(keret_->Tartalom);
+  KeresoMezo = new QLineEdit(Tartalom());
   KeresoMezo->setObjectName(QStringLiteral("KeresoMezo"));
-  wwDBGrid1 = new RegisterGrid(keret_->Tartalom);
+  wwDBGrid1 = new RegisterGrid(Tartalom());
   wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
   wwDBGrid1->Oszlopok({{QStringLiteral("LOGINNAME"), QStringLiteral("Bejelentkezési név"), 30},
                        {QStringLiteral("FULLNAME"), QStringLiteral("Teljes név"), 59}});
   auto* kl = new QHBoxLayout;
   kl->addWidget(KeresoMezo);
   kl->addWidget(KeresesLabel, 1);
-  keret_->TartalomLayout->addLayout(kl);
-  keret_->TartalomLayout->addWidget(wwDBGrid1, 1);
-  auto* frissit = keret_->Gomb(QStringLiteral("FrissitBtn"), QStringLiteral("Frissítés [F5]"), QKeySequence(Qt::Key_F5));
-  auto* uj = keret_->Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új fiók [Ins]"), QKeySequence(Qt::Key_Insert));
-  auto* mod = keret_->Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Enter]"));
-  auto* torol = keret_->Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés [Ctrl+Del]"),
-                             QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  auto* jogok = keret_->Gomb(QStringLiteral("JogokBtn"), QStringLiteral("Jogosultság [Alt+J]"), QKeySequence(Qt::ALT | Qt::Key_J));
-  auto* bezar = keret_->Gomb(QStringLiteral("BezarBtn"), QStringLiteral("Bezárás [Esc]"));
-  frissit->setIcon(KepTar().Ikon(QStringLiteral("Frissit")));
-  uj->setIcon(KepTar().Ikon(QStringLiteral("Uj")));
-  mod->setIcon(KepTar().Ikon(QStringLiteral("Modosit")));
-  torol->setIcon(KepTar().Ikon(QStringLiteral("Torles")));
-  jogok->setIcon(KepTar().Ikon(QStringLiteral("Jogosultsagok")));
+  TartalomLayout()->addLayout(kl);
+  TartalomLayout()->addWidget(wwDBGrid1, 1);
+  auto* frissit = Gomb(QStringLiteral("FrissitBtn"), QStringLiteral("Frissítés [F5]"), QKeySequence(Qt::Key_F5), QStringLiteral("Frissit"));
+  auto* uj = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új fiók [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
+  auto* mod = Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Enter]"), QKeySequence(), QStringLiteral("Modosit"));
+  auto* torol = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés [Ctrl+Del]"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                     QStringLiteral("Torles"));
+  auto* jogok = Gomb(QStringLiteral("JogokBtn"), QStringLiteral("Jogosultság [Alt+J]"), QKeySequence(Qt::ALT | Qt::Key_J),
+                     QStringLiteral("Jogosultsagok"));
+  auto* bezar = Gomb(QStringLiteral("BezarBtn"), QStringLiteral("Bezárás [Esc]"));
   connect(frissit, &QPushButton::clicked, this, [this] { FrissitActExecute(); });
   connect(uj, &QPushButton::clicked, this, [this] { UjActExecute(); });
   connect(mod, &QPushButton::clicked, this, [this] { ModositActExecute(); });
@@ -93,18 +84,7 @@ TFelhasznalokForm::TFelhasznalokForm(QWidget* parent) : QDialog(parent) {
   resize(700, 500);
 }
 
-TFelhasznalokForm::~TFelhasznalokForm() { delete keret_; }
-
-void TFelhasznalokForm::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
-}
-
-void TFelhasznalokForm::SzinekBeallitasa() { AblakKeretSzinek(*keret_); }
-
 void TFelhasznalokForm::FormShow() {
-  SzinekBeallitasa();
-  AblakMeretBetolt(this);
   const QScreen* s = screen();
   setMinimumWidth(int(601.0 * (s ? s->logicalDotsPerInch() : 96.0) / 96.0 + 0.5));
   KeresesLabel->setText(kKeresesTipp);
@@ -215,7 +195,7 @@ void TFelhasznalokForm::KeresoMezoExit() {
 }
 
 bool TFelhasznalokForm::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+  if (e->type() != QEvent::KeyPress) return TAblak::eventFilter(o, e);
   auto* k = static_cast<QKeyEvent*>(e);
   if (o == wwDBGrid1) {
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -236,40 +216,31 @@ bool TFelhasznalokForm::eventFilter(QObject* o, QEvent* e) {
       return true;  // Esc in the search box does not close the window
     }
   }
-  return QDialog::eventFilter(o, e);
-}
-
-void TFelhasznalokForm::FormClose() { AblakMeretMent(this); }
-
-void TFelhasznalokForm::done(int r) {
-  FormClose();
-  QDialog::done(r);
+  return TAblak::eventFilter(o, e);
 }
 
 // ---- editor -----------------------------------------------------------------------------
 
-TFelhasznalokModForm::TFelhasznalokModForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("FelhasznalokModForm"));
-  keret_ = new AblakKeret(this);
-  keret_->Kep(KepTar().Kep(QStringLiteral("BigBejelentkezes")));
+TFelhasznalokModForm::TFelhasznalokModForm(QWidget* parent) : TAblak(QStringLiteral("FelhasznalokModForm"), parent) {
+  FejlecKep(QStringLiteral("BigBejelentkezes"));
   auto* fl = new QFormLayout;
-  DBLoginname = new QLineEdit(keret_->Tartalom);
+  DBLoginname = new QLineEdit(Tartalom());
   DBLoginname->setObjectName(QStringLiteral("DBLoginname"));
   DBLoginname->setMaxLength(30);
-  DBFullname = new QLineEdit(keret_->Tartalom);
+  DBFullname = new QLineEdit(Tartalom());
   DBFullname->setObjectName(QStringLiteral("DBFullname"));
   DBFullname->setMaxLength(50);
-  Jelszo1 = new QLineEdit(keret_->Tartalom);
+  Jelszo1 = new QLineEdit(Tartalom());
   Jelszo1->setObjectName(QStringLiteral("Jelszo1"));
   Jelszo1->setMaxLength(30);
   Jelszo1->setEchoMode(QLineEdit::Password);
-  Jelszo2 = new QLineEdit(keret_->Tartalom);
+  Jelszo2 = new QLineEdit(Tartalom());
   Jelszo2->setObjectName(QStringLiteral("Jelszo2"));
   Jelszo2->setMaxLength(30);
   Jelszo2->setEchoMode(QLineEdit::Password);
-  JelszoTorlesCheck = new QCheckBox(QStringLiteral("Jelszó megszüntetése (belépés jelszó nélkül)"), keret_->Tartalom);
+  JelszoTorlesCheck = new QCheckBox(QStringLiteral("Jelszó megszüntetése (belépés jelszó nélkül)"), Tartalom());
   JelszoTorlesCheck->setObjectName(QStringLiteral("JelszoTorlesCheck"));
-  JelszoModositasCheck = new QCheckBox(QStringLiteral("A jelszót a felhasználó szabadon módosíthatja"), keret_->Tartalom);
+  JelszoModositasCheck = new QCheckBox(QStringLiteral("A jelszót a felhasználó szabadon módosíthatja"), Tartalom());
   JelszoModositasCheck->setObjectName(QStringLiteral("JelszoModositasCheck"));
   fl->addRow(QStringLiteral("Bejelentkezési név:"), DBLoginname);
   fl->addRow(QStringLiteral("Teljes név:"), DBFullname);
@@ -277,34 +248,16 @@ TFelhasznalokModForm::TFelhasznalokModForm(QWidget* parent) : QDialog(parent) {
   fl->addRow(QStringLiteral("Jelszó még egyszer:"), Jelszo2);
   fl->addRow(QString(), JelszoTorlesCheck);
   fl->addRow(QString(), JelszoModositasCheck);
-  keret_->TartalomLayout->addLayout(fl);
-  MentesBtn = keret_->Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Mentés [F10]"), QKeySequence(Qt::Key_F10));
-  MegseBtn = keret_->Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"));
-  MentesBtn->setIcon(KepTar().Ikon(QStringLiteral("Rendben")));
-  MegseBtn->setIcon(KepTar().Ikon(QStringLiteral("Megse")));
+  TartalomLayout()->addLayout(fl);
+  MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Mentés [F10]"), QKeySequence(Qt::Key_F10), QStringLiteral("Rendben"));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(), QStringLiteral("Megse"));
+  MegerositoGomb(MentesBtn);
   connect(MentesBtn, &QPushButton::clicked, this, [this] { MentesActExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
-  for (QWidget* w : {static_cast<QWidget*>(DBLoginname), static_cast<QWidget*>(DBFullname), static_cast<QWidget*>(Jelszo1),
-                     static_cast<QWidget*>(Jelszo2), static_cast<QWidget*>(JelszoModositasCheck)})
-    w->installEventFilter(this);
   resize(460, 300);
 }
 
-TFelhasznalokModForm::~TFelhasznalokModForm() { delete keret_; }
-
-void TFelhasznalokModForm::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous() && !megnyitva_) {
-    megnyitva_ = true;
-    FormShow();
-  }
-}
-
-void TFelhasznalokModForm::SzinekBeallitasa() { AblakKeretSzinek(*keret_); }
-
 void TFelhasznalokModForm::FormShow() {
-  SzinekBeallitasa();
-  MentesBtn->setDefault(!Munkamenet().EnterNavigacio);
   Jelszo1->clear();
   Jelszo2->clear();
   JelszoTorlesCheck->setChecked(false);
@@ -337,7 +290,7 @@ void TFelhasznalokModForm::FormShow() {
   DBFullname->setReadOnly(!nevSzerkesztheto);
   JelszoModositasCheck->setVisible(nevSzerkesztheto);
   JelszoTorlesCheck->setVisible(FelhasznaloID != 0 && !taroltJelszo_.isEmpty());
-  keret_->Cim(windowTitle());
+  Cim(windowTitle());
   if (nevSzerkesztheto)
     DBLoginname->setFocus();
   else
@@ -424,19 +377,4 @@ void TFelhasznalokModForm::MentesActExecute() {
       Figyelmeztetes(QStringLiteral("A jelszó módosításra vonatkozó jogosultság elmentése nem sikerült!"));
   }
   accept();
-}
-
-bool TFelhasznalokModForm::eventFilter(QObject* o, QEvent* e) {
-  if (EnterNavigacioBillentyu(e)) {
-    focusNextChild();
-    return true;
-  }
-  return QDialog::eventFilter(o, e);
-}
-
-void TFelhasznalokModForm::FormClose() { AblakPozicioMent(this); }
-
-void TFelhasznalokModForm::done(int r) {
-  FormClose();
-  QDialog::done(r);
 }

@@ -1,20 +1,22 @@
 #pragma once
 // The user accounts: the list window and the editor of one account.
 #include <QCheckBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
-class AblakKeret;
+#include "core/ui/ablak.h"
+
 class RegisterGrid;
 
-class TFelhasznalokForm : public QDialog {
+class TFelhasznalokForm : public TAblak {
+  Q_OBJECT
+
  public:
   explicit TFelhasznalokForm(QWidget* parent = nullptr);
-  ~TFelhasznalokForm() override;
 
-  void FormShow();
+  void FormShow() override;
   bool GenerateQuery();
   void frissites(int azonosito);
   void FrissitActExecute();
@@ -25,8 +27,6 @@ class TFelhasznalokForm : public QDialog {
   void wwDBGrid1TitleButtonClick(const QString& mezo);
   void KeresoMezoEnter();
   void KeresoMezoExit();
-  void FormClose();
-  void SzinekBeallitasa();
   int AktualisID() const;
 
   RegisterGrid* wwDBGrid1;
@@ -40,28 +40,22 @@ class TFelhasznalokForm : public QDialog {
   std::function<void(int id, const QString& nev)> JogokMegnyitas;
 
  protected:
-  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
-  void done(int r) override;
-
- private:
-  AblakKeret* keret_;
 };
 
-class TFelhasznalokModForm : public QDialog {
+class TFelhasznalokModForm : public TAblak {
+  Q_OBJECT
+
  public:
   explicit TFelhasznalokModForm(QWidget* parent = nullptr);
-  ~TFelhasznalokModForm() override;
 
   int FelhasznaloID = 0;  // set before showing; the saved account's id afterwards
 
-  void FormShow();
+  void FormShow() override;
   bool EllenorzesOK();
   bool Adatmentes();
   void MentesActExecute();
   void AzonnaliBezarasTimer();
-  void FormClose();
-  void SzinekBeallitasa();
 
   QLineEdit* DBLoginname;
   QLineEdit* DBFullname;
@@ -72,15 +66,8 @@ class TFelhasznalokModForm : public QDialog {
   QPushButton* MentesBtn;
   QPushButton* MegseBtn;
 
- protected:
-  void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
-  void done(int r) override;
-
  private:
-  AblakKeret* keret_;
   int betoltottVerzio_ = 0;
   QString taroltJelszo_;
   bool rendszergazda_ = false;
-  bool megnyitva_ = false;
 };

@@ -5,16 +5,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "core/ablakszinek.h"
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/keptar.h"
 #include "core/mainform_state.h"
 #include "platform/dialogs/dialogservice.h"
-#include "platform/widgets/ablakkeret.h"
 
 namespace {
 
@@ -132,12 +129,11 @@ QStringList TJogosultsagokForm::Kulcsok() {
   return k;
 }
 
-TJogosultsagokForm::TJogosultsagokForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("JogosultsagokForm"));
-  keret_ = new AblakKeret(this);
-  keret_->Kep(KepTar().Kep(QStringLiteral("BigJogosultsagok")));
+TJogosultsagokForm::TJogosultsagokForm(QWidget* parent) : TAblak(QStringLiteral("JogosultsagokForm"), parent) {
+  FejlecKep(QStringLiteral("BigJogosultsagok"));
+  AblakElrendezes(Elrendezes::Meret);
   auto* felso = new QHBoxLayout;
-  auto* cegGroup = new QGroupBox(QStringLiteral("Cég kiválasztása"), keret_->Tartalom);
+  auto* cegGroup = new QGroupBox(QStringLiteral("Cég kiválasztása"), Tartalom());
   cegGroup->setObjectName(QStringLiteral("CegGroup"));
   auto* cl = new QVBoxLayout(cegGroup);
   CegCombo = new QComboBox(cegGroup);
@@ -147,7 +143,7 @@ TJogosultsagokForm::TJogosultsagokForm(QWidget* parent) : QDialog(parent) {
   belepes->setObjectName(QStringLiteral("CEG_BELEPES"));
   cl->addWidget(belepes);
   felso->addWidget(cegGroup, 1);
-  AtvetelGroup = new QGroupBox(QStringLiteral("Beállítások átvétele felhasználó és cégnév alapján"), keret_->Tartalom);
+  AtvetelGroup = new QGroupBox(QStringLiteral("Beállítások átvétele felhasználó és cégnév alapján"), Tartalom());
   AtvetelGroup->setObjectName(QStringLiteral("AtvetelGroup"));
   auto* al = new QFormLayout(AtvetelGroup);
   ForrasFelhasznaloCombo = new QComboBox(AtvetelGroup);
@@ -160,9 +156,9 @@ TJogosultsagokForm::TJogosultsagokForm(QWidget* parent) : QDialog(parent) {
   al->addRow(QStringLiteral("Cég:"), ForrasCegCombo);
   al->addRow(QString(), AtvetelBtn);
   felso->addWidget(AtvetelGroup, 1);
-  keret_->TartalomLayout->addLayout(felso);
+  TartalomLayout()->addLayout(felso);
 
-  PageControl1 = new QTabWidget(keret_->Tartalom);
+  PageControl1 = new QTabWidget(Tartalom());
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   int lapSzam = 0;
   for (const Lap& l : lapok()) {
@@ -197,14 +193,12 @@ TJogosultsagokForm::TJogosultsagokForm(QWidget* parent) : QDialog(parent) {
     }
   }
   dobozok_ << belepes;
-  keret_->TartalomLayout->addWidget(PageControl1, 1);
+  TartalomLayout()->addWidget(PageControl1, 1);
 
-  TeljesJogBtn = keret_->Gomb(QStringLiteral("TeljesJogBtn"), QStringLiteral("&Teljes jog"));
-  MentesBtn = keret_->Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Mentés [F10]"), QKeySequence(Qt::Key_F10));
-  MegseBtn = keret_->Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"));
-  MentesBtn->setIcon(KepTar().Ikon(QStringLiteral("Rendben")));
-  MegseBtn->setIcon(KepTar().Ikon(QStringLiteral("Megse")));
-  TeljesJogBtn->setIcon(KepTar().Ikon(QStringLiteral("TeljesJog")));
+  TeljesJogBtn = Gomb(QStringLiteral("TeljesJogBtn"), QStringLiteral("&Teljes jog"), QKeySequence(), QStringLiteral("TeljesJog"));
+  MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Mentés [F10]"), QKeySequence(Qt::Key_F10), QStringLiteral("Rendben"));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(), QStringLiteral("Megse"));
+  MegerositoGomb(MentesBtn);
 
   for (QCheckBox* cb : dobozok_) connect(cb, &QCheckBox::clicked, this, [this] { Valtozott = true; });
   connect(TeljesJogBtn, &QPushButton::clicked, this, [this] { TeljesJogClick(); });
@@ -215,20 +209,10 @@ TJogosultsagokForm::TJogosultsagokForm(QWidget* parent) : QDialog(parent) {
   resize(900, 640);
 }
 
-TJogosultsagokForm::~TJogosultsagokForm() { delete keret_; }
-
-void TJogosultsagokForm::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
-}
-
 void TJogosultsagokForm::FormShow() {
   const TMainFormState& m = Munkamenet();
-  AblakKeretSzinek(*keret_);
   const QString cim = QStringLiteral("Jogosultságok (") + FelhasznaloNev + ")";
-  setWindowTitle(cim);
-  keret_->Cim(cim);
-  MentesBtn->setDefault(!m.EnterNavigacio);
+  Cim(cim);
   comboTolt(CegCombo, QStringLiteral("select id,cegnev from cegek order by cegnev "));
   int index = CegCombo->findData(m.AktualisCegID);
   if (index < 0) index = 0;
@@ -329,9 +313,3 @@ void TJogosultsagokForm::MentesActExecute() {
   if (MentesOK()) accept();
 }
 
-void TJogosultsagokForm::FormClose() { AblakMeretMent(this); }
-
-void TJogosultsagokForm::done(int r) {
-  FormClose();
-  QDialog::done(r);
-}

@@ -2,18 +2,18 @@
 // The rights editor: the administrator unticks the functions a user may not use in a company.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QGroupBox>
 #include <QList>
 #include <QPushButton>
 #include <QTabWidget>
 
-class AblakKeret;
+#include "core/ui/ablak.h"
 
-class TJogosultsagokForm : public QDialog {
+class TJogosultsagokForm : public TAblak {
+  Q_OBJECT
+
  public:
   explicit TJogosultsagokForm(QWidget* parent = nullptr);
-  ~TJogosultsagokForm() override;
 
   // Set by the caller before showing.
   int FelhasznaloID = 0;
@@ -22,14 +22,13 @@ class TJogosultsagokForm : public QDialog {
   // Every rights key of the editor, in the order of the window.
   static QStringList Kulcsok();
 
-  void FormShow();
+  void FormShow() override;
   void JogokBetoltese(int cegId, int felhasznaloId);
   void CegComboChange();
   void TeljesJogClick();
   void AtvetelClick();
   bool MentesOK();
   void MentesActExecute();
-  void FormClose();
 
   QComboBox* CegCombo;
   QComboBox* ForrasFelhasznaloCombo;
@@ -42,12 +41,7 @@ class TJogosultsagokForm : public QDialog {
   QPushButton* MegseBtn;
   bool Valtozott = false;
 
- protected:
-  void showEvent(QShowEvent* e) override;
-  void done(int r) override;
-
  private:
-  AblakKeret* keret_;
   QList<QCheckBox*> dobozok_;
   int betoltottCeg_ = 0;
 };

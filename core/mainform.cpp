@@ -24,6 +24,7 @@
 #include "core/dmunit.h"
 #include "core/keptar.h"
 #include "core/splash.h"
+#include "core/ui/ablaknyitok.h"
 #include "platform/dialogs/dialogservice.h"
 
 namespace {
@@ -31,39 +32,6 @@ TMainForm* gMainForm = nullptr;
 }
 
 TMainForm* MainForm() { return gMainForm; }
-
-void ParancssorFeldolgozas(const QStringList& argumentumok, TMainFormState& m) {
-  for (const QString& a : argumentumok) {
-    const QString f = a.toUpper();
-    if (f.startsWith(QLatin1String("-RESET")))
-      m.ResetKapcsolo = true;
-    else if (f.startsWith(QLatin1String("-KEPPDF")))
-      m.KepPDFKapcsolo = true;
-    else if (f.startsWith(QLatin1String("-U")))
-      m.SQLFelhasznalo = a.mid(2);
-    else if (f.startsWith(QLatin1String("-P")))
-      m.SQLJelszo = a.mid(2);
-    else if (f.startsWith(QLatin1String("-S")))
-      m.SQLAdatforras = a.mid(2).toUpper().trimmed();
-  }
-}
-
-void AdatforrasSzarmaztatas(TMainFormState& m) {
-  QString d = m.SQLAdatforras;
-  if (d.trimmed().isEmpty())
-    d = m.Szamitogepnev + QStringLiteral("\\OSKAVEL");
-  else if (!d.contains('\\'))
-    d += QStringLiteral("\\OSKAVEL");
-  if (d.endsWith(QLatin1String("\\\\"))) {
-    d.chop(2);
-    m.SzerverNev = d;
-    m.PeldanyNev.clear();
-  } else {
-    m.SzerverNev = KarakterElott(d, '\\');
-    m.PeldanyNev = KarakterUtan(d, '\\');
-  }
-  m.SQLAdatforras = d;
-}
 
 bool SzerverEzAGep(const TMainFormState& m) {
   // The server part must name this computer exactly: PC1 is not PC10.
@@ -136,6 +104,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   }
   ceg->addLayout(linkek);
   fl->addLayout(ceg);
+  // The list of companies comes with its own window; until its opener is registered the link
+  // stays disabled.
+  AblakBejegyzes(LabelCegKarb, QStringLiteral("CegekForm"));
+  AblakBejegyzes(LabelUserKarb, QStringLiteral("FelhasznalokForm"));
+  AblakBejegyzes(LabelJelszoMod, QStringLiteral("JelszoModositas"));
   auto* kiemeles = new QFrame(kozep);
   kiemeles->setObjectName(QStringLiteral("Shape2"));
   kiemeles->setFixedHeight(4);
@@ -323,12 +296,7 @@ bool TMainForm::FormCreate(TSplashForm* splash, const QStringList& argumentumok)
   AblakFejFelirat->setText(kEzAProgram());
   LabelVerzio->setText(m.ProgramVerzio);
   m.Szamitogepnev = GepNev().toUpper();
-  m.SQLFelhasznalo = RegistryOlvas(0, QString(), QStringLiteral("SQLUSER"), QStringLiteral("sa"));
-  const bool regi = RegistryOlvas(0, QString(), QStringLiteral("OLDSQLPASS"), QString()) == QLatin1String("1");
-  m.SQLJelszo = RegistryOlvas(0, QString(), QStringLiteral("SQLPASS"), regi ? RegiAlapertelmezettSQLJelszo() : AlapertelmezettSQLJelszo());
-  m.SQLAdatforras = RegistryOlvas(0, QString(), QStringLiteral("Adatforrás"), QString()).toUpper();
-  ParancssorFeldolgozas(argumentumok, m);
-  AdatforrasSzarmaztatas(m);
+  AdatforrasBeolvasas(argumentumok, m);
   m.AblakPoziciok.clear();
   m.WindowsVerzio = QSysInfo::prettyProductName().toUpper();
   if (m.WindowsVerzio.isEmpty()) m.WindowsVerzio = QStringLiteral("n/a");
@@ -346,7 +314,7 @@ bool TMainForm::FormCreate(TSplashForm* splash, const QStringList& argumentumok)
   QGuiApplication::restoreOverrideCursor();
   DataModule1().MotorFrissites();
   QLabel* cimke = splash ? splash->UzenetLabel : nullptr;
-  if (SzerverEzAGep(m) &&
+  if (Adatforras().EzASzamitogep &&
       RegistryOlvas(1, QStringLiteral("Running"), QStringLiteral("SQLAgent"), QStringLiteral("1")) == QLatin1String("1"))
     SQLSzolgaltatasInditas(m.Szamitogepnev, QStringLiteral("MSSQL$") + m.PeldanyNev, cimke);
   if (!AdatbazisMegnyitasVagyLetrehozas(DataModule1().RendszerConnection, RendszerAdatbazisNev(), cimke)) return false;

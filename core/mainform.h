@@ -7,15 +7,12 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/adatforras.h"
 #include "core/mainform_state.h"
 
 class TSplashForm;
 class QFrame;
 
-// The command line: -RESET, -KEPPDF, -U<login>, -P<password>, -S<data source>.
-void ParancssorFeldolgozas(const QStringList& argumentumok, TMainFormState& m);
-// Data source, server and instance from SQLAdatforras (computer name + "\OSKAVEL" when empty).
-void AdatforrasSzarmaztatas(TMainFormState& m);
 // Whether the data source's server is this computer.
 bool SzerverEzAGep(const TMainFormState& m);
 // Days since 30 December 1899, the day stamp of the daily check.

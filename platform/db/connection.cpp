@@ -141,6 +141,75 @@ bool Connection::execBatch(const QStringList& statements, QString* error) {
   return commit();
 }
 
+bool Connection::fail(const QString& message, QString* error) {
+  lastError_ = message;
+  if (error) *error = lastError_;
+  return false;
+}
+
+std::optional<QSqlQuery> Connection::run(const QString& sql, const QVariantList& values, QString* error) {
+  if (!isOpen()) {
+    fail(QStringLiteral("A kapcsolat nincs megnyitva."), error);
+    return std::nullopt;
+  }
+  QSqlQuery q(db_);
+  q.setForwardOnly(false);
+  if (!q.prepare(engine_->translateStatement(sql))) {
+    fail(q.lastError().text(), error);
+    return std::nullopt;
+  }
+  for (int i = 0; i < values.size(); ++i) q.bindValue(i, storageValue(values[i]));
+  if (!q.exec()) {
+    fail(q.lastError().text(), error);
+    return std::nullopt;
+  }
+  return q;
+}
+
+bool Connection::exec(const QString& sql, const QVariantList& values, QString* error) {
+  return run(sql, values, error).has_value();
+}
+
+int Connection::execCount(const QString& sql, const QVariantList& values, QString* error) {
+  auto q = run(sql, values, error);
+  return q ? q->numRowsAffected() : -1;
+}
+
+std::optional<QSqlQuery> Connection::select(const QString& sql, const QVariantList& values, QString* error) {
+  return run(sql, values, error);
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& values, bool* ok) {
+  auto q = run(sql, values, nullptr);
+  if (ok) *ok = q.has_value();
+  if (!q || !q->next()) return QVariant();
+  return q->value(0);
+}
+
+bool Connection::insertRows(const QString& table, const QStringList& columns,
+                            const std::function<bool(QVariantList& row)>& next, QString* error) {
+  if (!isSafeIdentifier(table)) return fail(QStringLiteral("Érvénytelen táblanév: ") + table, error);
+  for (const QString& c : columns)
+    if (!isSafeIdentifier(c)) return fail(QStringLiteral("Érvénytelen mezőnév: ") + c, error);
+  Transaction t(*this);
+  if (!t) return fail(lastError_, error);
+  QSqlQuery q(db_);
+  QStringList marks;
+  for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+  if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(','), marks.join(','))))
+    return fail(q.lastError().text(), error);
+  QVariantList row;
+  for (;;) {
+    row.clear();
+    if (!next(row)) break;
+    if (row.size() != columns.size()) return fail(QStringLiteral("A sor mezőinek száma nem megfelelő."), error);
+    for (int i = 0; i < row.size(); ++i) q.bindValue(i, storageValue(row[i]));
+    if (!q.exec()) return fail(q.lastError().text(), error);
+  }
+  if (!t.commit()) return fail(lastError_.isEmpty() ? QStringLiteral("A tranzakció lezárása nem sikerült.") : lastError_, error);
+  return true;
+}
+
 bool Connection::begin() {
   if (!isOpen()) return false;
   if (depth_ == 0) {
@@ -222,6 +291,24 @@ bool Connection::lockTable(const QString& table, QString* error) {
     if (error) *error = err;
   }
   return ok;
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection), active_(connection.begin()) {}
+
+Transaction::~Transaction() {
+  if (active_) connection_.rollback();
+}
+
+bool Transaction::commit() {
+  if (!active_) return false;
+  active_ = false;
+  return connection_.commit();
+}
+
+void Transaction::rollback() {
+  if (!active_) return;
+  active_ = false;
+  connection_.rollback();
 }
 
 QVariant storageValue(const QVariant& v) {

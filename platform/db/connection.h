@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
+#include <functional>
 #include <optional>
 
 #include "platform/db/engine.h"
@@ -29,7 +31,6 @@ class Connection {
   bool isOpen() const;
   const ConnectParams& params() const { return params_; }
   QString databaseName() const { return params_.database; }
-  QSqlDatabase& db() { return db_; }
   QString lastError() const { return lastError_; }
 
   // A statement without a result set. DDL is turned into the engine's own form.
@@ -42,6 +43,20 @@ class Connection {
   QVariant scalar(const QString& sql, bool* ok = nullptr);
   // Statements run in one transaction; the first failure rolls them all back.
   bool execBatch(const QStringList& statements, QString* error = nullptr);
+
+  // The same with bound values: "?" in the text stands for the values in order. Values never
+  // become SQL text, so quotes, backslashes and "%1" in them are stored as they are. Dates and
+  // moments are bound in the form both engines store (storageValue).
+  bool exec(const QString& sql, const QVariantList& values, QString* error = nullptr);
+  int execCount(const QString& sql, const QVariantList& values, QString* error = nullptr);
+  std::optional<QSqlQuery> select(const QString& sql, const QVariantList& values, QString* error = nullptr);
+  QVariant scalar(const QString& sql, const QVariantList& values, bool* ok = nullptr);
+
+  // Inserts rows into a table: `next` fills the values of one row (in the order of `columns`)
+  // and returns false when there are no more. One prepared statement, inside one transaction
+  // (nested in the caller's when there is one): the first failure rolls the whole back.
+  bool insertRows(const QString& table, const QStringList& columns, const std::function<bool(QVariantList& row)>& next,
+                  QString* error = nullptr);
 
   // Transactions nest: only the outermost commit writes; any rollback undoes the whole.
   bool begin();
@@ -67,6 +82,8 @@ class Connection {
   bool lockTable(const QString& table, QString* error = nullptr);
 
  private:
+  std::optional<QSqlQuery> run(const QString& sql, const QVariantList& values, QString* error);
+  bool fail(const QString& message, QString* error);
   QString objectName_;
   QString qtName_;
   const Engine* engine_;
@@ -75,6 +92,31 @@ class Connection {
   QString lastError_;
   int depth_ = 0;
   bool rollbackOnly_ = false;
+};
+
+// A transaction of a connection as a scope guard: begins in the constructor, rolls back when
+// the scope is left (early return, exception) unless commit() was called. Nests as the
+// connection's begin/commit/rollback do.
+//   db::Transaction t(kapcsolat);
+//   if (!t || !kapcsolat.exec(...)) return false;
+//   return t.commit();
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  // False when the transaction could not be begun.
+  explicit operator bool() const { return active_; }
+  // Commits (the outermost writes); false when it failed or an inner scope rolled back.
+  bool commit();
+  // Rolls back now instead of at the end of the scope.
+  void rollback();
+
+ private:
+  Connection& connection_;
+  bool active_;
 };
 
 // Values bound to queries in the one form both engines store (dates as ISO text on SQLite).

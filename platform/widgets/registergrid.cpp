@@ -53,12 +53,12 @@ void RegisterGrid::alkalmaz() {
 }
 
 bool RegisterGrid::Lekerdez(db::Connection& kapcsolat, const QString& sql) {
-  QSqlQuery q(kapcsolat.db());
-  if (!q.exec(kapcsolat.engine().translateStatement(sql))) {
+  auto q = kapcsolat.select(sql);
+  if (!q) {
     model_->clear();
     return false;
   }
-  model_->setQuery(std::move(q));
+  model_->setQuery(std::move(*q));
   alkalmaz();
   if (model_->rowCount() > 0) setCurrentIndex(model_->index(0, MezoOszlop(oszlopok_.isEmpty() ? QString() : oszlopok_[0].mezo)));
   return true;

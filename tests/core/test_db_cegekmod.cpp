@@ -155,10 +155,7 @@ TEST_F(Companies, EverySetCopiesWithoutAMessage) {
   QMap<QString, int> rows;
   {
     auto src = open(a);
-    QSqlQuery q(src->db());
-    ASSERT_TRUE(q.prepare("INSERT INTO LOGO (LOGOKEP) VALUES (?)"));
-    q.addBindValue(QByteArray("\x89PNG\r\n\x1a\n\0\1\2", 11));
-    ASSERT_TRUE(q.exec());
+    ASSERT_TRUE(src->exec("INSERT INTO LOGO (LOGOKEP) VALUES (?)", {QByteArray("\x89PNG\r\n\x1a\n\0\1\2", 11)}));
     ASSERT_TRUE(src->exec("INSERT INTO IRSZ (IRSZ, VAROS) VALUES ('9999', 'Próbafalva')"));
     ASSERT_TRUE(src->exec("INSERT INTO TERMEK (MEGNEVEZES, MEE, NETTOAR, BRUTTOAR) VALUES ('Szolgáltatás', 'óra', 100, 127)"));
     for (const char* t : {"AFAKULCS", "FIZMOD", "CSOPORTOK", "IRSZ", "MEGJEGYSABLON", "EMAILSABLON", "UGYFEL", "TERMEK",

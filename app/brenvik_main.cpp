@@ -1,7 +1,9 @@
-// The entry routine of the desktop program: the splash window, the data module, the main
-// window (whose create handler runs the whole start-up) and then the event loop.
+// The entry routine of the desktop program: the splash window, the data module, the window
+// openers of every subsystem, the main window (whose create handler runs the whole start-up)
+// and then the event loop.
 #include <QApplication>
 
+#include "core/ablakregisztracio.h"
 #include "core/dmunit.h"
 #include "core/mainform.h"
 #include "core/splash.h"
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Oskavel Brenvik"));
   QApplication::setApplicationDisplayName(QStringLiteral("Oskavel Brenvik"));
   DataModule1();
+  // Every subsystem registers its window openers before the main window binds its entries.
+  CoreAblakokRegisztralasa();
   auto* foablak = new TMainForm();
   const bool ok = foablak->FormCreate(splash, QApplication::arguments().mid(1));
   if (!ok) {

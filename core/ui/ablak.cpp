@@ -1,0 +1,127 @@
+#include "core/ui/ablak.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QShowEvent>
+
+#include "core/ablakszinek.h"
+#include "core/common.h"
+#include "core/common_sugo.h"
+#include "core/keptar.h"
+#include "core/mainform_state.h"
+#include "platform/widgets/ablakkeret.h"
+
+TAblak::TAblak(const QString& objectName, QWidget* parent) : QDialog(parent) {
+  setObjectName(objectName);
+  keret_ = new AblakKeret(this);
+  sugoLink_ = new QLabel(QStringLiteral("<a href=\"sugo\">Súgó [F1]</a>"), keret_->FejlecPanel);
+  sugoLink_->setObjectName(QStringLiteral("SugoLink"));
+  sugoLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+  sugoLink_->hide();
+  keret_->FejlecPanel->layout()->addWidget(sugoLink_);
+  connect(sugoLink_, &QLabel::linkActivated, this, [this] { SugoMegnyitas(sugo_); });
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  f1->setContext(Qt::WindowShortcut);
+  connect(f1, &QShortcut::activated, this, [this] {
+    if (!sugo_.isEmpty()) SugoMegnyitas(sugo_);
+  });
+}
+
+TAblak::~TAblak() { delete keret_; }
+
+QWidget* TAblak::Tartalom() const { return keret_->Tartalom; }
+
+QVBoxLayout* TAblak::TartalomLayout() const { return keret_->TartalomLayout; }
+
+void TAblak::SzinekBeallitasa() { AblakKeretSzinek(*keret_); }
+
+void TAblak::Cim(const QString& cim) {
+  setWindowTitle(cim);
+  keret_->Cim(cim);
+}
+
+void TAblak::FejlecKep(const QString& kepNev) { keret_->Kep(KepTar().Kep(kepNev)); }
+
+QPushButton* TAblak::Gomb(const QString& objektumNev, const QString& felirat, const QKeySequence& billentyu,
+                          const QString& ikon) {
+  QPushButton* b = keret_->Gomb(objektumNev, felirat, billentyu);
+  if (!ikon.isEmpty()) b->setIcon(KepTar().Ikon(ikon));
+  return b;
+}
+
+void TAblak::MegerositoGomb(QPushButton* gomb) { megerosito_ = gomb; }
+
+void TAblak::EnterMegerosit(QWidget* mezo) { enterMegerosito_ = mezo; }
+
+void TAblak::SugoTemakor(const QString& temakor) {
+  sugo_ = temakor;
+  sugoLink_->setVisible(!temakor.isEmpty());
+}
+
+void TAblak::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (e->spontaneous()) return;
+  if (!nyitva_) {
+    nyitva_ = true;
+    if (!letrehozva_) {
+      letrehozva_ = true;
+      FormCreate();
+    }
+    SzinekBeallitasa();
+    if (megerosito_) {
+      megerosito_->setAutoDefault(false);
+      megerosito_->setDefault(!Munkamenet().EnterNavigacio);
+    }
+    if (elrendezes_ == Elrendezes::Meret)
+      AblakMeretBetolt(this);
+    else if (elrendezes_ == Elrendezes::Pozicio)
+      AblakPozicioBetolt(this);
+    FormShow();
+  }
+  FormActivate();
+}
+
+void TAblak::keyPressEvent(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  const bool modositoNelkul = !(e->modifiers() & ~Qt::KeypadModifier);
+  if (!enter || !modositoNelkul) {
+    QDialog::keyPressEvent(e);
+    return;
+  }
+  QWidget* f = focusWidget();
+  // A focused push button is pressed; check boxes and radio buttons are fields.
+  auto* gomb = qobject_cast<QAbstractButton*>(f);
+  if (gomb && !qobject_cast<QCheckBox*>(f) && !qobject_cast<QRadioButton*>(f)) {
+    if (gomb->isEnabled()) gomb->click();
+    return;
+  }
+  if (Munkamenet().EnterNavigacio) {
+    if (f && f == enterMegerosito_ && megerosito_ && megerosito_->isVisible() && megerosito_->isEnabled())
+      megerosito_->click();
+    else
+      focusNextChild();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+void TAblak::done(int r) {
+  if (nyitva_) {
+    if (elrendezes_ == Elrendezes::Meret)
+      AblakMeretMent(this);
+    else if (elrendezes_ == Elrendezes::Pozicio)
+      AblakPozicioMent(this);
+  }
+  FormClose();
+  if (letrehozva_) {
+    FormDestroy();
+    letrehozva_ = false;
+  }
+  nyitva_ = false;
+  QDialog::done(r);
+}

@@ -1,0 +1,79 @@
+#include "core/ui/ablaknyitok.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHash>
+#include <QList>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+struct Bejegyzes {
+  QPointer<QWidget> widget;
+  QString nev;
+};
+
+QHash<QString, AblakNyito>& nyitok() {
+  static QHash<QString, AblakNyito> h;
+  return h;
+}
+
+QList<Bejegyzes>& bejegyzesek() {
+  static QList<Bejegyzes> l;
+  return l;
+}
+
+void allapotFrissites(const QString& nev) {
+  auto& l = bejegyzesek();
+  l.removeIf([](const Bejegyzes& b) { return b.widget.isNull(); });
+  for (const Bejegyzes& b : l)
+    if (b.nev == nev) b.widget->setEnabled(AblakNyitoVan(nev));
+}
+
+// A label entry opens its window on a left click.
+class KattintasSzuro : public QObject {
+ public:
+  KattintasSzuro(QWidget* w, const QString& nev) : QObject(w), nev_(nev) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+      auto* w = static_cast<QWidget*>(o);
+      if (w->isEnabled()) AblakMegnyitas(nev_, w->window());
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QString nev_;
+};
+}  // namespace
+
+void AblakNyitoRegisztral(const QString& nev, AblakNyito nyito) {
+  if (nyito)
+    nyitok().insert(nev, std::move(nyito));
+  else
+    nyitok().remove(nev);
+  allapotFrissites(nev);
+}
+
+bool AblakNyitoVan(const QString& nev) { return nyitok().contains(nev); }
+
+bool AblakMegnyitas(const QString& nev, QWidget* parent) {
+  const auto it = nyitok().constFind(nev);
+  if (it == nyitok().constEnd()) return false;
+  // A copy: the opener may register or remove openers while its window is open.
+  const AblakNyito nyito = it.value();
+  nyito(parent);
+  return true;
+}
+
+void AblakBejegyzes(QWidget* bejegyzes, const QString& nev) {
+  if (!bejegyzes) return;
+  bejegyzesek().append({bejegyzes, nev});
+  if (auto* gomb = qobject_cast<QAbstractButton*>(bejegyzes))
+    QObject::connect(gomb, &QAbstractButton::clicked, gomb, [gomb, nev] { AblakMegnyitas(nev, gomb->window()); });
+  else
+    bejegyzes->installEventFilter(new KattintasSzuro(bejegyzes, nev));
+  bejegyzes->setEnabled(AblakNyitoVan(nev));
+}

@@ -1,0 +1,143 @@
+// The window base class and the registry of window openers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/common.h"
+#include "core/mainform.h"
+#include "core/mainform_state.h"
+#include "core/ui/ablaknyitok.h"
+#include "tests/core/probaablak/probaablak.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+class Ablak : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Munkamenet().EnterNavigacio = true;
+    Munkamenet().AblakPoziciok.clear();
+  }
+  void TearDown() override { Munkamenet().EnterNavigacio = false; }
+  testsupport::TempEnv env_;
+};
+
+void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+
+TEST_F(Ablak, LifecycleRunsInOrderAndAgainForANewOpening) {
+  TProbaForm f;
+  f.show();
+  f.hide();
+  f.show();
+  f.reject();
+  EXPECT_EQ(f.Naplo, (QStringList{"Create", "Show", "Activate", "Activate", "Close", "Destroy"}));
+  f.Naplo.clear();
+  f.show();
+  f.accept();
+  EXPECT_EQ(f.Naplo, (QStringList{"Create", "Show", "Activate", "Close", "Destroy"}));
+}
+
+TEST_F(Ablak, EnterMovesOnPressesButtonsAndConfirmsOnTheLastField) {
+  TProbaForm f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  f.Elso->setFocus();
+  enter(f.Elso);
+  EXPECT_EQ(QApplication::focusWidget(), f.Jelolo);
+  enter(f.Jelolo);  // a check box is a field: Enter moves on, it does not tick it
+  EXPECT_FALSE(f.Jelolo->isChecked());
+  EXPECT_EQ(QApplication::focusWidget(), f.Utolso);
+  EXPECT_EQ(f.Rendben, 0);
+  enter(f.Utolso);
+  EXPECT_EQ(f.Rendben, 1);
+  f.MasikBtn->setFocus();
+  enter(f.MasikBtn);
+  EXPECT_EQ(f.Masik, 1);
+  EXPECT_EQ(f.Rendben, 1);
+  QTest::keyClick(&f, Qt::Key_F10);
+  EXPECT_EQ(f.Rendben, 2);
+}
+
+TEST_F(Ablak, WithoutEnterNavigationEnterConfirms) {
+  Munkamenet().EnterNavigacio = false;
+  TProbaForm f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  f.Elso->setFocus();
+  enter(f.Elso);
+  EXPECT_EQ(f.Rendben, 1);
+  EXPECT_EQ(QApplication::focusWidget(), f.Elso);
+  QTest::keyClick(f.Elso, Qt::Key_Escape);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
+TEST_F(Ablak, RemembersPositionForTheRunAndSizeInTheSettings) {
+  {
+    TProbaForm f;
+    f.show();
+    f.move(40, 50);
+    f.reject();
+  }
+  TProbaForm g;
+  g.show();
+  EXPECT_EQ(g.pos(), QPoint(40, 50));
+  g.reject();
+
+  class Meretes : public TProbaForm {
+   public:
+    Meretes() { AblakElrendezes(Elrendezes::Meret); }
+  };
+  {
+    Meretes m;
+    m.show();
+    m.resize(510, 430);
+    m.reject();
+  }
+  EXPECT_EQ(RegistryOlvas(1, "AblakMeret", "PROBAFORM", ""), "510x430");
+  Meretes m;
+  m.show();
+  EXPECT_EQ(m.size(), QSize(510, 430));
+}
+
+TEST_F(Ablak, RegistryOpensAWindowOfAnotherLibraryAndEntriesFollowIt) {
+  QLabel bejegyzes("Próba");
+  QPushButton gomb("Próba");
+  AblakBejegyzes(&bejegyzes, "ProbaForm");
+  AblakBejegyzes(&gomb, "ProbaForm");
+  EXPECT_FALSE(AblakNyitoVan("ProbaForm"));
+  EXPECT_FALSE(bejegyzes.isEnabled());
+  EXPECT_FALSE(gomb.isEnabled());
+  EXPECT_FALSE(AblakMegnyitas("ProbaForm"));
+
+  ProbaAblakokRegisztralasa();
+  EXPECT_TRUE(bejegyzes.isEnabled());
+  EXPECT_TRUE(gomb.isEnabled());
+  QTest::mouseClick(&bejegyzes, Qt::LeftButton);
+  ASSERT_NE(UtolsoProbaAblak(), nullptr);
+  EXPECT_TRUE(UtolsoProbaAblak()->isVisible());
+  EXPECT_EQ(UtolsoProbaAblak()->Naplo.first(), "Create");
+  UtolsoProbaAblak()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(UtolsoProbaAblak(), nullptr);
+  gomb.click();
+  ASSERT_NE(UtolsoProbaAblak(), nullptr);
+  UtolsoProbaAblak()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  AblakNyitoRegisztral("ProbaForm", {});
+  EXPECT_FALSE(gomb.isEnabled());
+}
+
+TEST_F(Ablak, MainWindowEntriesWithoutOpenerAreDisabled) {
+  AblakNyitoRegisztral("FelhasznalokForm", [](QWidget*) {});
+  TMainForm w;
+  EXPECT_TRUE(w.LabelUserKarb->isEnabled());
+  EXPECT_FALSE(w.LabelCegKarb->isEnabled());  // the companies' list has no opener yet
+  AblakNyitoRegisztral("FelhasznalokForm", {});
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The transaction guard and bound statements of a connection.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <stdexcept>
+
+#include "tests/support/testenv.h"
+
+namespace {
+
+class Statements : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    c_ = connect(createDatabase());
+    ASSERT_TRUE(c_->exec("CREATE TABLE T (ID int IDENTITY(1,1) PRIMARY KEY, NEV varchar(40) NULL, KEP image NULL, "
+                         "KELT datetime NULL)"));
+  }
+  void TearDown() override {
+    c_.reset();
+    DbTest::TearDown();
+  }
+  int rows() { return c_->scalar("SELECT COUNT(*) FROM T").toInt(); }
+  std::unique_ptr<db::Connection> c_;
+};
+
+TEST_F(Statements, GuardRollsBackWhenTheScopeIsLeftWithoutCommit) {
+  auto earlyReturn = [this](bool fail) {
+    db::Transaction t(*c_);
+    if (!t || !c_->exec("INSERT INTO T (NEV) VALUES ('a')")) return false;
+    if (fail) return false;  // left without commit
+    return t.commit();
+  };
+  EXPECT_FALSE(earlyReturn(true));
+  EXPECT_EQ(rows(), 0);
+  EXPECT_FALSE(c_->inTransaction());
+  EXPECT_TRUE(earlyReturn(false));
+  EXPECT_EQ(rows(), 1);
+
+  EXPECT_THROW(
+      {
+        db::Transaction t(*c_);
+        c_->exec("INSERT INTO T (NEV) VALUES ('b')");
+        throw std::runtime_error("stop");
+      },
+      std::runtime_error);
+  EXPECT_EQ(rows(), 1);
+  EXPECT_FALSE(c_->inTransaction());
+}
+
+TEST_F(Statements, InnerGuardLeftWithoutCommitUndoesTheOuterToo) {
+  db::Transaction outer(*c_);
+  ASSERT_TRUE(outer);
+  ASSERT_TRUE(c_->exec("INSERT INTO T (NEV) VALUES ('outer')"));
+  {
+    db::Transaction inner(*c_);
+    ASSERT_TRUE(c_->exec("INSERT INTO T (NEV) VALUES ('inner')"));
+  }
+  EXPECT_FALSE(outer.commit());
+  EXPECT_EQ(rows(), 0);
+  // A committed inner scope leaves the outcome to the outer one.
+  {
+    db::Transaction o(*c_);
+    {
+      db::Transaction i(*c_);
+      ASSERT_TRUE(c_->exec("INSERT INTO T (NEV) VALUES ('x')"));
+      ASSERT_TRUE(i.commit());
+    }
+    EXPECT_TRUE(c_->inTransaction());
+    ASSERT_TRUE(o.commit());
+  }
+  EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(Statements, BoundValuesRoundTripUnchanged) {
+  const QStringList texts = {"O'Brien és \"társa\"", "C:\\adat\\új", "A%1 %2 %3 %4", "?", "\\'; DROP TABLE T; --", ""};
+  QByteArray binary;
+  for (int i = 1; i < 256; ++i) binary.append(char(i));
+  for (const QString& t : texts)
+    ASSERT_TRUE(c_->exec("INSERT INTO T (NEV, KEP, KELT) VALUES (?, ?, ?)", {t, binary, QDate(2024, 3, 5)}))
+        << c_->lastError().toStdString();
+  auto q = c_->select("SELECT NEV, KEP, KELT FROM T ORDER BY ID");
+  ASSERT_TRUE(q);
+  for (const QString& t : texts) {
+    ASSERT_TRUE(q->next());
+    EXPECT_EQ(q->value(0).toString(), t);
+    EXPECT_EQ(q->value(1).toByteArray(), binary);
+    EXPECT_TRUE(q->value(2).toString().startsWith("2024-03-05"));
+  }
+  // The value is compared, never pasted: the row with the quote is found by it.
+  EXPECT_EQ(c_->scalar("SELECT COUNT(*) FROM T WHERE NEV = ?", {texts[0]}).toInt(), 1);
+  EXPECT_EQ(c_->execCount("UPDATE T SET NEV = ? WHERE NEV = ?", {"új", texts[2]}), 1);
+  EXPECT_EQ(c_->select("SELECT ID FROM T WHERE NEV = ?", {"új"})->next(), true);
+  EXPECT_EQ(rows(), int(texts.size()));
+}
+
+TEST_F(Statements, InsertRowsIsAllOrNothing) {
+  int n = 0;
+  ASSERT_TRUE(c_->insertRows("T", {"ID", "NEV"}, [&](QVariantList& row) {
+    if (n == 3) return false;
+    ++n;
+    row << n * 10 << QString("sor %1").arg(n);
+    return true;
+  }));
+  EXPECT_EQ(rows(), 3);
+  EXPECT_EQ(c_->scalar("SELECT NEV FROM T WHERE ID = 30").toString(), "sor 3");
+  // A duplicate key half-way leaves nothing of the second batch.
+  n = 0;
+  QString error;
+  EXPECT_FALSE(c_->insertRows("T", {"ID", "NEV"}, [&](QVariantList& row) {
+    if (n == 3) return false;
+    ++n;
+    row << (n == 2 ? 10 : 100 + n) << "x";
+    return true;
+  }, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(rows(), 3);
+  EXPECT_FALSE(c_->inTransaction());
+  EXPECT_FALSE(c_->insertRows("T; DROP TABLE T", {"NEV"}, [](QVariantList&) { return false; }));
+}
+
+}  // namespace
