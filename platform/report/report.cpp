@@ -562,6 +562,14 @@ class Layouter {
       out.items.push_back(std::move(it));
     }
     out.height = bottom;
+    if (bottom > b.height) {
+      size_t i = 0;
+      for (const Element& e : b.elements) {
+        if (!e.visible) continue;
+        if (e.growWithBand) out.items[i].rect.setBottom(out.items[i].rect.bottom() + bottom - b.height);
+        ++i;
+      }
+    }
     return out;
   }
 

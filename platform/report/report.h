@@ -87,6 +87,8 @@ struct Element {
   bool stretch = false;  // grows downwards with its wrapped text (implies word wrap)
   // Moves down as much as this element of the same band grew (the element it stands under).
   QString shiftWith;
+  // Reaches down to the bottom of the band as the band grows (row shading, vertical rules).
+  bool growWithBand = false;
 
   // RichText: HTML of a QTextDocument.
   QString html;
