@@ -174,7 +174,7 @@ void TListaNyomtatasForm::ppReport2BeforePrint() {
   report::Band& osszesen = *ppReport2.band(report::BandKind::Summary);
   for (const ListaOszlop& o : Oszlopok()) {
     report::Element* f = fej.find(o.nev + QStringLiteral("Felirat"));
-    if (f && (o.felirat == QStringLiteral("Nettó") || o.felirat == QStringLiteral("ÁFA") || o.felirat == QStringLiteral("Bruttó")))
+    if (f && o.tizedes == ListaTizedes::Penz && (o.felirat == QStringLiteral("Nettó") || o.felirat == QStringLiteral("ÁFA") || o.felirat == QStringLiteral("Bruttó")))
       f->text = o.felirat + QStringLiteral(" (Ft)");
     if (report::Element* m = sor.find(o.nev); m && o.tizedes != ListaTizedes::Nincs)
       m->mask = SzamMaszk(Tizedesek(o.tizedes, tag_.penzTizedes));

@@ -1,12 +1,12 @@
 #pragma once
-// Számlatételek lista nyomtatása: the list printout of its list window (columns and steps come with the list).
-#include "reports/listanyomtatas.h"
+// Számlatételek lista nyomtatása: the printout of the item list.
+#include "reports/teteleslistanyomtatas.h"
 
-class TSzamlateteleslistanyomtForm : public TListaNyomtatasForm {
+class TSzamlateteleslistanyomtForm : public TTetelesListaNyomtatasForm {
   Q_OBJECT
 
  public:
   // The member's row of the list printout family.
   static ListaNyomtatasTag Tag();
-  explicit TSzamlateteleslistanyomtForm(ListaNyomtatasForras forras, QWidget* parent = nullptr) : TListaNyomtatasForm(Tag(), std::move(forras), parent) {}
+  explicit TSzamlateteleslistanyomtForm(ListaNyomtatasForras forras, QWidget* parent = nullptr) : TTetelesListaNyomtatasForm(Tag(), std::move(forras), false, parent) {}
 };

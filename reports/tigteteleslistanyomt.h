@@ -1,12 +1,12 @@
 #pragma once
-// Teljesítési igazolás-tételek lista nyomtatása: the list printout of its list window (columns and steps come with the list).
-#include "reports/listanyomtatas.h"
+// Teljesítési igazolás-tételek lista nyomtatása: the printout of the item list.
+#include "reports/teteleslistanyomtatas.h"
 
-class TTigteteleslistanyomtForm : public TListaNyomtatasForm {
+class TTigteteleslistanyomtForm : public TTetelesListaNyomtatasForm {
   Q_OBJECT
 
  public:
   // The member's row of the list printout family.
   static ListaNyomtatasTag Tag();
-  explicit TTigteteleslistanyomtForm(ListaNyomtatasForras forras, QWidget* parent = nullptr) : TListaNyomtatasForm(Tag(), std::move(forras), parent) {}
+  explicit TTigteteleslistanyomtForm(ListaNyomtatasForras forras, QWidget* parent = nullptr) : TTetelesListaNyomtatasForm(Tag(), std::move(forras), true, parent) {}
 };
