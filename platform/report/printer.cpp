@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <cmath>
 
 #include "platform/report/report.h"
@@ -39,6 +41,19 @@ const struct {
 };
 }  // namespace
 
+namespace {
+// Qt hands the job to the print service without saying whether it was taken: a queue that
+// refuses jobs is asked for before printing (CUPS's own attribute, where its tools are there).
+bool acceptsJobs(const QString& name) {
+  const QString lpoptions = QStandardPaths::findExecutable(QStringLiteral("lpoptions"));
+  if (lpoptions.isEmpty()) return true;
+  QProcess p;
+  p.start(lpoptions, {QStringLiteral("-p"), name});
+  if (!p.waitForFinished(5000) || p.exitCode() != 0) return true;
+  return !QString::fromUtf8(p.readAllStandardOutput()).contains(QLatin1String("printer-is-accepting-jobs=false"));
+}
+}  // namespace
+
 QStringList trayNames(const QString& printer) {
   // Qt learns nothing of a printer's trays from the print service here: every printer offers
   // its own choice ("Default"); a stored standard tray name is still handed to the printer.
@@ -55,6 +70,7 @@ bool print(const Document& doc, const QList<int>& pages, QString* error) {
   if (name.isEmpty()) return fail(QStringLiteral("Nincs nyomtató telepítve!"));
   if (!printerNames().contains(name))
     return fail(QStringLiteral("A(z) \"") + name + QStringLiteral("\" nyomtató nem található!"));
+  if (!acceptsJobs(name)) return fail(QStringLiteral("A(z) \"") + name + QStringLiteral("\" nyomtató nem fogad nyomtatást!"));
   QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
   if (!printer.isValid()) return fail(QStringLiteral("A(z) \"") + name + QStringLiteral("\" nyomtató nem használható!"));
   printer.setFullPage(true);
