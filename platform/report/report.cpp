@@ -359,7 +359,24 @@ class Layouter {
         if (Band* f = footerOf(g)) place(*f);
     }
     ctx_.row = -1;
-    if (Band* s = first(BandKind::Summary)) place(*s);
+    for (auto& b : r_.bands) {
+      if (b->kind != BandKind::Summary) continue;
+      if (!b->rows) {
+        place(*b);
+        continue;
+      }
+      DataSource* own = b->rows.get();
+      const int count = own->rowCount();
+      ctx_.data = own;
+      ctx_.rowCount = count;
+      for (int row = 0; row < count; ++row) {
+        ctx_.row = row;
+        place(*b);
+      }
+      ctx_.data = data;
+      ctx_.rowCount = n;
+      ctx_.row = -1;
+    }
     finishPage();
   }
 

@@ -119,6 +119,7 @@ struct Context {
   QVariant value(const QString& field) const;
 };
 
+// Several summary bands are placed one after the other in the order they were added.
 enum class BandKind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
 
 class Band {
@@ -130,6 +131,9 @@ class Band {
   QString groupField;            // group header/footer: the field that starts a new group
   bool keepTogether = false;     // group header: move the whole group to a new page if it fits there
   bool newPageBefore = false;
+  // A band with rows of its own (a sub-report: the VAT breakdown under an invoice) is placed
+  // once per row of them; fields and Context::value read those rows. Summary bands only.
+  std::shared_ptr<DataSource> rows;
   std::deque<Element> elements;  // references to elements stay valid as more are added
   // Runs before the band is placed, once per placement; it may hide the band (visible = false)
   // or change its elements. Changes last until changed back, as on a designed report.

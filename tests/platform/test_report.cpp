@@ -189,6 +189,23 @@ TEST_F(ReportTest, GroupsKeptTogetherMoveWholeToTheNextPage) {
   EXPECT_EQ(texts(1).first(), "B");
 }
 
+TEST_F(ReportTest, SummaryBandsWithRowsOfTheirOwn) {
+  auto r = listReport(2);
+  Band& afa = r->addBand(BandKind::Summary, 5);
+  afa.addField("kulcs", {0, 0, 30, 5}, "KULCS");
+  afa.addField("netto", {40, 0, 30, 5}, "NETTO", "#,##0.00");
+  auto bontas = std::make_shared<TableData>(QStringList{"KULCS", "NETTO"});
+  bontas->addRow({QString::fromUtf8("27%"), 100.0});
+  bontas->addRow({QString::fromUtf8("AAM"), 250.0});
+  afa.rows = bontas;
+  r->addBand(BandKind::Summary, 5).addText("vege", {0, 0, 50, 5}, QString::fromUtf8("Fizetendő"));
+  const QString text = testsupport::pdfText(pdf(r->layout()));
+  const qsizetype ossz = text.indexOf(QString::fromUtf8("Összesen: 2")), k27 = text.indexOf("27%"),
+                  aam = text.indexOf("AAM"), vege = text.indexOf(QString::fromUtf8("Fizetendő"));
+  EXPECT_TRUE(ossz >= 0 && ossz < k27 && k27 < aam && aam < vege) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression("250[.,]00")));
+}
+
 TEST_F(ReportTest, BadInputPrintsWithoutCrashing) {
   Report r;
   Band& b = r.addBand(BandKind::Title, 40);
