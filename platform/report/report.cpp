@@ -171,22 +171,33 @@ std::function<QString(const QString&, double)>& numberFormatter() {
   return f;
 }
 
-// The default: the digit part of the mask gives the decimals and the grouping; what stands
-// around it is printed as it is.
+// The default: the locale's separators, the mask's decimals and grouping.
 QString defaultNumber(const QString& mask, double v) {
+  const NumberMask m = parseNumberMask(mask);
+  QLocale l;
+  if (!m.grouping) l.setNumberOptions(QLocale::OmitGroupSeparator);
+  return m.prefix + l.toString(v, 'f', m.decimals) + m.suffix;
+}
+}  // namespace
+
+NumberMask parseNumberMask(const QString& mask) {
+  // The digit part is the mask's first run of "#", "0", "," and "."; the rest is literal.
   static const QString digits = QStringLiteral("#0,.");
   qsizetype a = 0;
   while (a < mask.size() && !digits.contains(mask[a])) ++a;
   qsizetype b = a;
   while (b < mask.size() && digits.contains(mask[b])) ++b;
   const QString part = mask.mid(a, b - a);
+  NumberMask m;
+  m.prefix = mask.left(a);
+  m.suffix = mask.mid(b);
+  m.grouping = part.contains(',');
   const qsizetype dot = part.indexOf('.');
-  const int decimals = dot < 0 ? 0 : int(part.size() - dot - 1);
-  QLocale l;
-  if (!part.contains(',')) l.setNumberOptions(QLocale::OmitGroupSeparator);
-  return mask.left(a) + l.toString(v, 'f', decimals) + mask.mid(b);
+  if (dot >= 0)
+    for (qsizetype i = dot + 1; i < part.size(); ++i)
+      if (part[i] == '0' || part[i] == '#') ++m.decimals;
+  return m;
 }
-}  // namespace
 
 void setNumberFormatter(std::function<QString(const QString&, double)> f) { numberFormatter() = std::move(f); }
 

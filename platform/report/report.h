@@ -270,6 +270,14 @@ QStringList trayNames(const QString& printer);
 // Formats a value with a mask of the report engine: numbers "#,##0.00" (grouping and decimals
 // as the Hungarian locale prints them, a trailing "%" printed as is), dates "yyyy.MM.dd".
 QString formatValue(const QVariant& v, const QString& mask);
+// A number mask taken apart: its digit part ("#,##0.00": grouping, two decimals) and the texts
+// printed before and after it as they stand.
+struct NumberMask {
+  QString prefix, suffix;
+  int decimals = 0;
+  bool grouping = false;
+};
+NumberMask parseNumberMask(const QString& mask);
 // The program puts its own number formatting (its rounding rules) in place of the default.
 void setNumberFormatter(std::function<QString(const QString& mask, double value)> f);
 
