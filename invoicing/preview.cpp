@@ -296,7 +296,7 @@ TPreviewForm& PreviewForm() {
   static QPointer<TPreviewForm> egy;
   if (!egy) {
     egy = new TPreviewForm();
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, egy.data(), &QObject::deleteLater);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, egy.data(), [] { delete egy.data(); });
   }
   return *egy;
 }

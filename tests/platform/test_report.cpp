@@ -206,6 +206,29 @@ TEST_F(ReportTest, SummaryBandsWithRowsOfTheirOwn) {
   EXPECT_TRUE(text.contains(QRegularExpression("250[.,]00")));
 }
 
+TEST_F(ReportTest, RichTextAsTextOrAsPicture) {
+  Report r;
+  Band& b = r.addBand(BandKind::Title, 20);
+  Element& rt = b.addRichText("megj", {0, 0, 60, 5}, QString::fromUtf8("<p><b>Fizetési</b> feltétel: átutalás 8 napon belül, "
+                                                                   "késedelem esetén kamat jár.</p>"));
+  rt.stretch = true;
+  b.addText("alatta", {0, 6, 60, 5}, "alatta").shiftWith = "megj";
+  const Document d = r.layout();
+  ASSERT_EQ(d.pages[0].items.size(), 2u);
+  EXPECT_GT(d.pages[0].items[0].rect.height(), 5) << "the wrapped rich text grew";
+  EXPECT_GE(d.pages[0].items[1].rect.top(), d.pages[0].items[0].rect.bottom() - 0.01);
+  PdfOptions szoveg;
+  szoveg.richTextAsImage = false;
+  const QString p1 = dir_.filePath("szoveg.pdf"), p2 = dir_.filePath("kep.pdf");
+  ASSERT_TRUE(writePdf(d, p1, szoveg));
+  PdfOptions kep;
+  kep.imageDpi = 150;
+  ASSERT_TRUE(writePdf(d, p2, kep));
+  EXPECT_TRUE(testsupport::pdfText(p1).contains(QString::fromUtf8("átutalás"))) << "drawn as text";
+  EXPECT_FALSE(testsupport::pdfText(p2).contains(QString::fromUtf8("átutalás"))) << "drawn as a picture";
+  EXPECT_TRUE(testsupport::pdfText(p2).contains("alatta"));
+}
+
 TEST_F(ReportTest, BadInputPrintsWithoutCrashing) {
   Report r;
   Band& b = r.addBand(BandKind::Title, 40);
