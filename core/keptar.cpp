@@ -29,7 +29,7 @@ const KepBejegyzes kKepek[] = {
     {"BigAltBeallBlue", "preferences-system"}, {"BigKezeles", "configure"}, {"BigSzinek", "preferences-desktop-color"},
     {"BigCegek", "view-list-details"}, {"BigBejelentkezes", "dialog-password"}, {"TeljesJog", "object-unlocked"},
     {"Szamla", "view-financial-list"}, {"ForgalmiKimut", "office-chart-bar"}, {"TorzsKarb", "document-properties"},
-    {"BigTorzsKarb", "document-properties"}, {"Ikon", nullptr}, {"cegmentes", "document-save"},
+    {"BigTorzsKarb", "document-properties"}, {"Ikon", ":/kepek/brenvik.svg"}, {"cegmentes", "document-save"},
     {"cegtoltes", "document-open"}, {"smhelp16", "help-contents"}, {"BigUj", "document-new"},
     {"BigModosit", "document-edit"}, {"BigAtAfazas", "tools-wizard"}, {"smnaptar", "view-calendar"},
     {"SMlock", "object-locked"}, {"SMUnlock", "object-unlocked"}, {"BigKilep", "application-exit"},
@@ -96,7 +96,11 @@ QString TKepTarForm::TemaIkon(const QString& nev) {
   return QString();
 }
 
+// The program's own pictures lie in the resource file of the database scripts.
+static void SajatKepek() { Q_INIT_RESOURCE(scripts); }
+
 TKepTarForm::TKepTarForm(QWidget* parent) : QDialog(parent) {
+  SajatKepek();
   setObjectName(QStringLiteral("KepTarForm"));
   // Some platforms (offscreen, minimal) know no icon folders: add the system's own.
   QStringList utak = QIcon::themeSearchPaths();
@@ -109,7 +113,10 @@ TKepTarForm::TKepTarForm(QWidget* parent) : QDialog(parent) {
   for (const KepBejegyzes& k : kKepek) {
     const QString nev = QString::fromLatin1(k.nev);
     QIcon icon;
-    if (k.ikon) icon = QIcon::fromTheme(QString::fromLatin1(k.ikon));
+    if (k.ikon && k.ikon[0] == ':')
+      icon = QIcon(QString::fromLatin1(k.ikon));  // a picture of the program's own
+    else if (k.ikon)
+      icon = QIcon::fromTheme(QString::fromLatin1(k.ikon));
     if (icon.isNull() || icon.pixmap(16).isNull()) icon = rajzoltKep(nev);
     ikonok_.insert(nev, icon);
   }

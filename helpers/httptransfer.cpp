@@ -46,7 +46,7 @@ HttpTransfer::HttpTransfer(const QString& url, int readTimeoutMs, int totalTimeo
   curl_easy_setopt(curl_, CURLOPT_NOPROXY, "");
   curl_easy_setopt(curl_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, long(scaled(platform::helperlimits::kConnectMs)));
-  curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, long(scaled(totalTimeoutMs)));
+  if (totalTimeoutMs > 0) curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, long(scaled(totalTimeoutMs)));
   curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &HttpTransfer::onHeader);
   curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &HttpTransfer::onBody);
@@ -63,6 +63,12 @@ HttpTransfer::HttpTransfer(const QString& url, int readTimeoutMs, int totalTimeo
 HttpTransfer::~HttpTransfer() {
   if (curl_) curl_easy_cleanup(curl_);
   if (mime_) curl_mime_free(mime_);
+}
+
+void HttpTransfer::setLowSpeedLimit(long bytesPerSecond, int overMs) {
+  if (!curl_) return;
+  curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, bytesPerSecond);
+  curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, long(std::max(1, scaled(overMs) / 1000)));
 }
 
 void HttpTransfer::setHeader(const QByteArray& name, const QByteArray& value) {

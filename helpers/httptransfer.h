@@ -27,6 +27,7 @@ struct HttpResponse {
 class HttpTransfer {
  public:
   // Limits are divided by the test-only divisor when it is set.
+  // totalTimeoutMs <= 0: no whole-transfer limit.
   HttpTransfer(const QString& url, int readTimeoutMs, int totalTimeoutMs);
   ~HttpTransfer();
   HttpTransfer(const HttpTransfer&) = delete;
@@ -35,6 +36,8 @@ class HttpTransfer {
   bool ok() const { return curl_ != nullptr; }
 
   // Replaces or adds a request header ("Accept", "text/xml").
+  // Gives up when fewer than bytesPerSecond arrive per second over overMs.
+  void setLowSpeedLimit(long bytesPerSecond, int overMs);
   void setHeader(const QByteArray& name, const QByteArray& value);
   void setProxy(const ProxyParams& proxy);
   void setPostBody(const QByteArray& body);

@@ -28,7 +28,8 @@ class TForm1 : public helpers::HelperFrame {
     if (!removeStale(file)) return cannotCreate(file);
 
     using namespace platform::helperlimits;
-    helpers::HttpTransfer http(url, kWebgetReadMs, kWebgetTotalMs);
+    helpers::HttpTransfer http(url, kWebgetReadMs, 0);
+    http.setLowSpeedLimit(kWebgetLowSpeedBytes, kWebgetLowSpeedMs);
     if (!auth.isEmpty()) http.setHeader("Authorization", "Basic " + auth.toUtf8());
     http.enableCookies();
 

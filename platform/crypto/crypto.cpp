@@ -1,6 +1,8 @@
 #include "platform/crypto/crypto.h"
 
+#include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 
 #include <memory>
 
@@ -74,6 +76,20 @@ std::optional<QByteArray> base64Decode(const QByteArray& text) {
   if (n < 0) return std::nullopt;
   out.truncate(n - pad);
   return out;
+}
+
+bool ed25519Verify(const QByteArray& publicKeyPem, const QByteArray& data, const QByteArray& signature) {
+  if (signature.size() != 64) return false;
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size())),
+                                                &BIO_free);
+  if (!bio) return false;
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
+                                                          &EVP_PKEY_free);
+  if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519) return false;
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
+  return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()), size_t(signature.size()),
+                          reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size())) == 1;
 }
 
 }  // namespace crypto

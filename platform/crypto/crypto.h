@@ -24,4 +24,8 @@ QByteArray base64Encode(const QByteArray& data);
 // a length that is not a multiple of four or misplaced padding.
 std::optional<QByteArray> base64Decode(const QByteArray& text);
 
+// True when signature is a valid Ed25519 signature of data under the public key (PEM,
+// "-----BEGIN PUBLIC KEY-----"). A key that cannot be read or is of another kind never verifies.
+bool ed25519Verify(const QByteArray& publicKeyPem, const QByteArray& data, const QByteArray& signature);
+
 }  // namespace crypto

@@ -15,10 +15,14 @@ inline constexpr int kTaxlinkReadMs = 15000;
 inline constexpr int kTaxlinkQueryReadMs = 60000;  // invoice data and digest queries
 inline constexpr int kDocpostReadMs = 15000;
 inline constexpr int kWebgetReadMs = 60000;
-// Whole transfer, connecting included: no helper runs longer than this.
+// Whole transfer, connecting included: taxlink and docpost never run longer than this.
 inline constexpr int kTaxlinkTotalMs = 180000;
 inline constexpr int kDocpostTotalMs = 120000;
-inline constexpr int kWebgetTotalMs = 600000;
+// webget carries update packages of any size over slow lines, so it has no whole-transfer
+// limit: it gives up when fewer than kWebgetLowSpeedBytes arrive per second over
+// kWebgetLowSpeedMs (besides the connect and read limits).
+inline constexpr int kWebgetLowSpeedBytes = 1024;
+inline constexpr int kWebgetLowSpeedMs = 60000;
 // What the caller adds to a helper's own limit before it gives up waiting.
 inline constexpr int kWaitMarginMs = 30000;
 }  // namespace helperlimits

@@ -12,18 +12,15 @@ namespace platform {
 int helperWaitLimitMs(const QString& exeName) {
   using namespace helperlimits;
   const QString n = QFileInfo(exeName).completeBaseName().toLower();
-  int own = kWebgetTotalMs;
-  if (n == QLatin1String("taxlink"))
-    own = kTaxlinkTotalMs;
-  else if (n == QLatin1String("docpost"))
-    own = kDocpostTotalMs;
-  return own + kWaitMarginMs;
+  if (n == QLatin1String("taxlink")) return kTaxlinkTotalMs + kWaitMarginMs;
+  if (n == QLatin1String("docpost")) return kDocpostTotalMs + kWaitMarginMs;
+  return 0;  // webget ends by its own speed and read limits: the caller waits as long as it runs
 }
 
 HelperRun runHelper(const QString& programDir, const QString& exeName, const QStringList& args,
                     const QString& answerFile, int limitMs) {
   HelperRun run;
-  if (limitMs <= 0) limitMs = helperWaitLimitMs(exeName);
+  if (limitMs <= 0) limitMs = helperWaitLimitMs(exeName);  // still 0: no limit of the caller's own
 
   // An answer left over from an earlier run must never be taken for this run's answer.
   if (!answerFile.isEmpty() && QFileInfo::exists(answerFile) && !QFile::remove(answerFile)) {
@@ -51,7 +48,7 @@ HelperRun runHelper(const QString& programDir, const QString& exeName, const QSt
     loop.quit();
   });
   QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-  limit.start(limitMs);
+  if (limitMs > 0) limit.start(limitMs);
   // The helper may have ended before the loop started listening.
   if (process.state() != QProcess::NotRunning) loop.exec();  // returns at once when the program is ending
 

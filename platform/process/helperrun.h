@@ -28,12 +28,13 @@ struct HelperRun {
   bool started() const { return outcome != Outcome::NotStarted; }
 };
 
-// The wait limit a caller should give a helper: its longest run plus a margin.
+// The wait limit a caller should give a helper: its longest run plus a margin; 0 for webget,
+// which has no whole-transfer limit and ends by its own low-speed and read limits.
 int helperWaitLimitMs(const QString& exeName);
 
 // Runs programDir/SSL/exeName with the arguments (each a complete "name:value" argument, without
 // quotes), in the current folder. answerFile (may be empty) is removed first and looked for
-// afterwards. limitMs <= 0 takes helperWaitLimitMs(exeName). Needs a QCoreApplication: the
+// afterwards. limitMs <= 0 takes helperWaitLimitMs(exeName) (0: no limit). Needs a QCoreApplication: the
 // wait runs a local event loop.
 HelperRun runHelper(const QString& programDir, const QString& exeName, const QStringList& args,
                     const QString& answerFile, int limitMs);

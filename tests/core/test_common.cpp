@@ -109,6 +109,9 @@ TEST(Conversions, CodePageAndXml) {
   EXPECT_EQ(AnsibolUTF8(QString::fromUtf8("€ „x” – '\"&")), QByteArray("\xE2\x82\xAC \xE2\x80\x9Ex\xE2\x80\x9D \xE2\x80\x93 &apos;&quot;&amp;"));
   // A character the code page does not have becomes "?".
   EXPECT_EQ(AnsibolUTF8(QString::fromUtf8("日")), QByteArray("?"));
+  // The C1 controls, the five that the code page leaves undefined among them.
+  for (char16_t u : {0x80, 0x81, 0x83, 0x88, 0x90, 0x98, 0x9F})
+    EXPECT_EQ(AnsibolUTF8(QString(QChar(u))), QByteArray("?")) << int(u);
   // An escaped entity text comes back as its own characters.
   EXPECT_EQ(UTF8bolAnsi(AnsibolUTF8("&lt;")), "&lt;");
   EXPECT_EQ(FajlKonyvtara("/a/b/c.txt"), "/a/b/");

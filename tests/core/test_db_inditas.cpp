@@ -20,21 +20,20 @@
 
 namespace {
 
-// Runs `action` on the next modal dialog of type T as soon as it is shown.
+// Runs `action` on the next modal dialog (of type T) as soon as it is shown.
 template <typename T>
 void amikorMegjelenik(const std::function<void(T&)>& action) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      if (auto* t = dynamic_cast<T*>(d)) {
-        timer->stop();
-        timer->deleteLater();
-        action(*t);
-      }
+  auto* dialogs = dynamic_cast<testsupport::ScriptedDialogs*>(&platform::DialogService::instance());
+  ASSERT_NE(dialogs, nullptr);
+  dialogs->window([action](QDialog& d) {
+    auto* t = dynamic_cast<T*>(&d);
+    if (!t) {
+      ADD_FAILURE() << "unexpected window " << d.objectName().toStdString();
+      d.reject();
+      return;
     }
+    action(*t);
   });
-  timer->start();
 }
 
 class StartUp : public testsupport::DbTest {
@@ -166,6 +165,8 @@ TEST_F(StartUp, ANewerCompanyDatabaseIsRefused) {
   Munkamenet() = TMainFormState();
   testsupport::DialogGuard dialogs;
   dialogs->expectMessage("Figyelmeztetés", "Az adatbázis verziója frissebb, mint a program verziója");
+  // The update check that follows finds no update site.
+  dialogs->answer(platform::Answer::No, "Nem sikerült az Interneten keresztül történő kapcsolódás!");
   TMainForm w;
   EXPECT_FALSE(w.FormCreate(nullptr, {}));
 }

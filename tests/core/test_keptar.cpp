@@ -30,6 +30,11 @@ TEST(KepTar, EveryPictureNameHasAPicture) {
   EXPECT_EQ(KepTar().Kep("BigCegek").width(), 48);
   EXPECT_EQ(KepTar().Kep("SMlock").width(), 16);
   EXPECT_TRUE(KepTar().Ikon("Nincs ilyen").isNull());
+  // The program's icon is its own drawing: the orange frame around a light invoice sheet.
+  const QImage ikon = KepTar().Ikon("Ikon").pixmap(64, 64).toImage();
+  ASSERT_EQ(ikon.width(), 64);
+  EXPECT_EQ(QColor(ikon.pixel(5, 32)).name(), "#ff8000");
+  EXPECT_GT(qGray(ikon.pixel(30, 50)), 200);
   // The theme icons are really there (not a glyph for everything).
   EXPECT_TRUE(QIcon::hasThemeIcon(TKepTarForm::TemaIkon("Nyomtatas")));
 }

@@ -15,12 +15,14 @@ Base64, TLS version). What a server answers is chosen by the path:
   /upload        200 with the e-invoice service's success answer
   /truncated     200 that breaks off in the middle of its body
   /hang          never answers
+  /files/<name>  200 with the file <dir>/files/<name>, 404 when there is none
   ?delay=<ms>    waits that long before answering
 """
 import argparse
 import base64
 import http.server
 import json
+import os
 import select
 import socket
 import socketserver
@@ -36,6 +38,7 @@ UPLOAD_BODY = b"UPLOADRESULTCODE 300\r\n<targetfile>HASHABC.pdf</targetfile>"
 
 log_lock = threading.Lock()
 log_path = None
+files_dir = None
 
 
 def record(entry):
@@ -87,6 +90,39 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(OK_BODY)
             self.wfile.flush()
+            self.close_connection = True
+        elif path == "/eszamladownload.php":
+            # The e-invoice service's download page: a served file by its stored name.
+            name = params.get("celfilename", [""])[0]
+            full = os.path.join(files_dir, name)
+            if not name or "/" in name or not os.path.isfile(full):
+                self.answer(404, "Not Found", b"nincs ilyen")
+            else:
+                with open(full, "rb") as f:
+                    self.answer(200, "OK", f.read())
+        elif path.startswith("/files/"):
+            name = urllib.parse.unquote(path[len("/files/"):])
+            full = os.path.join(files_dir, name)
+            if "/" in name or not os.path.isfile(full):
+                self.answer(404, "Not Found", b"nincs ilyen")
+            else:
+                with open(full, "rb") as f:
+                    self.answer(200, "OK", f.read())
+        elif path in ("/trickle", "/slow"):
+            # /trickle: 500 bytes a second; /slow: 20 KB a second; either for ?seconds= seconds.
+            seconds = float(params.get("seconds", ["3"])[0])
+            chunk, pause = (b"x" * 100, 0.2) if path == "/trickle" else (b"y" * 2000, 0.1)
+            count = int(seconds / pause)
+            self.send_response(200, "OK")
+            self.send_header("Content-Length", str(len(chunk) * count))
+            self.end_headers()
+            try:
+                for _ in range(count):
+                    self.wfile.write(chunk)
+                    self.wfile.flush()
+                    time.sleep(pause)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
             self.close_connection = True
         elif path == "/upload":
             self.answer(200, "OK", UPLOAD_BODY)
@@ -174,8 +210,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--dir", required=True, help="folder with the certificates; the log goes there too")
     args = parser.parse_args()
-    global log_path
+    global log_path, files_dir
     log_path = args.dir + "/requests.jsonl"
+    files_dir = args.dir + "/files"
+    os.makedirs(files_dir, exist_ok=True)
     open(log_path, "w").close()
     ports = {}
     servers = []

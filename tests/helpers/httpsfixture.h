@@ -49,6 +49,9 @@ class HttpsFixture : public ::testing::Test {
   // The requests the servers got since the test began.
   static QList<QJsonObject> requests();
   static void clearRequests();
+  // Puts a file where the servers answer it at "/files/<name>"; an empty name list removes them all.
+  static void serveFile(const QString& name, const QByteArray& content);
+  static void removeServedFiles();
   static QByteArray header(const QJsonObject& request, const QString& name);
   static QByteArray body(const QJsonObject& request);
 

@@ -54,7 +54,7 @@ TEST_F(RunHelper, HangingHelperIsStoppedAtTheLimitAsMissingAnswer) {
   EXPECT_GE(ticks_, 10);
   // The limit callers use covers the helper's own limits.
   EXPECT_GT(platform::helperWaitLimitMs("taxlink"), platform::helperlimits::kTaxlinkTotalMs);
-  EXPECT_GT(platform::helperWaitLimitMs("webget"), platform::helperlimits::kWebgetTotalMs);
+  EXPECT_EQ(platform::helperWaitLimitMs("webget"), 0);  // webget ends by its own speed limit
 }
 
 TEST_F(RunHelper, StaleAnswerIsGoneWhenTheHelperFailsOrCannotStart) {

@@ -1,5 +1,6 @@
 // webget against HTTPS servers on loopback.
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/process/helperprotocol.h"
 #include "tests/helpers/httpsfixture.h"
@@ -62,6 +63,21 @@ TEST_F(Webget, RefusedArgumentsAndOwnLimitOnAHangingServer) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.stdErr.contains("Időtúllépés")) << r.stdErr.toStdString();
   EXPECT_TRUE(filesIn(work_->path()).isEmpty());
+}
+
+TEST_F(Webget, SlowDownloadArrivesAndATrickleIsGivenUp) {
+  // Limits divided by 300: the old whole-transfer limit would have been 2 s, the speed
+  // limit now watches 1 s.
+  QProcessEnvironment env;
+  env.insert(platform::kHelperTestTimeDivisorEnv, "300");
+  const ProgramRun slow = run("webget", {"file:" + workPath("nagy.bin"), "url:" + url("/slow?seconds=3")}, env);
+  EXPECT_EQ(slow.exitCode, 0) << slow.stdErr.toStdString();
+  EXPECT_EQ(QFileInfo(workPath("nagy.bin")).size(), 60000);
+
+  const ProgramRun trickle = run("webget", {"file:" + workPath("lassu.bin"), "url:" + url("/trickle?seconds=20")}, env);
+  EXPECT_EQ(trickle.exitCode, 1);
+  EXPECT_TRUE(trickle.stdErr.contains("Időtúllépés")) << trickle.stdErr.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(workPath("lassu.bin")));
 }
 
 }  // namespace

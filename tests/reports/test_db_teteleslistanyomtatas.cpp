@@ -16,7 +16,7 @@ class TetelesLista : public CegesKapcsolatTest {
  protected:
   void SetUp() override {
     CegesKapcsolatTest::SetUp();
-    ASSERT_TRUE(c().exec("CREATE TABLE beallitasok (ID int IDENTITY(1,1) PRIMARY KEY, CIM varchar(100), ERTEK text)"));
+    ASSERT_TRUE(c().exec("CREATE TABLE beallitasok (ID int IDENTITY(1,1) PRIMARY KEY, CIM varchar(100) NOT NULL UNIQUE, ERTEK text)"));
   }
   static ListaNyomtatasForras forras(const QString& mee, bool nettoLathato = true) {
     ListaNyomtatasForras f;

@@ -31,6 +31,9 @@ TempEnv::TempEnv()
   qputenv(db::SqliteEngine::kDataDirEnv, dataDir().toUtf8());
   platform::SettingsStore::write(platform::Store::Machine, QStringLiteral("Software\\Oskavel\\Brenvik"),
                                  QStringLiteral("Adatbázis motor"), testEngine().name());
+  // Tests never reach the maker's update site: a closed port on loopback stands in for it.
+  platform::SettingsStore::write(platform::Store::Machine, QStringLiteral("Software\\Oskavel\\Brenvik\\Frissítés"),
+                                 QStringLiteral("Webhely"), QStringLiteral("https://127.0.0.1:9"));
 }
 
 TempEnv::~TempEnv() {
