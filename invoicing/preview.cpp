@@ -83,7 +83,6 @@ TPreviewForm::TPreviewForm(QWidget* parent) : TAblak(QStringLiteral("PreviewForm
   connect(BeallitasokBtn, &QPushButton::clicked, this, &TPreviewForm::BeallitasokBtnClick);
   connect(PDFExportBtn, &QPushButton::clicked, this, &TPreviewForm::PDFExportBtnClick);
   connect(NyomtatasBtn, &QPushButton::clicked, this, &TPreviewForm::NyomtatasActExecute);
-  BeallitasDialogFuttatas = [](TNyomtBeallForm& f) { return f.exec(); };
   resize(1000, 560);
 }
 
@@ -272,7 +271,7 @@ void TPreviewForm::BeallitasokBtnClick() {
   if (!riport_) return;
   TNyomtBeallForm f(*riport_, OldalValasztas, this);
   f.MargokZarolasa(ElonezetTipus == 3);
-  if (BeallitasDialogFuttatas(f) != QDialog::Accepted) return;
+  if (f.exec() != QDialog::Accepted) return;
   report::PageSetup& s = riport_->setup;
   s.copies = f.EditPeldanyszam->value();
   s.printer = f.Nyomtato();

@@ -56,8 +56,6 @@ class TPreviewForm : public TAblak {
   void PDFExportBtnClick();
   void BeallitasokBtnClick();
 
-  // How the settings dialog is shown (tests answer it without a modal loop).
-  std::function<int(TNyomtBeallForm&)> BeallitasDialogFuttatas;
   // Hands the report to the e-mail window (set by the e-mail subsystem; empty: no hand-over).
   std::function<void(report::Report&)> EmailAtadas;
 

@@ -59,7 +59,6 @@ TListaNyomtatasForm::TListaNyomtatasForm(ListaNyomtatasTag tag, ListaNyomtatasFo
   EnterMegerosit(CBSatirozas);
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(RendbenBtn, &QPushButton::clicked, this, &TListaNyomtatasForm::RendbenActExecute);
-  ElonezetFuttatas = [](report::Report& r) { return PreviewForm().Megjelenites(r, 0); };
 }
 
 QCheckBox* TListaNyomtatasForm::Opcio(const QString& utotag) const {
@@ -230,7 +229,7 @@ void TListaNyomtatasForm::RendbenActExecute() {
   RiportBetutipus(ablak, false);
   NyomtatoBeallitasBetolt(ppReport2, false);
   ppReport2.setData(forras_.adatok);
-  const int eredmeny = ElonezetFuttatas(ppReport2);
+  const int eredmeny = PreviewForm().Megjelenites(ppReport2, 0);
   if (forras_.vezerlokEngedelyezese) forras_.vezerlokEngedelyezese(true);
   if (eredmeny == QDialog::Accepted) accept();
 }

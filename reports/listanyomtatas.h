@@ -110,8 +110,6 @@ class TListaNyomtatasForm : public TAblak {
   QPushButton* MegseBtn;
   report::Report ppReport2;
   int SorSzamlalo = 0;
-  // Shows the report in the preview (kind 0) and returns its result; tests answer it.
-  std::function<int(report::Report&)> ElonezetFuttatas;
 
  private:
   void RiportEpites();

@@ -146,13 +146,16 @@ TEST_F(Preview, SettingsDialogHandsItsValuesToTheReport) {
   mutat(*r, 0);
   const int oldalak = p_.OldalakSzama();
   std::function<void(TNyomtBeallForm&)> kitoltes;
-  p_.BeallitasDialogFuttatas = [&](TNyomtBeallForm& f) {
-    f.show();
-    kitoltes(f);
-    f.RendbenActExecute();
-    const int res = f.result();
-    f.hide();
-    return res;
+  // The settings dialog is filled in and confirmed once shown; No to a question leaves it open.
+  auto beallitas = [&] {
+    dialogs_->window([&](QDialog& d) {
+      auto* f = dynamic_cast<TNyomtBeallForm*>(&d);
+      ASSERT_NE(f, nullptr);
+      kitoltes(*f);
+      f->RendbenActExecute();
+      if (f->isVisible()) f->reject();
+    });
+    p_.BeallitasokBtnClick();
   };
   kitoltes = [](TNyomtBeallForm& f) {
     EXPECT_EQ(f.NyomtatoCombo->currentText(), QString::fromUtf8("Alapértelmezett"));
@@ -164,7 +167,7 @@ TEST_F(Preview, SettingsDialogHandsItsValuesToTheReport) {
     f.EditOldalig->setValue(3);
     f.ComboDuplex->setCurrentIndex(1);
   };
-  p_.BeallitasokBtnClick();
+  beallitas();
   EXPECT_EQ(r->setup.printer, "Default");
   EXPECT_EQ(r->setup.duplex, report::Duplex::Horizontal);
   EXPECT_EQ(p_.OldalValasztas, "2-3");
@@ -178,7 +181,7 @@ TEST_F(Preview, SettingsDialogHandsItsValuesToTheReport) {
     f.Alsomargo->setValue(50);
   };
   dialogs_->answer(platform::Answer::No, QString::fromUtf8("szélsőséges margó"));
-  p_.BeallitasokBtnClick();
+  beallitas();
   EXPECT_EQ(r->setup.marginTop, 8) << "No keeps the dialog open, nothing is taken over";
 
   kitoltes = [](TNyomtBeallForm& f) {
@@ -189,7 +192,7 @@ TEST_F(Preview, SettingsDialogHandsItsValuesToTheReport) {
     f.EditOldaltol->setValue(0);  // both page edits empty
     f.EditOldalig->setValue(0);
   };
-  p_.BeallitasokBtnClick();
+  beallitas();
   EXPECT_EQ(r->setup.marginTop, 50);
   EXPECT_TRUE(p_.OldalValasztas.isEmpty());
   EXPECT_GT(p_.OldalakSzama(), oldalak) << "laid out again with the new margins";
@@ -202,7 +205,7 @@ TEST_F(Preview, SettingsDialogHandsItsValuesToTheReport) {
     f.PeldanyszamKilepes();
     EXPECT_EQ(f.EditPeldanyszam->value(), 1);
   };
-  p_.BeallitasokBtnClick();
+  beallitas();
   p_.reject();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/common.h"
 #include "core/mainform_state.h"
+#include "invoicing/preview.h"
 #include "reports/szamlateteleslistanyomt.h"
 #include "reports/tigteteleslistanyomt.h"
 #include "tests/core/ceges_fixture.h"
@@ -32,12 +33,12 @@ class TetelesLista : public CegesKapcsolatTest {
     return f;
   }
   // Presses Rendben and returns the laid-out pages.
-  static report::Document nyomtat(TListaNyomtatasForm& w) {
+  report::Document nyomtat(TListaNyomtatasForm& w) {
     report::Document d;
-    w.ElonezetFuttatas = [&](report::Report& r) {
-      d = r.layout();
-      return int(QDialog::Rejected);
-    };
+    dialogs_->window([&](QDialog& p) {
+      d = dynamic_cast<TPreviewForm&>(p).Dokumentum();
+      p.reject();
+    });
     w.show();
     w.RendbenActExecute();
     return d;

@@ -9,6 +9,7 @@
 
 #include "core/common.h"
 #include "core/mainform_state.h"
+#include "invoicing/preview.h"
 #include "reports/partnertoplistanyomt.h"
 #include "reports/szamlalistanyomt.h"
 #include "reports/szamlateteleslistanyomt.h"
@@ -63,17 +64,26 @@ class ListaNyomtatas : public ::testing::Test {
   // Opens the window, presses Rendben and writes what the preview got to a PDF.
   QString nyomtat(TListaNyomtatasForm& w, int elonezet = QDialog::Rejected) {
     const QString pdf = env_.path() + "/lista.pdf";
-    w.ElonezetFuttatas = [&, pdf, elonezet](report::Report& r) {
-      EXPECT_FALSE(vezerlok_) << "the list's controls stop following the rows";
-      doc_ = r.layout();
-      EXPECT_TRUE(report::writePdf(doc_, pdf));
-      return elonezet;
-    };
+    elonezet_(elonezet, pdf);
     w.show();
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_F10);
     EXPECT_TRUE(vezerlok_) << "and follow them again afterwards";
     return pdf;
+  }
+  // The preview, once shown, hands its pages over (and into a PDF) and ends with `eredmeny`.
+  void elonezet_(int eredmeny, const QString& pdf = QString()) {
+    dialogs_->window([this, eredmeny, pdf](QDialog& d) {
+      auto* p = dynamic_cast<TPreviewForm*>(&d);
+      ASSERT_NE(p, nullptr);
+      EXPECT_FALSE(vezerlok_) << "the list's controls stop following the rows";
+      EXPECT_EQ(p->ElonezetTipus, 0);
+      doc_ = p->Dokumentum();
+      if (!pdf.isEmpty()) {
+        EXPECT_TRUE(report::writePdf(doc_, pdf));
+      }
+      d.done(eredmeny);
+    });
   }
   ListaNyomtatasForras kesz(ListaNyomtatasForras f) {
     f.vezerlokEngedelyezese = [this](bool e) { vezerlok_ = e; };
@@ -92,25 +102,25 @@ TEST_F(ListaNyomtatas, EveryMemberStoresItsOptionsUnderItsPrefix) {
     std::function<std::unique_ptr<TListaNyomtatasForm>()> uj;
     QStringList ertekek;  // value names, in the order of the window's options
   } esetek[] = {
-      {[] { return std::make_unique<TSzamlalistanyomtForm>(ListaNyomtatasForras()); },
+      {[this] { return std::make_unique<TSzamlalistanyomtForm>(kesz(ListaNyomtatasForras())); },
        {"Számlanyilvántartás_dátum", "Számlanyilvántartás_számla_állapot", "Számlanyilvántartás_rácsozás",
         "Számlanyilvántartás_satírozás"}},
-      {[] { return std::make_unique<TPartnertoplistanyomtForm>(ListaNyomtatasForras()); },
+      {[this] { return std::make_unique<TPartnertoplistanyomtForm>(kesz(ListaNyomtatasForras())); },
        {"Partnerforgalom lista_dátum", "Partnerforgalom lista_rácsozás", "Partnerforgalom lista_satírozás"}},
-      {[] { return std::make_unique<TTermektoplistanyomtForm>(ListaNyomtatasForras()); },
+      {[this] { return std::make_unique<TTermektoplistanyomtForm>(kesz(ListaNyomtatasForras())); },
        {"Termékforgalom lista_dátum", "Termékforgalom lista_rácsozás", "Termékforgalom lista_satírozás"}},
-      {[] { return std::make_unique<TSzamlateteleslistanyomtForm>(ListaNyomtatasForras()); },
+      {[this] { return std::make_unique<TSzamlateteleslistanyomtForm>(kesz(ListaNyomtatasForras())); },
        {"Számlatételeslista_dátum", "Számlatételeslista_partner", "Számlatételeslista_megjegyzés",
         "Számlatételeslista_rácsozás", "Számlatételeslista_satírozás"}},
-      {[] { return std::make_unique<TTigteteleslistanyomtForm>(ListaNyomtatasForras()); },
+      {[this] { return std::make_unique<TTigteteleslistanyomtForm>(kesz(ListaNyomtatasForras())); },
        {"Tigteteleslista_dátum", "Tigteteleslista_partner", "Tigteteleslista_megjegyzés", "Tigteteleslista_rácsozás",
         "Tigteteleslista_satírozás"}},
   };
   for (const Eset& e : esetek) {
     auto w = e.uj();
     SCOPED_TRACE(w->objectName().toStdString());
-    w->ElonezetFuttatas = [](report::Report&) { return int(QDialog::Rejected); };
     w->show();
+    elonezet_(QDialog::Rejected);
     QList<QCheckBox*> dobozok = w->findChildren<QCheckBox*>();
     ASSERT_EQ(dobozok.size(), e.ertekek.size());
     // A first run: date shown, no row lines, shading on, no extra lines.
@@ -185,14 +195,8 @@ TEST_F(ListaNyomtatas, EverySecondRowOfEveryPageIsShaded) {
 }
 
 TEST_F(ListaNyomtatas, EmptyListOpensNothing) {
-  bool megnyilt = false;
-  auto w = std::make_unique<TermekLista>(kesz(forras(0, false, "db")));
-  w->ElonezetFuttatas = [&](report::Report&) {
-    megnyilt = true;
-    return 0;
-  };
-  ListaNyomtatasMegnyitas(std::move(w));
-  EXPECT_FALSE(megnyilt);
+  // No window is shown: the dialog service would fail the test on an unexpected one.
+  ListaNyomtatasMegnyitas(std::make_unique<TermekLista>(kesz(forras(0, false, "db"))));
 }
 
 }  // namespace
