@@ -181,7 +181,55 @@ int RegisterGridModel::talalat(const QString& feltetel, const QVariantList& erte
                                   sorrend(false) + QStringLiteral(" LIMIT 1"),
                               QVariantList(l_.ertekek) << ertekek);
   if (!q || !q->next()) return -1;
-  return sorSzama(q->value(0), q->value(1));
+  const QVariant rendezo = q->value(0);
+  const QVariant kulcs = q->value(1);
+  const int r = sorSzama(rendezo, kulcs);
+  if (r >= 0) kornyekBetoltes(r, rendezo, kulcs);
+  return r;
+}
+
+QVector<QVector<QVariant>> RegisterGridModel::sorokKulcstol(const QVariant& rendezo, const QVariant& kulcs, bool elore,
+                                                            int db) const {
+  // Forward: the row itself and those after it; backward: the rows before it, nearest first.
+  const bool novekvo = elore != l_.csokkeno;
+  const QString s = l_.rendezoMezo;
+  const QString k = l_.kulcs;
+  const QString alap = l_.feltetel.trimmed().isEmpty() ? QString() : '(' + l_.feltetel + QStringLiteral(") AND ");
+  const QString feltetel = s + (novekvo ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?")) + QStringLiteral(" AND NOT (") + s +
+                           QStringLiteral(" = ? AND ") + k + (novekvo ? QStringLiteral(" < ?)") : QStringLiteral(" >= ?)"));
+  auto q = kapcsolat_->select(QStringLiteral("SELECT * FROM ") + l_.tabla + QStringLiteral(" WHERE ") + alap + feltetel +
+                                  sorrend(!elore) + QStringLiteral(" LIMIT %1").arg(db),
+                              QVariantList(l_.ertekek) << rendezo << rendezo << kulcs);
+  QVector<QVector<QVariant>> sorok;
+  while (q && q->next()) {
+    QVector<QVariant> sor(record_.count());
+    for (int i = 0; i < sor.size(); ++i) sor[i] = q->value(i);
+    sorok << sor;
+  }
+  return sorok;
+}
+
+void RegisterGridModel::kornyekBetoltes(int r, const QVariant& rendezo, const QVariant& kulcs) const {
+  // Rows without a sort value lie outside the ranges; their pages are read by position.
+  if (rendezo.isNull() || !kapcsolat_) return;
+  const int elso = qMax(0, r - 50) / kLapMeret * kLapMeret;
+  const int vege = qMin(sorok_, (qMin(sorok_ - 1, r + 50) / kLapMeret + 1) * kLapMeret);
+  if (lapok_.contains(elso / kLapMeret) && lapok_.contains((vege - 1) / kLapMeret)) return;
+  QVector<QVector<QVariant>> elotte = sorokKulcstol(rendezo, kulcs, false, r - elso);
+  const QVector<QVector<QVariant>> utana = sorokKulcstol(rendezo, kulcs, true, vege - r);
+  // A range short of its rows (NULLs at that end) leaves its pages to be read by position.
+  const bool elejeMegvan = elotte.size() == r - elso;
+  const bool vegeMegvan = utana.size() == vege - r;
+  std::reverse(elotte.begin(), elotte.end());
+  if (lapok_.size() > 64) lapok_.clear();
+  for (int lap = elso / kLapMeret; lap * kLapMeret < vege; ++lap) {
+    const int a = lap * kLapMeret;
+    const int b = qMin(sorok_, a + kLapMeret);
+    if ((a < r && !elejeMegvan) || (b > r && !vegeMegvan)) continue;
+    QVector<QVector<QVariant>> sorok;
+    for (int i = a; i < b; ++i) sorok << (i < r ? elotte[i - elso] : utana[i - r]);
+    lapok_.insert(lap, sorok);
+  }
 }
 
 int RegisterGridModel::sorErtekkel(const QString& mezo, const QVariant& ertek) const {

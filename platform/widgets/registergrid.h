@@ -60,6 +60,10 @@ class RegisterGridModel : public QAbstractTableModel {
   // The row number of the row with this sort value and key.
   int sorSzama(const QVariant& rendezo, const QVariant& kulcs) const;
   int talalat(const QString& feltetel, const QVariantList& ertekek) const;
+  // Reads the pages around a row whose sort value and key are known, from the key itself
+  // (an index range each way) instead of counting off rows from an end.
+  void kornyekBetoltes(int r, const QVariant& rendezo, const QVariant& kulcs) const;
+  QVector<QVector<QVariant>> sorokKulcstol(const QVariant& rendezo, const QVariant& kulcs, bool elore, int db) const;
 
   db::Connection* kapcsolat_ = nullptr;
   RegisterLekerdezes l_;

@@ -82,6 +82,8 @@ TEST_F(Grid, PagesSearchAndPositionsFollowTheDatabasesOrder) {
       EXPECT_EQ(g.currentIndex().row(), ids.indexOf(talalatok.first()));
       EXPECT_EQ(g.AktualisErtek("ID").toInt(), talalatok.first());
     }
+    // Pages read from a found key hold the same rows as those read by position.
+    for (int r = 0; r < ids.size(); ++r) ASSERT_EQ(g.Ertek(r, "ID").toInt(), ids[r]) << r;
     EXPECT_FALSE(g.Keres("NEV", "nincs ilyen"));
     EXPECT_FALSE(g.Pozicional("ID", 999999));
   }
