@@ -203,11 +203,11 @@ bool TCegekModForm::ujCegLetrehozasa() {
   const bool adatbazisVolt = DataModule1().RendszerConnection.engine().databaseExists(p, adatbazis_, nullptr);
   TFolyamatbanForm& f = Folyamatban();
   f.Mutat();
-  bool ok = AdatbazisMegnyitasVagyLetrehozas(CegLetrehozConnection, adatbazis_, f.UzenetLabel);
+  bool ok = AdatbazisMegnyitasVagyLetrehozas(CegLetrehozConnection, adatbazis_, &f);
   f.Bezar();
   if (ok) {
     f.Mutat();
-    ok = CegesAdatbazisEllenorzes(CegLetrehozConnection, f.UzenetLabel, !atvet);
+    ok = CegesAdatbazisEllenorzes(CegLetrehozConnection, &f, !atvet);
     f.Bezar();
   }
   if (!ok) {

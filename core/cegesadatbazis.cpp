@@ -11,11 +11,19 @@
 #include "core/afaesetkod.h"
 #include "core/common.h"
 #include "core/dmunit.h"
-#include "core/mainform.h"
 #include "core/mainform_state.h"
 #include "core/scriptunit.h"
 #include "core/sqlhelpers.h"
 #include "platform/db/connection.h"
+
+namespace {
+std::function<void()>& frissitesKereso() {
+  static std::function<void()> f;
+  return f;
+}
+}  // namespace
+
+void FrissitesKeresoBeallitas(std::function<void()> kereso) { frissitesKereso() = std::move(kereso); }
 
 namespace {
 
@@ -29,13 +37,13 @@ const QString kBekezdes = QStringLiteral("\r\n\r\n");
 
 class Ellenorzes {
  public:
-  Ellenorzes(db::Connection& k, QLabel* cimke, bool feltoltes) : k_(k), cimke_(cimke), feltoltes_(feltoltes) {}
+  Ellenorzes(db::Connection& k, Folyamatjelzo* cimke, bool feltoltes) : k_(k), cimke_(cimke), feltoltes_(feltoltes) {}
 
   bool Futtat();
 
  private:
   db::Connection& k_;
-  QLabel* cimke_;
+  Folyamatjelzo* cimke_;
   bool feltoltes_;
   bool folytat_ = true;
   bool frissites_ = false;
@@ -359,7 +367,7 @@ bool Ellenorzes::Futtat() {
                                   "programot, Ön viszont még egy régebbi verzióval (") +
                    Munkamenet().ProgramVerzio + QStringLiteral(") próbál belépni!") + kCR +
                    QStringLiteral("Frissítse a programot az új verzióra ezen a gépen!"));
-    if (TMainForm* f = MainForm()) f->FrissitesKeresese(false, true, false);
+    if (frissitesKereso()) frissitesKereso()();
   }
   Letrehoz(QStringLiteral("CIMBONTAS"), QStringLiteral("CreateTableCimbontas"));
   if (Letrehoz(QStringLiteral("CSOPORTOK"), QStringLiteral("CreateTableCsoportok")))
@@ -414,7 +422,7 @@ bool Ellenorzes::Futtat() {
 
 }  // namespace
 
-bool CegesAdatbazisEllenorzes(db::Connection& kapcsolat, QLabel* cimke, bool feltoltes) {
+bool CegesAdatbazisEllenorzes(db::Connection& kapcsolat, Folyamatjelzo* cimke, bool feltoltes) {
   const bool kurzor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
   if (kurzor) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const bool eredmeny = Ellenorzes(kapcsolat, cimke, feltoltes).Futtat();

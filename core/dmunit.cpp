@@ -38,6 +38,14 @@ TDataModule1& DataModule1() {
   return *gDataModule;
 }
 
+QString BeallitasOlvas(const QString& kulcs, const QString& alapertek) {
+  return BeallitasOlvasKapcsolaton(DataModule1().MainConnection, kulcs, alapertek);
+}
+
+bool BeallitasIr(const QString& kulcs, const QString& ertek) {
+  return BeallitasIrKapcsolaton(DataModule1().MainConnection, kulcs, ertek);
+}
+
 QString TamogatasiOldal() {
   return RegistryOlvas(0, QString(), QStringLiteral("Támogatási oldal"), QStringLiteral("www.oskavel.hu/tamogatas"));
 }

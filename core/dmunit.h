@@ -28,6 +28,10 @@ class TDataModule1 : public QObject {
 // The one data module of the run (created on first use).
 TDataModule1& DataModule1();
 
+// A setting of the current company (BEALLITASOK on MainConnection); see BeallitasOlvasKapcsolaton.
+QString BeallitasOlvas(const QString& kulcs, const QString& alapertek);
+bool BeallitasIr(const QString& kulcs, const QString& ertek);
+
 bool AdatbazisKapcsolodas(db::Connection& kapcsolat, const QString& jelszo, const QString& felhasznalo,
                           const QString& adatbazis, const QString& adatforras, bool csendes);
 void KiszolgaloHibaUzenet(const QString& adatforras);

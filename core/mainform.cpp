@@ -45,6 +45,7 @@ void EgergorgoAtiranyitasKi() {}
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   gMainForm = this;
+  FrissitesKeresoBeallitas([this] { FrissitesKeresese(false, true, false); });
   setObjectName(QStringLiteral("MainForm"));
   auto* kozep = new QWidget(this);
   kozep->setAutoFillBackground(true);
@@ -150,7 +151,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
-  if (gMainForm == this) gMainForm = nullptr;
+  if (gMainForm == this) {
+    gMainForm = nullptr;
+    FrissitesKeresoBeallitas({});
+  }
 }
 
 void TMainForm::SzinekBeallitasa() {
@@ -313,10 +317,10 @@ bool TMainForm::FormCreate(TSplashForm* splash, const QStringList& argumentumok)
       QLatin1String("1");
   QGuiApplication::restoreOverrideCursor();
   DataModule1().MotorFrissites();
-  QLabel* cimke = splash ? splash->UzenetLabel : nullptr;
+  Folyamatjelzo* cimke = splash;
   if (Adatforras().EzASzamitogep &&
       RegistryOlvas(1, QStringLiteral("Running"), QStringLiteral("SQLAgent"), QStringLiteral("1")) == QLatin1String("1"))
-    SQLSzolgaltatasInditas(m.Szamitogepnev, QStringLiteral("MSSQL$") + m.PeldanyNev, cimke);
+    SQLSzolgaltatasInditas(Adatforras(), cimke);
   if (!AdatbazisMegnyitasVagyLetrehozas(DataModule1().RendszerConnection, RendszerAdatbazisNev(), cimke)) return false;
   if (!RendszerTablakEllenorzese(cimke)) return false;
   if (!Bejelentkeztetes()) return false;
@@ -399,11 +403,11 @@ bool TMainForm::Cegbelepes() {
   const QString adatbazis = q->value(QStringLiteral("ADATBAZIS")).toString();
   TFolyamatbanForm& f = Folyamatban();
   f.Mutat();
-  bool ok = AdatbazisMegnyitasVagyLetrehozas(DataModule1().MainConnection, adatbazis, f.UzenetLabel);
+  bool ok = AdatbazisMegnyitasVagyLetrehozas(DataModule1().MainConnection, adatbazis, &f);
   f.Bezar();
   if (ok) {
     f.Mutat();
-    ok = CegesAdatbazisEllenorzes(DataModule1().MainConnection, f.UzenetLabel, true);
+    ok = CegesAdatbazisEllenorzes(DataModule1().MainConnection, &f, true);
     f.Bezar();
   }
   if (!ok) return false;
