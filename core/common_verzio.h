@@ -9,6 +9,8 @@
 #include <QStringList>
 
 class TGetVersionInfoFromFile : public QObject {
+  Q_OBJECT
+
  public:
   explicit TGetVersionInfoFromFile(QObject* owner = nullptr);
 

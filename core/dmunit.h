@@ -8,6 +8,8 @@
 #include "platform/db/connection.h"
 
 class TDataModule1 : public QObject {
+  Q_OBJECT
+
  public:
   TDataModule1();
   // The current company's database; every company window's queries run on it.

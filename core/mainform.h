@@ -24,6 +24,8 @@ bool EgergorgoAtiranyitasE();
 void EgergorgoAtiranyitasKi();
 
 class TMainForm : public QMainWindow {
+  Q_OBJECT
+
  public:
   explicit TMainForm(QWidget* parent = nullptr);
   ~TMainForm() override;
