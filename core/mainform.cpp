@@ -172,8 +172,13 @@ void TMainForm::SzinekBeallitasa() {
   fest(findChild<QWidget*>(QStringLiteral("Shape2")), m.SzinKiemeles);
   fest(findChild<QWidget*>(QStringLiteral("GombPanel")), m.SzinGombsav);
   fest(FigyelemShape, m.SzinFigyelmeztetes);
-  for (QLabel* l : {LabelCegValasztas, LabelCegKarb, LabelUserKarb, LabelJelszoMod, LabelNevjegy, LabelVerzio})
+  for (QLabel* l : {LabelCegValasztas, LabelCegKarb, LabelUserKarb, LabelJelszoMod, LabelNevjegy, LabelVerzio}) {
     fest(l, m.SzinFejlec, m.SzinLink);
+    // A link whose window has no opener yet reads as disabled.
+    QPalette p = l->palette();
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(Qt::gray));
+    l->setPalette(p);
+  }
 }
 
 void TMainForm::FeliratCegnevKiirasFrissites() {
