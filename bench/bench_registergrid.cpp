@@ -7,16 +7,14 @@
 #include <QHeaderView>
 #include <QThread>
 #include <QWindow>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 #include "platform/db/connection.h"
-#include "platform/db/sqliteengine.h"
-#include "platform/settings/settingsstore.h"
 #include "platform/widgets/registergrid.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -56,22 +54,11 @@ int main(int argc, char** argv) {
   const int sorok = kicsi ? 2000 : 100000;
   const int ismetles = kicsi ? 3 : 15;
 
-  QTemporaryDir dir;
-  qputenv(platform::SettingsStore::kMachineDirEnv, (dir.path() + "/machine").toUtf8());
-  qputenv(platform::SettingsStore::kUserDirEnv, (dir.path() + "/user").toUtf8());
-  qputenv(db::SqliteEngine::kDataDirEnv, (dir.path() + "/data").toUtf8());
-  const QString motorNev = qEnvironmentVariable("BRENVIK_TEST_ENGINE", "sqlite").toLower().startsWith("p") ? "PostgreSQL" : "SQLite";
-  const db::Engine& motor = db::engineByName(motorNev);
-  db::ConnectParams p;
-  if (motorNev == QLatin1String("PostgreSQL")) {
-    p.login = qEnvironmentVariable("BRENVIK_PG_USER", "postgres");
-    p.password = qEnvironmentVariable("BRENVIK_PG_PASSWORD");
-    p.dataSource = qEnvironmentVariable("BRENVIK_PG_HOST", "127.0.0.1") + "\\" + qEnvironmentVariable("BRENVIK_PG_PORT", "5432");
-  } else {
-    p.login = QStringLiteral("sa");
-    p.dataSource = QStringLiteral(".\\BENCH");
-  }
-  const QString nev = QStringLiteral("bench_registergrid_%1").arg(QCoreApplication::applicationPid());
+  // The test's own settings and data folders, engine and server (BRENVIK_TEST_ENGINE, BRENVIK_PG_*).
+  testsupport::TempEnv env;
+  const db::Engine& motor = testsupport::testEngine();
+  db::ConnectParams p = testsupport::serverParams();
+  const QString nev = testsupport::uniqueDbName(QStringLiteral("bench_registergrid"));
   QString hiba;
   if (!motor.createDatabase(p, nev, &hiba)) {
     std::fprintf(stderr, "database: %s\n", qPrintable(hiba));
