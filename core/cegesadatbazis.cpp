@@ -261,17 +261,12 @@ void Ellenorzes::Szamlatomb() {
 
 void Ellenorzes::EmailSablonPotlas(const QString& nev, const QString& szoveg, const QString& beallitas) {
   // A template that older builds lacked, with the setting that points to it; silent on error.
-  if (!k_.begin()) return;
-  bool ok = k_.exec(QStringLiteral("INSERT INTO EMAILSABLON (MEGNEVEZES,TARGY,SZOVEG) VALUES ('%1','%1','%2')")
-                        .arg(SQLSzoveg(nev), SQLSzoveg(szoveg)));
-  const qint64 id = ok ? k_.lastInsertId(QStringLiteral("EMAILSABLON")) : 0;
-  ok = ok && id > 0 &&
-       k_.exec(QStringLiteral("INSERT INTO BEALLITASOK (CIM,ERTEK) VALUES ('") + SQLSzoveg(beallitas) + QStringLiteral("','") +
-               QString::number(id) + QStringLiteral("')"));
-  if (ok)
-    k_.commit();
-  else
-    k_.rollback();
+  db::Transaction t(k_);
+  if (!t || !k_.exec(QStringLiteral("INSERT INTO EMAILSABLON (MEGNEVEZES,TARGY,SZOVEG) VALUES (?,?,?)"), {nev, nev, szoveg}))
+    return;
+  const qint64 id = k_.lastInsertId(QStringLiteral("EMAILSABLON"));
+  if (id > 0 && k_.exec(QStringLiteral("INSERT INTO BEALLITASOK (CIM,ERTEK) VALUES (?,?)"), {beallitas, QString::number(id)}))
+    t.commit();
 }
 
 void Ellenorzes::EmailSablon() {
@@ -321,15 +316,11 @@ void Ellenorzes::MegjegySablon() {
     if (!Mezo(QStringLiteral("MEGJEGYSABLON"), QStringLiteral("TIPUS"))) {
       // Existing templates become invoice templates; names are no longer unique.
       Cimke(QStringLiteral("MEGJEGYSABLON tábla frissítése"));
-      bool ok = k_.begin();
-      ok = ok && k_.exec(QStringLiteral("DROP INDEX IF EXISTS IX_MEGJEGYSABLON_MEGNEVEZES")) &&
-           k_.exec(QStringLiteral("ALTER TABLE MEGJEGYSABLON ADD TIPUS char(1) NOT NULL CONSTRAINT DF_MEGJEGYSABLON_TIPUS DEFAULT 'S'")) &&
-           k_.alterColumn(QStringLiteral("MEGJEGYSABLON"), QStringLiteral("TIPUS"), QStringLiteral("char(1) NOT NULL"));
-      if (ok) {
-        ok = k_.commit();
-      } else if (k_.inTransaction()) {
-        k_.rollback();
-      }
+      db::Transaction t(k_);
+      const bool ok =
+          t && k_.exec(QStringLiteral("DROP INDEX IF EXISTS IX_MEGJEGYSABLON_MEGNEVEZES")) &&
+          k_.exec(QStringLiteral("ALTER TABLE MEGJEGYSABLON ADD TIPUS char(1) NOT NULL CONSTRAINT DF_MEGJEGYSABLON_TIPUS DEFAULT 'S'")) &&
+          k_.alterColumn(QStringLiteral("MEGJEGYSABLON"), QStringLiteral("TIPUS"), QStringLiteral("char(1) NOT NULL")) && t.commit();
       if (!ok) {
         Hiba(QStringLiteral("A MEGJEGYSABLON tábla frissítése (TIPUS mező hozzáadása) nem sikerült!"));
         return;
