@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
       return true;
     });
     c.createWorkingCopy("W_UGYFEL", "UGYFEL", QString(), &hiba);
-    c.exec("CREATE INDEX IX_W_UGYFEL_SZLANEV ON W_UGYFEL (SZLANEV)");
+    c.createSortIndex("W_UGYFEL", "SZLANEV", &hiba);
 
     RegisterGrid g;
     g.resize(1000, 600);
@@ -119,12 +119,16 @@ int main(int argc, char** argv) {
 
     // A keystroke of the quick search: the first name with the typed beginning and its place.
     const QStringList keresett = {"Sz", "Cs", "Zs", "Ő", "Dzs", "Lu", "Gy", "Ác"};
+    // The count of the rows before the found one, as the grid writes it for this engine.
+    const QString k = c.engine().textSortKey("SZLANEV");
+    const QString kp = c.engine().textSortKey("?");
+    const QString szamlalas = "SELECT (SELECT COUNT(*) FROM W_UGYFEL WHERE " + k + " < " + kp +
+                              ") + (SELECT COUNT(*) FROM W_UGYFEL WHERE " + k + " = " + kp + " AND ID < ?)" +
+                              (c.engine().nullsSortFirst() ? " + (SELECT COUNT(*) FROM W_UGYFEL WHERE SZLANEV IS NULL)" : "");
     const double keresAlap = ido(ismetles, [&](int i) {
       auto q = c.select("SELECT SZLANEV, ID FROM W_UGYFEL WHERE SZLANEV >= ? AND SZLANEV LIKE ? ORDER BY SZLANEV ASC, ID ASC LIMIT 1",
                         {keresett[i % keresett.size()], keresett[i % keresett.size()] + "%"});
-      if (q && q->next())
-        c.scalar("SELECT COUNT(*) FROM W_UGYFEL WHERE (SZLANEV < ? OR (SZLANEV = ? AND ID < ?))",
-                 {q->value(0), q->value(0), q->value(1)});
+      if (q && q->next()) c.scalar(szamlalas, {q->value(0), q->value(0), q->value(1)});
     });
     const double keres = ido(ismetles, [&](int i) {
       if (!g.Keres("SZLANEV", keresett[i % keresett.size()])) eredmeny = 1;

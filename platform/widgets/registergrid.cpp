@@ -151,25 +151,35 @@ bool RegisterGridModel::setHeaderData(int section, Qt::Orientation o, const QVar
 int RegisterGridModel::sorSzama(const QVariant& rendezo, const QVariant& kulcs) const {
   // The rows before it in the order: a smaller sort value, or an equal one with a smaller key
   // (both the other way round when descending), and the NULLs where the engine sorts them.
+  // Each part is a count of its own, so that each is one index range. A text column is compared
+  // in the engine's sort-key form (the form its register index serves).
   const QString s = l_.rendezoMezo;
   const QString k = l_.kulcs;
-  const QString kisebb = l_.csokkeno ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+  const bool szoveg = rendezoOszlop_ >= 0 && record_.field(rendezoOszlop_).metaType().id() == QMetaType::QString;
+  auto kulcsAlak = [&](const QString& x) { return szoveg ? kapcsolat_->engine().textSortKey(x) : x; };
+  const QString kisebb = l_.csokkeno ? QStringLiteral(" > ") : QStringLiteral(" < ");
   const bool nullElol = kapcsolat_->engine().nullsSortFirst() != l_.csokkeno;
-  QString elotte;
-  QVariantList ertekek = l_.ertekek;
+  QStringList reszek;
+  QVariantList ertekek;
+  auto resz = [&](const QString& feltetel, const QVariantList& v) {
+    reszek << feltetel;
+    ertekek << l_.ertekek << v;
+  };
   if (rendezo.isNull()) {
-    elotte = s + QStringLiteral(" IS NULL AND ") + k + kisebb;
-    if (!nullElol) elotte = s + QStringLiteral(" IS NOT NULL OR (") + elotte + ')';
-    ertekek << kulcs;
+    resz(s + QStringLiteral(" IS NULL AND ") + k + kisebb + '?', {kulcs});
+    if (!nullElol) resz(s + QStringLiteral(" IS NOT NULL"), {});
   } else {
-    elotte = s + kisebb + QStringLiteral(" OR (") + s + QStringLiteral(" = ? AND ") + k + kisebb + ')';
-    if (nullElol) elotte += QStringLiteral(" OR ") + s + QStringLiteral(" IS NULL");
-    ertekek << rendezo << rendezo << kulcs;
+    resz(kulcsAlak(s) + kisebb + kulcsAlak(QStringLiteral("?")), {rendezo});
+    resz(kulcsAlak(s) + QStringLiteral(" = ") + kulcsAlak(QStringLiteral("?")) + QStringLiteral(" AND ") + k + kisebb + '?',
+         {rendezo, kulcs});
+    if (nullElol) resz(s + QStringLiteral(" IS NULL"), {});
   }
-  const QString feltetel = l_.feltetel.trimmed().isEmpty() ? QString() : '(' + l_.feltetel + QStringLiteral(") AND ");
+  const QString alap = l_.feltetel.trimmed().isEmpty() ? QString() : '(' + l_.feltetel + QStringLiteral(") AND ");
+  QStringList szamlalok;
+  for (const QString& r : reszek)
+    szamlalok << QStringLiteral("(SELECT COUNT(*) FROM ") + l_.tabla + QStringLiteral(" WHERE ") + alap + r + ')';
   bool ok = false;
-  const QVariant n = kapcsolat_->scalar(
-      QStringLiteral("SELECT COUNT(*) FROM ") + l_.tabla + QStringLiteral(" WHERE ") + feltetel + '(' + elotte + ')', ertekek, &ok);
+  const QVariant n = kapcsolat_->scalar(QStringLiteral("SELECT ") + szamlalok.join(QStringLiteral(" + ")), ertekek, &ok);
   return ok ? n.toInt() : -1;
 }
 

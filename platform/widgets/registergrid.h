@@ -17,6 +17,7 @@
 
 // What a register shows: the rows of `tabla` matching `feltetel` ("?" stands for `ertekek` in
 // order), ordered by `rendezoMezo` (descending when `csokkeno`), ties broken by the unique `kulcs`.
+// A large (working) table gets its sort index with db::Connection::createSortIndex.
 struct RegisterLekerdezes {
   QString tabla;
   QString feltetel;

@@ -12,7 +12,7 @@ class Grid : public testsupport::DbTest {
     DbTest::SetUp();
     c_ = connect(createDatabase());
     ASSERT_TRUE(c_->exec("CREATE TABLE T (ID int IDENTITY(1,1) PRIMARY KEY, NEV varchar(40) NULL)"));
-    ASSERT_TRUE(c_->exec("CREATE INDEX IX_T_NEV ON T (NEV)"));
+    ASSERT_TRUE(c_->createSortIndex("T", "NEV"));
     const QStringList szavak = {"cukor", "csak", "Csaba", "cél", "dal", "dzsem", "dzéta", "sas", "szél", "szamár", "zab",
                                 "zsák", "Zsemle", "zörej", "Ödön", "óra", "olló", "alma", "ábra", "Ágnes", "kar", "kár",
                                 "karc", "Kata", "kata", "50%_os", "a_b", "c:\\út"};
