@@ -26,8 +26,9 @@ QCheckBox* doboz(QWidget* szulo, const char* nev, const char* felirat) {
 }  // namespace
 
 TCegekModForm::TCegekModForm(QWidget* parent)
-    : TAblak(QStringLiteral("CegekModForm"), parent), CegLetrehozConnection(QStringLiteral("CegLetrehozConnection")),
-      ForrasConnection(QStringLiteral("ForrasConnection")) {
+    : TAblak(QStringLiteral("CegekModForm"), parent),
+      CegLetrehozConnection(QStringLiteral("CegLetrehozConnection"), Adatforras().Motor),
+      ForrasConnection(QStringLiteral("ForrasConnection"), Adatforras().Motor) {
   FejlecKep(QStringLiteral("BigCegek"));
   auto* fl = new QFormLayout;
   DBCegekCegnev = new QLineEdit(Tartalom());
