@@ -198,25 +198,37 @@ int RegisterGridModel::talalat(const QString& feltetel, const QVariantList& erte
   return r;
 }
 
-QVector<QVector<QVariant>> RegisterGridModel::sorokKulcstol(const QVariant& rendezo, const QVariant& kulcs, bool elore,
-                                                            int db) const {
-  // Forward: the row itself and those after it; backward: the rows before it, nearest first.
-  const bool novekvo = elore != l_.csokkeno;
+void RegisterGridModel::sorokKulcstol(const QVariant& rendezo, const QVariant& kulcs, int elotteDb, int utanaDb,
+                                      QVector<QVector<QVariant>>& elotte, QVector<QVector<QVariant>>& utana) const {
+  // One statement of two key ranges: the rows before the row (nearest first) and the row with
+  // those after it, each numbered in its own order.
+  const bool novekvo = !l_.csokkeno;
   const QString s = l_.rendezoMezo;
   const QString k = l_.kulcs;
   const QString alap = l_.feltetel.trimmed().isEmpty() ? QString() : '(' + l_.feltetel + QStringLiteral(") AND ");
-  const QString feltetel = s + (novekvo ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?")) + QStringLiteral(" AND NOT (") + s +
-                           QStringLiteral(" = ? AND ") + k + (novekvo ? QStringLiteral(" < ?)") : QStringLiteral(" >= ?)"));
-  auto q = kapcsolat_->select(QStringLiteral("SELECT * FROM ") + l_.tabla + QStringLiteral(" WHERE ") + alap + feltetel +
-                                  sorrend(!elore) + QStringLiteral(" LIMIT %1").arg(db),
-                              QVariantList(l_.ertekek) << rendezo << rendezo << kulcs);
-  QVector<QVector<QVariant>> sorok;
+  auto tartomany = [&](bool elore) {
+    const QString sJel = elore == novekvo ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?");
+    const QString kJel = elore ? (novekvo ? QStringLiteral(" < ?") : QStringLiteral(" > ?"))
+                               : (novekvo ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?"));
+    return alap + s + sJel + QStringLiteral(" AND NOT (") + s + QStringLiteral(" = ? AND ") + k + kJel + ')';
+  };
+  auto ag = [&](int resz, bool elore, int db) {
+    const QString rend = sorrend(!elore);
+    return QStringLiteral("SELECT %1 AS brenvik_resz, ROW_NUMBER() OVER (%2) AS brenvik_sor, r%1.* FROM (SELECT * FROM ")
+               .arg(resz)
+               .arg(rend.trimmed()) +
+           l_.tabla + QStringLiteral(" WHERE ") + tartomany(elore) + rend + QStringLiteral(" LIMIT %1) r%2").arg(db).arg(resz);
+  };
+  QVariantList ertekek;
+  ertekek << l_.ertekek << rendezo << rendezo << kulcs << l_.ertekek << rendezo << rendezo << kulcs;
+  auto q = kapcsolat_->select(QStringLiteral("SELECT * FROM (") + ag(0, false, elotteDb) + QStringLiteral(" UNION ALL ") +
+                                  ag(1, true, utanaDb) + QStringLiteral(") x ORDER BY brenvik_resz, brenvik_sor"),
+                              ertekek);
   while (q && q->next()) {
     QVector<QVariant> sor(record_.count());
-    for (int i = 0; i < sor.size(); ++i) sor[i] = q->value(i);
-    sorok << sor;
+    for (int i = 0; i < sor.size(); ++i) sor[i] = q->value(i + 2);
+    (q->value(0).toInt() == 0 ? elotte : utana) << sor;
   }
-  return sorok;
 }
 
 void RegisterGridModel::kornyekBetoltes(int r, const QVariant& rendezo, const QVariant& kulcs) const {
@@ -225,8 +237,8 @@ void RegisterGridModel::kornyekBetoltes(int r, const QVariant& rendezo, const QV
   const int elso = qMax(0, r - 50) / kLapMeret * kLapMeret;
   const int vege = qMin(sorok_, (qMin(sorok_ - 1, r + 50) / kLapMeret + 1) * kLapMeret);
   if (lapok_.contains(elso / kLapMeret) && lapok_.contains((vege - 1) / kLapMeret)) return;
-  QVector<QVector<QVariant>> elotte = sorokKulcstol(rendezo, kulcs, false, r - elso);
-  const QVector<QVector<QVariant>> utana = sorokKulcstol(rendezo, kulcs, true, vege - r);
+  QVector<QVector<QVariant>> elotte, utana;
+  sorokKulcstol(rendezo, kulcs, r - elso, vege - r, elotte, utana);
   // A range short of its rows (NULLs at that end) leaves its pages to be read by position.
   const bool elejeMegvan = elotte.size() == r - elso;
   const bool vegeMegvan = utana.size() == vege - r;

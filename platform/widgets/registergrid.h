@@ -64,7 +64,8 @@ class RegisterGridModel : public QAbstractTableModel {
   // Reads the pages around a row whose sort value and key are known, from the key itself
   // (an index range each way) instead of counting off rows from an end.
   void kornyekBetoltes(int r, const QVariant& rendezo, const QVariant& kulcs) const;
-  QVector<QVector<QVariant>> sorokKulcstol(const QVariant& rendezo, const QVariant& kulcs, bool elore, int db) const;
+  void sorokKulcstol(const QVariant& rendezo, const QVariant& kulcs, int elotteDb, int utanaDb,
+                     QVector<QVector<QVariant>>& elotte, QVector<QVector<QVariant>>& utana) const;
 
   db::Connection* kapcsolat_ = nullptr;
   RegisterLekerdezes l_;

@@ -84,6 +84,16 @@ TEST_F(Grid, PagesSearchAndPositionsFollowTheDatabasesOrder) {
     }
     // Pages read from a found key hold the same rows as those read by position.
     for (int r = 0; r < ids.size(); ++r) ASSERT_EQ(g.Ertek(r, "ID").toInt(), ids[r]) << r;
+    // A fresh grid that searches first reads the pages around each hit from its key: they hold
+    // the rows the database has at those places.
+    for (const QString eleje : {"zs", "cs", "x0350", "x0599", "a", "ö"}) {
+      SCOPED_TRACE(eleje.toStdString());
+      RegisterGrid h;
+      ASSERT_TRUE(h.Lekerdez(*c_, l));
+      ASSERT_TRUE(h.Keres("NEV", eleje));
+      const int r = h.currentIndex().row();
+      for (int i = qMax(0, r - 60); i < qMin(int(ids.size()), r + 60); ++i) ASSERT_EQ(h.Ertek(i, "ID").toInt(), ids[i]) << i;
+    }
     EXPECT_FALSE(g.Keres("NEV", "nincs ilyen"));
     EXPECT_FALSE(g.Pozicional("ID", 999999));
   }
