@@ -8,6 +8,7 @@
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "core/sqlhelpers.h"
+#include "core/common_kerekites.h"
 
 namespace {
 

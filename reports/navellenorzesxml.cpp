@@ -12,6 +12,7 @@
 #include "reports/feladasvalasztas.h"
 #include "reports/rtfszoveg.h"
 #include "taxreport/navonlineszamla.h"
+#include "core/dmunit.h"
 
 namespace {
 
