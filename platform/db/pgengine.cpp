@@ -437,6 +437,10 @@ bool PgEngine::lockTable(QSqlDatabase& db, const QString& table, QString* error)
   return run(db, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quoteIdent(table.toLower())), error);
 }
 
+bool PgEngine::snapshotReads(QSqlDatabase& db, QString* error) const {
+  return run(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), error);
+}
+
 }  // namespace db
 
 // Backup sets: pg_dump's custom format, read back with pg_restore. The programs are taken from
