@@ -1,6 +1,6 @@
 // The customer's split address of a working document: checks, completions and write-back.
-#include <QApplication>
-#include <QTimer>
+
+#include <optional>
 
 #include "invoicing/cimmodositascommon.h"
 #include "tests/invoicing/szamla_fixture.h"
@@ -17,10 +17,14 @@ class CimModositas : public SzamlaTest {
                           "VEVO_UTCA,VEVO_ADOSZAM,VEVO_EUADOSZAM,VEVO_EGYEBLENT) values (0,'S','T','','4024','Debrecen',"
                           "'Piac u. 1.','12345676-2-09','HU12345676','')"));
   }
-  // Runs the routine with `lepesek` done on the dialog once it is shown.
+  // Runs the routine with `lepesek` done on the dialog once it is shown (closed after them).
   bool Futtat(int partner, const std::function<void(TCimModositasCommonForm&)>& lepesek, const QString& szoveg = "x") {
-    QTimer::singleShot(0, [&] {
-      auto* f = dynamic_cast<TCimModositasCommonForm*>(QApplication::activeModalWidget());
+    // The test's own scripted dialogs when it has them, else a guard of this run.
+    std::optional<testsupport::DialogGuard> sajat;
+    auto* d0 = dynamic_cast<testsupport::ScriptedDialogs*>(&platform::DialogService::instance());
+    if (!d0) d0 = &*sajat.emplace();
+    d0->window([&](QDialog& d) {
+      auto* f = dynamic_cast<TCimModositasCommonForm*>(&d);
       ASSERT_NE(f, nullptr);
       lepesek(*f);
       if (f->isVisible()) f->reject();
