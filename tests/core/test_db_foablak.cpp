@@ -22,7 +22,7 @@ class Foablak : public RendszerTest {
     const auto p = testsupport::serverParams();
     ASSERT_TRUE(AdatbazisKapcsolodas(DataModule1().MainConnection, p.password, p.login, ceg_, p.dataSource, true));
     ASSERT_TRUE(DataModule1().MainConnection.exec(
-        "CREATE TABLE BEALLITASOK (ID int IDENTITY(1,1) PRIMARY KEY, CIM varchar(50) NOT NULL, ERTEK varchar(255) NULL)"));
+        "CREATE TABLE BEALLITASOK (CIM varchar(50) NOT NULL CONSTRAINT PK_BEALLITASOK PRIMARY KEY, ERTEK varchar(255) NULL)"));
     // The first display's checks of the screen and the date format are not these tests' business.
     for (const char* v : {"Felbontás ellenőrzés", "DPI ellenőrzés", "Dátumformátum vizsgálat induláskor"})
       RegistryIr(1, "Beállítások", v, "0");

@@ -1,5 +1,4 @@
 // The customer's split address of a working document: checks, completions and write-back.
-
 #include <optional>
 
 #include "invoicing/cimmodositascommon.h"
@@ -17,13 +16,13 @@ class CimModositas : public SzamlaTest {
                           "VEVO_UTCA,VEVO_ADOSZAM,VEVO_EUADOSZAM,VEVO_EGYEBLENT) values (0,'S','T','','4024','Debrecen',"
                           "'Piac u. 1.','12345676-2-09','HU12345676','')"));
   }
-  // Runs the routine with `lepesek` done on the dialog once it is shown (closed after them).
+  // Runs the routine with `lepesek` done on the dialog once it is shown.
   bool Futtat(int partner, const std::function<void(TCimModositasCommonForm&)>& lepesek, const QString& szoveg = "x") {
-    // The test's own scripted dialogs when it has them, else a guard of this run.
+    // The dialog is driven through the test's dialog service (one of its own when none is set).
+    auto* s = dynamic_cast<testsupport::ScriptedDialogs*>(&platform::DialogService::instance());
     std::optional<testsupport::DialogGuard> sajat;
-    auto* d0 = dynamic_cast<testsupport::ScriptedDialogs*>(&platform::DialogService::instance());
-    if (!d0) d0 = &*sajat.emplace();
-    d0->window([&](QDialog& d) {
+    if (!s) s = &*sajat.emplace();
+    s->window([&](QDialog& d) {
       auto* f = dynamic_cast<TCimModositasCommonForm*>(&d);
       ASSERT_NE(f, nullptr);
       lepesek(*f);
