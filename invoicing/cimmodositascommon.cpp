@@ -8,7 +8,6 @@
 #include "core/mainform_state.h"
 #include "core/sqlhelpers.h"
 #include "invoicing/bizonylatkeresok.h"
-#include "platform/dialogs/dialogservice.h"
 
 namespace {
 AdoszambolCimkitolto& Kitolto() {
@@ -243,7 +242,7 @@ bool BizonylatCimModositas(const QString& cimbontasTabla, int partnerId, const Q
     f.MemoLent->setPlainText(q->value(7).toString());
   }
   NyitottAblak() = &f;
-  const int eredmeny = platform::DialogService::instance().modal(f);
+  const int eredmeny = f.exec();
   NyitottAblak() = nullptr;
   if (eredmeny != QDialog::Accepted) return false;
   const int db = k.execCount(QStringLiteral("update ") + t +
