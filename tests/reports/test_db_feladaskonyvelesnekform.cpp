@@ -7,6 +7,8 @@
 
 #include "core/common.h"
 #include "core/mainform_state.h"
+#include "core/ui/ablaknyitok.h"
+#include "reports/ablakok.h"
 #include "reports/feladaskonyvelesnek.h"
 #include "reports/feladasmezok.h"
 #include "tests/reports/szamla_fixture.h"
@@ -115,4 +117,10 @@ TEST_F(FeladasAblak, XmlAndCsvFormatsWriteTheirFiles) {
   EXPECT_EQ(fajlok(), (QStringList{"feladas2.xml", "feladas3.csv", "feladas4.csv"}));
   EXPECT_EQ(RegistryOlvas(1, QStringLiteral("Feladás"), QStringLiteral("MainFile CSV-RLB CÉGID3"), QString()),
             dir_.filePath(QStringLiteral("feladas4.csv")));
+}
+
+TEST(ReportsAblakok, BothExportWindowsHaveOpeners) {
+  ReportsAblakokRegisztralasa();
+  EXPECT_TRUE(AblakNyitoVan(QStringLiteral("NavEllenorzesForm")));
+  EXPECT_TRUE(AblakNyitoVan(QStringLiteral("FeladasKonyvelesnekForm")));
 }

@@ -1,0 +1,3 @@
+#pragma once
+// The window openers of the reports and exports.
+void ReportsAblakokRegisztralasa();
