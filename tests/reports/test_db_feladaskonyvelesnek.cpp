@@ -35,6 +35,7 @@ class Feladas : public SzamlaTest {
                          {"VEVO_ADOSZAM", "12345678241"}, {"VEVO_EUADOSZAM", "HU 12345678"}});
     s_ = szamla("A2024/00002", d.addDays(1), {{"HIVATKOZASJELZO", "S"}, {"HIVATKOZASISZAM", "A2024/00001"},
                                               {"TIZEDESBEALLITASOK", QStringLiteral("2020")},
+                                              {"KIALLITONEV", QStringLiteral("Жук Kft.")},
                                               {"UGYFELNEV", QString(70, QChar('N')) + QStringLiteral("\"")}});
     tetel(s_, QStringLiteral("Árvíztűrő tükörfúrógép"), "ÁKK", -12345.5, 0, {{"NAVCASEID", 7}});
     osszesit(s_);
@@ -138,6 +139,7 @@ TEST_F(Feladas, OwnCsvRecordsInCodePage1250) {
   EXPECT_EQ(tetel[17], QStringLiteral("1000,00"));
   const QStringList storno = sorok[6].split('|');
   EXPECT_EQ(storno[16], QStringLiteral("-12346"));
+  EXPECT_EQ(storno[3], QStringLiteral("??? Kft."));  // letters code page 1250 lacks
   EXPECT_EQ(storno[23], QStringLiteral("S"));
   EXPECT_EQ(sorok[7].split('|')[17], QStringLiteral("-12345,50"));
 }

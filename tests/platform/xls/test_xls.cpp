@@ -36,6 +36,7 @@ Workbook sample() {
   ws.setColumnNumberFormat("D", QStringLiteral("yyyy.mm.dd."));
   ws.setColumnAlignment("D", Igazitas::Kozepre);
   ws.setColumnAlignment("B", Igazitas::Jobbra);
+  ws.setColumnNumberFormat("B", QStringLiteral("#,##0.00 [$Ft]"));
   ws.setText("A2", kAccents);
   ws.setNumber("B2", 1234.5);
   ws.setNumber("C2", 0.1);
@@ -162,6 +163,7 @@ TEST(XlsWriter, XlrdReadsValuesFontsAlignmentAndWidths) {
   EXPECT_FALSE(cell("A2")["bold"].toBool());
   EXPECT_EQ(cell("B2")["type"].toInt(), 2);
   EXPECT_EQ(cell("B2")["align"].toInt(), 3);  // right
+  EXPECT_EQ(cell("B2")["format"].toString(), QStringLiteral("#,##0.00 [$Ft]"));
   EXPECT_EQ(cell("D2")["type"].toInt(), 3);
   EXPECT_DOUBLE_EQ(cell("D2")["value"].toDouble(), 45356);
   EXPECT_EQ(cell("D2")["format"].toString(), QStringLiteral("yyyy.mm.dd."));
