@@ -36,6 +36,7 @@ class Feladas : public SzamlaTest {
     s_ = szamla("A2024/00002", d.addDays(1), {{"HIVATKOZASJELZO", "S"}, {"HIVATKOZASISZAM", "A2024/00001"},
                                               {"TIZEDESBEALLITASOK", QStringLiteral("2020")},
                                               {"KIALLITONEV", QStringLiteral("Жук Kft.")},
+                                              {"ESEDEKESSEG", QDate(1899, 12, 30)},  // "no date" of older data
                                               {"UGYFELNEV", QString(70, QChar('N')) + QStringLiteral("\"")}});
     tetel(s_, QStringLiteral("Árvíztűrő tükörfúrógép"), "ÁKK", -12345.5, 0, {{"NAVCASEID", 7}});
     osszesit(s_);
@@ -172,6 +173,7 @@ TEST_F(Feladas, RlbLinesOfFiftyFiveFields) {
   EXPECT_EQ(a[38], "12345678");
   EXPECT_EQ(a[39], "HU");
   const QStringList s = sorok[2].split(';');
+  EXPECT_EQ(s[3], "  -   -");
   EXPECT_EQ(s[6], QString(60, QChar('N')));  // cut to 60, the quote gone
   EXPECT_EQ(s[7], "0000");
   EXPECT_EQ(s[8], "Ismeretlen");
