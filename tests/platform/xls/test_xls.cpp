@@ -102,6 +102,9 @@ TEST(XlsWriter, RefusesWhatTheFormatCannotHold) {
   Worksheet& ws = wb.sheet();
   EXPECT_FALSE(ws.setText("A65537", QStringLiteral("x")));
   EXPECT_FALSE(ws.setNumber("IW1", 1));
+  EXPECT_FALSE(ws.setText(65536, 0, QStringLiteral("x")));
+  EXPECT_FALSE(ws.setNumber(0, 256, 1));
+  EXPECT_FALSE(ws.setDate(-1, 0, QDate(2024, 1, 1)));
   QString error;
   EXPECT_FALSE(ws.setFormula("A1", QStringLiteral("=AVERAGE(B1:B2)"), &error));
   EXPECT_FALSE(error.isEmpty());
