@@ -95,22 +95,32 @@ bool HelperFrame::writeWholeFile(const QString& path, const QByteArray& data) {
   return f.commit();
 }
 
+namespace {
+
+QByteArray statusLines(long status, const QByteArray& statusText) {
+  if (status <= 0) return QByteArray();
+  return "Response Code: " + QByteArray::number(qlonglong(status)) + "\r\nResponse Text: " + statusText + "\r\n";
+}
+
+const QByteArray kMarkerLine = "<<<<<<<<<<RESPONSE BODY>>>>>>>>>>\r\n";
+
+}  // namespace
+
+// An error status puts the body into its "ErrorMessage" line and leaves the part after the
+// marker empty; any other status puts the body after the marker.
+QByteArray HelperFrame::answerBeforeBody(long status, const QByteArray& statusText) {
+  if (status >= 400)
+    return "Errorcode: " + QByteArray::number(qlonglong(status)) + "\r\nMessage: " + statusText + "\r\nErrorMessage: ";
+  return statusLines(status, statusText) + kMarkerLine;
+}
+
+QByteArray HelperFrame::answerAfterBody(long status, const QByteArray& statusText) {
+  if (status >= 400) return "\r\n" + statusLines(status, statusText) + kMarkerLine + "\r\n";
+  return "\r\n";
+}
+
 QByteArray HelperFrame::answerText(long status, const QByteArray& statusText, const QByteArray& body) {
-  const QByteArray crlf = "\r\n";
-  QByteArray out;
-  const bool errorStatus = status >= 400;
-  if (errorStatus) {
-    out += "Errorcode: " + QByteArray::number(qlonglong(status)) + crlf;
-    out += "Message: " + statusText + crlf;
-    out += "ErrorMessage: " + body + crlf;
-  }
-  if (status > 0) {
-    out += "Response Code: " + QByteArray::number(qlonglong(status)) + crlf;
-    out += "Response Text: " + statusText + crlf;
-  }
-  out += "<<<<<<<<<<RESPONSE BODY>>>>>>>>>>" + crlf;
-  out += (errorStatus ? QByteArray() : body) + crlf;
-  return out;
+  return answerBeforeBody(status, statusText) + body + answerAfterBody(status, statusText);
 }
 
 QStringList argumentList(int argc, char** argv) {

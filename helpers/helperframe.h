@@ -74,6 +74,9 @@ class HelperFrame {
   // The answer file's text: error lines (HTTP error status), status lines, marker, body;
   // every line ends with CR LF.
   static QByteArray answerText(long status, const QByteArray& statusText, const QByteArray& body);
+  // The same in the two parts around the body, for answers written as they arrive.
+  static QByteArray answerBeforeBody(long status, const QByteArray& statusText);
+  static QByteArray answerAfterBody(long status, const QByteArray& statusText);
 
   QString programName_;
 

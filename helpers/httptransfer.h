@@ -51,6 +51,8 @@ class HttpTransfer {
   void setBodySink(std::function<bool(long status, const char* data, size_t size)> sink);
 
   HttpResponse perform();
+  // The reason phrase of the status line received so far (known once the body starts).
+  const QByteArray& statusText() const { return response_.statusText; }
 
   static int scaled(int ms);
 

@@ -1,3 +1,3 @@
 #pragma once
-// The window openers of the reports and exports.
+// Registers the windows of the reports subsystem with the main window (called at start-up).
 void ReportsAblakokRegisztralasa();

@@ -102,3 +102,8 @@ void TNavUnit::NAVSTATUSCheckboxFeltoltes(TSzuresCsopArray& tomb, QStringList& l
   lista.clear();
   for (const TSzuresCsopRecord& r : tomb) lista << r.Felirat;
 }
+
+QDateTime TNavUnit::SzerverIdo(db::Connection& kapcsolat) {
+  const auto t = szerverIdo(kapcsolat, nullptr);
+  return t ? *t : QDateTime();
+}

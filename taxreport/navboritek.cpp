@@ -63,13 +63,34 @@ bool TNavUnit::FuncTAXLINKInit(bool csendes) {
   JelszoHash = JelszoHashTaroltbol(beallitas(QStringLiteral("NAVONLINE-PASSWORD"), QString()));
   AlairoKulcs = BeallitasDekodolas(beallitas(QStringLiteral("NAVONLINE-XMLALAIRO"), QString()));
   CsereKulcs = BeallitasDekodolas(beallitas(QStringLiteral("NAVONLINE-XMLCSERE"), QString()));
+  XmlBeallitasokBetoltese();
+  return true;
+}
+
+void TNavUnit::XmlBeallitasokBetoltese() {
   QString programMappa = Munkamenet().ProgramUtvonal;
   while (programMappa.endsWith('/') || programMappa.endsWith('\\')) programMappa.chop(1);
   XmlHelye = RegistryOlvas(1, QStringLiteral("NAVONLINESZAMLA"), QStringLiteral("XML helye"),
                            programMappa + QStringLiteral("/SSL"));
   XMLTorles = RegistryOlvas(1, QStringLiteral("NAVONLINESZAMLA"), QStringLiteral("XML delete"), QStringLiteral("1")) ==
               QStringLiteral("1");
-  return true;
+}
+
+int TNavUnit::Tokentesztbeall(const QString& adoszam, const QString& login, const QString& jelszoHash,
+                              const QString& alairoKulcs, const QString& csereKulcs) {
+  // The values being edited stand in for the stored ones until the next FuncTAXLINKInit.
+  CegAdoszam = adoszam;
+  Login = login;
+  JelszoHash = jelszoHash;
+  AlairoKulcs = alairoKulcs;
+  CsereKulcs = csereKulcs;
+  XmlBeallitasokBetoltese();
+  const QString token = FuncTAXLINK(QStringLiteral("tokenExchange"), QString(), QStringLiteral("TESZTBEALL"), 0, false, true);
+  if (token.isEmpty() || token == QStringLiteral("COMMUNICATION_ERROR")) return 0;
+  if (token.size() > 50) return 1;
+  for (QChar ch : token)
+    if (!(ch.isDigit() || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '-')) return 1;
+  return 2;
 }
 
 // ---- time ---------------------------------------------------------------------------------------

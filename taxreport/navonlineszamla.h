@@ -91,6 +91,18 @@ class TNavUnit : public QObject {
   // The invoice of the running send round while its list is open (duplicate search); empty
   // outside a send round.
   std::optional<BekuldottSzamla> FeladasiKorSzamla;
+  // Filled by the invoice data XML generator before a manage call: the invoice data or
+  // annulment XML, its appearance ("P" paper, "E" electronic, "D" EDI) and, for an electronic
+  // invoice, the capital hex SHA-256 of its PDF.
+  QStringList SzamlaXML;
+  QString MegjelenesiForma = QStringLiteral("P");
+  QString EszamlaHash;
+
+  // The company connection the module works on: MainConnection unless another is named.
+  db::Connection* Kapcsolat = nullptr;
+  db::Connection& CegesKapcsolat() const;
+  // How long a call waits for taxlink or docpost; 0: the helper's own limit plus a margin.
+  int HelperVarakozasMs = 0;
 
   // ---- states and log ----------------------------------------------------------------------
   // One NAVLOG row, inside whatever transaction the caller has open on the connection.
@@ -153,6 +165,66 @@ class TNavUnit : public QObject {
   static QString CegformaReplace(const QString& nev, const QString& forma);
   static bool BekuldottSzamlaEllenorzesOk(const QString& xml, const BekuldottSzamla& szamla);
 
+  // ---- API operations ------------------------------------------------------------------------
+  // One call of the tax authority's API through taxlink: builds the request, writes it, runs
+  // taxlink, reads and interprets the answer. Result: the operation's success result, an empty
+  // text when the authority refused or answered incompletely, "COMMUNICATION_ERROR" when no
+  // answer could be had, "TOOSOON" from a transaction list asked too early. Failures of the
+  // calls that change an invoice's reporting are logged (NAVLOG "ERROR"), may move the
+  // invoice's state and are shown unless silent. Never raises.
+  QString FuncTAXLINK(const QString& muvelet, const QString& adat, const QString& jelolo, int szamlaId, bool csendes,
+                      bool statuszBeallitas);
+  // The error text of the last FuncTAXLINK call (empty after a success).
+  QString UtolsoHiba;
+  // Lines of one request: the envelope and the operation's elements (page and time window are
+  // used by queryTransactionList only, the window as UTC times).
+  bool KeresSorok(const QString& muvelet, const QString& adat, const QString& keresAzonosito, const QString& idobelyeg,
+                  int oldal, const QDateTime& ablakTol, const QDateTime& ablakIg, QStringList& sorok,
+                  QString* hiba = nullptr) const;
+  // "https://" + the API host of the settings + "/invoiceService/v3/" + operation.
+  static QString ApiUrl(const QString& muvelet);
+  // The database server's current local time (invalid when it cannot be read).
+  static QDateTime SzerverIdo(db::Connection& kapcsolat);
+
+  // ---- status follow-up and outage guess ----------------------------------------------------
+  void NAVSTATUSLekerdezesFrissites(int szamlaId, bool periodikus, bool kenyszer);
+  // More than two failures of the operation (empty: of the token exchange, invoice report and
+  // status query) logged in the last 0.03 day of the server's clock. Connection tests of the
+  // settings window are not counted.
+  bool NavlogSzerintUzemszunet(const QString& muvelet);
+  // The main window's outage panel: shown (true) or hidden (false), then the message panels
+  // re-arranged. Set by the main window; nothing happens while it is not set.
+  std::function<void(bool lathato)> UzemszunetPanel;
+
+  // ---- taxpayer query and VAT rates ------------------------------------------------------------
+  struct TNAVAdoszambolCim {
+    bool Elfogadva = true;
+    QString VatCode, CountyCode, Nev, Orszag, Irsz, Varos, Cim;
+  };
+  void ValosAdoszamEllenorzes(const QString& szoveg, bool online, TNAVAdoszambolCim& cim, bool huElotag, bool csendes);
+  void AdoszambolCimkitoltes(QString& eredmeny, QString& adoszam, QString& nev, QString& orszag, QString& irsz,
+                             QString& varos, QString& cim, bool kenyszer);
+  QString NavOnlineSzamlaErvenyesAfakulcsok(const QString& tetelTabla, bool bruttoAlap, const QString& vevoAdoszam,
+                                            const QString& vevoEUAdoszam, const QString& vevoOrszag,
+                                            bool alapszamlaBekuldve, bool csendes, bool sztorno,
+                                            const QDate& teljesites);
+
+  // ---- next-number check and e-invoice PDF upload ---------------------------------------------------
+  bool OnlineKovSorszamEllenorzesMehet();
+  QString LetezoSzamla(int szamlaId, const QString& szamlaszam, bool csendes);
+  QString SzamlaPDFFeltoltese(const QString& pdf, const QString& adoszam, int fajlFormatum, const QString& hash,
+                              const QString& szamlaszam, const QDate& kelt);
+  static QString GetSHA256FromFile(const QString& utvonal);
+  // The checksum of an upload, as the e-invoice service checks it.
+  static qint32 FeltoltesEllenorzoOsszeg(const QString& hash, const QString& szamlaszam, const QString& adoszam);
+  // "https://" + the e-invoice service's host of the settings + "/eszamlaupload.php".
+  static QString EszamlaFeltoltoUrl();
+
+  // ---- connection test of the settings window --------------------------------------------------------
+  // 0: no usable answer; 1: the token decrypts to rubbish (wrong exchange key); 2: the settings work.
+  int Tokentesztbeall(const QString& adoszam, const QString& login, const QString& jelszoHash, const QString& alairoKulcs,
+                      const QString& csereKulcs);
+
   // ---- XML field types, countries and tax numbers -----------------------------------------------
   static QString PatternSzamEsVagyBetu(const QString& szoveg, bool nagybetus, bool betuk, bool szamok, bool szokozok,
                                        bool kotojelek);
@@ -180,6 +252,30 @@ class TNavUnit : public QObject {
   static QString CorrectVarosresz(const QString& szoveg);
   static QString GetHashFromEszamlafilename(const QString& fajlnev);
 
+  // ---- send driver ----------------------------------------------------------------------------------
+  // Reports every invoice that waits to be sent (NAVSTATUS 1-199), or the one given; force
+  // skips the outage guess. The outcome is in SZAMLA.NAVSTATUS and NAVLOG.
+  void SzamlaFeladas(int szamlaId, bool kenyszer);
+  // Test seam: called with the invoice's id after its state was read and before the attempt is
+  // claimed (another workstation's round can run there).
+  std::function<void(int szamlaId)> FeladasElott;
+
+  // ---- invoice data XML -----------------------------------------------------------------------------
+  // Renders the invoice as a PDF file for its upload (108 pixels per inch, fonts not
+  // embedded) and returns the file's path, empty when it could not. Set by the printouts;
+  // without it an electronic invoice that waits for its upload cannot be reported.
+  std::function<QString(int szamlaId)> SzamlaPDFKeszites;
+
+  // Builds the invoice's data document (or its annulment) into SzamlaXML: "CREATE", "MODIFY",
+  // "STORNO", "ANNUL", or "HIBA|" + message when nothing usable was built.
+  QString NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamlaszam);
+  // The number a change reports against: for a storno ("S") of a modifying invoice, the
+  // number that one refers to; otherwise the number itself. One level only.
+  QString GetOrigBizonylatHivszam(const QString& szam, const QString& jelzo) const;
+  static QString GetOrigBizonylatHivszam(db::Connection& kapcsolat, const QString& szam, const QString& jelzo);
+  // Key of a VAT group: the rate x 100 truncated, "_", and for a zero rate the code of its case.
+  static QString AfaCsoportKulcs(int esetId, const QString& rovidNev, double kulcs);
+
   // ---- VAT cases ---------------------------------------------------------------------------------
   static QString GetAfaCaseReason(int esetId, bool elemNev, bool csakKod, bool csakSzoveg);
   static int GetAfaCaseReasonID(const QString& szoveg, const QString& rovidNev);
@@ -188,5 +284,7 @@ class TNavUnit : public QObject {
 
  private:
   QString beallitas(const QString& kulcs, const QString& alapertek) const;
+  // "XML helye" and "XML delete" of the user's settings.
+  void XmlBeallitasokBetoltese();
   BeallitasOlvaso beallitasok_;
 };

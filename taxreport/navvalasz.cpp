@@ -6,6 +6,7 @@
 #include "taxreport/navbelso.h"
 #include "taxreport/navonlineszamla.h"
 
+using navbelso::ElemBejaro;
 using navbelso::ElsoCsere;
 using navbelso::Nagybetus;
 
@@ -110,10 +111,9 @@ QString uzenetkodMagyarazat(const QString& kod) {
 // The message text of a processing state: technical, then business validation messages.
 QString uzenetSzoveg(const QString& valasz) {
   QString m;
-  QString v = valasz;
-  for (;;) {
-    const QString elem = TNavUnit::ReadTagFromStrExtended(v, QStringLiteral("<technicalValidationMessages>"), true);
-    if (elem.isEmpty()) break;
+  QString elem;
+  // Every message, an empty one too; one pass over the answer for each kind.
+  for (ElemBejaro t(valasz, QStringLiteral("<technicalValidationMessages>")); t.Kovetkezo(elem);) {
     const QString kod = TNavUnit::ReadTagFromStr(elem, QStringLiteral("<validationResultCode>"));
     if (egyenlo(kod, u"ERROR"))
       m += QStringLiteral("XML hiba: ");
@@ -127,9 +127,7 @@ QString uzenetSzoveg(const QString& valasz) {
     const QString hibakod = TNavUnit::ReadTagFromStr(elem, QStringLiteral("<validationErrorCode>"));
     if (!hibakod.isEmpty()) m += QStringLiteral("Hibakód: ") + hibakod + CRLF;
   }
-  for (;;) {
-    const QString elem = TNavUnit::ReadTagFromStrExtended(v, QStringLiteral("<businessValidationMessages>"), true);
-    if (elem.isEmpty()) break;
+  for (ElemBejaro b(valasz, QStringLiteral("<businessValidationMessages>")); b.Kovetkezo(elem);) {
     const QString kod = TNavUnit::ReadTagFromStr(elem, QStringLiteral("<validationResultCode>"));
     if (egyenlo(kod, u"ERROR"))
       m += QStringLiteral("Hiba: ") + CRLF;
@@ -276,26 +274,10 @@ AdozoCim adozoCim(const QString& valasz) {
   return c;
 }
 
-// The ids of a transaction list, each followed by ";".
+// The ids of a transaction list, each followed by ";", up to the first empty one.
 QString tranzakcioLista(const QString& valasz) {
-  QString v = valasz;
-  const QString tag = QStringLiteral("<transactionId>");
-  const bool elotag = TNavUnit::NameSpaceDetektalas(v, tag).contains(':');
-  QString ki;
-  for (;;) {
-    const QString id = TNavUnit::ReadTagFromStr(v, tag);
-    if (id.isEmpty()) break;
-    ki += id + u';';
-    const QString elotte = v;
-    if (elotag) {
-      for (int i = 0; i < 2; ++i)
-        v = ElsoCsere(v, QStringLiteral(":transactionId>"), QStringLiteral(":transactionIdbeolvasott>"), Qt::CaseInsensitive);
-    } else {
-      v = ElsoCsere(v, tag, QStringLiteral("<transactionIdbeolvasott>"), Qt::CaseInsensitive);
-      v = ElsoCsere(v, QStringLiteral("</transactionId>"), QStringLiteral("</transactionIdbeolvasott>"), Qt::CaseInsensitive);
-    }
-    if (v == elotte) break;
-  }
+  QString ki, id;
+  for (ElemBejaro b(valasz, QStringLiteral("<transactionId>")); b.Kovetkezo(id) && !id.isEmpty();) ki += id + u';';
   return ki;
 }
 

@@ -2,6 +2,7 @@
 // leaves the answer beside the request ("...-ok.xml"). The main program builds the request and
 // reads the answer; this program knows nothing of the API.
 #include <QFile>
+#include <QSaveFile>
 
 #include "helpers/helperframe.h"
 #include "helpers/httptransfer.h"
@@ -30,6 +31,14 @@ class TForm1 : public helpers::HelperFrame {
   }
 
  protected:
+  // The largest answer taken, from the user's "Software\TAXLINK\" setting "Max valasz MB"
+  // (whole megabytes, default 64).
+  static qint64 answerLimitBytes() {
+    bool ok = false;
+    const qint64 mb = GetRegFuggo(true, QString(), QStringLiteral("64"), QStringLiteral("Max valasz MB")).trimmed().toLongLong(&ok);
+    return (ok && mb > 0 ? mb : 64) * 1024 * 1024;
+  }
+
   int FormCreate() override {
     if (!hasArguments()) return noArguments();
     const QString url = argument("URL").trimmed();
@@ -61,9 +70,43 @@ class TForm1 : public helpers::HelperFrame {
 
     // A stale answer must not outlive this run, and nothing is sent that could not be answered.
     if (!removeStale(answer)) return cannotCreate(answer);
+    // The answer goes to its file as it arrives, under a temporary name until it is whole; one
+    // larger than the limit is refused and leaves no file.
+    const qint64 limit = answerLimitBytes();
+    QSaveFile out(answer);
+    if (!out.open(QIODevice::WriteOnly)) return cannotCreate(answer);
+    qint64 received = 0;
+    bool headWritten = false, tooLarge = false, writeFailed = false;
+    long headStatus = 0;
+    const auto writeHead = [&](long status) {
+      headWritten = true;
+      headStatus = status;
+      const QByteArray head = answerBeforeBody(status, http.statusText());
+      if (out.write(head) != head.size()) writeFailed = true;
+    };
+    http.setBodySink([&](long status, const char* data, size_t size) {
+      received += qint64(size);
+      if (received > limit) {
+        tooLarge = true;
+        return false;
+      }
+      if (!headWritten) writeHead(status);
+      if (out.write(data, qint64(size)) != qint64(size)) writeFailed = true;
+      return !writeFailed;
+    });
     const helpers::HttpResponse r = http.perform();
-    if (!r.answered) return failure(r.error);
-    if (!writeWholeFile(answer, answerText(r.status, r.statusText, r.body))) return cannotCreate(answer);
+    if (tooLarge) {
+      out.cancelWriting();
+      return failure(QStringLiteral("A válasz nagyobb a megengedett %1 MB-nál, ezért nem került mentésre.")
+                         .arg(limit / (1024 * 1024)));
+    }
+    if (!r.answered || writeFailed) {
+      out.cancelWriting();
+      return writeFailed ? cannotCreate(answer) : failure(r.error);
+    }
+    if (!headWritten) writeHead(r.status);
+    const QByteArray tail = answerAfterBody(headStatus, http.statusText());
+    if (writeFailed || out.write(tail) != tail.size() || !out.commit()) return cannotCreate(answer);
     return Done;
   }
 };

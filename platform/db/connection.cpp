@@ -233,6 +233,18 @@ bool Connection::begin() {
   return true;
 }
 
+bool Connection::beginSnapshot() {
+  if (depth_ > 0) return begin();
+  if (!isOpen() || !engine_->beginReadTransaction(db_, &lastError_)) return false;
+  rollbackOnly_ = false;
+  ++depth_;
+  QString err;
+  if (engine_->snapshotReads(db_, &err)) return true;
+  lastError_ = err;
+  rollback();
+  return false;
+}
+
 bool Connection::commit() {
   if (depth_ == 0) return false;
   if (--depth_ > 0) return !rollbackOnly_;
@@ -304,6 +316,9 @@ bool Connection::lockTable(const QString& table, QString* error) {
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection), active_(connection.begin()) {}
+
+Transaction::Transaction(Connection& connection, Pillanatkep)
+    : connection_(connection), active_(connection.beginSnapshot()) {}
 
 Transaction::~Transaction() {
   if (active_) connection_.rollback();

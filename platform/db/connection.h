@@ -63,6 +63,9 @@ class Connection {
   bool commit();
   bool rollback();
   bool inTransaction() const { return depth_ > 0; }
+  // begin() whose reads see one state of the database (see Engine::snapshotReads); nested in a
+  // running transaction it is a plain begin().
+  bool beginSnapshot();
 
   qint64 lastInsertId(const QString& table = QString());
 
@@ -103,6 +106,9 @@ class Connection {
 class Transaction {
  public:
   explicit Transaction(Connection& connection);
+  // A transaction whose reads all see one state of the database (Connection::beginSnapshot).
+  enum Pillanatkep { Snapshot };
+  Transaction(Connection& connection, Pillanatkep);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -44,6 +44,8 @@ class Engine {
   // Begins a transaction that will write (SQLite takes the write lock at once, waiting for the
   // busy time-out, so that a later write of the same transaction cannot fail on a lock).
   virtual bool beginTransaction(QSqlDatabase& db, QString* error) const;
+  // Begins a transaction that only reads (a snapshot read): it must not hold other writers up.
+  virtual bool beginReadTransaction(QSqlDatabase& db, QString* error) const { return beginTransaction(db, error); }
 
   // id of this connection's last insert (never another session's).
   virtual qint64 lastInsertId(QSqlDatabase& db, const QString& table) const = 0;
@@ -96,6 +98,10 @@ class Engine {
   // Inside a transaction: keeps other writers of the table waiting until the transaction ends,
   // so that a value read now (the highest serial) stays valid for this transaction's write.
   virtual bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const = 0;
+  // Right after the outermost BEGIN: every read of the transaction sees one state of the
+  // database, whatever other sessions commit meanwhile. SQLite's deferred transaction already
+  // keeps the snapshot of its first read.
+  virtual bool snapshotReads(QSqlDatabase&, QString*) const { return true; }
   // Backup, verify and restore of one database come with the companies' backups.
 };
 

@@ -432,4 +432,8 @@ bool PgEngine::lockTable(QSqlDatabase& db, const QString& table, QString* error)
   return run(db, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quoteIdent(table.toLower())), error);
 }
 
+bool PgEngine::snapshotReads(QSqlDatabase& db, QString* error) const {
+  return run(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), error);
+}
+
 }  // namespace db

@@ -39,6 +39,7 @@ class PgEngine : public Engine {
   bool alterColumn(QSqlDatabase& db, const QString& table, const QString& column, const QString& definition,
                    QString* error) const override;
   bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const override;
+  bool snapshotReads(QSqlDatabase& db, QString* error) const override;
 };
 
 }  // namespace db

@@ -258,6 +258,14 @@ bool SqliteEngine::beginTransaction(QSqlDatabase& db, QString* error) const {
   return false;
 }
 
+bool SqliteEngine::beginReadTransaction(QSqlDatabase& db, QString* error) const {
+  // Deferred: in WAL mode the first read fixes what the transaction sees, and writers go on.
+  QSqlQuery q(db);
+  if (q.exec(QStringLiteral("BEGIN DEFERRED"))) return true;
+  setError(error, q.lastError().text());
+  return false;
+}
+
 QString SqliteEngine::translateDdl(const QString& sql) const {
   QString s = sql;
   // A unique index whose NULLs count as equal (NULLS NOT DISTINCT): SQLite indexes each column

@@ -191,4 +191,20 @@ TEST_F(Statements, BackslashesInLiteralsStayTextOnEveryConnection) {
   EXPECT_EQ(c_->scalar("SELECT 'a\\'' OR 1=1 --'").toString(), "a\\' OR 1=1 --");
 }
 
+// A snapshot read sees neither the rows nor the changes another session commits meanwhile.
+TEST_F(Statements, SnapshotReadsSeeOneStateOfTheDatabase) {
+  ASSERT_TRUE(c_->exec("INSERT INTO T (NEV) VALUES ('a')"));
+  auto masik = connect(c_->databaseName(), "OtherWorkstation");
+  {
+    db::Transaction olvasas(*c_, db::Transaction::Snapshot);
+    ASSERT_TRUE(olvasas);
+    EXPECT_EQ(rows(), 1);
+    ASSERT_TRUE(masik->exec("INSERT INTO T (NEV) VALUES ('b')"));
+    ASSERT_TRUE(masik->exec("UPDATE T SET NEV = 'c' WHERE NEV = 'a'"));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(c_->scalar("SELECT NEV FROM T").toString(), "a");
+  }
+  EXPECT_EQ(rows(), 2);
+}
+
 }  // namespace

@@ -93,6 +93,8 @@ int ScriptedDialogs::modal(QDialog& dialog) {
   return dialog.QDialog::exec();
 }
 
+ScriptedDialogs& currentDialogs() { return dynamic_cast<ScriptedDialogs&>(platform::DialogService::instance()); }
+
 void installStrictDialogs() { platform::DialogService::install(std::make_unique<ScriptedDialogs>()); }
 
 void ScriptedDialogs::verifyDone() {

@@ -63,6 +63,9 @@ class ScriptedDialogs : public platform::DialogService {
   QString nextFile(const QString& what);
 };
 
+// The scripted double in charge now (a DialogGuard's, else the strict one of the test run).
+ScriptedDialogs& currentDialogs();
+
 // The scripted double when the test installs none: every message, question or modal window
 // fails the test at once instead of waiting for a user.
 void installStrictDialogs();

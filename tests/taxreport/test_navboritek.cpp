@@ -17,6 +17,7 @@
 #include "taxreport/navonlineszamla.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testenv.h"
+#include "tests/support/xmlsema.h"
 
 namespace {
 
@@ -200,23 +201,9 @@ TEST(NavInit, LoadsTheStoredForms) {
 
 // ---- envelopes against the published schemas -------------------------------------------------------------
 
-QString semaMappa() {
-  return QDir::cleanPath(qEnvironmentVariable("BRENVIK_SOURCE_DIR") + QStringLiteral("/../shared/nav-osa"));
-}
-
 // Runs xmllint on the lines; empty on success, else its complaint.
-QString xmllint(const QStringList& sorok, const QStringList& semaArg) {
-  QTemporaryDir dir;
-  const QString fajl = dir.filePath("keres.xml");
-  QFile f(fajl);
-  if (!f.open(QIODevice::WriteOnly)) return "cannot write " + fajl;
-  f.write((sorok.join("\r\n") + "\r\n").toUtf8());
-  f.close();
-  QProcess p;
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start("xmllint", QStringList{"--noout"} + semaArg + QStringList{fajl});
-  if (!p.waitForFinished(60000)) return "xmllint did not run";
-  return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll());
+QString xmllint(const QStringList& sorok, const QString& sema) {
+  return testsupport::xmllintHiba((sorok.join("\r\n") + "\r\n").toUtf8(), sema);
 }
 
 class NavBoritek : public ::testing::Test {
@@ -233,8 +220,8 @@ class NavBoritek : public ::testing::Test {
 };
 
 TEST_F(NavBoritek, EveryRequestValidatesAgainstTheSchemas) {
-  const QString xsd = semaMappa() + "/validate-api.xsd";
-  if (!QFileInfo::exists(xsd)) GTEST_SKIP() << "the tax authority's schemas are not at " << xsd.toStdString();
+  const QString xsd = testsupport::navSema("validate-api.xsd");
+  if (xsd.isEmpty()) GTEST_SKIP() << "the tax authority's schemas are not there (BRENVIK_NAV_SCHEMA_DIR)";
   const QString b64 = QString::fromLatin1(QByteArray("<InvoiceData/>").toBase64());
   const QString b2 = "    ", b3 = "      ";
   struct Eset {
@@ -288,7 +275,7 @@ TEST_F(NavBoritek, EveryRequestValidatesAgainstTheSchemas) {
                                TNavUnit::CalcrequestSignature(id, ido, e.hash, kAlairoKulcs) + "</common:requestSignature>"));
     EXPECT_TRUE(sorok.contains("    <softwareId>" + TNavUnit::GenerateSoftwareId(1000) + "</softwareId>"));
     sorok << e.torzs << "</" + e.gyoker + ">";
-    EXPECT_EQ(xmllint(sorok, {"--schema", xsd}), "");
+    EXPECT_EQ(xmllint(sorok, xsd), "");
   }
 }
 
@@ -303,7 +290,7 @@ TEST_F(NavBoritek, LoginIsEscapedAndAWrongTaxNumberGivesZeros) {
   EXPECT_TRUE(sorok.contains("    <common:passwordHash cryptoType=\"SHA-512\">" + TNavUnit::JelszoHashSzamitas("Jelszó&<1>") +
                              "</common:passwordHash>"));
   sorok << "</TokenExchangeRequest>";
-  EXPECT_EQ(xmllint(sorok, {}), "");  // well formed
+  EXPECT_EQ(xmllint(sorok, QString()), "");  // well formed
 }
 
 TEST_F(NavBoritek, ASevenDigitBuildIsRefused) {

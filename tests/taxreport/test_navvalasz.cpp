@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "taxreport/navonlineszamla.h"
+#include "tests/support/xmlsema.h"
 
 namespace {
 
@@ -170,6 +172,24 @@ TEST(NavAllapotValasz, TechnicalAndSeveralBusinessMessagesInOrder) {
       "Üzenet: \r\n\r\n\r\nEredeti NAV üzenet: m\r\n\r\nÜzenetkód:\r\nUNKNOWN_CODE\r\n";
   EXPECT_EQ(TNavUnit::FeldolgozasiAllapot(allapotValasz("ABORTED", uzenetek)), vart);
   EXPECT_EQ(TNavUnit::FeldolgozasiAllapot(allapotValasz("ABORTED", uzenetek, true)), vart);
+}
+
+TEST(NavAllapotValasz, EveryMessageIsReadInOnePass) {
+  // An empty first message does not end the walk.
+  const QString ures = "<technicalValidationMessages></technicalValidationMessages><technicalValidationMessages>"
+                       "<validationResultCode>WARN</validationResultCode><message>m2</message></technicalValidationMessages>";
+  EXPECT_EQ(TNavUnit::FeldolgozasiAllapot(allapotValasz("DONE", ures)), "DONE|: \r\nÜzenet: \r\nm2\r\n");
+  // Thousands of messages take a moment, not seconds.
+  QString sok;
+  for (int i = 0; i < 8000; ++i)
+    sok += "<businessValidationMessages><validationResultCode>WARN</validationResultCode><validationErrorCode>"
+           "INVALID_VAT_DATA</validationErrorCode><message>" + QString::number(i) + "</message></businessValidationMessages>";
+  QElapsedTimer ido;
+  ido.start();
+  const QString m = TNavUnit::FeldolgozasiAllapot(allapotValasz("DONE", sok, true));
+  EXPECT_LT(ido.elapsed(), 1000);
+  EXPECT_EQ(m.count("Nem megfelelő ÁFA kulccsal"), 8000);
+  EXPECT_TRUE(m.endsWith("Eredeti NAV üzenet: 7999\r\n\r\nÜzenetkód:\r\nINVALID_VAT_DATA\r\n"));
 }
 
 TEST(NavAllapotValasz, AnnulmentVerification) {
@@ -423,8 +443,8 @@ TEST(NavAdozo, Addresses) {
 
 // The sample answers are answers the authority's schemas accept.
 TEST(NavAdozo, SampleAnswersMatchTheSchemas) {
-  const QString xsd = QDir::cleanPath(qEnvironmentVariable("BRENVIK_SOURCE_DIR") + "/../shared/nav-osa/validate-api.xsd");
-  if (!QFileInfo::exists(xsd)) GTEST_SKIP() << "the tax authority's schemas are not at " << xsd.toStdString();
+  const QString xsd = testsupport::navSema("validate-api.xsd");
+  if (xsd.isEmpty()) GTEST_SKIP() << "the tax authority's schemas are not there (BRENVIK_NAV_SCHEMA_DIR)";
   Cim c;
   c.hazszam = "12";
   c.emelet = "3";
@@ -437,18 +457,7 @@ TEST(NavAdozo, SampleAnswersMatchTheSchemas) {
                                   "</businessValidationMessages>",
                                   true),
                     valasz("GeneralErrorResponse", fejEsEredmeny("ERROR", "INVALID_EXCHANGE_TOKEN"), true)};
-  for (const QString& v : minta) {
-    QTemporaryDir dir;
-    QFile f(dir.filePath("valasz.xml"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(v.mid(v.indexOf("<?xml")).toUtf8());
-    f.close();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("xmllint", {"--noout", "--schema", xsd, f.fileName()});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAll().constData();
-  }
+  for (const QString& v : minta) EXPECT_EQ(testsupport::xmllintHiba(v.mid(v.indexOf("<?xml")).toUtf8(), xsd), "");
 }
 
 }  // namespace
