@@ -48,11 +48,6 @@ namespace {
 QPointer<TEmailKuldesForm> gNyitott;
 QPointer<TEmailKuldesBeallForm> gBeallitas;
 
-const QStringList& meretek() {
-  static const QStringList l = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36"};
-  return l;
-}
-
 const QString kLablec = QStringLiteral("Ezt az e-mailt Oskavel Brenvik programból küldték");
 
 QLineEdit* cimMezo(const char* nev, int hossz, QWidget* szulo) {
@@ -118,7 +113,7 @@ TEmailKuldesForm::TEmailKuldesForm(QWidget* parent) : TAblak(QStringLiteral("Ema
 
   RichEdit1 = new QTextEdit(Tartalom());
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-  Eszkoztar = new TRtfEszkoztar(RichEdit1, this, false, meretek(), Tartalom());
+  Eszkoztar = new TRtfEszkoztar(RichEdit1, this, false, TRtfEszkoztar::LevelMeretek(), Tartalom());
   TartalomLayout()->addWidget(Eszkoztar);
   TartalomLayout()->addWidget(RichEdit1, 1);
   RichEdit1->installEventFilter(this);

@@ -139,12 +139,20 @@ TEST_F(EmailKuldesAblak, InvoiceMailGoesOutThroughTheOwnClient) {
 
 TEST_F(EmailKuldesAblak, TlsAccountGoesOutThroughMailrelay) {
   account("implicit", true, true);
-  const QStringList before = QDir::temp().entryList({"brenvik-mail-*"}, QDir::Dirs);
+  // the job file's folder is made in the temporary folder: one of the test's own
+  QTemporaryDir tmp;
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", tmp.path().toUtf8());
   inWindow([](TEmailKuldesForm* w) {
     w->EditMasolat->setText("masolat@pelda.hu; masik@pelda.hu");
     w->KuldesBtn->click();
   });
-  ASSERT_TRUE(::EmailKuldes(invoice(pdf())));
+  const bool sent = ::EmailKuldes(invoice(pdf()));
+  if (oldTmp.isEmpty()) qunsetenv("TMPDIR");
+  else qputenv("TMPDIR", oldTmp);
+  ASSERT_TRUE(sent);
+  // no job file (it holds the password) is left behind
+  EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
   ASSERT_EQ(SmtpFixture::messages().size(), 1);
   const QJsonObject m = SmtpFixture::messages().first();
   EXPECT_TRUE(m.value("tls").toBool());
@@ -152,8 +160,6 @@ TEST_F(EmailKuldesAblak, TlsAccountGoesOutThroughMailrelay) {
   EXPECT_EQ(m.value("headers").toObject().value("cc").toString(), "masolat@pelda.hu, masik@pelda.hu");
   EXPECT_EQ(SmtpFixture::attachmentsOf(m).size(), 1);
   EXPECT_TRUE(SmtpFixture::partText(m, "text/html").contains("Kovács Anna"));
-  // no job file (it holds the password) is left behind
-  EXPECT_EQ(QDir::temp().entryList({"brenvik-mail-*"}, QDir::Dirs), before);
 }
 
 TEST_F(EmailKuldesAblak, RefusedSendKeepsTheWindowOpen) {
