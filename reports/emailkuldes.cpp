@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRandomGenerator>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <future>
 
@@ -158,11 +160,9 @@ TEmailKuldesForm::TEmailKuldesForm(QWidget* parent) : TAblak(QStringLiteral("Ema
     megnyit->setVisible(ListBox1->count() > 0);
     eltavolit->setVisible(ListBox1->count() > 0);
   });
-  ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-    if (ListBox1->count() == 0) MellekletHozzaadas();
-    else MellekletMenu->popup(ListBox1->mapToGlobal(p));
-  });
+  // A click in the list (after it selected what was clicked) opens the attachment menu, or the
+  // file dialog when the list is empty.
+  ListBox1->viewport()->installEventFilter(this);
 
   SablonokBtn = Gomb(QStringLiteral("SablonokBtn"), QStringLiteral("&Sablonok"));
   BeallitasokBtn = Gomb(QStringLiteral("BeallitasokBtn"), QStringLiteral("&Beállítások"), QKeySequence(),
@@ -185,6 +185,13 @@ TEmailKuldesForm::TEmailKuldesForm(QWidget* parent) : TAblak(QStringLiteral("Ema
 TEmailKuldesForm::~TEmailKuldesForm() = default;
 
 bool TEmailKuldesForm::eventFilter(QObject* o, QEvent* e) {
+  if (o == ListBox1->viewport() && e->type() == QEvent::MouseButtonRelease) {
+    const QPoint hol = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+    QTimer::singleShot(0, this, [this, hol] {
+      if (ListBox1->count() == 0) MellekletHozzaadas();
+      else MellekletMenu->popup(hol);
+    });
+  }
   if (e->type() == QEvent::KeyPress) {
     const int k = static_cast<QKeyEvent*>(e)->key();
     if (o == RichEdit1 && k == Qt::Key_Escape) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -266,6 +267,40 @@ TEST_F(EmailKuldesAblak, MacrosAndSignature) {
             "Számla A2024/1 #MAKRO.ISMERETLEN #makro.datum");
   EXPECT_EQ(TEmailKuldesForm::GetNemSikerultUzenet("Valaki@GMAIL.com").count("GMAIL"), 1);
   EXPECT_FALSE(TEmailKuldesForm::GetNemSikerultUzenet("valaki@pelda.hu").contains("GMAIL"));
+}
+
+TEST_F(EmailKuldesAblak, AttachmentList) {
+  const QString own = pdf();
+  TEmailKuldesForm w;
+  w.Hely = "Általános e-mail küldés";
+  w.ListBox1->addItem(own);
+  w.show();
+  // a click on the list opens its menu; on an empty list it goes straight to the file dialog
+  QTest::mouseClick(w.ListBox1->viewport(), Qt::LeftButton, {}, QPoint(10, 8));
+  QApplication::processEvents();
+  EXPECT_TRUE(w.MellekletMenu->isVisible());
+  w.MellekletMenu->hide();
+  // a single entry goes without a selection; the opener's file is still deleted at closing
+  w.ListBox1->clearSelection();
+  w.MellekletEltavolitas();
+  EXPECT_EQ(w.ListBox1->count(), 0);
+  const QString added = work_->path() + "/sajat.txt";
+  QFile(added).open(QIODevice::WriteOnly);
+  dialogs_->fileName(added);
+  QTest::mouseClick(w.ListBox1->viewport(), Qt::LeftButton, {}, QPoint(10, 8));
+  QApplication::processEvents();
+  ASSERT_EQ(w.ListBox1->count(), 1);
+  EXPECT_EQ(w.ListBox1->item(0)->text(), added);
+  dialogs_->fileName(added);
+  QTest::keyClick(w.ListBox1, Qt::Key_Insert);
+  EXPECT_EQ(w.ListBox1->count(), 2);
+  w.ListBox1->clearSelection();
+  dialogs_->expectMessage("Figyelmeztetés", "eltávolítani kívánt mellékletet");
+  QTest::keyClick(w.ListBox1, Qt::Key_Delete);
+  EXPECT_EQ(w.ListBox1->count(), 2);
+  w.reject();
+  EXPECT_FALSE(QFile::exists(own));
+  EXPECT_TRUE(QFile::exists(added));  // files the user added are not touched
 }
 
 TEST_F(EmailKuldesAblak, SecondWindowIsRefused) {
