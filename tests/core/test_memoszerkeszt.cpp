@@ -23,8 +23,8 @@ const QString kRemark = QStringLiteral(
 
 // Opens the editor for the field, lets `step` work in it while it is shown, and returns the result.
 bool edit(QTextEdit* field, const std::function<void(TMemoSzerkesztForm*)>& step) {
-  QTimer::singleShot(0, [step] {
-    auto* f = qobject_cast<TMemoSzerkesztForm*>(QApplication::activeModalWidget());
+  testsupport::currentDialogs().window([step](QDialog& ablak) {
+    auto* f = qobject_cast<TMemoSzerkesztForm*>(&ablak);
     ASSERT_NE(f, nullptr);
     step(f);
   });

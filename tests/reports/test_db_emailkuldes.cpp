@@ -93,8 +93,8 @@ class EmailKuldesAblak : public CegesKapcsolatTest {
 
   // Runs `step` in the e-mail window once it is shown.
   static void inWindow(const std::function<void(TEmailKuldesForm*)>& step) {
-    QTimer::singleShot(0, [step] {
-      auto* w = qobject_cast<TEmailKuldesForm*>(QApplication::activeModalWidget());
+    testsupport::currentDialogs().window([step](QDialog& ablak) {
+      auto* w = qobject_cast<TEmailKuldesForm*>(&ablak);
       ASSERT_NE(w, nullptr);
       step(w);
     });
@@ -219,8 +219,8 @@ TEST_F(EmailKuldesAblak, AccountWithoutServerOpensTheSettings) {
   EXPECT_EQ(w.RichEdit1->toPlainText(), "");  // no default template for this place
   w.RichEdit1->setPlainText("szöveg");
   dialogs_->expectMessage("Figyelmeztetés", "állítsa be a levelezési fiókot");
-  QTimer::singleShot(0, [] {
-    auto* b = qobject_cast<TEmailKuldesBeallForm*>(QApplication::activeModalWidget());
+  testsupport::currentDialogs().window([](QDialog& ablak) {
+    auto* b = qobject_cast<TEmailKuldesBeallForm*>(&ablak);
     ASSERT_NE(b, nullptr);
     b->reject();
   });

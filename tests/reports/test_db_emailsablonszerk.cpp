@@ -82,6 +82,7 @@ TEST_F(EmailSablonSzerk, ModifyKeepsTheRowVersion) {
 TEST_F(EmailSablonSzerk, DeletedTemplateClosesTheEditor) {
   ASSERT_TRUE(c().exec("delete from emailsablon where id=1"));
   dialogs_->expectMessage("Figyelmeztetés", "másik felhasználó törölte");
+  dialogs_->window([](QDialog&) {});  // the editor closes itself as it opens
   EXPECT_FALSE(EmailSablonSzerkeszt(nullptr, 1, 0));
 }
 
@@ -103,8 +104,8 @@ TEST_F(EmailSablonSzerk, MacroGoesWhereTheUserWorks) {
 
 TEST_F(EmailSablonSzerk, SignatureModeEditsInMemoryOnly) {
   QString alairas;
-  QTimer::singleShot(0, [] {
-    auto* f = qobject_cast<TEmailSablonSzerkForm*>(QApplication::activeModalWidget());
+  testsupport::currentDialogs().window([](QDialog& ablak) {
+    auto* f = qobject_cast<TEmailSablonSzerkForm*>(&ablak);
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(f->DBMegnevezes->isVisible());
     EXPECT_FALSE(f->DBTargy->isVisible());
@@ -116,8 +117,8 @@ TEST_F(EmailSablonSzerk, SignatureModeEditsInMemoryOnly) {
   EXPECT_EQ(platform::rtf::plainText(alairas), "");
 
   alairas = QStringLiteral("{\\rtf1 Kiss P\\'e9ter\\par}");
-  QTimer::singleShot(0, [] {
-    auto* f = qobject_cast<TEmailSablonSzerkForm*>(QApplication::activeModalWidget());
+  testsupport::currentDialogs().window([](QDialog& ablak) {
+    auto* f = qobject_cast<TEmailSablonSzerkForm*>(&ablak);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->DBRichEdit1->toPlainText(), "Kiss Péter");
     f->DBRichEdit1->moveCursor(QTextCursor::End);
