@@ -687,24 +687,25 @@ void TEmailKuldesForm::FormClose() {
 
 // ---- the main window's routine --------------------------------------------------------------
 
-bool EmailKuldoAblak(const EmailKuldesAdatok& a) {
+bool EmailKuldoAblak(const EmailKuldesAdatok& a, QWidget* szulo) {
   if (TEmailKuldesForm* nyitott = TEmailKuldesForm::Nyitott()) {
     Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
                        .arg(nyitott->windowTitle()));
     return false;
   }
-  TEmailKuldesForm f(QApplication::activeWindow());
-  f.PartnerAzonosito = a.PartnerAzonosito;
-  f.CimzettCim = a.CimzettCim.trimmed();
+  TEmailKuldesForm f(szulo ? szulo : QApplication::activeWindow());
+  f.PartnerAzonosito = a.PartnerID;
+  f.CimzettCim = a.Cimzett.trimmed();
   f.MegadottKapcsolattarto = a.Kapcsolattarto.trimmed();
-  f.PartnerCegnev = a.PartnerCegnev.trimmed();
-  f.BizonylatSzam = a.BizonylatSzam.trimmed();
-  f.FizetendoOsszeg = a.FizetendoOsszeg.trimmed();
-  f.FizetesiMod = a.FizetesiMod.trimmed();
-  f.FizetesiHatarido = a.FizetesiHatarido.trimmed();
-  f.Hely = a.Hely;
+  f.PartnerCegnev = a.PartnerNev.trimmed();
+  f.BizonylatSzam = a.Bizonylatszam.trimmed();
+  f.FizetendoOsszeg = a.Fizetendo.trimmed();
+  f.FizetesiMod = a.Fizmod.trimmed();
+  f.FizetesiHatarido = a.Hatarido.trimmed();
+  f.Hely = a.EmailTipus;
   f.AlapTargy = a.Targy;
   f.ListBox1->clear();
-  if (!a.Melleklet.trimmed().isEmpty()) f.ListBox1->addItem(a.Melleklet);
+  for (const QString& melleklet : a.Csatolmanyok)
+    if (!melleklet.trimmed().isEmpty()) f.ListBox1->addItem(melleklet);
   return f.exec() == QDialog::Accepted;
 }

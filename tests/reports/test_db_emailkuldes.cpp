@@ -10,7 +10,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "core/emailatadas.h"
+#include "core/mainform.h"
+#include "core/ui/ablaknyitok.h"
 #include "core/mainform_state.h"
 #include "core/memoszerkeszt.h"
 #include "platform/rtf/rtf.h"
@@ -81,14 +82,20 @@ class EmailKuldesAblak : public CegesKapcsolatTest {
 
   EmailKuldesAdatok invoice(const QString& attachment) {
     EmailKuldesAdatok a;
-    a.PartnerAzonosito = 1;
-    a.PartnerCegnev = "Vevő {Kft.}";
-    a.Hely = "Számla küldése";
+    a.PartnerID = 1;
+    a.PartnerNev = "Vevő {Kft.}";
+    a.EmailTipus = "Számla küldése";
     a.Targy = "Számla";
-    a.Melleklet = attachment;
-    a.BizonylatSzam = "A2024/00015";
-    a.FizetendoOsszeg = "12 700 Ft";
+    a.Csatolmanyok = QStringList{attachment};
+    a.Bizonylatszam = "A2024/00015";
+    a.Fizetendo = "12 700 Ft";
     return a;
+  }
+
+  // The main window's e-mail routine as it reaches the window: through the registered opener.
+  static bool send(const EmailKuldesAdatok& a) {
+    return ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kEmailKuldes), nullptr, {QVariant::fromValue(a)})
+        .toBool();
   }
 
   // Runs `step` in the e-mail window once it is shown.
@@ -117,7 +124,7 @@ TEST_F(EmailKuldesAblak, InvoiceMailGoesOutThroughTheOwnClient) {
     w->ComboPrioritas->setCurrentIndex(2);
     w->KuldesBtn->click();
   });
-  ASSERT_TRUE(::EmailKuldes(invoice(attachment)));
+  ASSERT_TRUE(send(invoice(attachment)));
   ASSERT_EQ(SmtpFixture::messages().size(), 1);
   const QJsonObject m = SmtpFixture::messages().first();
   EXPECT_FALSE(m.value("tls").toBool());
@@ -148,7 +155,7 @@ TEST_F(EmailKuldesAblak, TlsAccountGoesOutThroughMailrelay) {
     w->EditMasolat->setText("masolat@pelda.hu; masik@pelda.hu");
     w->KuldesBtn->click();
   });
-  const bool sent = ::EmailKuldes(invoice(pdf()));
+  const bool sent = send(invoice(pdf()));
   if (oldTmp.isEmpty()) qunsetenv("TMPDIR");
   else qputenv("TMPDIR", oldTmp);
   ASSERT_TRUE(sent);
@@ -306,7 +313,7 @@ TEST_F(EmailKuldesAblak, AttachmentList) {
 TEST_F(EmailKuldesAblak, SecondWindowIsRefused) {
   TEmailKuldesForm open;
   dialogs_->expectMessage("Figyelmeztetés", "\"E-mail küldés\" ablak a háttérben nyitva van");
-  EXPECT_FALSE(::EmailKuldes(invoice(QString())));
+  EXPECT_FALSE(send(invoice(QString())));
 }
 
 }  // namespace
