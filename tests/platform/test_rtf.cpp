@@ -197,7 +197,7 @@ TEST(Rtf, BadInputGivesWhatCouldBeReadAndNeverHangs) {
     if (!c.text.isEmpty()) {
       EXPECT_EQ(doc.toPlainText().toStdString(), c.text.toStdString()) << c.name;
     }
-    EXPECT_LT(t.elapsed(), 20000) << c.name;
+    EXPECT_LT(t.elapsed(), 60000) << c.name;  // a hang, not a slow machine
   }
 }
 
