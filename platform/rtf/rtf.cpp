@@ -102,7 +102,11 @@ class Reader {
 
   void run() {
     doc_->clear();
+    // One edit without undo steps: a large document is read in one go.
+    const bool undo = doc_->isUndoRedoEnabled();
+    doc_->setUndoRedoEnabled(false);
     cursor_ = QTextCursor(doc_);
+    cursor_.beginEditBlock();
     stack_.push_back(Group{});
     const qsizetype n = s_.size();
     while (i_ < n) {
@@ -120,6 +124,8 @@ class Reader {
       }
     }
     finish();
+    cursor_.endEditBlock();
+    doc_->setUndoRedoEnabled(undo);
   }
 
  private:
