@@ -1,13 +1,16 @@
 #include "reports/ablakok.h"
 
-#include "core/emailatadas.h"
+#include "core/mainform.h"
 #include "core/ui/ablaknyitok.h"
 #include "reports/emailkuldes.h"
 #include "reports/feladaskonyvelesnek.h"
 #include "reports/navellenorzes.h"
 
 void ReportsAblakokRegisztralasa() {
-  EmailKuldoRegisztral(EmailKuldoAblak);
+  ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kEmailKuldes),
+                                  [](QWidget* szulo, const QVariantList& parameterek) {
+                                    return QVariant(EmailKuldoAblak(parameterek.value(0).value<EmailKuldesAdatok>(), szulo));
+                                  });
   // The main window's menu entries test the rights before they open these.
   AblakNyitoRegisztral(QStringLiteral("NavEllenorzesForm"), [](QWidget* parent) {
     TNavEllenorzesForm f(parent);
