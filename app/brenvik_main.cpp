@@ -9,6 +9,7 @@
 #include "core/mainform.h"
 #include "core/splash.h"
 #include "taxreport/navonlineszamla.h"
+#include "taxreport/ui/ablakok.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   DataModule1();
   // Every subsystem registers its window openers before the main window binds its entries.
   CoreAblakokRegisztralasa();
+  TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
+  TaxreportAblakokRegisztralasa([&nav] { return nav; });
   auto* foablak = new TMainForm();
   const bool ok = foablak->FormCreate(splash, QApplication::arguments().mid(1));
   if (!ok) {
@@ -30,7 +33,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   // The online-reporting module comes after the main window and sets its own status flag.
-  auto* nav = new TNavUnit(&app);
+  nav = new TNavUnit(&app);
   nav->NavStatusTimer->Tag = nav->StatuszJelzoSzabaly(Munkamenet().HelpdeskGep, Munkamenet().OktatasiVerzio);
   foablak->NavStatuszJelzo = [nav](bool helpdesk, bool oktatasi) { nav->Cegbelepeskor(helpdesk, oktatasi); };
   delete splash;

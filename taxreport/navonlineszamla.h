@@ -146,6 +146,7 @@ class TNavUnit : public QObject {
   static QString JelszoHashSzamitas(const QString& jelszo);
   static QString JelszoTaroltFormaja(const QString& jelszo);      // NAVONLINE-PASSWORD
   static QString JelszoHashTaroltbol(const QString& tarolt);
+  static QString JelszoTaroltFormajaHashbol(const QString& hash);
   static QString BeallitasKodolas(const QString& ertek);          // NAVONLINE-USER, -XMLALAIRO, -XMLCSERE
   static QString BeallitasDekodolas(const QString& tarolt);
 
