@@ -11,20 +11,6 @@
 
 namespace {
 
-QDateTime naploIdo(const QVariant& v) {
-  if (v.typeId() == QMetaType::QDateTime) {
-    const QDateTime t = v.toDateTime();
-    return QDateTime(t.date(), t.time());
-  }
-  return QDateTime::fromString(v.toString().left(19).replace('T', ' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-// Seconds from the row's time to now; a row without a readable time counts as old.
-qint64 kor(const QDateTime& most, const QVariant& naplo) {
-  const QDateTime t = naploIdo(naplo);
-  return t.isValid() && most.isValid() ? t.secsTo(most) : std::numeric_limits<qint64>::max();
-}
-
 struct Lekepezes {
   const char* szo;
   const char* naplo;  // nullptr: nothing is written
@@ -45,7 +31,7 @@ void TNavUnit::NAVSTATUSLekerdezesFrissites(int szamlaId, bool periodikus, bool 
   if (periodikus) {
     // A status query of any invoice within the last minute (here or on another workstation).
     auto q = c.select(QStringLiteral("SELECT LOGDATUM FROM NAVLOG WHERE STATUS='QSTATUSBEGIN' ORDER BY ID DESC LIMIT 1"));
-    if (q && q->next() && kor(SzerverIdo(c), q->value(0)) < 60) {
+    if (q && q->next() && NaploKor(SzerverIdo(c), q->value(0)) < 60) {
       ujra = true;
       futhat = false;
     }
@@ -70,12 +56,12 @@ void TNavUnit::NAVSTATUSLekerdezesFrissites(int szamlaId, bool periodikus, bool 
                             .arg(sz.id));
       while (n && n->next()) {
         const QString st = n->value(0).toString();
-        if (st == QStringLiteral("QSTATUSBEGIN") && kor(most, n->value(2)) < 60) {
+        if (st == QStringLiteral("QSTATUSBEGIN") && NaploKor(most, n->value(2)) < 60) {
           kihagy = true;
           break;
         }
         if (st != QStringLiteral("SENT") && st != QStringLiteral("ANNULSENT")) continue;
-        if (periodikus && kor(most, n->value(2)) < 180) {
+        if (periodikus && NaploKor(most, n->value(2)) < 180) {
           kihagy = true;
           break;
         }

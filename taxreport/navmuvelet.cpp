@@ -58,18 +58,6 @@ std::optional<QString> eredetiKeres(const QString& adat) {
 
 QString xmlSzoveg(const QString& s) { return QString::fromUtf8(AnsibolUTF8(s)); }
 
-QDateTime idoErtek(const QVariant& v) {
-  if (v.typeId() == QMetaType::QDateTime) {
-    const QDateTime t = v.toDateTime();
-    return QDateTime(t.date(), t.time());
-  }
-  QString s = v.toString();
-  s.replace('T', ' ');
-  QDateTime t = QDateTime::fromString(s.left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-  if (!t.isValid()) t = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  return t;
-}
-
 QString utcSzoveg(const QDateTime& t) { return ISODatumIdo(t) + 'Z'; }
 
 QString sorokBase64(const QStringList& sorok) {
@@ -269,9 +257,9 @@ QString TNavUnit::FuncTAXLINK(const QString& muvelet, const QString& adat, const
                           .arg(szamlaId));
     QDateTime elso, utolso, utolsoHelyi;
     while (q && q->next()) {
-      if (!elso.isValid()) elso = idoErtek(q->value(0));
-      utolso = idoErtek(q->value(0));
-      utolsoHelyi = idoErtek(q->value(1));
+      if (!elso.isValid()) elso = TNavUnit::NaploIdo(q->value(0));
+      utolso = TNavUnit::NaploIdo(q->value(0));
+      utolsoHelyi = TNavUnit::NaploIdo(q->value(1));
     }
     if (utolso.isValid()) {
       const QDateTime most = SzerverIdo(c);

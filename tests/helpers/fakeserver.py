@@ -133,8 +133,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class TlsServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
-    def __init__(self, name, context):
-        super().__init__(("127.0.0.1", 0), Handler)
+    def __init__(self, name, context, handler=None):
+        super().__init__(("127.0.0.1", 0), handler or Handler)
         self.name = name
         self.context = context
 
