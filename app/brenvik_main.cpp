@@ -2,6 +2,7 @@
 // openers of every subsystem, the main window (whose create handler runs the whole start-up)
 // and then the event loop.
 #include <QApplication>
+#include <QPointer>
 
 #include "core/ablakregisztracio.h"
 #include "core/dmunit.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
   nav = new TNavUnit(&app);
   nav->NavStatusTimer->Tag = nav->StatuszJelzoSzabaly(Munkamenet().HelpdeskGep, Munkamenet().OktatasiVerzio);
   foablak->NavStatuszJelzo = [nav](bool helpdesk, bool oktatasi) { nav->Cegbelepeskor(helpdesk, oktatasi); };
+  nav->UzemszunetPanel = [ablak = QPointer<TMainForm>(foablak)](bool lathato) {
+    if (ablak) ablak->UzemszunetMutat(lathato);
+  };
   delete splash;
   foablak->setAttribute(Qt::WA_DeleteOnClose);
   foablak->show();

@@ -26,6 +26,7 @@
 #include "core/keptar.h"
 #include "core/splash.h"
 #include "core/ui/ablaknyitok.h"
+#include "core/uzemszunetpanel.h"
 #include "platform/dialogs/dialogservice.h"
 
 namespace {
@@ -118,6 +119,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   kep->setObjectName(QStringLiteral("ImgHatterkep"));
   auto* kl = new QVBoxLayout(kep);
   kl->addStretch(1);
+  UzemszunetPanel = new TUzemszunetPanel(kep);
+  kl->addWidget(UzemszunetPanel);
   FigyelemShape = new QFrame(kep);
   FigyelemShape->setObjectName(QStringLiteral("FigyelemShape"));
   FigyelemShape->setAutoFillBackground(true);
@@ -169,6 +172,7 @@ void TMainForm::SzinekBeallitasa() {
   fest(findChild<QWidget*>(QStringLiteral("Shape2")), m.SzinKiemeles);
   fest(findChild<QWidget*>(QStringLiteral("GombPanel")), m.SzinGombsav);
   fest(FigyelemShape, m.SzinFigyelmeztetes);
+  UzemszunetPanel->SzinekBeallitasa();
   for (QLabel* l : {LabelCegValasztas, LabelCegKarb, LabelUserKarb, LabelJelszoMod, LabelNevjegy, LabelVerzio})
     fest(l, m.SzinFejlec, m.SzinLink);
 }
@@ -181,6 +185,19 @@ void TMainForm::FeliratCegnevKiirasFrissites() {
 }
 
 void TMainForm::ModulFuggoEljaras() {}
+
+void TMainForm::UzemszunetMutat(bool lathato) {
+  UzemszunetPanel->setVisible(lathato);
+  UzenetPanelekIgazitasa();
+}
+
+void TMainForm::UzenetPanelekIgazitasa() {
+  if (!UzemszunetPanel->isHidden())
+    UzemszunetPanel->BlinkTimer->start();
+  else
+    UzemszunetPanel->BlinkTimer->stop();
+  QCoreApplication::processEvents();
+}
 
 void TMainForm::FoFunkciokOnOff() {}
 

@@ -11,6 +11,7 @@
 #include "core/mainform_state.h"
 
 class TSplashForm;
+class TUzemszunetPanel;
 class QFrame;
 
 // Whether the data source's server is this computer.
@@ -56,6 +57,11 @@ class TMainForm : public QMainWindow {
   QLabel* LabelUserKarb;
   QLabel* LabelJelszoMod;
   QFrame* FigyelemShape;
+  // The online-reporting outage panel: shown and hidden only by the online-reporting module.
+  TUzemszunetPanel* UzemszunetPanel;
+  void UzemszunetMutat(bool lathato);
+  // The message panels of the picture area: the outage panel first (and blinking while it shows).
+  void UzenetPanelekIgazitasa();
   QLabel* FigyelemLabel;
   QPushButton* KilepBtn;
   bool FrissitesFutott = false;  // the daily check called the update check in this run
