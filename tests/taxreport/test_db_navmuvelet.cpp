@@ -76,6 +76,7 @@ TEST_F(NavMuvelet, FailedCallsLeaveStateLogRowAndMessage) {
     int utana;
     const char* naplo;  // "" no row
     QString hibaResz;
+    bool semaHiba = false;  // the request itself is one the schema refuses
   } esetek[] = {
       {"error answer", "tokenExchange", "", "error:INVALID_SECURITY_USER", 1, true, "", 60, "ERROR|TOKENEXCHANGE",
        "technikai felhasználó neve és/vagy jelszava nem egyezik"},
@@ -98,6 +99,7 @@ TEST_F(NavMuvelet, FailedCallsLeaveStateLogRowAndMessage) {
       {"taxpayer query", "queryTaxpayer", "12345676", "http500", 1, true, "", 1, "", "Általános kommunikációs hiba"},
       {"original request", "queryTransactionStatus", "RETURNORIGINALREQUEST:X1", "http500", 1, false, "", 1, "",
        "Általános kommunikációs hiba"},
+      {"request the schema refuses", "queryTaxpayer", "1234", "", 1, true, "", 1, "", "Hibakód: SCHEMA_VIOLATION", true},
   };
   int n = 0;
   for (const Eset& e : esetek) {
@@ -119,7 +121,7 @@ TEST_F(NavMuvelet, FailedCallsLeaveStateLogRowAndMessage) {
       EXPECT_TRUE(naplo[0].startsWith(QString(e.naplo) + "|")) << naplo[0].toStdString();
       EXPECT_TRUE(naplo[0].contains(e.hibaResz)) << naplo[0].toStdString();
     }
-    MindenKeresErvenyes();
+    if (!e.semaHiba) MindenKeresErvenyes();
   }
 }
 
