@@ -42,9 +42,9 @@ void TNavUnit::NAVSTATUSLekerdezesFrissites(int szamlaId, bool periodikus, bool 
       QString szam;
     };
     std::vector<Szamla> lista;
-    QString sql = QStringLiteral("SELECT ID, SZAMLASZAM FROM SZAMLA WHERE NAVSTATUS IN (200, 300, 350, 210, 360)");
-    if (szamlaId != 0) sql += QStringLiteral(" AND ID=%1").arg(szamlaId);
-    auto q = c.select(sql + QStringLiteral(" ORDER BY ID"));
+    auto q = c.select(QStringLiteral("SELECT ID, SZAMLASZAM FROM SZAMLA WHERE NAVSTATUS IN (200, 300, 350, 210, 360) "
+                                     "AND (?=0 OR ID=?) ORDER BY ID"),
+                      {szamlaId, szamlaId});
     while (q && q->next()) lista.push_back({q->value(0).toInt(), q->value(1).toString()});
     int hibak = 0;
     for (const Szamla& sz : lista) {
@@ -52,8 +52,8 @@ void TNavUnit::NAVSTATUSLekerdezesFrissites(int szamlaId, bool periodikus, bool 
       const QDateTime most = SzerverIdo(c);
       QString tid;
       bool ervenytelenites = false, kihagy = false;
-      auto n = c.select(QStringLiteral("SELECT STATUS, TRANSACTIONID, LOGDATUM FROM NAVLOG WHERE SZAMLAID=%1 ORDER BY ID DESC")
-                            .arg(sz.id));
+      auto n = c.select(QStringLiteral("SELECT STATUS, TRANSACTIONID, LOGDATUM FROM NAVLOG WHERE SZAMLAID=? ORDER BY ID DESC"),
+                        {sz.id});
       while (n && n->next()) {
         const QString st = n->value(0).toString();
         if (st == QStringLiteral("QSTATUSBEGIN") && NaploKor(most, n->value(2)) < 60) {
@@ -101,12 +101,12 @@ void TNavUnit::NAVSTATUSLekerdezesFrissites(int szamlaId, bool periodikus, bool 
       int allapot = l->allapot;
       if (allapot == 1000 && uzenetek.contains(QStringLiteral("Üzenet: "), Qt::CaseInsensitive)) allapot = 1005;
       const bool beallit = !(ervenytelenites && (allapot == 300 || allapot == 350));
-      bool ok = c.begin();
+      db::Transaction t(c);
+      bool ok = bool(t);
       if (ok && beallit)
-        ok = c.exec(QStringLiteral("UPDATE SZAMLA SET NAVSTATUS=%1, BUILDNO=BUILDNO+1 WHERE ID=%2").arg(allapot).arg(sz.id));
+        ok = c.exec(QStringLiteral("UPDATE SZAMLA SET NAVSTATUS=?, BUILDNO=BUILDNO+1 WHERE ID=?"), {allapot, sz.id});
       if (ok) ok = NAVLOGBejegyzes(c, 0, QString(), sz.id, QLatin1String(l->naplo), uzenetek);
-      if (ok) ok = c.commit();
-      if (!ok && c.inTransaction()) c.rollback();
+      if (ok) t.commit();
     }
   }
   if (ujra) {
@@ -132,10 +132,9 @@ bool TNavUnit::NavlogSzerintUzemszunet(const QString& muvelet) {
     // about the service.
     bool ok = false;
     const QVariant n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM NAVLOG WHERE STATUS='ERROR' AND SZAMLAID<>0 AND "
-                                               "LOGDATUM BETWEEN %1 AND %2")
-                                        .arg(SQLDatumIdo(most.addSecs(-2592)), SQLDatumIdo(most)) +
+                                               "LOGDATUM BETWEEN ? AND ?") +
                                     feltetel,
-                                &ok);
+                                {most.addSecs(-2592), most}, &ok);
     szunet = ok && n.toInt() > 2;
   }
   if (UzemszunetPanel && (m.isEmpty() || szunet)) UzemszunetPanel(szunet);

@@ -252,9 +252,9 @@ QString TNavUnit::FuncTAXLINK(const QString& muvelet, const QString& adat, const
     db::Connection& c = CegesKapcsolat();
     QDateTime tol, ig;
     bool korai = false;
-    auto q = c.select(QStringLiteral("SELECT LOGDATUMUTC, LOGDATUM FROM NAVLOG WHERE SZAMLAID=%1 AND STATUS='ERROR' AND "
-                                     "TRANSACTIONID='MANAGEINVOICE' ORDER BY LOGDATUMUTC, ID")
-                          .arg(szamlaId));
+    auto q = c.select(QStringLiteral("SELECT LOGDATUMUTC, LOGDATUM FROM NAVLOG WHERE SZAMLAID=? AND STATUS='ERROR' AND "
+                                     "TRANSACTIONID='MANAGEINVOICE' ORDER BY LOGDATUMUTC, ID"),
+                      {szamlaId});
     QDateTime elso, utolso, utolsoHelyi;
     while (q && q->next()) {
       if (!elso.isValid()) elso = TNavUnit::NaploIdo(q->value(0));
@@ -300,16 +300,17 @@ QString TNavUnit::FuncTAXLINK(const QString& muvelet, const QString& adat, const
                                        QStringLiteral("QUERYTRANSACTIONLIST"), QStringLiteral("QUERYTRANSACTIONSTATUS-ROR")};
   if (!naplozatlan.contains(nev)) {
     db::Connection& c = CegesKapcsolat();
-    bool ok = c.begin();
+    // A failure to write it is no reason to stop: the call has failed already.
+    db::Transaction t(c);
+    bool ok = bool(t);
     if (ok && statuszBeallitas && l.fajta == Fajta::Token)
-      ok = c.exec(QStringLiteral("UPDATE SZAMLA SET NAVSTATUS=60, BUILDNO=BUILDNO+1 WHERE ID=%1 AND "
-                                 "(NAVSTATUS IS NULL OR NAVSTATUS<>80)")
-                      .arg(szamlaId));
+      ok = c.exec(QStringLiteral("UPDATE SZAMLA SET NAVSTATUS=60, BUILDNO=BUILDNO+1 WHERE ID=? AND "
+                                 "(NAVSTATUS IS NULL OR NAVSTATUS<>80)"),
+                  {szamlaId});
     if (ok && statuszBeallitas && l.fajta == Fajta::ManageInvoice)
-      ok = c.exec(QStringLiteral("UPDATE SZAMLA SET NAVSTATUS=80, BUILDNO=BUILDNO+1 WHERE ID=%1").arg(szamlaId));
+      ok = c.exec(QStringLiteral("UPDATE SZAMLA SET NAVSTATUS=80, BUILDNO=BUILDNO+1 WHERE ID=?"), {szamlaId});
     if (ok) ok = NAVLOGBejegyzes(c, 0, nev, szamlaId, QStringLiteral("ERROR"), h.hiba);
-    if (ok) ok = c.commit();
-    if (!ok && c.inTransaction()) c.rollback();
+    if (ok) t.commit();
   }
   if (!csendes)
     Figyelmeztetes(QStringLiteral("NAV ONLINE SZÁMLA KAPCSOLAT HIBA (") + muvelet + QStringLiteral("):") + '\r' + h.hiba);
