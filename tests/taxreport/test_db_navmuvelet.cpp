@@ -49,6 +49,13 @@ TEST_F(NavMuvelet, ReportFollowedAndQueriedThroughEveryOperation) {
   nav_->FeladasiKorSzamla->BRUTTO = 12800;
   EXPECT_EQ(nav_->FuncTAXLINK("queryTransactionStatus", "RETURNORIGINALREQUEST:" + tid, "A2024/00001", id, true, false), "");
 
+  // An electronic invoice carries the hash of its PDF.
+  nav_->MegjelenesiForma = "E";
+  nav_->EszamlaHash = QString(64, 'A');
+  const int eszamla = Szamla("A2024/00002", 1);
+  EXPECT_FALSE(Bekuldes("A2024/00002", eszamla).isEmpty());
+  EXPECT_TRUE(Keresek().last()["schema_error"].isNull());
+
   const QStringList utak = [] {
     QStringList u;
     for (const QJsonObject& k : Keresek()) u << k["path"].toString();
