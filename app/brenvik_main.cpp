@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   nav->NavStatusTimer->Tag = nav->StatuszJelzoSzabaly(Munkamenet().HelpdeskGep, Munkamenet().OktatasiVerzio);
   foablak->NavStatuszJelzo = [nav](bool helpdesk, bool oktatasi) { nav->Cegbelepeskor(helpdesk, oktatasi); };
   nav->UzemszunetPanel = [ablak = QPointer<TMainForm>(foablak)](bool lathato) {
-    if (ablak) ablak->UzemszunetMutat(lathato);
+    if (ablak) ablak->UzemszunetMutatas(lathato);
   };
   delete splash;
   foablak->setAttribute(Qt::WA_DeleteOnClose);

@@ -41,6 +41,10 @@ class Engine {
   // Runs what a table needs after CREATE/ALTER (SQLite: the rounding of its money columns).
   virtual bool finishDdl(QSqlDatabase&, const QString&, QString*) const { return true; }
 
+  // Begins a transaction that will write (SQLite takes the write lock at once, waiting for the
+  // busy time-out, so that a later write of the same transaction cannot fail on a lock).
+  virtual bool beginTransaction(QSqlDatabase& db, QString* error) const;
+
   // id of this connection's last insert (never another session's).
   virtual qint64 lastInsertId(QSqlDatabase& db, const QString& table) const = 0;
 
@@ -61,6 +65,8 @@ class Engine {
 
   // The decimal separator the engine reads in SQL text.
   virtual QString decimalSeparator() const { return QStringLiteral("."); }
+  // Where an ascending ORDER BY puts NULLs (SQLite: first, PostgreSQL: last; descending the other end).
+  virtual bool nullsSortFirst() const = 0;
 
   // Server-level calls. p.database is ignored; p's login and data source reach the server.
   virtual bool databaseExists(const ConnectParams& p, const QString& database, QString* error) const = 0;

@@ -88,6 +88,8 @@ bool PgEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error) co
     return false;
   }
   run(db, QStringLiteral("SET datestyle TO ISO, YMD"), nullptr);
+  // The quoting of texts relies on it: with it off a backslash could end a literal.
+  run(db, QStringLiteral("SET standard_conforming_strings TO on"), nullptr);
   run(db, QStringLiteral("SET client_min_messages TO warning"), nullptr);
   if (database != QLatin1String("postgres")) ensureDatabaseObjects(db, nullptr);
   return true;

@@ -7,6 +7,7 @@ namespace db {
 class PgEngine : public Engine {
  public:
   QString name() const override { return QStringLiteral("PostgreSQL"); }
+  bool nullsSortFirst() const override { return false; }
   QString driverName() const override { return QStringLiteral("QPSQL"); }
   bool open(QSqlDatabase& db, const ConnectParams& p, QString* error) const override;
   QString translateDdl(const QString& sql) const override;
