@@ -278,6 +278,20 @@ TEST_F(NavFeladas, ElectronicInvoiceIsUploadedBeforeItsReport) {
   EXPECT_EQ(eszamlaFajl(elutasitott), "ELECTRONIC");
   EXPECT_FALSE(QFile::exists(pdf));
   for (const QJsonObject& k : Keresek()) EXPECT_NE(k["op"].toString(), "manageInvoice");
+
+  // A document that could not be built is known before the PDF is rendered or uploaded.
+  Vezerles(Alap());
+  pdf.clear();
+  SzamlaAdat regi;
+  regi.szam = "A2024/00004";
+  regi.kelt = "2009-12-31";
+  regi.eszamla = "ELECTRONIC";
+  const int hibas = SzamlaBeszuras(c(), regi);
+  nav_->SzamlaFeladas(hibas, false);
+  EXPECT_EQ(Navstatus(hibas), 40);
+  EXPECT_TRUE(Naplo(hibas).last().contains("(invoiceIssueDate)"));
+  EXPECT_TRUE(pdf.isEmpty());
+  EXPECT_TRUE(Keresek().isEmpty());
 }
 
 }  // namespace

@@ -404,7 +404,7 @@ TEST_F(NavSzamlaXml, BadInputGivesAValidDocumentOrAMessageNamingTheField) {
       {"blank supplier name", [](SzamlaAdat& s) { s.kiallitoNev = " \r\n"; }, "supplierName"},
       {"issue date before the system", [](SzamlaAdat& s) { s.kelt = "2009-12-31"; }, "invoiceIssueDate"},
       {"storno without its reference", [](SzamlaAdat& s) { s.jelzo = "S"; }, "originalInvoiceNumber"},
-      {"amount beyond the schema's digits", [](SzamlaAdat& s) { s.tetelek[0].egysegar = 2e15; }, "1. tétel összege"},
+      {"quantity beyond the schema's digits", [](SzamlaAdat& s) { s.tetelek = {TetelAdat{.mennyiseg = 1e16, .egysegar = 0}}; }, "1. tétel mennyisége vagy összege"},
       {"foreign address with odd postal code",
        [](SzamlaAdat& s) { s.ugyfelAdatok = "X, Ausztria\r\n\r\nEU adószám: AT"; },
        {}},
