@@ -8,6 +8,7 @@
 #include "core/keptar.h"
 #include "core/mainform.h"
 #include "core/splash.h"
+#include "reports/ablakok.h"
 #include "taxreport/navonlineszamla.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   DataModule1();
   // Every subsystem registers its window openers before the main window binds its entries.
   CoreAblakokRegisztralasa();
+  ReportsAblakokRegisztralasa();
   auto* foablak = new TMainForm();
   const bool ok = foablak->FormCreate(splash, QApplication::arguments().mid(1));
   if (!ok) {

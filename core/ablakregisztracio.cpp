@@ -1,10 +1,15 @@
 #include "core/ablakregisztracio.h"
 
 #include "core/felhasznalok.h"
+#include "core/nevjegy.h"
 #include "core/mainform_state.h"
 #include "core/ui/ablaknyitok.h"
 
 void CoreAblakokRegisztralasa() {
+  AblakNyitoRegisztral(QStringLiteral("NevjegyForm"), [](QWidget* parent) {
+    TNevjegyForm f(parent);
+    f.exec();
+  });
   AblakNyitoRegisztral(QStringLiteral("FelhasznalokForm"), [](QWidget* parent) {
     TFelhasznalokForm f(parent);
     f.exec();

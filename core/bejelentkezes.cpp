@@ -98,15 +98,14 @@ void TBejelentkezesForm::RendbenActExecute() {
     return;
   }
   db::Connection& rc = DataModule1().RendszerConnection;
-  auto q = rc.select(QStringLiteral("select ID,LOGINNAME,FULLNAME,PASSWORD from FELHASZNALOK where LOGINNAME='") +
-                     SQLSzoveg(EditLogin->text()) + QStringLiteral("' and LOGINNAME not like '%-DELETED-%'"));
+  auto q = rc.select(QStringLiteral("select ID,LOGINNAME,FULLNAME,PASSWORD from FELHASZNALOK where LOGINNAME=? "
+                                    "and LOGINNAME not like '%-DELETED-%'"),
+                     {EditLogin->text()});
   bool regi = false;
   if (q && q->next() && JelszoEgyezik(q->value(3).toString(), EditPassword->text(), &regi)) {
     const int id = q->value(0).toInt();
     if (regi)
-      rc.exec(QStringLiteral("update FELHASZNALOK set PASSWORD='%1' where ID=%2")
-                  .arg(SQLSzoveg(JelszoTarolasiForma(EditPassword->text())))
-                  .arg(id));
+      rc.exec(QStringLiteral("update FELHASZNALOK set PASSWORD=? where ID=?"), {JelszoTarolasiForma(EditPassword->text()), id});
     m.FelhasznaloID = id;
     m.FelhasznaloLoginNev = q->value(1).toString();
     m.FelhasznaloTeljesNev = q->value(2).toString();

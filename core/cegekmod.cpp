@@ -127,7 +127,7 @@ bool TCegekModForm::EllenorzesOK() {
   if (nev.isEmpty()) return hiba(DBCegekCegnev, QStringLiteral("Kérem, adja meg a cég nevét!"));
   bool ok = false;
   const int db = RekordokSzama(DataModule1().RendszerConnection, QStringLiteral("id"), QStringLiteral("cegek"),
-                               QStringLiteral("id<>%1 and cegnev='%2'").arg(CegID).arg(SQLSzoveg(nev)), &ok);
+                               QStringLiteral("id<>? and cegnev=?"), {CegID, nev}, &ok);
   if (!ok || db > 0) return hiba(DBCegekCegnev, QStringLiteral("Ilyen cégnév már szerepel a nyilvántartásban!"));
   if (CegID == 0 && CBAtvet->isChecked()) {
     if (CBTablaBEALLITASOK->isChecked() && !CBTablaFIZMOD->isChecked())
@@ -151,7 +151,7 @@ bool TCegekModForm::Adatmentes() {
   if (CegID != 0) {
     // The row version is checked in the write: a backup or another user's change in between refuses it.
     switch (SorVerzioIras(rc, QStringLiteral("CEGEK"), CegID, betoltottVerzio_,
-                          QStringLiteral("CEGNEV='%1'").arg(SQLSzoveg(nev)))) {
+                          QStringLiteral("CEGNEV=?"), {nev})) {
       case SorIrasEredmeny::Sikeres:
         MentettID = CegID;
         return true;
@@ -169,8 +169,7 @@ bool TCegekModForm::Adatmentes() {
   }
   adatbazis_ = UjAdatbazisNev(nev);
   if (adatbazis_.isEmpty() ||
-      !rc.exec(QStringLiteral("insert into CEGEK (CEGNEV, ADATBAZIS, BUILDNO) values ('%1', '%2', 0)")
-                   .arg(SQLSzoveg(nev), SQLSzoveg(adatbazis_)))) {
+      !rc.exec(QStringLiteral("insert into CEGEK (CEGNEV, ADATBAZIS, BUILDNO) values (?, ?, 0)"), {nev, adatbazis_})) {
     Figyelmeztetes(QStringLiteral("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!"));
     return false;
   }

@@ -80,7 +80,7 @@ bool RegistryIr(int flag, const QString& szekcio, const QString& nev, const QStr
 }
 
 QString BeallitasOlvasKapcsolaton(db::Connection& kapcsolat, const QString& kulcs, const QString& alapertek) {
-  auto q = kapcsolat.select(QStringLiteral("select ertek from beallitasok where cim='") + SQLSzoveg(kulcs) + "'");
+  auto q = kapcsolat.select(QStringLiteral("select ertek from beallitasok where cim=?"), {kulcs});
   if (!q || !q->next()) return alapertek;
   return q->value(0).isNull() ? QString() : q->value(0).toString();
 }
@@ -90,19 +90,10 @@ QString BeallitasOlvas(const QString& kulcs, const QString& alapertek) {
 }
 
 bool BeallitasIrKapcsolaton(db::Connection& kapcsolat, const QString& kulcs, const QString& ertek) {
-  const QString k = SQLSzoveg(kulcs);
-  bool ok = kapcsolat.begin();
-  if (ok) {
-    // The row is updated when it exists, else inserted; one transaction keeps it whole.
-    bool vanSor = false;
-    auto q = kapcsolat.select(QStringLiteral("select count(*) from beallitasok where cim='") + k + "'");
-    ok = q.has_value() && q->next();
-    if (ok) vanSor = q->value(0).toInt() > 0;
-    if (ok)
-      ok = kapcsolat.exec(vanSor ? QStringLiteral("update beallitasok set ertek='%1' where cim='%2'").arg(SQLSzoveg(ertek), k)
-                                 : QStringLiteral("insert into beallitasok (cim, ertek) values ('%1', '%2')").arg(k, SQLSzoveg(ertek)));
-    ok = ok ? kapcsolat.commit() : (kapcsolat.rollback(), false);
-  }
+  // One statement: two workstations writing a new setting at once cannot both insert it.
+  const bool ok = kapcsolat.exec(QStringLiteral("insert into beallitasok (cim, ertek) values (?, ?) "
+                                                "on conflict (cim) do update set ertek = excluded.ertek"),
+                                 {kulcs, ertek});
   if (!ok) Figyelmeztetes(QStringLiteral("A beállítást (") + kulcs + QStringLiteral(") nem sikerült elmenteni!"));
   return ok;
 }

@@ -117,3 +117,12 @@ bool SugoMegnyitas(const QString& temakor) {
                    ShellExecuteHiba(MegnyitasHibakod(utvonal)));
   return ok;
 }
+
+bool WebOldalMegnyitas(const QString& cim) {
+  const QUrl url(cim.trimmed(), QUrl::StrictMode);
+  const QString sema = url.scheme().toLower();
+  const bool web = (sema == QLatin1String("http") || sema == QLatin1String("https")) && !url.host().isEmpty();
+  const bool level = sema == QLatin1String("mailto") && !url.path().isEmpty();
+  if (!url.isValid() || !(web || level)) return false;
+  return megjelenito() ? megjelenito()(url) : QDesktopServices::openUrl(url);
+}

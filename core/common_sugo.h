@@ -25,3 +25,7 @@ bool SugoMegnyitas(const QString& temakor);
 // the previous one; an empty function restores the default.
 using SugoMegjelenito = std::function<bool(const QUrl&)>;
 SugoMegjelenito SugoMegjelenitoCsere(SugoMegjelenito uj);
+
+// Opens a web page in the system's browser (or a mailto: address in the mail program) through
+// the same viewer; only http, https and mailto addresses are opened. False when the address is refused or the browser did not start.
+bool WebOldalMegnyitas(const QString& cim);

@@ -9,6 +9,7 @@
 #include "core/common.h"
 #include "core/common_kerekites.h"
 #include "core/mainform_state.h"
+#include "platform/settings/szovegkever.h"
 
 // ---- amounts in words ------------------------------------------------------------------
 
@@ -285,25 +286,6 @@ bool KeltDatumEngedelyezett(const QDate&, const QDate&) { return true; }
 // ---- scramble --------------------------------------------------------------------------
 // The form is shared with the e-mail helper, which restores it the same way.
 
-QString SzovegKever(const QString& szoveg) {
-  QRandomGenerator* g = QRandomGenerator::global();
-  QString s;
-  for (qsizetype i = 0; i < szoveg.size(); ++i) {
-    const int toltelek = (i % 2 == 0) ? 4 : 3;  // positions 1, 3, 5... are odd
-    for (int j = 0; j < toltelek; ++j) s += QChar(char16_t(65 + g->bounded(63)));
-    s += szoveg[i];
-  }
-  return s;
-}
+QString SzovegKever(const QString& szoveg) { return platform::szovegKever(szoveg); }
 
-QString SzovegVisszaallit(const QString& szoveg) {
-  QString s;
-  qsizetype p = 4;  // the 5th character
-  bool negyes = true;
-  while (p < szoveg.size()) {
-    s += szoveg[p];
-    p += negyes ? 4 : 5;
-    negyes = !negyes;
-  }
-  return s;
-}
+QString SzovegVisszaallit(const QString& szoveg) { return platform::szovegVisszaallit(szoveg); }

@@ -95,9 +95,12 @@ void TFelhasznalokForm::FormShow() {
 }
 
 bool TFelhasznalokForm::GenerateQuery() {
-  const bool ok = wwDBGrid1->Lekerdez(DataModule1().RendszerConnection,
-                                      QStringLiteral("select * from felhasznalok where loginname not like '%-DELETED-%' ") +
-                                          QStringLiteral("order by ") + RendezoMezo + ' ' + Irany);
+  RegisterLekerdezes l;
+  l.tabla = QStringLiteral("felhasznalok");
+  l.feltetel = QStringLiteral("loginname not like '%-DELETED-%'");
+  l.rendezoMezo = RendezoMezo;
+  l.csokkeno = Irany == QLatin1String("DESC");
+  const bool ok = wwDBGrid1->Lekerdez(DataModule1().RendszerConnection, l);
   RacsOszlopokBetolt(*wwDBGrid1, kRacsNev);
   return ok;
 }
@@ -316,7 +319,7 @@ bool TFelhasznalokModForm::EllenorzesOK() {
   if (Jelszo1->text() != Jelszo2->text()) return hiba(Jelszo1, QStringLiteral("A két jelszó mező tartalma nem egyezik!"));
   bool ok = false;
   const int db = RekordokSzama(DataModule1().RendszerConnection, QStringLiteral("id"), QStringLiteral("felhasznalok"),
-                               QStringLiteral("id<>%1 and loginname='%2'").arg(FelhasznaloID).arg(SQLSzoveg(login)), &ok);
+                               QStringLiteral("id<>? and loginname=?"), {FelhasznaloID, login}, &ok);
   if (!ok || db > 0) return hiba(DBLoginname, QStringLiteral("Ilyen felhasználónév már szerepel a nyilvántartásban!"));
   return true;
 }
@@ -331,8 +334,8 @@ bool TFelhasznalokModForm::Adatmentes() {
   else if (JelszoTorlesCheck->isVisible() && JelszoTorlesCheck->isChecked())
     jelszo.clear();
   if (FelhasznaloID == 0) {
-    if (!rc.exec(QStringLiteral("insert into felhasznalok (LOGINNAME, PASSWORD, FULLNAME, BUILDNO) values ('%1','%2','%3',0)")
-                     .arg(SQLSzoveg(login), SQLSzoveg(jelszo), SQLSzoveg(teljes)))) {
+    if (!rc.exec(QStringLiteral("insert into felhasznalok (LOGINNAME, PASSWORD, FULLNAME, BUILDNO) values (?,?,?,0)"),
+                 {login, jelszo, teljes})) {
       Figyelmeztetes(QStringLiteral("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!"));
       return false;
     }
@@ -341,8 +344,7 @@ bool TFelhasznalokModForm::Adatmentes() {
   }
   // The row version is checked in the write itself, so two administrators cannot both win.
   switch (SorVerzioIras(rc, QStringLiteral("FELHASZNALOK"), FelhasznaloID, betoltottVerzio_,
-                        QStringLiteral("LOGINNAME='%1', PASSWORD='%2', FULLNAME='%3'")
-                            .arg(SQLSzoveg(login), SQLSzoveg(jelszo), SQLSzoveg(teljes)))) {
+                        QStringLiteral("LOGINNAME=?, PASSWORD=?, FULLNAME=?"), {login, jelszo, teljes})) {
     case SorIrasEredmeny::Sikeres:
       break;
     case SorIrasEredmeny::Torolt:

@@ -15,7 +15,7 @@ struct FrissitesKornyezet {
   int programBuild = 0;
   // Reads a company setting (BeallitasOlvas).
   std::function<QString(const QString& kulcs, const QString& alapertek)> cegBeallitas;
-  // Opens a web page in the system's browser (QDesktopServices).
+  // Opens a web page (default: WebOldalMegnyitas, the program's viewer).
   std::function<bool(const QUrl&)> megnyito;
   // Starts the installer without waiting for it (QProcess::startDetached).
   std::function<bool(const QString& program, const QStringList& argumentumok)> inditas;

@@ -9,11 +9,8 @@ bool JogosultsagFelhasznalora(const QString& kulcs, int cegId, int felhasznaloId
   if (felhasznaloId == 1) return true;
   bool ok = false;
   const int db = RekordokSzama(DataModule1().RendszerConnection, QStringLiteral("ID"), QStringLiteral("JOGOSULTSAGOK"),
-                               QStringLiteral("letiltottfunkcio='%1' and cegid=%2 and felhasznaloid=%3")
-                                   .arg(SQLSzoveg(kulcs))
-                                   .arg(cegId)
-                                   .arg(felhasznaloId),
-                               &ok);
+                               QStringLiteral("letiltottfunkcio=? and cegid=? and felhasznaloid=?"),
+                               {kulcs, cegId, felhasznaloId}, &ok);
   // A check that cannot read the table denies: an error never opens a function.
   if (ok && db == 0) return true;
   if (!csendes) Figyelmeztetes(QStringLiteral("Nincs jogosultsága ehhez a funkcióhoz!"));

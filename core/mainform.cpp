@@ -26,11 +26,10 @@
 #include "core/keptar.h"
 #include "core/splash.h"
 #include "core/ui/ablaknyitok.h"
+#include "platform/widgets/linkcimke.h"
 #include "platform/dialogs/dialogservice.h"
 
-namespace {
 TMainForm* gMainForm = nullptr;
-}
 
 TMainForm* MainForm() { return gMainForm; }
 
@@ -44,145 +43,9 @@ int NapSorszam(const QDate& d) { return int(QDate(1899, 12, 30).daysTo(d)); }
 bool EgergorgoAtiranyitasE() { return false; }
 void EgergorgoAtiranyitasKi() {}
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-  gMainForm = this;
-  setObjectName(QStringLiteral("MainForm"));
-  auto* kozep = new QWidget(this);
-  kozep->setAutoFillBackground(true);
-  auto* fo = new QVBoxLayout(kozep);
-  fo->setContentsMargins(0, 0, 0, 0);
-  fo->setSpacing(0);
-  auto* fejlec = new QFrame(kozep);
-  fejlec->setObjectName(QStringLiteral("Shape1"));
-  fejlec->setAutoFillBackground(true);
-  auto* fl = new QHBoxLayout(fejlec);
-  auto* ikon = new QLabel(fejlec);
-  ikon->setObjectName(QStringLiteral("Image1"));
-  ikon->setPixmap(KepTar().Ikon(QStringLiteral("Ikon")).pixmap(48, 48));
-  AblakFejFelirat = new QLabel(fejlec);
-  AblakFejFelirat->setObjectName(QStringLiteral("AblakFejFelirat"));
-  QFont f = AblakFejFelirat->font();
-  f.setPointSize(f.pointSize() + 8);
-  f.setBold(true);
-  AblakFejFelirat->setFont(f);
-  LabelV = new QLabel(QStringLiteral("Verziószám:"), fejlec);
-  LabelV->setObjectName(QStringLiteral("LabelV"));
-  LabelVerzio = new QLabel(fejlec);
-  LabelVerzio->setObjectName(QStringLiteral("LabelVerzio"));
-  LabelNevjegy = new QLabel(QStringLiteral("Névjegy"), fejlec);
-  LabelNevjegy->setObjectName(QStringLiteral("LabelNevjegy"));
-  auto* nev = new QVBoxLayout;
-  nev->addWidget(AblakFejFelirat);
-  auto* verzio = new QHBoxLayout;
-  verzio->addWidget(LabelV);
-  verzio->addWidget(LabelVerzio);
-  verzio->addSpacing(10);
-  verzio->addWidget(LabelNevjegy);
-  verzio->addStretch(1);
-  nev->addLayout(verzio);
-  fl->addWidget(ikon);
-  fl->addLayout(nev, 1);
-  auto* ceg = new QVBoxLayout;
-  FeliratCegnev = new QLabel(fejlec);
-  FeliratCegnev->setObjectName(QStringLiteral("FeliratCegnev"));
-  FeliratCegnev->setAlignment(Qt::AlignRight);
-  QFont cf = FeliratCegnev->font();
-  cf.setBold(true);
-  cf.setPointSize(cf.pointSize() + 3);
-  FeliratCegnev->setFont(cf);
-  ceg->addWidget(FeliratCegnev);
-  auto* linkek = new QHBoxLayout;
-  linkek->addStretch(1);
-  for (auto [cel, nevSzoveg, felirat] :
-       {std::tuple{&LabelCegValasztas, "LabelCegValasztas", "Cég kiválasztása"},
-        std::tuple{&LabelCegKarb, "LabelCegKarb", "Cégek karbantartása"},
-        std::tuple{&LabelUserKarb, "LabelUserKarb", "Felhasználói fiókok"},
-        std::tuple{&LabelJelszoMod, "LabelJelszoMod", "Jelszó megváltoztatása"}}) {
-    *cel = new QLabel(QString::fromUtf8(felirat), fejlec);
-    (*cel)->setObjectName(QString::fromLatin1(nevSzoveg));
-    (*cel)->hide();
-    linkek->addWidget(*cel);
-  }
-  ceg->addLayout(linkek);
-  fl->addLayout(ceg);
-  // The list of companies comes with its own window; until its opener is registered the link
-  // stays disabled.
-  AblakBejegyzes(LabelCegKarb, QStringLiteral("CegekForm"));
-  AblakBejegyzes(LabelUserKarb, QStringLiteral("FelhasznalokForm"));
-  AblakBejegyzes(LabelJelszoMod, QStringLiteral("JelszoModositas"));
-  auto* kiemeles = new QFrame(kozep);
-  kiemeles->setObjectName(QStringLiteral("Shape2"));
-  kiemeles->setFixedHeight(4);
-  kiemeles->setAutoFillBackground(true);
-  auto* kep = new QWidget(kozep);
-  kep->setObjectName(QStringLiteral("ImgHatterkep"));
-  auto* kl = new QVBoxLayout(kep);
-  kl->addStretch(1);
-  FigyelemShape = new QFrame(kep);
-  FigyelemShape->setObjectName(QStringLiteral("FigyelemShape"));
-  FigyelemShape->setAutoFillBackground(true);
-  FigyelemShape->setFrameShape(QFrame::Box);
-  auto* figl = new QVBoxLayout(FigyelemShape);
-  FigyelemLabel = new QLabel(
-      QStringLiteral("A program használata előtt feltétlen tekintse át a cégre vonatkozó beállításokat a Beállítások gombra kattintva!"),
-      FigyelemShape);
-  FigyelemLabel->setObjectName(QStringLiteral("FigyelemLabel"));
-  FigyelemLabel->setWordWrap(true);
-  figl->addWidget(FigyelemLabel);
-  FigyelemShape->hide();
-  kl->addWidget(FigyelemShape);
-  auto* gombok = new QFrame(kozep);
-  gombok->setObjectName(QStringLiteral("GombPanel"));
-  gombok->setAutoFillBackground(true);
-  auto* gl = new QHBoxLayout(gombok);
-  gl->addStretch(1);
-  KilepBtn = new QPushButton(QStringLiteral("Kilépés\n[ Esc ]"), gombok);
-  KilepBtn->setObjectName(QStringLiteral("KilepBtn"));
-  KilepBtn->setIcon(KepTar().Ikon(QStringLiteral("Kilep")));
-  gl->addWidget(KilepBtn);
-  connect(KilepBtn, &QPushButton::clicked, this, &QWidget::close);
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(esc, &QShortcut::activated, KilepBtn, &QPushButton::click);
-  fo->addWidget(fejlec);
-  fo->addWidget(kiemeles);
-  fo->addWidget(kep, 1);
-  fo->addWidget(gombok);
-  setCentralWidget(kozep);
-}
-
 TMainForm::~TMainForm() {
   if (gMainForm == this) gMainForm = nullptr;
 }
-
-void TMainForm::SzinekBeallitasa() {
-  TMainFormState& m = Munkamenet();
-  m.SzinpalettaBetoltes();
-  auto fest = [](QWidget* w, TColor bg, TColor fg = 0xFFFFFFFF) {
-    if (!w) return;
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, WindowsSzin(bg));
-    if (fg != 0xFFFFFFFF) p.setColor(QPalette::WindowText, WindowsSzin(fg));
-    w->setPalette(p);
-  };
-  fest(centralWidget(), m.SzinAblak);
-  fest(findChild<QWidget*>(QStringLiteral("Shape1")), m.SzinFejlec, m.SzinFejlecSzoveg);
-  fest(findChild<QWidget*>(QStringLiteral("Shape2")), m.SzinKiemeles);
-  fest(findChild<QWidget*>(QStringLiteral("GombPanel")), m.SzinGombsav);
-  fest(FigyelemShape, m.SzinFigyelmeztetes);
-  for (QLabel* l : {LabelCegValasztas, LabelCegKarb, LabelUserKarb, LabelJelszoMod, LabelNevjegy, LabelVerzio})
-    fest(l, m.SzinFejlec, m.SzinLink);
-}
-
-void TMainForm::FeliratCegnevKiirasFrissites() {
-  const QString teljes = FeliratCegnev->toolTip();
-  Munkamenet().OktatasiVerzio = teljes.toUpper().contains(QStringLiteral("OKTATÁSI VERZIÓ"));
-  const QString rovid = FeliratCegnev->fontMetrics().elidedText(teljes, Qt::ElideRight, qMax(200, width() / 2));
-  FeliratCegnev->setText(rovid);
-}
-
-void TMainForm::ModulFuggoEljaras() {}
-
-void TMainForm::FoFunkciokOnOff() {}
 
 void TMainForm::FrissitesKeresese(bool csendes, bool frissites, bool uzenetek) {
   FrissitesFutott = true;
@@ -262,7 +125,13 @@ void TMainForm::FormShow() {
       RegistryIr(1, QStringLiteral("Beállítások"), QStringLiteral("Dátumformátum vizsgálat induláskor"), QStringLiteral("0"));
   }
   AblakMeretBetolt(this);
-  setMinimumSize(qRound(800 * ppi / 96), 600);
+  // A remembered (or the default) size larger than the screen shrinks to it.
+  if (s && !isMaximized()) {
+    const QRect hely = s->availableGeometry();
+    resize(qMin(width(), hely.width()), qMin(height(), hely.height()));
+    move(qBound(hely.left(), x(), hely.right() - width() + 1), qBound(hely.top(), y(), hely.bottom() - height() + 1));
+  }
+  setMinimumSize(qMin(qRound(800 * ppi / 96), s ? s->availableGeometry().width() : 800), qMin(600, s ? s->availableGeometry().height() : 600));
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
@@ -309,6 +178,7 @@ bool TMainForm::FormCreate(TSplashForm* splash, const QStringList& argumentumok)
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   KepTar();
   SzinekBeallitasa();
+  HatterkepBetoltese(RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Háttérkép"), QString()));
   m.EnterNavigacio = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Navigálás"), QStringLiteral("Enter")) ==
                      QLatin1String("Enter");
   m.TablazatBetumeret = quint8(
@@ -417,7 +287,8 @@ bool TMainForm::Cegbelepes() {
   FeliratCegnev->setToolTip(felirat);
   FeliratCegnevKiirasFrissites();
   ModulFuggoEljaras();
-  FigyelemShape->setVisible(BeallitasOlvas(QStringLiteral("CEG_CIM"), QString()).trimmed().isEmpty());
+  figyelemCegbelepeskor_ = BeallitasOlvas(QStringLiteral("CEG_CIM"), QString()).trimmed().isEmpty();
+  FigyelemShape->setVisible(figyelemCegbelepeskor_);
   AlabeallitasokEGYSZERIBetoltese();
   if (BeallitasOlvas(QStringLiteral("MOUSEWHEELROUTINGCHECK"), QStringLiteral("1")) == QLatin1String("1") &&
       EgergorgoAtiranyitasE())

@@ -72,10 +72,15 @@ bool RekordLetezikTablakban(db::Connection& kapcsolat, const QString& tablak, co
 
 int RekordokSzama(db::Connection& kapcsolat, const QString& mezo, const QString& tabla, const QString& feltetel,
                   bool* ok) {
+  return RekordokSzama(kapcsolat, mezo, tabla, feltetel, QVariantList(), ok);
+}
+
+int RekordokSzama(db::Connection& kapcsolat, const QString& mezo, const QString& tabla, const QString& feltetel,
+                  const QVariantList& ertekek, bool* ok) {
   QString sql = QStringLiteral("select count(") + mezo + QStringLiteral(") as temprecordszam from ") + tabla + ' ';
   if (!feltetel.trimmed().isEmpty()) sql += QStringLiteral("\r\nwhere ") + feltetel;
   bool sikeres = false;
-  const QVariant v = kapcsolat.scalar(sql, &sikeres);
+  const QVariant v = kapcsolat.scalar(sql, ertekek, &sikeres);
   Jelez(ok, sikeres && v.isValid());
   return sikeres && v.isValid() ? v.toInt() : -1;
 }
@@ -286,12 +291,12 @@ qint64 FajlMeret(const QString& utvonal) {
 }
 
 SorIrasEredmeny SorVerzioIras(db::Connection& kapcsolat, const QString& tabla, int azonosito, int betoltottVerzio,
-                              const QString& beallitas) {
+                              const QString& beallitas, const QVariantList& ertekek) {
   if (!Nev(tabla)) return SorIrasEredmeny::Hiba;
-  const int db = kapcsolat.execCount(QStringLiteral("UPDATE %1 SET %2, BUILDNO=BUILDNO+1 WHERE ID=%3 AND BUILDNO<=%4")
-                                         .arg(tabla, beallitas)
-                                         .arg(azonosito)
-                                         .arg(betoltottVerzio));
+  // Values are bound, never pasted: a "%1" or a quote in them is written as it is.
+  const int db = kapcsolat.execCount(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + beallitas +
+                                         QStringLiteral(", BUILDNO=BUILDNO+1 WHERE ID=? AND BUILDNO<=?"),
+                                     QVariantList(ertekek) << azonosito << betoltottVerzio);
   if (db < 0) return SorIrasEredmeny::Hiba;
   if (db > 0) return SorIrasEredmeny::Sikeres;
   bool ok = false;

@@ -5,6 +5,7 @@
 // working tables and two file and user lookups. Text values reach SQL only through SQLSzoveg;
 // ids and numbers taken from text are parsed as numbers first.
 #include <QString>
+#include <QVariantList>
 
 namespace db {
 class Connection;
@@ -32,6 +33,9 @@ bool RekordLetezikTablakban(db::Connection& kapcsolat, const QString& tablak, co
 // An SQL error gives -1 and clears *ok.
 int RekordokSzama(db::Connection& kapcsolat, const QString& mezo, const QString& tabla, const QString& feltetel,
                   bool* ok = nullptr);
+// The same with "?" in the condition standing for the bound values in order.
+int RekordokSzama(db::Connection& kapcsolat, const QString& mezo, const QString& tabla, const QString& feltetel,
+                  const QVariantList& ertekek, bool* ok = nullptr);
 // BUILDNO of the row (for BEALLITASOK: the "Build" row); -1 when there is no row. An SQL error
 // (or a "Build" that is not a number) gives -1 and clears *ok.
 int SorVerzio(db::Connection& kapcsolat, int azonosito, const QString& tabla, bool* ok = nullptr);
@@ -53,7 +57,8 @@ qint64 FajlMeret(const QString& utvonal);
 
 // The row-version rule of the editors, with the check in the WHERE of the write: the row is
 // changed only while its BUILDNO is still the loaded one (or lower), and BUILDNO is raised by 1
-// in the same statement. `beallitas` is the SET list without BUILDNO ("NEV='x', KOD=2").
+// in the same statement. `beallitas` is the SET list without BUILDNO, its values bound
+// ("NEV=?, KOD=?" with {nev, kod}).
 enum class SorIrasEredmeny { Sikeres, Torolt, Modositott, Hiba };
 SorIrasEredmeny SorVerzioIras(db::Connection& kapcsolat, const QString& tabla, int azonosito, int betoltottVerzio,
-                              const QString& beallitas);
+                              const QString& beallitas, const QVariantList& ertekek = {});

@@ -7,7 +7,7 @@ PACKAGES=(
   libsqlite3-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest
   postgresql postgresql-client postgresql-contrib
-  poppler-utils libxml2-utils python3 python3-aiosmtpd python3-cryptography libfreexl-dev
+  poppler-utils libxml2-utils python3 python3-aiosmtpd python3-cryptography python3-xlrd libfreexl-dev
   breeze-icon-theme fonts-liberation2 fonts-dejavu-core
   locales
 )

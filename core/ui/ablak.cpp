@@ -14,6 +14,7 @@
 #include "core/common_sugo.h"
 #include "core/keptar.h"
 #include "core/mainform_state.h"
+#include "platform/dialogs/dialogservice.h"
 #include "platform/widgets/ablakkeret.h"
 
 TAblak::TAblak(const QString& objectName, QWidget* parent) : QDialog(parent) {
@@ -62,6 +63,8 @@ void TAblak::SugoTemakor(const QString& temakor) {
   sugo_ = temakor;
   sugoLink_->setVisible(!temakor.isEmpty());
 }
+
+int TAblak::exec() { return platform::DialogService::instance().modal(*this); }
 
 void TAblak::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);

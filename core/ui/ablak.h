@@ -74,6 +74,9 @@ class TAblak : public QDialog {
   const QString& SugoTemakor() const { return sugo_; }
   void AblakElrendezes(Elrendezes e) { elrendezes_ = e; }
 
+  // Modal windows open through the dialog service (tests script them there).
+  int exec() override;
+
  protected:
   void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;

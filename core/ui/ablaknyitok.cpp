@@ -14,8 +14,8 @@ struct Bejegyzes {
   QString nev;
 };
 
-QHash<QString, AblakNyito>& nyitok() {
-  static QHash<QString, AblakNyito> h;
+QHash<QString, ParameteresAblakNyito>& nyitok() {
+  static QHash<QString, ParameteresAblakNyito> h;
   return h;
 }
 
@@ -49,7 +49,7 @@ class KattintasSzuro : public QObject {
 };
 }  // namespace
 
-void AblakNyitoRegisztral(const QString& nev, AblakNyito nyito) {
+void ParameteresAblakNyitoRegisztral(const QString& nev, ParameteresAblakNyito nyito) {
   if (nyito)
     nyitok().insert(nev, std::move(nyito));
   else
@@ -57,16 +57,26 @@ void AblakNyitoRegisztral(const QString& nev, AblakNyito nyito) {
   allapotFrissites(nev);
 }
 
+void AblakNyitoRegisztral(const QString& nev, AblakNyito nyito) {
+  if (!nyito) return ParameteresAblakNyitoRegisztral(nev, nullptr);
+  ParameteresAblakNyitoRegisztral(nev, [nyito = std::move(nyito)](QWidget* parent, const QVariantList&) {
+    nyito(parent);
+    return QVariant(true);
+  });
+}
+
 bool AblakNyitoVan(const QString& nev) { return nyitok().contains(nev); }
 
-bool AblakMegnyitas(const QString& nev, QWidget* parent) {
+QVariant ParameteresAblakMegnyitas(const QString& nev, QWidget* parent, const QVariantList& parameterek) {
   const auto it = nyitok().constFind(nev);
-  if (it == nyitok().constEnd()) return false;
+  if (it == nyitok().constEnd()) return QVariant();
   // A copy: the opener may register or remove openers while its window is open.
-  const AblakNyito nyito = it.value();
-  nyito(parent);
-  return true;
+  const ParameteresAblakNyito nyito = it.value();
+  const QVariant v = nyito(parent, parameterek);
+  return v.isValid() ? v : QVariant(true);
 }
+
+bool AblakMegnyitas(const QString& nev, QWidget* parent) { return ParameteresAblakMegnyitas(nev, parent, {}).isValid(); }
 
 void AblakBejegyzes(QWidget* bejegyzes, const QString& nev) {
   if (!bejegyzes) return;

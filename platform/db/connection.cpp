@@ -9,6 +9,19 @@ namespace db {
 namespace {
 QAtomicInt counter;
 
+// The engine's error text; a text longer than its column allows is reported alike on both
+// engines (SQLite: the length check of the column, PostgreSQL: the length domain).
+QString errorText(const QSqlError& e) {
+  const QString t = e.text();
+  static const QRegularExpression sqlite(QStringLiteral("CHECK constraint failed: length\\(\"?([^)\"]*)\"?\\) <= (\\d+)"));
+  static const QRegularExpression pg(QStringLiteral("domain hu_varchar_(\\d+) violates check constraint"));
+  const auto s = sqlite.match(t);
+  const auto p = pg.match(t);
+  if (s.hasMatch() || p.hasMatch())
+    return QStringLiteral("A megadott szöveg túl hosszú: legfeljebb %1 karakter lehet.").arg(s.hasMatch() ? s.captured(2) : p.captured(1));
+  return t;
+}
+
 bool isDdl(const QString& sql) {
   static const QRegularExpression re(QStringLiteral("^\\s*(CREATE|ALTER)\\s"), QRegularExpression::CaseInsensitiveOption);
   return re.match(sql).hasMatch();
@@ -77,7 +90,7 @@ bool Connection::exec(const QString& sql, QString* error) {
     return false;
   }
   if (!q.exec(text)) {
-    lastError_ = q.lastError().text();
+    lastError_ = errorText(q.lastError());
     if (error) *error = lastError_;
     return false;
   }
@@ -97,7 +110,7 @@ int Connection::execCount(const QString& sql, QString* error) {
   }
   QSqlQuery q(db_);
   if (!q.exec(engine_->translateStatement(sql))) {
-    lastError_ = q.lastError().text();
+    lastError_ = errorText(q.lastError());
     if (error) *error = lastError_;
     return -1;
   }
@@ -113,7 +126,7 @@ std::optional<QSqlQuery> Connection::select(const QString& sql, QString* error) 
   QSqlQuery q(db_);
   q.setForwardOnly(false);
   if (!q.exec(engine_->translateStatement(sql))) {
-    lastError_ = q.lastError().text();
+    lastError_ = errorText(q.lastError());
     if (error) *error = lastError_;
     return std::nullopt;
   }
@@ -155,12 +168,12 @@ std::optional<QSqlQuery> Connection::run(const QString& sql, const QVariantList&
   QSqlQuery q(db_);
   q.setForwardOnly(false);
   if (!q.prepare(engine_->translateStatement(sql))) {
-    fail(q.lastError().text(), error);
+    fail(errorText(q.lastError()), error);
     return std::nullopt;
   }
   for (int i = 0; i < values.size(); ++i) q.bindValue(i, storageValue(values[i]));
   if (!q.exec()) {
-    fail(q.lastError().text(), error);
+    fail(errorText(q.lastError()), error);
     return std::nullopt;
   }
   return q;
@@ -197,14 +210,14 @@ bool Connection::insertRows(const QString& table, const QStringList& columns,
   QStringList marks;
   for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
   if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(','), marks.join(','))))
-    return fail(q.lastError().text(), error);
+    return fail(errorText(q.lastError()), error);
   QVariantList row;
   for (;;) {
     row.clear();
     if (!next(row)) break;
     if (row.size() != columns.size()) return fail(QStringLiteral("A sor mezőinek száma nem megfelelő."), error);
     for (int i = 0; i < row.size(); ++i) q.bindValue(i, storageValue(row[i]));
-    if (!q.exec()) return fail(q.lastError().text(), error);
+    if (!q.exec()) return fail(errorText(q.lastError()), error);
   }
   if (!t.commit()) return fail(lastError_.isEmpty() ? QStringLiteral("A tranzakció lezárása nem sikerült.") : lastError_, error);
   return true;
@@ -213,10 +226,7 @@ bool Connection::insertRows(const QString& table, const QStringList& columns,
 bool Connection::begin() {
   if (!isOpen()) return false;
   if (depth_ == 0) {
-    if (!db_.transaction()) {
-      lastError_ = db_.lastError().text();
-      return false;
-    }
+    if (!engine_->beginTransaction(db_, &lastError_)) return false;
     rollbackOnly_ = false;
   }
   ++depth_;
@@ -224,13 +234,13 @@ bool Connection::begin() {
 }
 
 bool Connection::beginSnapshot() {
-  if (!begin()) return false;
-  if (depth_ > 1) return true;
-  QString err;
-  if (engine_->snapshotReads(db_, &err)) return true;
-  lastError_ = err;
-  rollback();
-  return false;
+  if (!isOpen()) return false;
+  if (depth_ == 0) {
+    if (!engine_->beginSnapshot(db_, &lastError_)) return false;
+    rollbackOnly_ = false;
+  }
+  ++depth_;
+  return true;
 }
 
 bool Connection::commit() {

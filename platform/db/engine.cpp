@@ -1,6 +1,7 @@
 #include "platform/db/engine.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 
 #include "platform/db/pgengine.h"
 #include "platform/db/sqliteengine.h"
@@ -20,6 +21,12 @@ DataSource DataSource::parse(const QString& dataSource) {
   if (d.instance == QLatin1String("\\")) d.instance.clear();  // "SERVER\\": the default instance
   while (d.instance.startsWith('\\')) d.instance.remove(0, 1);
   return d;
+}
+
+bool Engine::beginTransaction(QSqlDatabase& db, QString* error) const {
+  if (db.transaction()) return true;
+  if (error) *error = db.lastError().text();
+  return false;
 }
 
 const Engine& engineByName(const QString& name) {

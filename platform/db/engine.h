@@ -41,6 +41,10 @@ class Engine {
   // Runs what a table needs after CREATE/ALTER (SQLite: the rounding of its money columns).
   virtual bool finishDdl(QSqlDatabase&, const QString&, QString*) const { return true; }
 
+  // Begins a transaction that will write (SQLite takes the write lock at once, waiting for the
+  // busy time-out, so that a later write of the same transaction cannot fail on a lock).
+  virtual bool beginTransaction(QSqlDatabase& db, QString* error) const;
+
   // id of this connection's last insert (never another session's).
   virtual qint64 lastInsertId(QSqlDatabase& db, const QString& table) const = 0;
 
@@ -61,6 +65,8 @@ class Engine {
 
   // The decimal separator the engine reads in SQL text.
   virtual QString decimalSeparator() const { return QStringLiteral("."); }
+  // Where an ascending ORDER BY puts NULLs (SQLite: first, PostgreSQL: last; descending the other end).
+  virtual bool nullsSortFirst() const = 0;
 
   // Server-level calls. p.database is ignored; p's login and data source reach the server.
   virtual bool databaseExists(const ConnectParams& p, const QString& database, QString* error) const = 0;
@@ -90,10 +96,9 @@ class Engine {
   // Inside a transaction: keeps other writers of the table waiting until the transaction ends,
   // so that a value read now (the highest serial) stays valid for this transaction's write.
   virtual bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const = 0;
-  // Right after the outermost BEGIN: every read of the transaction sees one state of the
-  // database, whatever other sessions commit meanwhile. SQLite's deferred transaction already
-  // keeps the snapshot of its first read.
-  virtual bool snapshotReads(QSqlDatabase&, QString*) const { return true; }
+  // Begins a transaction in which every read sees one state of the database, whatever other
+  // sessions commit meanwhile, and which keeps no writer waiting while it only reads.
+  virtual bool beginSnapshot(QSqlDatabase& db, QString* error) const = 0;
   // Backup, verify and restore of one database come with the companies' backups.
 };
 

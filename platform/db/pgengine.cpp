@@ -88,6 +88,8 @@ bool PgEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error) co
     return false;
   }
   run(db, QStringLiteral("SET datestyle TO ISO, YMD"), nullptr);
+  // The quoting of texts relies on it: with it off a backslash could end a literal.
+  run(db, QStringLiteral("SET standard_conforming_strings TO on"), nullptr);
   run(db, QStringLiteral("SET client_min_messages TO warning"), nullptr);
   if (database != QLatin1String("postgres")) ensureDatabaseObjects(db, nullptr);
   return true;
@@ -430,8 +432,11 @@ bool PgEngine::lockTable(QSqlDatabase& db, const QString& table, QString* error)
   return run(db, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(quoteIdent(table.toLower())), error);
 }
 
-bool PgEngine::snapshotReads(QSqlDatabase& db, QString* error) const {
-  return run(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), error);
+bool PgEngine::beginSnapshot(QSqlDatabase& db, QString* error) const {
+  if (!beginTransaction(db, error)) return false;
+  if (run(db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"), error)) return true;
+  db.rollback();
+  return false;
 }
 
 }  // namespace db

@@ -7,6 +7,7 @@ namespace db {
 class PgEngine : public Engine {
  public:
   QString name() const override { return QStringLiteral("PostgreSQL"); }
+  bool nullsSortFirst() const override { return false; }
   QString driverName() const override { return QStringLiteral("QPSQL"); }
   bool open(QSqlDatabase& db, const ConnectParams& p, QString* error) const override;
   QString translateDdl(const QString& sql) const override;
@@ -38,7 +39,7 @@ class PgEngine : public Engine {
   bool alterColumn(QSqlDatabase& db, const QString& table, const QString& column, const QString& definition,
                    QString* error) const override;
   bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const override;
-  bool snapshotReads(QSqlDatabase& db, QString* error) const override;
+  bool beginSnapshot(QSqlDatabase& db, QString* error) const override;
 };
 
 }  // namespace db

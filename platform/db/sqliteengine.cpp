@@ -249,6 +249,24 @@ bool SqliteEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error
   return true;
 }
 
+bool SqliteEngine::beginTransaction(QSqlDatabase& db, QString* error) const {
+  // A deferred transaction that has read cannot wait for the write lock later: it would fail at
+  // once with "database is locked". IMMEDIATE takes the lock now, waiting for the busy time-out.
+  QSqlQuery q(db);
+  if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
+  setError(error, q.lastError().text());
+  return false;
+}
+
+bool SqliteEngine::beginSnapshot(QSqlDatabase& db, QString* error) const {
+  // Deferred: the snapshot is the one of the first read and lasts until the end; in WAL mode a
+  // reader keeps no writer waiting.
+  QSqlQuery q(db);
+  if (q.exec(QStringLiteral("BEGIN"))) return true;
+  setError(error, q.lastError().text());
+  return false;
+}
+
 QString SqliteEngine::translateDdl(const QString& sql) const {
   QString s = sql;
   // A unique index whose NULLs count as equal (NULLS NOT DISTINCT): SQLite indexes each column
@@ -273,6 +291,8 @@ QString SqliteEngine::translateDdl(const QString& sql) const {
   static const QRegularExpression textType(
       QStringLiteral("\\b(n?varchar|n?char)\\s*\\(\\s*(\\d+|max)\\s*\\)|\\b(ntext|text)\\b(?!\\s*\\()"),
       QRegularExpression::CaseInsensitiveOption);
+  // The column a sized type belongs to: the name right before it (not the AS of a CAST).
+  static const QRegularExpression columnBefore(QStringLiteral("(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*)\\s+$"));
   QString out;
   qsizetype last = 0;
   auto it = textType.globalMatch(s);
@@ -280,8 +300,14 @@ QString SqliteEngine::translateDdl(const QString& sql) const {
     const auto m = it.next();
     out += s.mid(last, m.capturedStart() - last);
     QString type = m.captured(0);
-    if (type.contains(QLatin1String("max"), Qt::CaseInsensitive)) type = QStringLiteral("text");
+    const QString size = m.captured(2);
+    if (size.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0) type = QStringLiteral("text");
     out += type + QStringLiteral(" COLLATE HU");
+    // SQLite ignores declared lengths; the check makes it refuse a too long text as PostgreSQL does.
+    const auto c = columnBefore.match(s.left(m.capturedStart()));
+    if (!size.isEmpty() && size.at(0).isDigit() && c.hasMatch() &&
+        c.captured(1).compare(QLatin1String("AS"), Qt::CaseInsensitive) != 0)
+      out += QStringLiteral(" CHECK (length(%1) <= %2)").arg(c.captured(1), size);
     last = m.capturedEnd();
   }
   out += s.mid(last);
@@ -628,7 +654,7 @@ bool SqliteEngine::alterColumn(QSqlDatabase& db, const QString& table, const QSt
   for (QString& item : parts.items) {
     const QString n = itemName(item);
     if (n.compare(column, Qt::CaseInsensitive) != 0) continue;
-    item = ' ' + n + ' ' + translateDdl(definition).trimmed();
+    item = ' ' + translateDdl(quoteIdent(n) + ' ' + definition).trimmed();
     found = true;
   }
   if (!found) {

@@ -7,10 +7,13 @@ namespace db {
 class SqliteEngine : public Engine {
  public:
   QString name() const override { return QStringLiteral("SQLite"); }
+  bool nullsSortFirst() const override { return true; }
   QString driverName() const override { return QStringLiteral("QSQLITE"); }
   bool open(QSqlDatabase& db, const ConnectParams& p, QString* error) const override;
   QString translateDdl(const QString& sql) const override;
   bool finishDdl(QSqlDatabase& db, const QString& sql, QString* error) const override;
+  bool beginTransaction(QSqlDatabase& db, QString* error) const override;
+  bool beginSnapshot(QSqlDatabase& db, QString* error) const override;
   // Money columns keep 4 decimals as on the server: triggers round what is written into them.
   static bool penzOszlopKerekites(QSqlDatabase& db, const QString& table, QString* error);
   qint64 lastInsertId(QSqlDatabase& db, const QString& table) const override;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +27,8 @@ std::unique_ptr<DialogService> DialogService::install(std::unique_ptr<DialogServ
   slot() = std::move(service);
   return previous;
 }
+
+int WidgetDialogService::modal(QDialog& dialog) { return dialog.QDialog::exec(); }
 
 QString qtFilter(const QString& pipeFilter) {
   if (!pipeFilter.contains('|')) return pipeFilter;

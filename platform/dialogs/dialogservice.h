@@ -3,6 +3,8 @@
 // replaceable service, so that tests can script the answers and see every message.
 #include <QColor>
 #include <QString>
+
+class QDialog;
 #include <memory>
 #include <optional>
 
@@ -24,6 +26,8 @@ class DialogService {
   virtual QString saveFileName(const QString& caption, const QString& proposedPath, const QString& filter) = 0;
   virtual QString existingDirectory(const QString& caption, const QString& dir) = 0;
   virtual std::optional<QColor> color(const QColor& initial) = 0;
+  // Shows a window of the program modally and returns its result (the windows' exec() comes here).
+  virtual int modal(QDialog& dialog) = 0;
 
   static DialogService& instance();
   // Replaces the service (tests); returns the previous one. nullptr restores the widget service.
@@ -39,6 +43,7 @@ class WidgetDialogService : public DialogService {
   QString saveFileName(const QString& caption, const QString& proposedPath, const QString& filter) override;
   QString existingDirectory(const QString& caption, const QString& dir) override;
   std::optional<QColor> color(const QColor& initial) override;
+  int modal(QDialog& dialog) override;
 };
 
 // Converts the "Leírás|*.ext|Leírás2|*.*" filter form of the program into Qt's form.

@@ -1,22 +1,78 @@
 #pragma once
-// The register grid: a read-only table over a query of a connection, rows fetched as they
-// are scrolled to, with named columns, title-click sorting, incremental search and row colours.
-#include <QSqlQueryModel>
+// The register grid: a read-only table over one table (or working table) of a connection in
+// the order of one column. The model asks the database for the row count and fetches the rows
+// a page at a time as they are shown; quick search and positioning are one query each in the
+// engine's own (Hungarian) order, so that a keystroke costs the same at any size.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QSqlRecord>
 #include <QTableView>
+#include <QVariantList>
+#include <QVector>
 #include <functional>
 
 #include "platform/db/connection.h"
 #include "platform/widgets/racsmezo.h"
 
-class RegisterGridModel : public QSqlQueryModel {
+// What a register shows: the rows of `tabla` matching `feltetel` ("?" stands for `ertekek` in
+// order), ordered by `rendezoMezo` (descending when `csokkeno`), ties broken by the unique `kulcs`.
+struct RegisterLekerdezes {
+  QString tabla;
+  QString feltetel;
+  QVariantList ertekek;
+  QString rendezoMezo;
+  bool csokkeno = false;
+  QString kulcs = QStringLiteral("ID");
+};
+
+class RegisterGridModel : public QAbstractTableModel {
+  Q_OBJECT
+
  public:
-  using QSqlQueryModel::QSqlQueryModel;
+  using QAbstractTableModel::QAbstractTableModel;
   std::function<QColor(int row)> sorSzin;  // background of a row; invalid = default
+
+  // Runs the count and the first page; false (and the connection's error text) on failure.
+  bool lekerdez(db::Connection& kapcsolat, const RegisterLekerdezes& l, QString* hiba = nullptr);
+  void clear();
+  const QSqlRecord& record() const { return record_; }
+  const RegisterLekerdezes& lekerdezes() const { return l_; }
+
+  // The row number of the first row (in the grid's order) whose field equals the value / begins
+  // with the text (case ignored, accents kept, as the database compares); -1 when none.
+  int sorErtekkel(const QString& mezo, const QVariant& ertek) const;
+  int sorKezdettel(const QString& mezo, const QString& szoveg) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+  bool setHeaderData(int section, Qt::Orientation o, const QVariant& value, int role = Qt::EditRole) override;
+
+  static constexpr int kLapMeret = 200;
+
+ private:
+  QString honnan() const;        // "FROM t [WHERE (f)]"
+  QString sorrend(bool forditott) const;
+  const QVector<QVariant>* sor(int r) const;
+  bool lapBetoltes(int lap) const;
+  // The row number of the row with this sort value and key.
+  int sorSzama(const QVariant& rendezo, const QVariant& kulcs) const;
+  int talalat(const QString& feltetel, const QVariantList& ertekek) const;
+
+  db::Connection* kapcsolat_ = nullptr;
+  RegisterLekerdezes l_;
+  QSqlRecord record_;
+  int sorok_ = 0;
+  int rendezoOszlop_ = -1;
+  mutable QHash<int, QVector<QVector<QVariant>>> lapok_;
+  QHash<int, QVariant> fejlecek_;
 };
 
 class RegisterGrid : public QTableView, public RacsMezoLista {
   Q_OBJECT
+
  public:
   explicit RegisterGrid(QWidget* parent = nullptr);
 
@@ -25,12 +81,12 @@ class RegisterGrid : public QTableView, public RacsMezoLista {
     int szelesseg = 10;
     bool szamitott = false;
   };
-  // The visible columns, in order; every other field of the query stays hidden.
+  // The visible columns, in order; every other field of the table stays hidden.
   void Oszlopok(const QList<Oszlop>& oszlopok);
-  // Runs the query; false (and the connection's error text) when it fails.
-  bool Lekerdez(db::Connection& kapcsolat, const QString& sql);
+  // Shows the register; false (and the connection's error text) when its query fails.
+  bool Lekerdez(db::Connection& kapcsolat, const RegisterLekerdezes& lekerdezes);
   RegisterGridModel* Modell() const { return model_; }
-  int SorokSzama();  // fetches every row
+  int SorokSzama() const;  // from the database, without fetching the rows
   QVariant Ertek(int sor, const QString& mezo) const;
   QVariant AktualisErtek(const QString& mezo) const;
   int MezoOszlop(const QString& mezo) const;
@@ -52,7 +108,6 @@ class RegisterGrid : public QTableView, public RacsMezoLista {
   RegisterGridModel* model_;
   QList<Oszlop> oszlopok_;
   void alkalmaz();
-  // The first row whose value in the column matches; -1 when none.
-  int elsoSor(int oszlop, const std::function<bool(const QVariant&)>& egyezik);
+  void ugras(int sor, int oszlop);
   int karakterSzelesseg() const;
 };

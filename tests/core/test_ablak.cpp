@@ -1,4 +1,5 @@
 // The window base class and the registry of window openers.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include "core/mainform_state.h"
 #include "core/ui/ablaknyitok.h"
 #include "tests/core/probaablak/probaablak.h"
+#include "tests/support/scripteddialogs.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -73,6 +75,25 @@ TEST_F(Ablak, WithoutEnterNavigationEnterConfirms) {
   QTest::keyClick(f.Elso, Qt::Key_Escape);
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
+TEST_F(Ablak, ModalWindowsOpenOnlyWhenTheTestDrivesThem) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        TProbaForm f;
+        EXPECT_EQ(f.exec(), QDialog::Rejected);
+        EXPECT_FALSE(f.isVisible());
+      },
+      "Unexpected modal window ProbaForm");
+  testsupport::DialogGuard dialogs;
+  dialogs->window([](QDialog& d) {
+    auto& f = dynamic_cast<TProbaForm&>(d);
+    EXPECT_TRUE(f.isVisible());
+    f.accept();
+  });
+  TProbaForm f;
+  EXPECT_EQ(f.exec(), QDialog::Accepted);
+  EXPECT_EQ(f.Naplo, (QStringList{"Create", "Show", "Activate", "Close", "Destroy"}));
 }
 
 TEST_F(Ablak, RemembersPositionForTheRunAndSizeInTheSettings) {

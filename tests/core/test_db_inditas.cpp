@@ -20,21 +20,20 @@
 
 namespace {
 
-// Runs `action` on the next modal dialog of type T as soon as it is shown.
+// Runs `action` on the next modal dialog (of type T) as soon as it is shown.
 template <typename T>
 void amikorMegjelenik(const std::function<void(T&)>& action) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      if (auto* t = dynamic_cast<T*>(d)) {
-        timer->stop();
-        timer->deleteLater();
-        action(*t);
-      }
+  auto* dialogs = dynamic_cast<testsupport::ScriptedDialogs*>(&platform::DialogService::instance());
+  ASSERT_NE(dialogs, nullptr);
+  dialogs->window([action](QDialog& d) {
+    auto* t = dynamic_cast<T*>(&d);
+    if (!t) {
+      ADD_FAILURE() << "unexpected window " << d.objectName().toStdString();
+      d.reject();
+      return;
     }
+    action(*t);
   });
-  timer->start();
 }
 
 class StartUp : public testsupport::DbTest {

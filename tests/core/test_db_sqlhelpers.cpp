@@ -134,6 +134,24 @@ TEST_F(Segedek, RowVersionGuardsTheWrite) {
   EXPECT_EQ(SorVerzio(mc(), 0, "beallitasok"), 1000);
 }
 
+TEST_F(Segedek, GuardedWritesAndSettingsStoreValuesAsTheyAre) {
+  ASSERT_TRUE(mc().exec("insert into UGYFEL (SZLANEV) values ('Partner')"));
+  const int id = UtolsoIdentity("ID");
+  int verzio = 0;
+  for (const QString ertek : {"A%3", "A%1 %2", "O'Brien \\' --", "C:\\adat\\%4"}) {
+    SCOPED_TRACE(ertek.toStdString());
+    ASSERT_EQ(SorVerzioIras(mc(), "UGYFEL", id, verzio++, "SZLANEV=?, TELEFON=?", {ertek, ertek}), SorIrasEredmeny::Sikeres);
+    EXPECT_EQ(Szoveg(mc(), "select SZLANEV from UGYFEL"), ertek);
+    EXPECT_EQ(Szoveg(mc(), "select TELEFON from UGYFEL"), ertek);
+    ASSERT_TRUE(BeallitasIrKapcsolaton(mc(), "Próba " + ertek, ertek));
+    EXPECT_EQ(BeallitasOlvasKapcsolaton(mc(), "Próba " + ertek, "nincs"), ertek);
+  }
+  // A second write of a setting updates its one row.
+  ASSERT_TRUE(BeallitasIrKapcsolaton(mc(), "Próba A%3", "új"));
+  EXPECT_EQ(BeallitasOlvasKapcsolaton(mc(), "próba a%3", "nincs"), "új");
+  EXPECT_EQ(RekordokSzama(mc(), "CIM", "BEALLITASOK", "CIM like ?", {"Próba %"}), 4);
+}
+
 TEST_F(Segedek, RowsTablesAndWorkingTables) {
   EXPECT_FALSE(TablaLetezik(mc(), ""));
   EXPECT_TRUE(TablaLetezik(mc(), "szamla"));

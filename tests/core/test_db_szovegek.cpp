@@ -34,7 +34,7 @@ TEST_F(CegesTabla, HungaryConditionMatchesEmptyAndHungarianNamesInAnyCase) {
 
 TEST_F(CegesTabla, DocumentFontFromTheCompanySettings) {
   ASSERT_TRUE(c().exec(
-      "CREATE TABLE BEALLITASOK (ID int IDENTITY(1,1) PRIMARY KEY, CIM varchar(50) NULL, ERTEK varchar(255) NULL)"));
+      "CREATE TABLE BEALLITASOK (CIM varchar(50) NOT NULL CONSTRAINT PK_BEALLITASOK PRIMARY KEY, ERTEK varchar(255) NULL)"));
   ASSERT_TRUE(BeallitasIr("Bizonylat font name", "Arial"));
 
   struct Elem : RiportSzovegElem {

@@ -91,6 +91,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(OK_BODY)
             self.wfile.flush()
             self.close_connection = True
+        elif path == "/eszamladownload.php":
+            # The e-invoice service's download page: a served file by its stored name.
+            name = params.get("celfilename", [""])[0]
+            full = os.path.join(files_dir, name)
+            if not name or "/" in name or not os.path.isfile(full):
+                self.answer(404, "Not Found", b"nincs ilyen")
+            else:
+                with open(full, "rb") as f:
+                    self.answer(200, "OK", f.read())
         elif path.startswith("/files/"):
             name = urllib.parse.unquote(path[len("/files/"):])
             full = os.path.join(files_dir, name)

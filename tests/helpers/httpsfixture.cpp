@@ -8,7 +8,7 @@
 #include <QProcess>
 
 #include "platform/process/helperprotocol.h"
-#include "tests/helpers/testca.h"
+#include "tests/support/testcerts.h"
 
 namespace helpertest {
 namespace {
@@ -38,7 +38,7 @@ void HttpsFixture::SetUpTestSuite() {
   Suite& s = suite();
   if (s.server) return;
   s.dir = std::make_unique<QTemporaryDir>();
-  setupError_ = makeTestCertificates(s.dir->path());
+  setupError_ = testsupport::makeTestCertificates(s.dir->path());
   if (!setupError_.isEmpty()) return;
   s.server = std::make_unique<QProcess>();
   s.server->setProcessChannelMode(QProcess::ForwardedErrorChannel);

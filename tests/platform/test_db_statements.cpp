@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/support/testenv.h"
 
@@ -12,7 +15,8 @@ class Statements : public testsupport::DbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
-    c_ = connect(createDatabase());
+    name_ = createDatabase();
+    c_ = connect(name_);
     ASSERT_TRUE(c_->exec("CREATE TABLE T (ID int IDENTITY(1,1) PRIMARY KEY, NEV varchar(40) NULL, KEP image NULL, "
                          "KELT datetime NULL)"));
   }
@@ -22,6 +26,7 @@ class Statements : public testsupport::DbTest {
   }
   int rows() { return c_->scalar("SELECT COUNT(*) FROM T").toInt(); }
   std::unique_ptr<db::Connection> c_;
+  QString name_;
 };
 
 TEST_F(Statements, GuardRollsBackWhenTheScopeIsLeftWithoutCommit) {
@@ -133,6 +138,73 @@ TEST_F(Statements, SnapshotReadsSeeOneStateOfTheDatabase) {
     EXPECT_EQ(c_->scalar("SELECT NEV FROM T").toString(), "a");
   }
   EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(Statements, DeclaredLengthsAreEnforcedAlikeOnBothEngines) {
+  ASSERT_TRUE(c_->exec("CREATE TABLE H (ID int IDENTITY(1,1) PRIMARY KEY, IRSZ varchar(4) NULL, JEL char(1) NULL, "
+                       "HOSSZU text NULL)"));
+  ASSERT_TRUE(c_->exec("ALTER TABLE H ADD VAROS varchar(5) NULL"));
+  EXPECT_TRUE(c_->exec("INSERT INTO H (IRSZ, JEL, VAROS, HOSSZU) VALUES (?, ?, ?, ?)", {"1234", "I", "Ózdőr", QString(5000, 'x')}));
+  struct Case {
+    const char* column;
+    QString value;
+    int limit;
+  };
+  for (const Case& k : {Case{"IRSZ", "12345", 4}, Case{"JEL", "IN", 1}, Case{"VAROS", "Ózdőrs", 5}}) {
+    SCOPED_TRACE(k.column);
+    QString error;
+    EXPECT_FALSE(c_->exec(QString("INSERT INTO H (%1) VALUES (?)").arg(k.column), {k.value}, &error));
+    EXPECT_EQ(error, QString("A megadott szöveg túl hosszú: legfeljebb %1 karakter lehet.").arg(k.limit));
+    EXPECT_EQ(c_->execCount(QString("UPDATE H SET %1 = ?").arg(k.column), {k.value}), -1);
+  }
+  // A changed column keeps its new length.
+  ASSERT_TRUE(c_->alterColumn("H", "IRSZ", "varchar(6) NULL"));
+  EXPECT_TRUE(c_->exec("UPDATE H SET IRSZ = ?", {"123456"}));
+  EXPECT_FALSE(c_->exec("UPDATE H SET IRSZ = ?", {"1234567"}));
+  EXPECT_EQ(c_->scalar("SELECT COUNT(*) FROM H").toInt(), 1);
+}
+
+TEST_F(Statements, ASecondWriterWaitsForTheFirstInsteadOfFailing) {
+  std::atomic<bool> holding{false};
+  QString otherError;
+  std::thread other([&] {
+    db::Connection o("OtherWorkstation", &testsupport::testEngine());
+    db::ConnectParams p = testsupport::serverParams();
+    p.database = name_;
+    if (!o.open(p, &otherError)) {
+      holding = true;
+      return;
+    }
+    db::Transaction t(o);
+    o.exec("INSERT INTO T (NEV) VALUES ('other')", &otherError);
+    holding = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    t.commit();
+  });
+  while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  {
+    // Reads first, then writes: the read must not keep the write from waiting its turn.
+    db::Transaction t(*c_);
+    ASSERT_TRUE(t) << c_->lastError().toStdString();
+    c_->scalar("SELECT COUNT(*) FROM T");
+    EXPECT_TRUE(c_->exec("INSERT INTO T (NEV) VALUES ('this')")) << c_->lastError().toStdString();
+    EXPECT_TRUE(t.commit()) << c_->lastError().toStdString();
+  }
+  other.join();
+  EXPECT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+  EXPECT_EQ(rows(), 2);
+}
+
+TEST_F(Statements, BackslashesInLiteralsStayTextOnEveryConnection) {
+  if (testsupport::usingPostgres()) {
+    // A database altered to the old escaping does not change how this program's texts read.
+    ASSERT_TRUE(c_->exec(QString("ALTER DATABASE %1 SET standard_conforming_strings = off").arg(name_)));
+    c_ = connect(name_);
+    EXPECT_EQ(c_->scalar("SHOW standard_conforming_strings").toString(), "on");
+  }
+  EXPECT_EQ(c_->scalar("SELECT 'C:\\adat\\' || 'x'").toString(), "C:\\adat\\x");
+  // Quoted by doubling the apostrophe only, as the program's quoting does.
+  EXPECT_EQ(c_->scalar("SELECT 'a\\'' OR 1=1 --'").toString(), "a\\' OR 1=1 --");
 }
 
 }  // namespace

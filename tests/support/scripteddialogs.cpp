@@ -1,5 +1,8 @@
 #include "tests/support/scripteddialogs.h"
 
+#include <QDialog>
+#include <QTimer>
+
 namespace testsupport {
 
 ScriptedDialogs& ScriptedDialogs::expectMessage(const QString& caption, const QString& textPart) {
@@ -73,10 +76,33 @@ std::optional<QColor> ScriptedDialogs::color(const QColor&) {
   return c;
 }
 
+ScriptedDialogs& ScriptedDialogs::window(std::function<void(QDialog&)> action) {
+  windows_.push_back(std::move(action));
+  return *this;
+}
+
+int ScriptedDialogs::modal(QDialog& dialog) {
+  if (windows_.empty()) {
+    ADD_FAILURE() << "Unexpected modal window " << dialog.objectName().toStdString() << " ("
+                  << dialog.windowTitle().toStdString() << ")";
+    return QDialog::Rejected;
+  }
+  auto action = std::move(windows_.front());
+  windows_.pop_front();
+  QTimer::singleShot(0, &dialog, [action, &dialog] { action(dialog); });
+  return dialog.QDialog::exec();
+}
+
+ScriptedDialogs& currentDialogs() { return dynamic_cast<ScriptedDialogs&>(platform::DialogService::instance()); }
+
+void installStrictDialogs() { platform::DialogService::install(std::make_unique<ScriptedDialogs>()); }
+
 void ScriptedDialogs::verifyDone() {
   for (const auto& e : expected_)
     ADD_FAILURE() << "Expected message never shown [" << e.caption.toStdString() << "]: " << e.textPart.toStdString();
   for (const auto& a : answers_) ADD_FAILURE() << "Prepared answer never used: " << a.textPart.toStdString();
+  if (!windows_.empty()) ADD_FAILURE() << windows_.size() << " scripted modal window(s) never shown";
+  windows_.clear();
   expected_.clear();
   answers_.clear();
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "platform/dialogs/dialogservice.h"
@@ -27,6 +28,8 @@ class ScriptedDialogs : public platform::DialogService {
   ScriptedDialogs& answer(platform::Answer a, const QString& textPart = QString());
   ScriptedDialogs& fileName(const QString& path);  // next open/save/folder dialog; "" = cancel
   ScriptedDialogs& colour(std::optional<QColor> c);
+  // Drive the next modal window: the action runs once it is shown and must close it.
+  ScriptedDialogs& window(std::function<void(QDialog&)> action);
 
   const QList<RecordedMessage>& messages() const { return messages_; }
   const QStringList& questions() const { return questions_; }
@@ -39,6 +42,8 @@ class ScriptedDialogs : public platform::DialogService {
   QString saveFileName(const QString& caption, const QString& proposedPath, const QString& filter) override;
   QString existingDirectory(const QString& caption, const QString& dir) override;
   std::optional<QColor> color(const QColor& initial) override;
+  // An unscripted modal window fails the test at once and is not shown.
+  int modal(QDialog& dialog) override;
 
  private:
   struct Expect {
@@ -52,10 +57,18 @@ class ScriptedDialogs : public platform::DialogService {
   std::deque<Reply> answers_;
   std::deque<QString> files_;
   std::deque<std::optional<QColor>> colours_;
+  std::deque<std::function<void(QDialog&)>> windows_;
   QList<RecordedMessage> messages_;
   QStringList questions_;
   QString nextFile(const QString& what);
 };
+
+// The scripted double in charge now (a DialogGuard's, else the strict one of the test run).
+ScriptedDialogs& currentDialogs();
+
+// The scripted double when the test installs none: every message, question or modal window
+// fails the test at once instead of waiting for a user.
+void installStrictDialogs();
 
 // Installs a ScriptedDialogs for the scope of a test and checks it at the end.
 class DialogGuard {

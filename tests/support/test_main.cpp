@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "tests/support/scripteddialogs.h"
+
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!qEnvironmentVariableIsSet("BRENVIK_PROGRAM_DIR")) qputenv("BRENVIK_PROGRAM_DIR", BRENVIK_TEST_PROGRAM_DIR);
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", dir);
   }
   QApplication app(argc, argv);
+  // No test waits for a user: an unscripted message or window fails it at once.
+  testsupport::installStrictDialogs();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

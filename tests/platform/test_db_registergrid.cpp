@@ -1,0 +1,108 @@
+// The register grid pages, searches and positions in the database's own order.
+#include <gtest/gtest.h>
+
+#include "platform/widgets/registergrid.h"
+#include "tests/support/testenv.h"
+
+namespace {
+
+class Grid : public testsupport::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    c_ = connect(createDatabase());
+    ASSERT_TRUE(c_->exec("CREATE TABLE T (ID int IDENTITY(1,1) PRIMARY KEY, NEV varchar(40) NULL)"));
+    ASSERT_TRUE(c_->exec("CREATE INDEX IX_T_NEV ON T (NEV)"));
+    const QStringList szavak = {"cukor", "csak", "Csaba", "cél", "dal", "dzsem", "dzéta", "sas", "szél", "szamár", "zab",
+                                "zsák", "Zsemle", "zörej", "Ödön", "óra", "olló", "alma", "ábra", "Ágnes", "kar", "kár",
+                                "karc", "Kata", "kata", "50%_os", "a_b", "c:\\út"};
+    QList<QVariant> sorok;
+    for (const QString& s : szavak) sorok << s;
+    sorok << QVariant() << QVariant();
+    // Enough rows for pages read from both ends.
+    for (int i = 0; i < 3 * RegisterGridModel::kLapMeret; ++i) sorok << QString("x%1").arg(i, 4, 10, QChar('0'));
+    int n = 0;
+    ASSERT_TRUE(c_->insertRows("T", {"NEV"}, [&](QVariantList& row) {
+      if (n == sorok.size()) return false;
+      row << sorok[n++];
+      return true;
+    }));
+  }
+  void TearDown() override {
+    c_.reset();
+    DbTest::TearDown();
+  }
+  // Ids in the database's own order.
+  QList<int> sorrend(bool csokkeno, const QString& feltetel = QString(), const QVariantList& ertekek = {}) {
+    const QString irany = csokkeno ? " DESC" : " ASC";
+    QList<int> out;
+    auto q = c_->select("SELECT ID FROM T" + (feltetel.isEmpty() ? QString() : " WHERE " + feltetel) + " ORDER BY NEV" + irany +
+                            ", ID" + irany,
+                        ertekek);
+    EXPECT_TRUE(q.has_value());
+    while (q && q->next()) out << q->value(0).toInt();
+    return out;
+  }
+  std::unique_ptr<db::Connection> c_;
+};
+
+TEST_F(Grid, PagesSearchAndPositionsFollowTheDatabasesOrder) {
+  for (const bool csokkeno : {false, true}) {
+    SCOPED_TRACE(csokkeno ? "descending" : "ascending");
+    RegisterGrid g;
+    g.Oszlopok({{"NEV", "Név", 30}});
+    RegisterLekerdezes l;
+    l.tabla = "T";
+    l.rendezoMezo = "NEV";
+    l.csokkeno = csokkeno;
+    ASSERT_TRUE(g.Lekerdez(*c_, l));
+    const QList<int> ids = sorrend(csokkeno);
+    ASSERT_EQ(g.SorokSzama(), ids.size());
+    // Every row read through the pages, from both ends, is the database's row of that place.
+    for (int r = ids.size() - 1; r >= 0; r -= 7) EXPECT_EQ(g.Ertek(r, "ID").toInt(), ids[r]) << r;
+    EXPECT_EQ(g.Ertek(ids.size() - 1, "ID").toInt(), ids.last());
+    // Positioning on a key lands on its place, NULLs included.
+    for (int r = 0; r < ids.size(); r += 11) {
+      ASSERT_TRUE(g.Pozicional("ID", ids[r]));
+      EXPECT_EQ(g.currentIndex().row(), r);
+    }
+    const QList<int> nulls = sorrend(csokkeno, "NEV IS NULL");
+    ASSERT_TRUE(g.Pozicional("ID", nulls.last()));
+    EXPECT_EQ(g.currentIndex().row(), ids.indexOf(nulls.last()));
+    // Quick search: the first row in this order that begins with the text, as the database's
+    // LIKE says (case ignored, accents kept, "cs", "sz", "zs", "dzs" letters of their own).
+    for (const QString eleje : {"c", "cs", "CS", "cé", "d", "dz", "dzs", "s", "sz", "z", "zs", "a", "á", "ka", "kár", "o",
+                                 "ö", "x02", "50%", "a_", "c:\\"}) {
+      SCOPED_TRACE(eleje.toStdString());
+      QString minta = eleje;
+      minta.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
+      const QList<int> talalatok = sorrend(csokkeno, "NEV LIKE ?", {minta + "%"});
+      ASSERT_FALSE(talalatok.isEmpty());
+      ASSERT_TRUE(g.Keres("NEV", eleje));
+      EXPECT_EQ(g.currentIndex().row(), ids.indexOf(talalatok.first()));
+      EXPECT_EQ(g.AktualisErtek("ID").toInt(), talalatok.first());
+    }
+    EXPECT_FALSE(g.Keres("NEV", "nincs ilyen"));
+    EXPECT_FALSE(g.Pozicional("ID", 999999));
+  }
+}
+
+TEST_F(Grid, ConditionAndItsValuesLimitTheRows) {
+  RegisterGrid g;
+  RegisterLekerdezes l;
+  l.tabla = "T";
+  l.feltetel = "NEV LIKE ? OR NEV = ?";
+  l.ertekek = {"k%", "alma"};
+  l.rendezoMezo = "NEV";
+  ASSERT_TRUE(g.Lekerdez(*c_, l));
+  EXPECT_EQ(g.SorokSzama(), 6);
+  EXPECT_EQ(g.Ertek(0, "NEV").toString(), "alma");
+  ASSERT_TRUE(g.Keres("NEV", "kat"));
+  EXPECT_EQ(g.currentIndex().row(), 4);
+  EXPECT_FALSE(g.Keres("NEV", "x"));
+  l.rendezoMezo = "NEV; DROP TABLE T";
+  EXPECT_FALSE(g.Lekerdez(*c_, l));
+  EXPECT_EQ(g.SorokSzama(), 0);
+}
+
+}  // namespace
