@@ -2,6 +2,7 @@
 // openers of every subsystem, the main window (whose create handler runs the whole start-up)
 // and then the event loop.
 #include <QApplication>
+#include <QPointer>
 
 #include "core/ablakregisztracio.h"
 #include "core/dmunit.h"
@@ -10,6 +11,7 @@
 #include "core/splash.h"
 #include "reports/ablakok.h"
 #include "taxreport/navonlineszamla.h"
+#include "taxreport/ui/ablakok.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
   // Every subsystem registers its window openers before the main window binds its entries.
   CoreAblakokRegisztralasa();
   ReportsAblakokRegisztralasa();
+  TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
+  TaxreportAblakokRegisztralasa([&nav] { return nav; });
   auto* foablak = new TMainForm();
   const bool ok = foablak->FormCreate(splash, QApplication::arguments().mid(1));
   if (!ok) {
@@ -32,9 +36,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   // The online-reporting module comes after the main window and sets its own status flag.
-  auto* nav = new TNavUnit(&app);
+  nav = new TNavUnit(&app);
   nav->NavStatusTimer->Tag = nav->StatuszJelzoSzabaly(Munkamenet().HelpdeskGep, Munkamenet().OktatasiVerzio);
   foablak->NavStatuszJelzo = [nav](bool helpdesk, bool oktatasi) { nav->Cegbelepeskor(helpdesk, oktatasi); };
+  nav->UzemszunetPanel = [ablak = QPointer<TMainForm>(foablak)](bool lathato) {
+    if (ablak) ablak->UzemszunetMutatas(lathato);
+  };
   delete splash;
   foablak->setAttribute(Qt::WA_DeleteOnClose);
   foablak->show();

@@ -1,5 +1,6 @@
 // Reporting states, the NAVLOG log and the state check list.
 #include <QVariant>
+#include <limits>
 
 #include "core/common.h"
 #include "platform/db/connection.h"
@@ -106,4 +107,20 @@ void TNavUnit::NAVSTATUSCheckboxFeltoltes(TSzuresCsopArray& tomb, QStringList& l
 QDateTime TNavUnit::SzerverIdo(db::Connection& kapcsolat) {
   const auto t = szerverIdo(kapcsolat, nullptr);
   return t ? *t : QDateTime();
+}
+
+QDateTime TNavUnit::NaploIdo(const QVariant& ertek) {
+  if (ertek.typeId() == QMetaType::QDateTime) {
+    const QDateTime t = ertek.toDateTime();
+    return QDateTime(t.date(), t.time());
+  }
+  const QString s = ertek.toString().replace('T', ' ');
+  QDateTime t = QDateTime::fromString(s.left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+  if (!t.isValid()) t = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return t;
+}
+
+qint64 TNavUnit::NaploKor(const QDateTime& most, const QVariant& naploIdo) {
+  const QDateTime t = NaploIdo(naploIdo);
+  return t.isValid() && most.isValid() ? t.secsTo(most) : std::numeric_limits<qint64>::max();
 }

@@ -29,7 +29,9 @@ QString TNavUnit::JelszoHashSzamitas(const QString& jelszo) {
   return QString::fromLatin1(crypto::hexText(crypto::sha512(jelszo.toUtf8())));
 }
 
-QString TNavUnit::JelszoTaroltFormaja(const QString& jelszo) { return kJelszoForma + JelszoHashSzamitas(jelszo); }
+QString TNavUnit::JelszoTaroltFormaja(const QString& jelszo) { return JelszoTaroltFormajaHashbol(JelszoHashSzamitas(jelszo)); }
+
+QString TNavUnit::JelszoTaroltFormajaHashbol(const QString& hash) { return kJelszoForma + hash; }
 
 QString TNavUnit::JelszoHashTaroltbol(const QString& tarolt) {
   if (tarolt.startsWith(kJelszoForma)) {

@@ -11,20 +11,6 @@
 
 namespace {
 
-QDateTime naploIdo(const QVariant& v) {
-  if (v.typeId() == QMetaType::QDateTime) {
-    const QDateTime t = v.toDateTime();
-    return QDateTime(t.date(), t.time());
-  }
-  return QDateTime::fromString(v.toString().left(19).replace('T', ' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-// Seconds from the row's time to now; a row without a readable time counts as old.
-qint64 kor(const QDateTime& most, const QVariant& naplo) {
-  const QDateTime t = naploIdo(naplo);
-  return t.isValid() && most.isValid() ? t.secsTo(most) : std::numeric_limits<qint64>::max();
-}
-
 struct Lekepezes {
   const char* szo;
   const char* naplo;  // nullptr: nothing is written
@@ -45,7 +31,7 @@ void TNavUnit::NAVSTATUSLekerdezesFrissites(int szamlaId, bool periodikus, bool 
   if (periodikus) {
     // A status query of any invoice within the last minute (here or on another workstation).
     auto q = c.select(QStringLiteral("SELECT LOGDATUM FROM NAVLOG WHERE STATUS='QSTATUSBEGIN' ORDER BY ID DESC LIMIT 1"));
-    if (q && q->next() && kor(SzerverIdo(c), q->value(0)) < 60) {
+    if (q && q->next() && NaploKor(SzerverIdo(c), q->value(0)) < 60) {
       ujra = true;
       futhat = false;
     }
@@ -56,9 +42,9 @@ void TNavUnit::NAVSTATUSLekerdezesFrissites(int szamlaId, bool periodikus, bool 
       QString szam;
     };
     std::vector<Szamla> lista;
-    QString sql = QStringLiteral("SELECT ID, SZAMLASZAM FROM SZAMLA WHERE NAVSTATUS IN (200, 300, 350, 210, 360)");
-    if (szamlaId != 0) sql += QStringLiteral(" AND ID=%1").arg(szamlaId);
-    auto q = c.select(sql + QStringLiteral(" ORDER BY ID"));
+    auto q = c.select(QStringLiteral("SELECT ID, SZAMLASZAM FROM SZAMLA WHERE NAVSTATUS IN (200, 300, 350, 210, 360) "
+                                     "AND (?=0 OR ID=?) ORDER BY ID"),
+                      {szamlaId, szamlaId});
     while (q && q->next()) lista.push_back({q->value(0).toInt(), q->value(1).toString()});
     int hibak = 0;
     for (const Szamla& sz : lista) {
@@ -66,16 +52,16 @@ void TNavUnit::NAVSTATUSLekerdezesFrissites(int szamlaId, bool periodikus, bool 
       const QDateTime most = SzerverIdo(c);
       QString tid;
       bool ervenytelenites = false, kihagy = false;
-      auto n = c.select(QStringLiteral("SELECT STATUS, TRANSACTIONID, LOGDATUM FROM NAVLOG WHERE SZAMLAID=%1 ORDER BY ID DESC")
-                            .arg(sz.id));
+      auto n = c.select(QStringLiteral("SELECT STATUS, TRANSACTIONID, LOGDATUM FROM NAVLOG WHERE SZAMLAID=? ORDER BY ID DESC"),
+                        {sz.id});
       while (n && n->next()) {
         const QString st = n->value(0).toString();
-        if (st == QStringLiteral("QSTATUSBEGIN") && kor(most, n->value(2)) < 60) {
+        if (st == QStringLiteral("QSTATUSBEGIN") && NaploKor(most, n->value(2)) < 60) {
           kihagy = true;
           break;
         }
         if (st != QStringLiteral("SENT") && st != QStringLiteral("ANNULSENT")) continue;
-        if (periodikus && kor(most, n->value(2)) < 180) {
+        if (periodikus && NaploKor(most, n->value(2)) < 180) {
           kihagy = true;
           break;
         }
@@ -115,12 +101,12 @@ void TNavUnit::NAVSTATUSLekerdezesFrissites(int szamlaId, bool periodikus, bool 
       int allapot = l->allapot;
       if (allapot == 1000 && uzenetek.contains(QStringLiteral("Üzenet: "), Qt::CaseInsensitive)) allapot = 1005;
       const bool beallit = !(ervenytelenites && (allapot == 300 || allapot == 350));
-      bool ok = c.begin();
+      db::Transaction t(c);
+      bool ok = bool(t);
       if (ok && beallit)
-        ok = c.exec(QStringLiteral("UPDATE SZAMLA SET NAVSTATUS=%1, BUILDNO=BUILDNO+1 WHERE ID=%2").arg(allapot).arg(sz.id));
+        ok = c.exec(QStringLiteral("UPDATE SZAMLA SET NAVSTATUS=?, BUILDNO=BUILDNO+1 WHERE ID=?"), {allapot, sz.id});
       if (ok) ok = NAVLOGBejegyzes(c, 0, QString(), sz.id, QLatin1String(l->naplo), uzenetek);
-      if (ok) ok = c.commit();
-      if (!ok && c.inTransaction()) c.rollback();
+      if (ok) t.commit();
     }
   }
   if (ujra) {
@@ -146,10 +132,9 @@ bool TNavUnit::NavlogSzerintUzemszunet(const QString& muvelet) {
     // about the service.
     bool ok = false;
     const QVariant n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM NAVLOG WHERE STATUS='ERROR' AND SZAMLAID<>0 AND "
-                                               "LOGDATUM BETWEEN %1 AND %2")
-                                        .arg(SQLDatumIdo(most.addSecs(-2592)), SQLDatumIdo(most)) +
+                                               "LOGDATUM BETWEEN ? AND ?") +
                                     feltetel,
-                                &ok);
+                                {most.addSecs(-2592), most}, &ok);
     szunet = ok && n.toInt() > 2;
   }
   if (UzemszunetPanel && (m.isEmpty() || szunet)) UzemszunetPanel(szunet);

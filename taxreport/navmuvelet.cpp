@@ -58,18 +58,6 @@ std::optional<QString> eredetiKeres(const QString& adat) {
 
 QString xmlSzoveg(const QString& s) { return QString::fromUtf8(AnsibolUTF8(s)); }
 
-QDateTime idoErtek(const QVariant& v) {
-  if (v.typeId() == QMetaType::QDateTime) {
-    const QDateTime t = v.toDateTime();
-    return QDateTime(t.date(), t.time());
-  }
-  QString s = v.toString();
-  s.replace('T', ' ');
-  QDateTime t = QDateTime::fromString(s.left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-  if (!t.isValid()) t = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  return t;
-}
-
 QString utcSzoveg(const QDateTime& t) { return ISODatumIdo(t) + 'Z'; }
 
 QString sorokBase64(const QStringList& sorok) {
@@ -264,14 +252,14 @@ QString TNavUnit::FuncTAXLINK(const QString& muvelet, const QString& adat, const
     db::Connection& c = CegesKapcsolat();
     QDateTime tol, ig;
     bool korai = false;
-    auto q = c.select(QStringLiteral("SELECT LOGDATUMUTC, LOGDATUM FROM NAVLOG WHERE SZAMLAID=%1 AND STATUS='ERROR' AND "
-                                     "TRANSACTIONID='MANAGEINVOICE' ORDER BY LOGDATUMUTC, ID")
-                          .arg(szamlaId));
+    auto q = c.select(QStringLiteral("SELECT LOGDATUMUTC, LOGDATUM FROM NAVLOG WHERE SZAMLAID=? AND STATUS='ERROR' AND "
+                                     "TRANSACTIONID='MANAGEINVOICE' ORDER BY LOGDATUMUTC, ID"),
+                      {szamlaId});
     QDateTime elso, utolso, utolsoHelyi;
     while (q && q->next()) {
-      if (!elso.isValid()) elso = idoErtek(q->value(0));
-      utolso = idoErtek(q->value(0));
-      utolsoHelyi = idoErtek(q->value(1));
+      if (!elso.isValid()) elso = TNavUnit::NaploIdo(q->value(0));
+      utolso = TNavUnit::NaploIdo(q->value(0));
+      utolsoHelyi = TNavUnit::NaploIdo(q->value(1));
     }
     if (utolso.isValid()) {
       const QDateTime most = SzerverIdo(c);
@@ -312,16 +300,17 @@ QString TNavUnit::FuncTAXLINK(const QString& muvelet, const QString& adat, const
                                        QStringLiteral("QUERYTRANSACTIONLIST"), QStringLiteral("QUERYTRANSACTIONSTATUS-ROR")};
   if (!naplozatlan.contains(nev)) {
     db::Connection& c = CegesKapcsolat();
-    bool ok = c.begin();
+    // A failure to write it is no reason to stop: the call has failed already.
+    db::Transaction t(c);
+    bool ok = bool(t);
     if (ok && statuszBeallitas && l.fajta == Fajta::Token)
-      ok = c.exec(QStringLiteral("UPDATE SZAMLA SET NAVSTATUS=60, BUILDNO=BUILDNO+1 WHERE ID=%1 AND "
-                                 "(NAVSTATUS IS NULL OR NAVSTATUS<>80)")
-                      .arg(szamlaId));
+      ok = c.exec(QStringLiteral("UPDATE SZAMLA SET NAVSTATUS=60, BUILDNO=BUILDNO+1 WHERE ID=? AND "
+                                 "(NAVSTATUS IS NULL OR NAVSTATUS<>80)"),
+                  {szamlaId});
     if (ok && statuszBeallitas && l.fajta == Fajta::ManageInvoice)
-      ok = c.exec(QStringLiteral("UPDATE SZAMLA SET NAVSTATUS=80, BUILDNO=BUILDNO+1 WHERE ID=%1").arg(szamlaId));
+      ok = c.exec(QStringLiteral("UPDATE SZAMLA SET NAVSTATUS=80, BUILDNO=BUILDNO+1 WHERE ID=?"), {szamlaId});
     if (ok) ok = NAVLOGBejegyzes(c, 0, nev, szamlaId, QStringLiteral("ERROR"), h.hiba);
-    if (ok) ok = c.commit();
-    if (!ok && c.inTransaction()) c.rollback();
+    if (ok) t.commit();
   }
   if (!csendes)
     Figyelmeztetes(QStringLiteral("NAV ONLINE SZÁMLA KAPCSOLAT HIBA (") + muvelet + QStringLiteral("):") + '\r' + h.hiba);

@@ -146,6 +146,7 @@ class TNavUnit : public QObject {
   static QString JelszoHashSzamitas(const QString& jelszo);
   static QString JelszoTaroltFormaja(const QString& jelszo);      // NAVONLINE-PASSWORD
   static QString JelszoHashTaroltbol(const QString& tarolt);
+  static QString JelszoTaroltFormajaHashbol(const QString& hash);
   static QString BeallitasKodolas(const QString& ertek);          // NAVONLINE-USER, -XMLALAIRO, -XMLCSERE
   static QString BeallitasDekodolas(const QString& tarolt);
 
@@ -183,8 +184,14 @@ class TNavUnit : public QObject {
                   QString* hiba = nullptr) const;
   // "https://" + the API host of the settings + "/invoiceService/v3/" + operation.
   static QString ApiUrl(const QString& muvelet);
-  // The database server's current local time (invalid when it cannot be read).
+  // The database server's current local time (invalid when it cannot be read). Every time
+  // difference against LOGDATUM is taken on this clock, the one that wrote the rows, so that
+  // workstations with wrong clocks keep the one-minute and five-minute rules.
   static QDateTime SzerverIdo(db::Connection& kapcsolat);
+  // A LOGDATUM or LOGDATUMUTC value as either engine returns it.
+  static QDateTime NaploIdo(const QVariant& ertek);
+  // Seconds from a log row's time to `most`; very large when either cannot be read.
+  static qint64 NaploKor(const QDateTime& most, const QVariant& naploIdo);
 
   // ---- status follow-up and outage guess ----------------------------------------------------
   void NAVSTATUSLekerdezesFrissites(int szamlaId, bool periodikus, bool kenyszer);

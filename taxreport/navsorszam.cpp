@@ -19,11 +19,12 @@ namespace {
 // One more than the highest serial of the issued invoices of the prefix and year; the
 // opening serial when there is none.
 int kovetkezoSorszam(db::Connection& c, int ev, const QString& elotag, int nyito) {
-  const QString minta = SQLSzoveg(elotag + QString::number(ev) + '/', true);
+  const QString eleje = elotag + QString::number(ev) + u'/';
   bool ok = false;
-  const QVariant v = c.scalar(QStringLiteral("SELECT MAX(SZAMLASORSZAM) FROM SZAMLA WHERE TIPUSINFO='G' AND SZAMLASZAM LIKE '%1%'")
-                                  .arg(minta),
-                              &ok);
+  const QVariant v = c.scalar(QStringLiteral("SELECT MAX(SZAMLASORSZAM) FROM SZAMLA WHERE TIPUSINFO='G' AND "
+                                             "substr(SZAMLASZAM, 1, %1)=?")
+                                  .arg(eleje.size()),
+                              {eleje}, &ok);
   return ok && v.isValid() && !v.isNull() ? v.toInt() + 1 : nyito;
 }
 

@@ -15,6 +15,7 @@ Base64, TLS version). What a server answers is chosen by the path:
   /upload        200 with the e-invoice service's success answer
   /truncated     200 that breaks off in the middle of its body
   /hang          never answers
+  /big?mb=<n>    200 with a body of n MB
   /files/<name>  200 with the file <dir>/files/<name>, 404 when there is none
   ?delay=<ms>    waits that long before answering
 """
@@ -124,6 +125,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             except (BrokenPipeError, ConnectionResetError):
                 pass
             self.close_connection = True
+        elif path == "/big":
+            size = int(params.get("mb", ["1"])[0]) * 1024 * 1024
+            self.send_response(200, "OK")
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            for _ in range(size // 65536):
+                self.wfile.write(b"x" * 65536)
         elif path == "/upload":
             self.answer(200, "OK", UPLOAD_BODY)
         else:
@@ -142,8 +150,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class TlsServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
-    def __init__(self, name, context):
-        super().__init__(("127.0.0.1", 0), Handler)
+    def __init__(self, name, context, handler=None):
+        super().__init__(("127.0.0.1", 0), handler or Handler)
         self.name = name
         self.context = context
 

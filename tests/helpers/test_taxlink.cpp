@@ -1,5 +1,6 @@
 // taxlink against HTTPS servers on loopback.
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include "platform/process/helperprotocol.h"
@@ -93,6 +94,22 @@ TEST_F(Taxlink, LongReadTimeOutOnlyForInvoiceDataQueries) {
       EXPECT_TRUE(r.stdErr.contains("Időtúllépés")) << r.stdErr.toStdString();
     }
   }
+}
+
+// The answer is written as it arrives; one above the setting (whole MB) leaves no file at all.
+TEST_F(Taxlink, AnswerAboveTheLimitIsRefused) {
+  ASSERT_TRUE(platform::SettingsStore::write(platform::Store::User, "Software\\TAXLINK\\", "Max valasz MB", "2"));
+  const QString request = workPath("REQ4.xml");
+  const QString answer = workPath("REQ4-ok.xml");
+  writeFile(request, "<a/>");
+  ProgramRun r = post(request, "/big?mb=2");
+  EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
+  EXPECT_EQ(QFileInfo(answer).size(), 2 * 1024 * 1024 + ("Response Code: 200\r\nResponse Text: OK\r\n" + kMarker + "\r\n").size());
+  r = post(request, "/big?mb=3");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.stdErr.contains("A válasz nagyobb a megengedett 2 MB-nál")) << r.stdErr.toStdString();
+  EXPECT_FALSE(QFile::exists(answer));
+  EXPECT_EQ(filesIn(work_->path()), QStringList({"REQ4.xml"}));
 }
 
 TEST_F(Taxlink, RefusedArgumentsSendNothing) {

@@ -51,7 +51,6 @@ import json
 import os
 import random
 import secrets
-import socketserver
 import ssl
 import string
 import subprocess
@@ -62,6 +61,9 @@ import time
 import xml.etree.ElementTree as ET
 
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "helpers"))
+from fakeserver import TlsServer  # noqa: E402  (the helper tests' HTTPS listener)
 
 API = "http://schemas.nav.gov.hu/OSA/3.0/api"
 COMMON = "http://schemas.nav.gov.hu/NTCA/1.0/common"
@@ -85,6 +87,11 @@ def now_utc():
 def ts(t=None):
     t = t or now_utc()
     return t.strftime("%Y-%m-%dT%H:%M:%S.") + "%03dZ" % (t.microsecond // 1000)
+
+
+def one_line(s):
+    """Texts of the answer's messages are single lines of at most 1024 characters."""
+    return " ".join(str(s).split())[:1000]
 
 
 def esc(s):
@@ -152,7 +159,7 @@ def answer_xml(root, request_id, body="", func="OK", error_code=None, message=No
     if error_code:
         result += "<common:errorCode>%s</common:errorCode>" % esc(error_code)
     if message:
-        result += "<common:message>%s</common:message>" % esc(message)
+        result += "<common:message>%s</common:message>" % esc(one_line(message))
     return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
             '<%s xmlns="%s" xmlns:common="%s" xmlns:base="%s">'
             "<common:header><common:requestId>%s</common:requestId><common:timestamp>%s</common:timestamp>"
@@ -274,7 +281,7 @@ def processing_result(t):
     if t["problem"]:
         msg = ("<technicalValidationMessages><common:validationResultCode>ERROR</common:validationResultCode>"
                "<common:validationErrorCode>SCHEMA_VIOLATION</common:validationErrorCode>"
-               "<common:message>%s</common:message></technicalValidationMessages>" % esc(t["problem"][:1000]))
+               "<common:message>%s</common:message></technicalValidationMessages>" % esc(one_line(t["problem"])))
         return "ABORTED", msg, None
     msgs = ""
     for m in control.get("messages", {}).get(t["invoice_number"], []):
@@ -334,9 +341,10 @@ def handle(op, root, request_id):
         status, msgs, annul = processing_result(t)
         t["status"] = annul or status
         res = "<processingResult><index>1</index><invoiceStatus>%s</invoiceStatus>%s" % (status, msgs)
+        res += "<compressedContentIndicator>false</compressedContentIndicator>"
         if text(root, "api:returnOriginalRequest") == "true":
             res += "<originalRequest>%s</originalRequest>" % t["data"]
-        res += "<compressedContentIndicator>false</compressedContentIndicator></processingResult>"
+        res += "</processingResult>"
         res += "<originalRequestVersion>3.0</originalRequestVersion>"
         if annul:
             res += "<annulmentData><annulmentVerificationStatus>%s</annulmentVerificationStatus></annulmentData>" % annul
@@ -475,18 +483,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 technical = ("<technicalValidationMessages><common:validationResultCode>ERROR"
                              "</common:validationResultCode><common:validationErrorCode>SCHEMA_VIOLATION"
                              "</common:validationErrorCode><common:message>%s</common:message>"
-                             "</technicalValidationMessages>" % esc(problem[:1000]))
+                             "</technicalValidationMessages>" % esc(one_line(problem)))
                 raise ApiError("SCHEMA_VIOLATION", "Séma hiba", 400, technical)
             expected_root = op[0].upper() + op[1:] + "Request"
             if root.tag != "{%s}%s" % (API, expected_root):
                 raise ApiError("INVALID_REQUEST", "A kérés gyökéreleme nem a művelethez tartozik", 400)
             name, content = handle(op, root, request_id)
             entry["code"] = 200
-            return 200, answer_xml(name, request_id, content), entry
+            code, answer = 200, answer_xml(name, request_id, content)
         except ApiError as e:
             entry["code"] = e.status
             entry["error"] = e.code
-            return (*error_answer(request_id, e), entry)
+            code, answer = error_answer(request_id, e)
+        # The fake's own answers keep to the published shapes too.
+        entry["answer_schema_error"] = xmllint("validate-api.xsd", answer)
+        return code, answer, entry
 
     def deliver(self, code, answer, action):
         reason = {200: "OK", 400: "Bad Request", 401: "Unauthorized", 404: "Not Found", 500: "Internal Server Error"}
@@ -538,25 +549,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(answer)
 
 
-class TlsServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-
-    def __init__(self, context):
-        super().__init__(("127.0.0.1", 0), Handler)
-        self.context = context
-
-    def get_request(self):
-        sock, addr = self.socket.accept()
-        return self.context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False), addr
-
-    def finish_request(self, request, client_address):
-        try:
-            request.do_handshake()
-        except (ssl.SSLError, OSError):
-            return
-        super().finish_request(request, client_address)
-
-
 def main():
     global args
     parser = argparse.ArgumentParser()
@@ -567,7 +559,7 @@ def main():
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.minimum_version = ssl.TLSVersion.TLSv1_2
     ctx.load_cert_chain(os.path.join(args.dir, "good.pem"), os.path.join(args.dir, "good.key"))
-    server = TlsServer(ctx)
+    server = TlsServer("nav", ctx, Handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     print(json.dumps({"port": server.server_address[1]}), flush=True)
     sys.stdin.read()

@@ -96,6 +96,13 @@ void NavFakeTest::SetUp() {
 }
 
 void NavFakeTest::TearDown() {
+  // Whatever a test asked, the fake answered in the shapes of the published schemas.
+  if (!IsSkipped()) {
+    for (const QJsonObject& k : Keresek()) {
+      EXPECT_TRUE(k["answer_schema_error"].toString().isEmpty())
+          << k["op"].toString().toStdString() << ": " << k["answer_schema_error"].toString().toStdString();
+    }
+  }
   dialog_.reset();
   nav_.reset();
   xml_.reset();

@@ -68,7 +68,17 @@ TEST_F(NavKovetes, MessagesDecideBetweenDoneWithWarningAndRefused) {
   const int figyelmeztetes = Bekuldott("A2024/00001");
   const int hibas = Bekuldott("A2024/00002");
   const int tiszta = Bekuldott("A2024/00003");
+  // Invoice data that fail the data schema are refused with the technical messages.
+  const int rossz = Szamla("A2024/00004", 200);
+  nav_->CsereToken = nav_->FuncTAXLINK("tokenExchange", "", "A2024/00004", rossz, false, true);
+  nav_->SzamlaXML = QStringList{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                                "<InvoiceData xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/data\"/>"};
+  const QString tid = nav_->FuncTAXLINK("manageInvoice", "CREATE", "A2024/00004", rossz, false, true);
+  Naplosor(rossz, "SENT", tid, 240);
   nav_->NAVSTATUSLekerdezesFrissites(0, true, false);
+  EXPECT_EQ(Navstatus(rossz), 500);
+  EXPECT_TRUE(Naplo(rossz).last().startsWith("ABORTED||XML hiba: \r\n")) << Naplo(rossz).last().toStdString();
+  EXPECT_TRUE(Naplo(rossz).last().contains("Hibakód: SCHEMA_VIOLATION"));
   EXPECT_EQ(Navstatus(figyelmeztetes), 1005);
   EXPECT_EQ(Navstatus(hibas), 500);
   EXPECT_EQ(Navstatus(tiszta), 1000);

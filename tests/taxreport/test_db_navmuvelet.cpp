@@ -49,6 +49,13 @@ TEST_F(NavMuvelet, ReportFollowedAndQueriedThroughEveryOperation) {
   nav_->FeladasiKorSzamla->BRUTTO = 12800;
   EXPECT_EQ(nav_->FuncTAXLINK("queryTransactionStatus", "RETURNORIGINALREQUEST:" + tid, "A2024/00001", id, true, false), "");
 
+  // An electronic invoice carries the hash of its PDF.
+  nav_->MegjelenesiForma = "E";
+  nav_->EszamlaHash = QString(64, 'A');
+  const int eszamla = Szamla("A2024/00002", 1);
+  EXPECT_FALSE(Bekuldes("A2024/00002", eszamla).isEmpty());
+  EXPECT_TRUE(Keresek().last()["schema_error"].isNull());
+
   const QStringList utak = [] {
     QStringList u;
     for (const QJsonObject& k : Keresek()) u << k["path"].toString();
@@ -76,6 +83,7 @@ TEST_F(NavMuvelet, FailedCallsLeaveStateLogRowAndMessage) {
     int utana;
     const char* naplo;  // "" no row
     QString hibaResz;
+    bool semaHiba = false;  // the request itself is one the schema refuses
   } esetek[] = {
       {"error answer", "tokenExchange", "", "error:INVALID_SECURITY_USER", 1, true, "", 60, "ERROR|TOKENEXCHANGE",
        "technikai felhasználó neve és/vagy jelszava nem egyezik"},
@@ -98,6 +106,7 @@ TEST_F(NavMuvelet, FailedCallsLeaveStateLogRowAndMessage) {
       {"taxpayer query", "queryTaxpayer", "12345676", "http500", 1, true, "", 1, "", "Általános kommunikációs hiba"},
       {"original request", "queryTransactionStatus", "RETURNORIGINALREQUEST:X1", "http500", 1, false, "", 1, "",
        "Általános kommunikációs hiba"},
+      {"request the schema refuses", "queryTaxpayer", "1234", "", 1, true, "", 1, "", "Hibakód: SCHEMA_VIOLATION", true},
   };
   int n = 0;
   for (const Eset& e : esetek) {
@@ -119,7 +128,7 @@ TEST_F(NavMuvelet, FailedCallsLeaveStateLogRowAndMessage) {
       EXPECT_TRUE(naplo[0].startsWith(QString(e.naplo) + "|")) << naplo[0].toStdString();
       EXPECT_TRUE(naplo[0].contains(e.hibaResz)) << naplo[0].toStdString();
     }
-    MindenKeresErvenyes();
+    if (!e.semaHiba) MindenKeresErvenyes();
   }
 }
 
