@@ -11,7 +11,7 @@
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "platform/process/helperprotocol.h"
-#include "tests/helpers/testca.h"
+#include "tests/support/testcerts.h"
 #include "tests/support/xmlsema.h"
 
 namespace navteszt {
@@ -39,7 +39,7 @@ Szerver& szerver() {
   static Szerver s;
   if (s.folyamat || !s.hiba.isEmpty()) return s;
   s.mappa = std::make_unique<QTemporaryDir>();
-  s.hiba = helpertest::makeTestCertificates(s.mappa->path());
+  s.hiba = testsupport::makeTestCertificates(s.mappa->path());
   if (!s.hiba.isEmpty()) return s;
   s.folyamat = std::make_unique<QProcess>();
   s.folyamat->setProcessChannelMode(QProcess::ForwardedErrorChannel);
