@@ -56,10 +56,10 @@ class NavFeladas : public NavFakeTest {
     for (const QString& sor : Naplo(id)) s << sor.section('|', 0, 0);
     return s;
   }
-  // As if every send attempt had been made two minutes ago.
-  void KiserletekOregitese() {
+  // As if every send attempt had been made the given minutes ago.
+  void KiserletekOregitese(int perc = 11) {
     ASSERT_TRUE(c().exec("UPDATE NAVLOG SET LOGDATUM = ? WHERE STATUS = 'TRYSEND'",
-                         {TNavUnit::SzerverIdo(c()).addSecs(-120)}));
+                         {TNavUnit::SzerverIdo(c()).addSecs(-60 * perc)}));
   }
   void HibaUzenet(const QString& muvelet) {
     d().expectMessage("Figyelmeztetés", QStringLiteral("NAV ONLINE SZÁMLA KAPCSOLAT HIBA (%1):").arg(muvelet));
@@ -183,6 +183,19 @@ TEST_F(NavFeladas, AnnulmentIsSentOnceAndARefusedOneIsNotResent) {
   nav_->SzamlaFeladas(naploNelkul, true);
   EXPECT_EQ(Navstatus(naploNelkul), 90);
   EXPECT_EQ(Naplo(naploNelkul).last(), "XMLGENERROR||Technikai érvénytelenítés XML összeállítás, hiányzó LOG bejegyzés!");
+}
+
+// An attempt of another workstation that may still be running keeps the invoice from being
+// sent again; one older than any attempt can take does not.
+TEST_F(NavFeladas, AnAttemptThatMayStillRunIsNotRepeated) {
+  const int id = Szla("A2024/00001", 1);
+  Naplosor(id, "TRYSEND", "", 5 * 60);
+  nav_->SzamlaFeladas(id, true);
+  EXPECT_EQ(Navstatus(id), 1);
+  EXPECT_TRUE(Keresek().isEmpty());
+  KiserletekOregitese(11);
+  nav_->SzamlaFeladas(id, true);
+  EXPECT_EQ(Navstatus(id), 200);
 }
 
 TEST_F(NavFeladas, ChangeWaitsForItsBaseInvoiceOnce) {
