@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include "core/mainform_state.h"
+#include "tests/support/testenv.h"
 #include "tests/taxreport/navfake.h"
 #include "tests/taxreport/navszamla_fixture.h"
 
@@ -305,6 +306,30 @@ TEST_F(NavFeladas, ElectronicInvoiceIsUploadedBeforeItsReport) {
   EXPECT_TRUE(Naplo(hibas).last().contains("(invoiceIssueDate)"));
   EXPECT_TRUE(pdf.isEmpty());
   EXPECT_TRUE(Keresek().isEmpty());
+}
+
+// A report the authority accepted whose transaction id cannot be stored is never lost
+// silently: the user is asked to retry, then shown the id and the invoice number.
+TEST_F(NavFeladas, AcceptedReportWhoseIdCannotBeStoredIsShownToTheUser) {
+  const int id = Szla("A2024/00001", 1);
+  const QStringList tilt =
+      testsupport::usingPostgres()
+          ? QStringList{"CREATE FUNCTION navlog_tilt() RETURNS trigger AS $$ BEGIN IF NEW.STATUS = 'SENT' THEN "
+                        "RAISE EXCEPTION 'tiltva'; END IF; RETURN NEW; END; $$ LANGUAGE plpgsql",
+                        "CREATE TRIGGER navlog_tilt BEFORE INSERT ON NAVLOG FOR EACH ROW EXECUTE FUNCTION navlog_tilt()"}
+          : QStringList{"CREATE TRIGGER navlog_tilt BEFORE INSERT ON NAVLOG WHEN NEW.STATUS = 'SENT' "
+                        "BEGIN SELECT RAISE(ABORT, 'tiltva'); END"};
+  for (const QString& sql : tilt) ASSERT_TRUE(c().exec(sql)) << c().lastError().toStdString();
+  d().answer(platform::Answer::Yes, "Kívánja újra megismételni az azonosító letárolását?")
+      .answer(platform::Answer::No, "Kívánja újra megismételni az azonosító letárolását?")
+      .expectMessage("Figyelmeztetés", "Számla bizonylatszáma: A2024/00001");
+  nav_->SzamlaFeladas(id, false);
+  const QStringList t = Tranzakciok("A2024/00001");
+  ASSERT_EQ(t.size(), 1);
+  EXPECT_EQ(d().questions().size(), 2);
+  EXPECT_TRUE(d().messages().last().text.contains("\r\rAzonosító: " + t[0] + "\r"));
+  EXPECT_EQ(Navstatus(id), 1);  // nothing half-stored
+  EXPECT_EQ(Statuszok(id), QStringList{"TRYSEND"});
 }
 
 }  // namespace
