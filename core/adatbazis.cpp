@@ -14,6 +14,7 @@
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "core/sqlhelpers.h"
+#include "platform/backup/mentesfajlok.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqliteengine.h"
 
@@ -44,11 +45,7 @@ db::ConnectParams SzerverParameterek(db::Connection& kapcsolat) {
 
 }  // namespace
 
-QString RendszerAdatbazisNev() {
-  // Tests that share one server give every run a system database of its own.
-  const QString teszt = qEnvironmentVariable("BRENVIK_RENDSZER_ADATBAZIS");
-  return db::isSafeIdentifier(teszt) ? teszt : QStringLiteral("ok_brenvik_rendszer");
-}
+QString RendszerAdatbazisNev() { return mentes::RendszerAdatbazisNev(); }
 
 void Folyamatszoveg(QLabel* cimke, const QString& szoveg) {
   if (!cimke) return;

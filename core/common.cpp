@@ -19,6 +19,7 @@
 
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
+#include "platform/backup/mentesfajlok.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogservice.h"
 #include "platform/settings/settingsstore.h"
@@ -346,17 +347,7 @@ QString KovetkezoOszlopBetu(const QString& oszlop) {
 
 QString TizedesMaszk(QChar c, int n) { return n <= 0 ? QString() : '.' + QString(n, c); }
 
-QString FajlnevTisztitas(const QString& szoveg) {
-  QString s;
-  for (QChar c : szoveg) {
-    if (c == '\t' || c.unicode() == 31) continue;
-    if (QStringLiteral("\"\\/|><:*?").contains(c))
-      s += '_';
-    else
-      s += c;
-  }
-  return s;
-}
+QString FajlnevTisztitas(const QString& szoveg) { return mentes::FajlnevTisztitas(szoveg); }
 
 QString SQLSzoveg(const QString& ertek, bool like) {
   QString s = ertek;

@@ -5,6 +5,7 @@
 
 #include "core/common.h"
 #include "core/mainform_state.h"
+#include "platform/report/report.h"
 
 // ---- rounding --------------------------------------------------------------------------
 
@@ -78,33 +79,21 @@ QString MennyisegMaszk(int tizedes) { return QStringLiteral(",0") + TizedesMaszk
 QString OsszegMaszk(int tizedes) { return QStringLiteral(",0") + TizedesMaszk('0', tizedes) + QStringLiteral(" Ft"); }
 
 QString MaszkosFormazas(const QString& maszk, double ertek) {
-  // The digit part of the mask is its first run of "#", "0", "," and "."; the rest is literal.
-  const QString jelek = QStringLiteral("#0,.");
-  qsizetype eleje = 0;
-  while (eleje < maszk.size() && !jelek.contains(maszk[eleje])) ++eleje;
-  qsizetype vege = eleje;
-  while (vege < maszk.size() && jelek.contains(maszk[vege])) ++vege;
-  const QString szamresz = maszk.mid(eleje, vege - eleje);
-  const bool tagolas = szamresz.contains(',');
-  const qsizetype pont = szamresz.indexOf('.');
-  int tizedes = 0;
-  if (pont >= 0)
-    for (qsizetype i = pont + 1; i < szamresz.size(); ++i)
-      if (szamresz[i] == '0' || szamresz[i] == '#') ++tizedes;
-
+  const report::NumberMask m = report::parseNumberMask(maszk);
+  const int tizedes = m.decimals;
   const double kerek = Kerekites(tizedes, ertek);
   const QString szamjegyek = QString::number(std::fabs(kerek), 'f', tizedes);
   const qsizetype p = szamjegyek.indexOf('.');
   QString egesz = p < 0 ? szamjegyek : szamjegyek.left(p);
   const QString tort = p < 0 ? QString() : szamjegyek.mid(p + 1);
   const QLocale helyi;
-  if (tagolas) {
+  if (m.grouping) {
     const QString elvalaszto = helyi.groupSeparator();
     for (qsizetype i = egesz.size() - 3; i > 0; i -= 3) egesz.insert(i, elvalaszto);
   }
   QString s = kerek < 0 ? QStringLiteral("-") + egesz : egesz;
   if (tizedes > 0) s += helyi.decimalPoint() + tort;
-  return maszk.left(eleje) + s + maszk.mid(vege);
+  return m.prefix + s + m.suffix;
 }
 
 QString SzamFormaz(int tizedes, double ertek) { return MaszkosFormazas(SzamMaszk(tizedes), ertek); }

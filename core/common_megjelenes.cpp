@@ -1,5 +1,7 @@
 #include "core/common_megjelenes.h"
 
+#include "platform/report/fonts.h"
+
 #include <QComboBox>
 #include <QFont>
 #include <QFontDatabase>
@@ -59,21 +61,7 @@ QStringList NyomtatasiBetutipusok() {
           QStringLiteral("Trebuchet MS")};
 }
 
-bool BetutipusTelepitve(const QString& nev) {
-  if (QFontDatabase::hasFamily(nev)) return true;
-  // The free fonts made to the measures of the common office fonts print them line for line.
-  static const struct {
-    const char* eredeti;
-    const char* helyettes;
-  } kMerethu[] = {
-      {"Arial", "Liberation Sans"}, {"Arial Narrow", "Liberation Sans Narrow"}, {"Times New Roman", "Liberation Serif"},
-      {"Calibri", "Carlito"},       {"Helvetica Narrow", "Nimbus Sans Narrow"},
-  };
-  for (const auto& p : kMerethu)
-    if (nev.compare(QLatin1String(p.eredeti), Qt::CaseInsensitive) == 0)
-      return QFontDatabase::hasFamily(QString::fromLatin1(p.helyettes));
-  return false;
-}
+bool BetutipusTelepitve(const QString& nev) { return report::fontAvailable(nev); }
 
 void BetutipusListaToltes(QComboBox* lista) {
   if (!lista) return;

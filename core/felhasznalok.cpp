@@ -14,6 +14,7 @@
 #include "core/jogosultsagok.h"
 #include "core/keptar.h"
 #include "core/mainform_state.h"
+#include "core/racskereses.h"
 #include "core/sqlhelpers.h"
 #include "platform/dialogs/dialogservice.h"
 #include "platform/widgets/registergrid.h"
@@ -169,33 +170,15 @@ void TFelhasznalokForm::JogokActExecute() {
 
 void TFelhasznalokForm::wwDBGrid1TitleButtonClick(const QString& mezo) {
   const int id = AktualisID();
-  if (mezo.compare(RendezoMezo, Qt::CaseInsensitive) == 0)
-    Irany = Irany == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
-  else {
-    RendezoMezo = mezo.toUpper();
-    Irany = QStringLiteral("ASC");
-  }
+  RendezesValtas(mezo, RendezoMezo, Irany);
   frissites(id);
 }
 
 void TFelhasznalokForm::KeresoMezoEnter() {
-  const QString mezo = wwDBGrid1->AktualisMezo();
-  if (mezo.isEmpty()) return;
-  const QString felirat = wwDBGrid1->Modell()->headerData(wwDBGrid1->MezoOszlop(mezo), Qt::Horizontal).toString();
-  KeresoMezo->setReadOnly(false);
-  if (mezo.compare(RendezoMezo, Qt::CaseInsensitive) != 0) {
-    RendezoMezo = mezo.toUpper();
-    Irany = QStringLiteral("ASC");
-    frissites(AktualisID());
-  }
-  KeresesLabel->setText(QStringLiteral("(Keresés ") + felirat + QStringLiteral(" szerint.)"));
+  if (KeresesKezdete(*wwDBGrid1, *KeresoMezo, *KeresesLabel, RendezoMezo, Irany)) frissites(AktualisID());
 }
 
-void TFelhasznalokForm::KeresoMezoExit() {
-  KeresoMezo->clear();
-  KeresesLabel->setText(kKeresesTipp);
-  wwDBGrid1->setFocus();
-}
+void TFelhasznalokForm::KeresoMezoExit() { KeresesVege(*wwDBGrid1, *KeresoMezo, *KeresesLabel, kKeresesTipp); }
 
 bool TFelhasznalokForm::eventFilter(QObject* o, QEvent* e) {
   if (e->type() != QEvent::KeyPress) return TAblak::eventFilter(o, e);

@@ -22,6 +22,7 @@
 #include "core/scriptunit.h"
 #include "core/sqlhelpers.h"
 #include "core/common.h"
+#include "core/common_nyomtatas.h"
 #include "core/dmunit.h"
 #include "core/keptar.h"
 #include "core/splash.h"
@@ -66,6 +67,7 @@ void TMainForm::AlabeallitasokEGYSZERIBetoltese() {
   m.VegosszegTizedes = tizedes("Végösszeg tizedes", "0");
   m.HUFTizedes = 0;
   FoFunkciokOnOff();
+  PDFBeallitasok();
   m.BetuvagasKorrekcioBe =
       RegistryOlvas(1, QStringLiteral("Nyomtatás"), QStringLiteral("PrintFontCutCorrectIsOn"), QStringLiteral("1")) ==
       QLatin1String("1");
@@ -135,10 +137,18 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
-  AblakMeretMent(this);
-  DataModule1().MainConnection.close();
-  DataModule1().RendszerConnection.close();
+  if (!FormCloseQuery()) {
+    e->ignore();
+    return;
+  }
+  FormClose();
   e->accept();
+}
+
+void TMainForm::FormClose() {
+  DataModule1().RendszerConnection.close();
+  DataModule1().MainConnection.close();
+  AblakMeretMent(this);
 }
 
 // ---- start-up ---------------------------------------------------------------------------

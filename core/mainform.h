@@ -206,6 +206,24 @@ class TMainForm : public QMainWindow {
   // sets its status flag (it does not exist yet while the start-up enters the first company).
   std::function<void(bool helpdeskGep, bool oktatasiVerzio)> NavStatuszJelzo;
 
+  // Leaving the program or the company: the online-reporting check, the question, the
+  // automatic backup and the backup reminder. False keeps the program running.
+  bool FormCloseQuery();
+  void FormClose();
+  bool NAVStatusCegkilepesvaltasOk();
+  void AutomataMentes(int cegId);
+  // Sets CegkilepesEllenorzes to the check and the automatic backup (called by the constructor).
+  void KilepesEllenorzesekBekotese();
+  // What the exit check needs of the online-reporting module, set by it at start-up; while
+  // unset, the check only counts the invoices whose report is not closed.
+  struct NavKilepesHivasok {
+    std::function<bool()> NavlogSzerintUzemszunet;
+    std::function<void(bool kenyszeritett)> NAVSTATUSLekerdezesFrissites;
+    std::function<void()> SzamlaFeladas;
+  } NavKilepes;
+  // The day the automatic backup takes as today (tests move it).
+  std::function<QDate()> Ma = [] { return QDate::currentDate(); };
+
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;

@@ -88,6 +88,7 @@ QToolButton* TMainForm::NagyGomb(const QString& nev, const QString& felirat, con
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   gMainForm = this;
+  KilepesEllenorzesekBekotese();
   setObjectName(QStringLiteral("MainForm"));
   auto* kozep = new QWidget(this);
   kozep->setAutoFillBackground(true);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/report/report.h"
+
 // Colours are kept as Windows colour values (0x00BBGGRR), as they are stored in the settings.
 using TColor = quint32;
 QColor WindowsSzin(TColor c);
@@ -39,6 +41,8 @@ struct TMainFormState {
   bool BetuvagasKorrekcioBe = false;
   QString SQLTizedesJel;
   QString UtolsoPDFFajl;
+  // The PDF options of every printout (resolution of rich text drawn as a picture, fonts).
+  report::PdfOptions ExtraOptions1;
 
   // The palette: eleven fixed colours and twelve from the user's "Színek" section.
   TColor SzinAblak = 16575460;

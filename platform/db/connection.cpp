@@ -234,13 +234,15 @@ bool Connection::begin() {
 }
 
 bool Connection::beginSnapshot() {
-  if (!isOpen()) return false;
-  if (depth_ == 0) {
-    if (!engine_->beginSnapshot(db_, &lastError_)) return false;
-    rollbackOnly_ = false;
-  }
+  if (depth_ > 0) return begin();
+  if (!isOpen() || !engine_->beginReadTransaction(db_, &lastError_)) return false;
+  rollbackOnly_ = false;
   ++depth_;
-  return true;
+  QString err;
+  if (engine_->snapshotReads(db_, &err)) return true;
+  lastError_ = err;
+  rollback();
+  return false;
 }
 
 bool Connection::commit() {

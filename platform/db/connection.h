@@ -63,7 +63,7 @@ class Connection {
   bool commit();
   bool rollback();
   bool inTransaction() const { return depth_ > 0; }
-  // begin() whose reads see one state of the database (see Engine::beginSnapshot); nested in a
+  // begin() whose reads see one state of the database (see Engine::snapshotReads); nested in a
   // running transaction it is a plain begin().
   bool beginSnapshot();
 

@@ -48,3 +48,14 @@ bool isSafeIdentifier(const QString& name) {
 }
 
 }  // namespace db
+
+#include <QStorageInfo>
+
+namespace db {
+
+qint64 Engine::freeSpace(const ConnectParams&, const QString& folder) const {
+  const QStorageInfo s(folder);
+  return s.isValid() && s.isReady() ? s.bytesAvailable() : -1;
+}
+
+}  // namespace db

@@ -44,6 +44,8 @@ class Engine {
   // Begins a transaction that will write (SQLite takes the write lock at once, waiting for the
   // busy time-out, so that a later write of the same transaction cannot fail on a lock).
   virtual bool beginTransaction(QSqlDatabase& db, QString* error) const;
+  // Begins a transaction that only reads (a snapshot read): it must not hold other writers up.
+  virtual bool beginReadTransaction(QSqlDatabase& db, QString* error) const { return beginTransaction(db, error); }
 
   // id of this connection's last insert (never another session's).
   virtual qint64 lastInsertId(QSqlDatabase& db, const QString& table) const = 0;
@@ -96,10 +98,30 @@ class Engine {
   // Inside a transaction: keeps other writers of the table waiting until the transaction ends,
   // so that a value read now (the highest serial) stays valid for this transaction's write.
   virtual bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const = 0;
-  // Begins a transaction in which every read sees one state of the database, whatever other
-  // sessions commit meanwhile, and which keeps no writer waiting while it only reads.
-  virtual bool beginSnapshot(QSqlDatabase& db, QString* error) const = 0;
-  // Backup, verify and restore of one database come with the companies' backups.
+  // Right after the outermost BEGIN: every read of the transaction sees one state of the
+  // database, whatever other sessions commit meanwhile. SQLite's deferred transaction already
+  // keeps the snapshot of its first read.
+  virtual bool snapshotReads(QSqlDatabase&, QString*) const { return true; }
+
+  // Backup sets. A set is written into the file given (callers pass a temporary name and
+  // rename it once verified). A restore never touches the target until the set has been
+  // restored whole into a staging database; then one step puts it in the target's place.
+  virtual bool backupDatabase(const ConnectParams& p, const QString& database, const QString& file,
+                              QString* error) const = 0;
+  // True when the file is a whole backup set of this engine (every part of it readable).
+  // Without `thorough` (a set this program has just written) the engine may skip checks that
+  // only a damaged source could fail (SQLite: the index contents).
+  virtual bool verifyBackup(const ConnectParams& p, const QString& file, QString* error, bool thorough = true) const = 0;
+  // Restores a set into the new database `staging`, which must not exist yet.
+  virtual bool restoreToNewDatabase(const ConnectParams& p, const QString& file, const QString& staging,
+                                    QString* error) const = 0;
+  // Puts `staging` in the place of `target` (which may be missing); `staging` is gone afterwards.
+  // With endSessions the target's other sessions are ended first; without it a target in use
+  // by others is refused where the engine can tell.
+  virtual bool replaceDatabase(const ConnectParams& p, const QString& staging, const QString& target, bool endSessions,
+                               QString* error) const = 0;
+  // Free bytes where the engine writes backup sets and restored databases; -1 when unknown.
+  virtual qint64 freeSpace(const ConnectParams& p, const QString& folder) const;
 };
 
 // Machine setting "Adatbázis motor" (no section): "SQLite" (default) or "PostgreSQL".

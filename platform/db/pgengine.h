@@ -39,7 +39,14 @@ class PgEngine : public Engine {
   bool alterColumn(QSqlDatabase& db, const QString& table, const QString& column, const QString& definition,
                    QString* error) const override;
   bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const override;
-  bool beginSnapshot(QSqlDatabase& db, QString* error) const override;
+  bool snapshotReads(QSqlDatabase& db, QString* error) const override;
+  bool backupDatabase(const ConnectParams& p, const QString& database, const QString& file,
+                      QString* error) const override;
+  bool verifyBackup(const ConnectParams& p, const QString& file, QString* error, bool thorough = true) const override;
+  bool restoreToNewDatabase(const ConnectParams& p, const QString& file, const QString& staging,
+                            QString* error) const override;
+  bool replaceDatabase(const ConnectParams& p, const QString& staging, const QString& target, bool endSessions,
+                       QString* error) const override;
 };
 
 }  // namespace db

@@ -258,11 +258,10 @@ bool SqliteEngine::beginTransaction(QSqlDatabase& db, QString* error) const {
   return false;
 }
 
-bool SqliteEngine::beginSnapshot(QSqlDatabase& db, QString* error) const {
-  // Deferred: the snapshot is the one of the first read and lasts until the end; in WAL mode a
-  // reader keeps no writer waiting.
+bool SqliteEngine::beginReadTransaction(QSqlDatabase& db, QString* error) const {
+  // Deferred: in WAL mode the first read fixes what the transaction sees, and writers go on.
   QSqlQuery q(db);
-  if (q.exec(QStringLiteral("BEGIN"))) return true;
+  if (q.exec(QStringLiteral("BEGIN DEFERRED"))) return true;
   setError(error, q.lastError().text());
   return false;
 }

@@ -13,7 +13,7 @@ class SqliteEngine : public Engine {
   QString translateDdl(const QString& sql) const override;
   bool finishDdl(QSqlDatabase& db, const QString& sql, QString* error) const override;
   bool beginTransaction(QSqlDatabase& db, QString* error) const override;
-  bool beginSnapshot(QSqlDatabase& db, QString* error) const override;
+  bool beginReadTransaction(QSqlDatabase& db, QString* error) const override;
   // Money columns keep 4 decimals as on the server: triggers round what is written into them.
   static bool penzOszlopKerekites(QSqlDatabase& db, const QString& table, QString* error);
   qint64 lastInsertId(QSqlDatabase& db, const QString& table) const override;
@@ -41,6 +41,13 @@ class SqliteEngine : public Engine {
   bool alterColumn(QSqlDatabase& db, const QString& table, const QString& column, const QString& definition,
                    QString* error) const override;
   bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const override;
+  bool backupDatabase(const ConnectParams& p, const QString& database, const QString& file,
+                      QString* error) const override;
+  bool verifyBackup(const ConnectParams& p, const QString& file, QString* error, bool thorough = true) const override;
+  bool restoreToNewDatabase(const ConnectParams& p, const QString& file, const QString& staging,
+                            QString* error) const override;
+  bool replaceDatabase(const ConnectParams& p, const QString& staging, const QString& target, bool endSessions,
+                       QString* error) const override;
 
   // Environment variable and machine setting that move the folder of the database files.
   static constexpr const char* kDataDirEnv = "BRENVIK_DATA_DIR";

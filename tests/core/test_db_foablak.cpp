@@ -26,6 +26,9 @@ class Foablak : public RendszerTest {
     // The first display's checks of the screen and the date format are not these tests' business.
     for (const char* v : {"Felbontás ellenőrzés", "DPI ellenőrzés", "Dátumformátum vizsgálat induláskor"})
       RegistryIr(1, "Beállítások", v, "0");
+    // Nor is closing it: no exit question, automatic backup or backup reminder.
+    for (const char* v : {"Program kilépéskor üzenet", "Automatamentés programból", "Mentés figyelmeztetés nap"})
+      RegistryIr(1, "Beállítások", v, "0");
   }
   void TearDown() override {
     for (const QString& n : regisztralt_) ParameteresAblakNyitoRegisztral(n, nullptr);

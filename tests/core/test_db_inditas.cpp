@@ -97,6 +97,10 @@ TEST_F(StartUp, FreshInstallationReachesTheMainWindowAndASecondStartGoesStraight
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), "Oskavel Brenvik");
+    // Leaving without the exit question, the automatic backup and the backup reminder.
+    RegistryIr(1, "Beállítások", "Program kilépéskor üzenet", "0");
+    RegistryIr(1, "Beállítások", "Automatamentés programból", "0");
+    RegistryIr(1, "Beállítások", "Mentés figyelmeztetés nap", "0");
     w.close();
     QLocale::setDefault(QLocale::system());
   }

@@ -96,11 +96,9 @@ TEST(Megjelenes, FontListHoldsTheInstalledPrintoutFontsInOrder) {
   for (const QString& f : NyomtatasiBetutipusok())
     if (BetutipusTelepitve(f)) vart << f;
   EXPECT_EQ(elemek, vart);
-  // The program's own fonts stand in for Arial and Times New Roman with the same measures.
-  EXPECT_TRUE(elemek.contains("Arial"));
-  EXPECT_TRUE(elemek.contains("Times New Roman"));
+  // With the installation's font packages every one of the nine is offered (its stand-in prints it).
+  EXPECT_EQ(elemek, NyomtatasiBetutipusok());
   EXPECT_FALSE(BetutipusTelepitve("Nincs Ilyen Betűtípus"));
-  EXPECT_EQ(BetutipusTelepitve("Trebuchet MS"), QFontDatabase::hasFamily("Trebuchet MS"));
 }
 
 }  // namespace

@@ -124,22 +124,6 @@ TEST_F(Statements, InsertRowsIsAllOrNothing) {
   EXPECT_FALSE(c_->insertRows("T; DROP TABLE T", {"NEV"}, [](QVariantList&) { return false; }));
 }
 
-// A snapshot read sees neither the rows nor the changes another session commits meanwhile.
-TEST_F(Statements, SnapshotReadsSeeOneStateOfTheDatabase) {
-  ASSERT_TRUE(c_->exec("INSERT INTO T (NEV) VALUES ('a')"));
-  auto masik = connect(c_->databaseName(), "OtherWorkstation");
-  {
-    db::Transaction olvasas(*c_, db::Transaction::Snapshot);
-    ASSERT_TRUE(olvasas);
-    EXPECT_EQ(rows(), 1);
-    ASSERT_TRUE(masik->exec("INSERT INTO T (NEV) VALUES ('b')"));
-    ASSERT_TRUE(masik->exec("UPDATE T SET NEV = 'c' WHERE NEV = 'a'"));
-    EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(c_->scalar("SELECT NEV FROM T").toString(), "a");
-  }
-  EXPECT_EQ(rows(), 2);
-}
-
 TEST_F(Statements, DeclaredLengthsAreEnforcedAlikeOnBothEngines) {
   ASSERT_TRUE(c_->exec("CREATE TABLE H (ID int IDENTITY(1,1) PRIMARY KEY, IRSZ varchar(4) NULL, JEL char(1) NULL, "
                        "HOSSZU text NULL)"));
@@ -205,6 +189,22 @@ TEST_F(Statements, BackslashesInLiteralsStayTextOnEveryConnection) {
   EXPECT_EQ(c_->scalar("SELECT 'C:\\adat\\' || 'x'").toString(), "C:\\adat\\x");
   // Quoted by doubling the apostrophe only, as the program's quoting does.
   EXPECT_EQ(c_->scalar("SELECT 'a\\'' OR 1=1 --'").toString(), "a\\' OR 1=1 --");
+}
+
+// A snapshot read sees neither the rows nor the changes another session commits meanwhile.
+TEST_F(Statements, SnapshotReadsSeeOneStateOfTheDatabase) {
+  ASSERT_TRUE(c_->exec("INSERT INTO T (NEV) VALUES ('a')"));
+  auto masik = connect(c_->databaseName(), "OtherWorkstation");
+  {
+    db::Transaction olvasas(*c_, db::Transaction::Snapshot);
+    ASSERT_TRUE(olvasas);
+    EXPECT_EQ(rows(), 1);
+    ASSERT_TRUE(masik->exec("INSERT INTO T (NEV) VALUES ('b')"));
+    ASSERT_TRUE(masik->exec("UPDATE T SET NEV = 'c' WHERE NEV = 'a'"));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(c_->scalar("SELECT NEV FROM T").toString(), "a");
+  }
+  EXPECT_EQ(rows(), 2);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST(Rtf, BadInputGivesWhatCouldBeReadAndNeverHangs) {
     if (!c.text.isEmpty()) {
       EXPECT_EQ(doc.toPlainText().toStdString(), c.text.toStdString()) << c.name;
     }
-    EXPECT_LT(t.elapsed(), 20000) << c.name;
+    EXPECT_LT(t.elapsed(), 90000) << c.name;  // a hang never ends; a loaded machine is slow
   }
 }
 

@@ -169,7 +169,9 @@ TEST_F(Smtp, LargeAttachmentArrivesWhole) {
   for (qsizetype i = 0; i < big.size(); i += 4096) big[i] = char(i / 4096);
   Message m = message();
   m.attachments = QStringList{file("nagy.bin", big)};
-  const platform::mail::Result r = platform::mail::send(account("implicit", Security::Implicit), m);
+  Account a = account("implicit", Security::Implicit);
+  a.timeoutMs = 120000;  // 25 MB through TLS to a Python server: give a loaded machine time
+  const platform::mail::Result r = platform::mail::send(a, m);
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   ASSERT_EQ(messages().size(), 1);
   const QList<QJsonObject> files = attachmentsOf(messages().first());

@@ -1,4 +1,4 @@
-#include "core/common_verzio.h"
+#include "platform/version/fileversion.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,0 +1,247 @@
+// Backup sets of the embedded engine: a backup set is itself a SQLite database file, written
+// with the library's online backup (readers and writers of the source go on meanwhile) and
+// checked with the library's integrity check.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUuid>
+
+#include "platform/db/sqliteengine.h"
+
+namespace db {
+namespace {
+
+constexpr quint32 kApplicationId = 1112690259;  // set on every database of ours when created
+
+void setError(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+// A connection of its own for one step, removed from Qt's registry afterwards.
+class FileSession {
+ public:
+  FileSession(const QString& file, bool readOnly) : name_(QStringLiteral("brenvik-sqlitebackup-") + QUuid::createUuid().toString()) {
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db_.setDatabaseName(file);
+    db_.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
+                                   : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    ok_ = db_.open() && SqliteEngine::registerFunctions(db_, &error_);
+    if (!db_.isOpen()) error_ = db_.lastError().text();
+  }
+  ~FileSession() {
+    if (db_.isOpen()) db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+  }
+  bool ok() const { return ok_; }
+  const QString& error() const { return error_; }
+  QSqlDatabase& db() { return db_; }
+  sqlite3* handle() {
+    const QVariant v = db_.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+  }
+  bool run(const QString& sql, QString* error) {
+    QSqlQuery q(db_);
+    if (q.exec(sql)) return true;
+    setError(error, q.lastError().text());
+    return false;
+  }
+
+ private:
+  QString name_;
+  QSqlDatabase db_;
+  bool ok_ = false;
+  QString error_;
+};
+
+// Copies every page of `from` into `to` in one step of the online backup. The destination
+// changes in one write transaction: it is either the whole source afterwards or unchanged.
+bool copyPages(FileSession& from, FileSession& to, QString* error) {
+  sqlite3* src = from.handle();
+  sqlite3* dst = to.handle();
+  if (!src || !dst) {
+    setError(error, QStringLiteral("Az SQLite kapcsolat nem érhető el."));
+    return false;
+  }
+  sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+  if (!b) {
+    setError(error, QString::fromUtf8(sqlite3_errmsg(dst)));
+    return false;
+  }
+  int rc = SQLITE_OK;
+  for (int tries = 0; tries < 2; ++tries) {
+    rc = sqlite3_backup_step(b, -1);
+    if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+    QThread::msleep(100);
+  }
+  sqlite3_backup_finish(b);
+  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    setError(error, QStringLiteral("Az adatbázist egy másik folyamat használja."));
+  else
+    setError(error, QString::fromUtf8(sqlite3_errstr(rc)));
+  return false;
+}
+
+quint32 be32(const QByteArray& h, int at) {
+  const auto* b = reinterpret_cast<const uchar*>(h.constData()) + at;
+  return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+}
+
+// The header of a set: a SQLite file of ours whose length holds every page the header counts.
+bool headerWhole(const QString& file, QString* error) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) {
+    setError(error, QStringLiteral("A mentésállomány nem olvasható: %1").arg(file));
+    return false;
+  }
+  const QByteArray h = f.read(100);
+  if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3\0", 16))) {
+    setError(error, QStringLiteral("A fájl nem SQLite mentésállomány: %1").arg(file));
+    return false;
+  }
+  if (be32(h, 68) != kApplicationId) {
+    setError(error, QStringLiteral("A fájl nem a program adatbázisának mentése: %1").arg(file));
+    return false;
+  }
+  quint32 pageSize = (quint32(uchar(h[16])) << 8) | quint32(uchar(h[17]));
+  if (pageSize == 1) pageSize = 65536;
+  const quint32 pages = be32(h, 28);
+  if (pageSize < 512 || pages == 0 || quint64(f.size()) < quint64(pageSize) * pages) {
+    setError(error, QStringLiteral("A mentésállomány csonka vagy sérült: %1").arg(file));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SqliteEngine::backupDatabase(const ConnectParams& p, const QString& database, const QString& file,
+                                  QString* error) const {
+  if (!isSafeIdentifier(database)) {
+    setError(error, QStringLiteral("Érvénytelen adatbázisnév: %1").arg(database));
+    return false;
+  }
+  const QString source = databaseFile(p, database);
+  if (!QFileInfo::exists(source)) {
+    setError(error, QStringLiteral("Az adatbázis nem létezik: %1").arg(database));
+    return false;
+  }
+  QFile::remove(file);
+  bool ok = false;
+  {
+    FileSession from(source, false);
+    FileSession to(file, false);
+    if (!from.ok() || !to.ok()) {
+      setError(error, from.ok() ? to.error() : from.error());
+    } else {
+      // The set is a new file under a temporary name: it needs no journal while it is written,
+      // and is flushed to disk once, when whole. A set is a single file: the copy leaves
+      // write-ahead logging for the plain journal.
+      ok = to.run(QStringLiteral("PRAGMA journal_mode=OFF"), error) && to.run(QStringLiteral("PRAGMA synchronous=OFF"), error) &&
+           copyPages(from, to, error) && to.run(QStringLiteral("PRAGMA journal_mode=DELETE"), error);
+    }
+  }
+  if (ok) {
+    QFile f(file);
+    ok = f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
+    if (!ok) setError(error, QStringLiteral("A mentésállomány nem írható ki a lemezre: %1").arg(file));
+  }
+  if (!ok) {
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-journal"));
+  }
+  return ok;
+}
+
+bool SqliteEngine::verifyBackup(const ConnectParams&, const QString& file, QString* error, bool thorough) const {
+  if (!headerWhole(file, error)) return false;
+  FileSession s(file, true);
+  if (!s.ok()) {
+    setError(error, s.error());
+    return false;
+  }
+  QSqlQuery q(s.db());
+  if (!q.exec(thorough ? QStringLiteral("PRAGMA integrity_check(1)") : QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) {
+    setError(error, q.lastError().text());
+    return false;
+  }
+  const QString result = q.value(0).toString();
+  if (result != QLatin1String("ok")) {
+    setError(error, QStringLiteral("A mentésállomány sérült: %1").arg(result));
+    return false;
+  }
+  return true;
+}
+
+bool SqliteEngine::restoreToNewDatabase(const ConnectParams& p, const QString& file, const QString& staging,
+                                        QString* error) const {
+  if (!isSafeIdentifier(staging)) {
+    setError(error, QStringLiteral("Érvénytelen adatbázisnév: %1").arg(staging));
+    return false;
+  }
+  if (!headerWhole(file, error)) return false;
+  const QString target = databaseFile(p, staging);
+  if (QFileInfo::exists(target)) {
+    setError(error, QStringLiteral("Az adatbázis már létezik: %1").arg(staging));
+    return false;
+  }
+  if (!QDir().mkpath(dataFolder(p))) {
+    setError(error, QStringLiteral("Az adatmappa nem hozható létre: %1").arg(dataFolder(p)));
+    return false;
+  }
+  bool ok = false;
+  {
+    FileSession from(file, true);
+    FileSession to(target, false);
+    if (!from.ok() || !to.ok())
+      setError(error, from.ok() ? to.error() : from.error());
+    else
+      ok = copyPages(from, to, error) && to.run(QStringLiteral("PRAGMA journal_mode=WAL"), error);
+  }
+  if (!ok) dropDatabase(p, staging, nullptr);
+  return ok;
+}
+
+bool SqliteEngine::replaceDatabase(const ConnectParams& p, const QString& staging, const QString& target, bool,
+                                   QString* error) const {
+  if (!isSafeIdentifier(staging) || !isSafeIdentifier(target)) {
+    setError(error, QStringLiteral("Érvénytelen adatbázisnév: %1").arg(isSafeIdentifier(staging) ? target : staging));
+    return false;
+  }
+  const QString from = databaseFile(p, staging);
+  const QString to = databaseFile(p, target);
+  if (!QFileInfo::exists(to)) {
+    if (!QFile::rename(from, to)) {
+      setError(error, QStringLiteral("Az adatbázis fájlja nem nevezhető át: %1").arg(to));
+      return false;
+    }
+    QFile::rename(from + QStringLiteral("-wal"), to + QStringLiteral("-wal"));
+    QFile::remove(from + QStringLiteral("-shm"));
+    return true;
+  }
+  // Other processes keep the file open, so it is never swapped under them: the pages are
+  // copied into it in one write transaction, which waits for (or is refused by) a running writer.
+  bool ok = false;
+  {
+    FileSession a(from, true);
+    FileSession b(to, false);
+    if (!a.ok() || !b.ok())
+      setError(error, a.ok() ? b.error() : a.error());
+    else
+      ok = copyPages(a, b, error);
+  }
+  if (ok) dropDatabase(p, staging, nullptr);
+  return ok;
+}
+
+}  // namespace db

@@ -1,0 +1,12 @@
+#pragma once
+// Partnerforgalom kimutatás nyomtatása: the list printout of its list window (columns and steps come with the list).
+#include "reports/listanyomtatas.h"
+
+class TPartnertoplistanyomtForm : public TListaNyomtatasForm {
+  Q_OBJECT
+
+ public:
+  // The member's row of the list printout family.
+  static ListaNyomtatasTag Tag();
+  explicit TPartnertoplistanyomtForm(ListaNyomtatasForras forras, QWidget* parent = nullptr) : TListaNyomtatasForm(Tag(), std::move(forras), parent) {}
+};
