@@ -6,12 +6,12 @@
 #include <QFile>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include "core/common.h"
 #include "core/dmunit.h"
+#include "core/folyamatjelzo.h"
 #include "core/mainform_state.h"
 #include "core/sqlhelpers.h"
 #include "platform/backup/mentesfajlok.h"
@@ -47,11 +47,8 @@ db::ConnectParams SzerverParameterek(db::Connection& kapcsolat) {
 
 QString RendszerAdatbazisNev() { return mentes::RendszerAdatbazisNev(); }
 
-void Folyamatszoveg(QLabel* cimke, const QString& szoveg) {
-  if (!cimke) return;
-  cimke->setText(szoveg);
-  cimke->repaint();
-  QCoreApplication::processEvents();
+void Folyamatszoveg(Folyamatjelzo* jelzo, const QString& szoveg) {
+  if (jelzo) jelzo->FolyamatLepes(szoveg);
 }
 
 QString AlapertelmezettSQLJelszo() {
@@ -62,11 +59,10 @@ QString RegiAlapertelmezettSQLJelszo() {
   return RegistryOlvas(0, QString(), QStringLiteral("Régi alapértelmezett SQL jelszó"), QString());
 }
 
-int SQLSzolgaltatasInditas(const QString&, const QString&, QLabel* cimke) {
+int SQLSzolgaltatasInditas(const TAdatforras& forras, Folyamatjelzo* cimke) {
   // There is no service to start: SQLite needs its data folder, PostgreSQL must answer.
   Folyamatszoveg(cimke, QStringLiteral("Adatbázis-kiszolgáló futásának ellenőrzése"));
-  const TAdatforras f = Adatforras();
-  return f.Motor->startLocalServer(f.Parameterek(), nullptr) ? 1 : -1;
+  return forras.Motor->startLocalServer(forras.Parameterek(), nullptr) ? 1 : -1;
 }
 
 QString UjAdatbazisNev(const QString& cegnev) {
@@ -134,7 +130,7 @@ bool SzerverBejelentkezes() {
 
 }  // namespace
 
-bool AdatbazisMegnyitasVagyLetrehozas(db::Connection& kapcsolat, const QString& nev, QLabel* cimke) {
+bool AdatbazisMegnyitasVagyLetrehozas(db::Connection& kapcsolat, const QString& nev, Folyamatjelzo* cimke) {
   TMainFormState& m = Munkamenet();
   db::Connection& szerver = DataModule1().SzerverConnection;
   Folyamatszoveg(cimke, QStringLiteral("Kapcsolódás a kiszolgálóhoz"));

@@ -7,7 +7,7 @@
 
 #include "core/adatforras.h"
 
-class QLabel;
+class Folyamatjelzo;
 namespace db {
 class Connection;
 }
@@ -16,11 +16,12 @@ class Connection;
 // BRENVIK_RENDSZER_ADATBAZIS names another one for tests on a shared server).
 QString RendszerAdatbazisNev();
 
-// Starts the local database server when it does not run (the engine's "start the local
-// server": nothing to do for SQLite, for PostgreSQL a check that the server answers). The
-// result is -1 when the server cannot be reached, else 1 (it runs). There is no service whose
-// start could fail unexpectedly, so the user setting "Running"/"SQLAgent" is left as it is.
-int SQLSzolgaltatasInditas(const QString& szamitogep, const QString& szolgaltatas, QLabel* cimke);
+// Starts the data source's database server when it does not run (the engine's "start the local
+// server": for SQLite its data folder must exist or be made, for PostgreSQL a check that the
+// server answers). The result is -1 when the server cannot be reached, else 1 (it runs). There
+// is no service whose start could fail unexpectedly, so the user setting "Running"/"SQLAgent"
+// is left as it is.
+int SQLSzolgaltatasInditas(const TAdatforras& forras, Folyamatjelzo* jelzo);
 
 
 // The two default passwords of the server login are settings of the installation (machine
@@ -33,7 +34,7 @@ QString UjAdatbazisNev(const QString& cegnev);
 
 // Logs in to the server, connects the connection to the database and creates the database when
 // it does not exist. False when the server, the database or the accent check failed.
-bool AdatbazisMegnyitasVagyLetrehozas(db::Connection& kapcsolat, const QString& nev, QLabel* cimke);
+bool AdatbazisMegnyitasVagyLetrehozas(db::Connection& kapcsolat, const QString& nev, Folyamatjelzo* jelzo);
 
 bool EkezetVizsgalat(db::Connection& kapcsolat);
 QString SQLAdatUtvonal(db::Connection& kapcsolat);
@@ -44,5 +45,5 @@ bool AdatbazisKapcsolatokBontasa(db::Connection& kapcsolat, const QString& nev);
 // into IRSZ in one transaction.
 bool IranyitoszamokBetoltese(db::Connection& kapcsolat, const QString& fajl);
 
-// Shows a progress text on the label (when there is one) and lets the window repaint.
-void Folyamatszoveg(QLabel* cimke, const QString& szoveg);
+// Reports a step to the progress display (when there is one).
+void Folyamatszoveg(Folyamatjelzo* jelzo, const QString& szoveg);

@@ -8,7 +8,7 @@
 TAdatforras Adatforras() {
   const TMainFormState& m = Munkamenet();
   TAdatforras f;
-  f.Motor = &db::currentEngine();
+  f.Motor = m.AdatbazisMotor ? m.AdatbazisMotor : &db::currentEngine();
   f.Adatforras = m.SQLAdatforras;
   const db::DataSource ds = db::DataSource::parse(m.SQLAdatforras);
   f.Szerver = ds.server;
@@ -20,6 +20,7 @@ TAdatforras Adatforras() {
 }
 
 void AdatforrasBeolvasas(const QStringList& argumentumok, TMainFormState& m) {
+  m.AdatbazisMotor = &db::currentEngine();
   m.SQLFelhasznalo = RegistryOlvas(0, QString(), QStringLiteral("SQLUSER"), QStringLiteral("sa"));
   const bool regi = RegistryOlvas(0, QString(), QStringLiteral("OLDSQLPASS"), QString()) == QLatin1String("1");
   m.SQLJelszo = RegistryOlvas(0, QString(), QStringLiteral("SQLPASS"), regi ? RegiAlapertelmezettSQLJelszo() : AlapertelmezettSQLJelszo());

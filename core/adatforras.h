@@ -28,8 +28,9 @@ struct TAdatforras {
 // The data source as the session holds it now.
 TAdatforras Adatforras();
 
-// The start-up's reading: the machine settings "SQLUSER", "SQLPASS" (with "OLDSQLPASS" choosing
-// the default) and "Adatforrás", then the command line, then server and instance.
+// The start-up's reading: the engine ("Adatbázis motor"), the machine settings "SQLUSER",
+// "SQLPASS" (with "OLDSQLPASS" choosing the default) and "Adatforrás", then the command line,
+// then server and instance.
 void AdatforrasBeolvasas(const QStringList& argumentumok, TMainFormState& m);
 // The command line: -RESET, -KEPPDF, -U<login>, -P<password>, -S<data source>.
 void ParancssorFeldolgozas(const QStringList& argumentumok, TMainFormState& m);

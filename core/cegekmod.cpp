@@ -26,8 +26,9 @@ QCheckBox* doboz(QWidget* szulo, const char* nev, const char* felirat) {
 }  // namespace
 
 TCegekModForm::TCegekModForm(QWidget* parent)
-    : TAblak(QStringLiteral("CegekModForm"), parent), CegLetrehozConnection(QStringLiteral("CegLetrehozConnection")),
-      ForrasConnection(QStringLiteral("ForrasConnection")) {
+    : TAblak(QStringLiteral("CegekModForm"), parent),
+      CegLetrehozConnection(QStringLiteral("CegLetrehozConnection"), Adatforras().Motor),
+      ForrasConnection(QStringLiteral("ForrasConnection"), Adatforras().Motor) {
   FejlecKep(QStringLiteral("BigCegek"));
   auto* fl = new QFormLayout;
   DBCegekCegnev = new QLineEdit(Tartalom());
@@ -203,11 +204,11 @@ bool TCegekModForm::ujCegLetrehozasa() {
   const bool adatbazisVolt = DataModule1().RendszerConnection.engine().databaseExists(p, adatbazis_, nullptr);
   TFolyamatbanForm& f = Folyamatban();
   f.Mutat();
-  bool ok = AdatbazisMegnyitasVagyLetrehozas(CegLetrehozConnection, adatbazis_, f.UzenetLabel);
+  bool ok = AdatbazisMegnyitasVagyLetrehozas(CegLetrehozConnection, adatbazis_, &f);
   f.Bezar();
   if (ok) {
     f.Mutat();
-    ok = CegesAdatbazisEllenorzes(CegLetrehozConnection, f.UzenetLabel, !atvet);
+    ok = CegesAdatbazisEllenorzes(CegLetrehozConnection, &f, !atvet);
     f.Bezar();
   }
   if (!ok) {

@@ -11,11 +11,19 @@
 #include "core/afaesetkod.h"
 #include "core/common.h"
 #include "core/dmunit.h"
-#include "core/mainform.h"
 #include "core/mainform_state.h"
 #include "core/scriptunit.h"
 #include "core/sqlhelpers.h"
 #include "platform/db/connection.h"
+
+namespace {
+std::function<void()>& frissitesKereso() {
+  static std::function<void()> f;
+  return f;
+}
+}  // namespace
+
+void FrissitesKeresoBeallitas(std::function<void()> kereso) { frissitesKereso() = std::move(kereso); }
 
 namespace {
 
@@ -29,13 +37,13 @@ const QString kBekezdes = QStringLiteral("\r\n\r\n");
 
 class Ellenorzes {
  public:
-  Ellenorzes(db::Connection& k, QLabel* cimke, bool feltoltes) : k_(k), cimke_(cimke), feltoltes_(feltoltes) {}
+  Ellenorzes(db::Connection& k, Folyamatjelzo* cimke, bool feltoltes) : k_(k), cimke_(cimke), feltoltes_(feltoltes) {}
 
   bool Futtat();
 
  private:
   db::Connection& k_;
-  QLabel* cimke_;
+  Folyamatjelzo* cimke_;
   bool feltoltes_;
   bool folytat_ = true;
   bool frissites_ = false;
@@ -253,17 +261,12 @@ void Ellenorzes::Szamlatomb() {
 
 void Ellenorzes::EmailSablonPotlas(const QString& nev, const QString& szoveg, const QString& beallitas) {
   // A template that older builds lacked, with the setting that points to it; silent on error.
-  if (!k_.begin()) return;
-  bool ok = k_.exec(QStringLiteral("INSERT INTO EMAILSABLON (MEGNEVEZES,TARGY,SZOVEG) VALUES ('%1','%1','%2')")
-                        .arg(SQLSzoveg(nev), SQLSzoveg(szoveg)));
-  const qint64 id = ok ? k_.lastInsertId(QStringLiteral("EMAILSABLON")) : 0;
-  ok = ok && id > 0 &&
-       k_.exec(QStringLiteral("INSERT INTO BEALLITASOK (CIM,ERTEK) VALUES ('") + SQLSzoveg(beallitas) + QStringLiteral("','") +
-               QString::number(id) + QStringLiteral("')"));
-  if (ok)
-    k_.commit();
-  else
-    k_.rollback();
+  db::Transaction t(k_);
+  if (!t || !k_.exec(QStringLiteral("INSERT INTO EMAILSABLON (MEGNEVEZES,TARGY,SZOVEG) VALUES (?,?,?)"), {nev, nev, szoveg}))
+    return;
+  const qint64 id = k_.lastInsertId(QStringLiteral("EMAILSABLON"));
+  if (id > 0 && k_.exec(QStringLiteral("INSERT INTO BEALLITASOK (CIM,ERTEK) VALUES (?,?)"), {beallitas, QString::number(id)}))
+    t.commit();
 }
 
 void Ellenorzes::EmailSablon() {
@@ -313,15 +316,11 @@ void Ellenorzes::MegjegySablon() {
     if (!Mezo(QStringLiteral("MEGJEGYSABLON"), QStringLiteral("TIPUS"))) {
       // Existing templates become invoice templates; names are no longer unique.
       Cimke(QStringLiteral("MEGJEGYSABLON tábla frissítése"));
-      bool ok = k_.begin();
-      ok = ok && k_.exec(QStringLiteral("DROP INDEX IF EXISTS IX_MEGJEGYSABLON_MEGNEVEZES")) &&
-           k_.exec(QStringLiteral("ALTER TABLE MEGJEGYSABLON ADD TIPUS char(1) NOT NULL CONSTRAINT DF_MEGJEGYSABLON_TIPUS DEFAULT 'S'")) &&
-           k_.alterColumn(QStringLiteral("MEGJEGYSABLON"), QStringLiteral("TIPUS"), QStringLiteral("char(1) NOT NULL"));
-      if (ok) {
-        ok = k_.commit();
-      } else if (k_.inTransaction()) {
-        k_.rollback();
-      }
+      db::Transaction t(k_);
+      const bool ok =
+          t && k_.exec(QStringLiteral("DROP INDEX IF EXISTS IX_MEGJEGYSABLON_MEGNEVEZES")) &&
+          k_.exec(QStringLiteral("ALTER TABLE MEGJEGYSABLON ADD TIPUS char(1) NOT NULL CONSTRAINT DF_MEGJEGYSABLON_TIPUS DEFAULT 'S'")) &&
+          k_.alterColumn(QStringLiteral("MEGJEGYSABLON"), QStringLiteral("TIPUS"), QStringLiteral("char(1) NOT NULL")) && t.commit();
       if (!ok) {
         Hiba(QStringLiteral("A MEGJEGYSABLON tábla frissítése (TIPUS mező hozzáadása) nem sikerült!"));
         return;
@@ -359,7 +358,7 @@ bool Ellenorzes::Futtat() {
                                   "programot, Ön viszont még egy régebbi verzióval (") +
                    Munkamenet().ProgramVerzio + QStringLiteral(") próbál belépni!") + kCR +
                    QStringLiteral("Frissítse a programot az új verzióra ezen a gépen!"));
-    if (TMainForm* f = MainForm()) f->FrissitesKeresese(false, true, false);
+    if (frissitesKereso()) frissitesKereso()();
   }
   Letrehoz(QStringLiteral("CIMBONTAS"), QStringLiteral("CreateTableCimbontas"));
   if (Letrehoz(QStringLiteral("CSOPORTOK"), QStringLiteral("CreateTableCsoportok")))
@@ -414,7 +413,7 @@ bool Ellenorzes::Futtat() {
 
 }  // namespace
 
-bool CegesAdatbazisEllenorzes(db::Connection& kapcsolat, QLabel* cimke, bool feltoltes) {
+bool CegesAdatbazisEllenorzes(db::Connection& kapcsolat, Folyamatjelzo* cimke, bool feltoltes) {
   const bool kurzor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
   if (kurzor) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const bool eredmeny = Ellenorzes(kapcsolat, cimke, feltoltes).Futtat();

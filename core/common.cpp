@@ -17,12 +17,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "platform/backup/mentesfajlok.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogservice.h"
-#include "platform/settings/settingsstore.h"
 
 namespace {
 
@@ -39,14 +37,6 @@ class NyilKurzor {
  private:
   bool volt_;
 };
-
-QString kulcsUtvonal(const QString& szekcio) {
-  QString s = szekcio;
-  if (s.endsWith('\\')) s.chop(1);
-  return QStringLiteral("Software\\Oskavel\\Brenvik\\") + s;
-}
-
-platform::Store tarolo(int flag) { return flag == 1 ? platform::Store::User : platform::Store::Machine; }
 
 }  // namespace
 
@@ -69,25 +59,10 @@ bool Kerdes(const QString& uzenet, const QString& fejlec, bool alapIgen) {
 
 // ---- settings --------------------------------------------------------------------------
 
-QString RegistryOlvas(int flag, const QString& szekcio, const QString& nev, const QString& alapertek) {
-  return platform::SettingsStore::read(tarolo(flag), kulcsUtvonal(szekcio), nev, alapertek);
-}
-
-bool RegistryIr(int flag, const QString& szekcio, const QString& nev, const QString& ertek) {
-  if (platform::SettingsStore::write(tarolo(flag), kulcsUtvonal(szekcio), nev, ertek)) return true;
-  std::fprintf(stderr, "brenvik: a beállítás nem menthető (%s): %s\n",
-               qPrintable(platform::SettingsStore::filePath(tarolo(flag))), qPrintable(nev));
-  return false;
-}
-
 QString BeallitasOlvasKapcsolaton(db::Connection& kapcsolat, const QString& kulcs, const QString& alapertek) {
   auto q = kapcsolat.select(QStringLiteral("select ertek from beallitasok where cim=?"), {kulcs});
   if (!q || !q->next()) return alapertek;
   return q->value(0).isNull() ? QString() : q->value(0).toString();
-}
-
-QString BeallitasOlvas(const QString& kulcs, const QString& alapertek) {
-  return BeallitasOlvasKapcsolaton(DataModule1().MainConnection, kulcs, alapertek);
 }
 
 bool BeallitasIrKapcsolaton(db::Connection& kapcsolat, const QString& kulcs, const QString& ertek) {
@@ -97,10 +72,6 @@ bool BeallitasIrKapcsolaton(db::Connection& kapcsolat, const QString& kulcs, con
                                  {kulcs, ertek});
   if (!ok) Figyelmeztetes(QStringLiteral("A beállítást (") + kulcs + QStringLiteral(") nem sikerült elmenteni!"));
   return ok;
-}
-
-bool BeallitasIr(const QString& kulcs, const QString& ertek) {
-  return BeallitasIrKapcsolaton(DataModule1().MainConnection, kulcs, ertek);
 }
 
 // ---- window layout ---------------------------------------------------------------------

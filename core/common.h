@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/registry.h"
 #include "platform/widgets/racsmezo.h"
 
 class QWidget;
@@ -26,13 +27,10 @@ void Informacio(const QString& uzenet, const QString& fejlec = QStringLiteral("I
 bool Kerdes(const QString& uzenet, const QString& fejlec = QStringLiteral("Kérdés"), bool alapIgen = true);
 
 // ---- settings --------------------------------------------------------------------------
-// flag 1: the user's store (HKEY_CURRENT_USER), 0: the machine's (HKEY_LOCAL_MACHINE).
-QString RegistryOlvas(int flag, const QString& szekcio, const QString& nev, const QString& alapertek);
-// False when the store could not be written (the failure is also written to standard error).
-bool RegistryIr(int flag, const QString& szekcio, const QString& nev, const QString& ertek);
-QString BeallitasOlvas(const QString& kulcs, const QString& alapertek);
+// The settings stores (RegistryOlvas, RegistryIr) are core/registry.h; the current company's
+// settings (BeallitasOlvas, BeallitasIr) are the data module's (core/dmunit.h).
+// A setting of BEALLITASOK on the connection; the write is one upsert.
 QString BeallitasOlvasKapcsolaton(db::Connection& kapcsolat, const QString& kulcs, const QString& alapertek);
-bool BeallitasIr(const QString& kulcs, const QString& ertek);
 bool BeallitasIrKapcsolaton(db::Connection& kapcsolat, const QString& kulcs, const QString& ertek);
 
 // ---- window layout ---------------------------------------------------------------------
@@ -106,11 +104,6 @@ QString FajlKonyvtara(const QString& utvonal);
 void FajlTorles(const QString& fajl);
 QString TempUtvonal();
 
-// ---- further shared routines live in units of their own ---------------------------------
-#include "core/common_idoszak.h"
-#include "core/common_kerekites.h"
-#include "core/common_megjelenes.h"
-#include "core/common_riport.h"
-#include "core/common_sugo.h"
-#include "core/common_szovegek.h"
-#include "core/common_verzio.h"
+// Further shared routines live in units of their own, included where they are used:
+// common_idoszak (periods), common_kerekites (rounding), common_megjelenes (looks),
+// common_riport (printouts), common_sugo (help), common_szovegek (texts), common_verzio (version).

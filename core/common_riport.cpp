@@ -3,6 +3,7 @@
 #include "core/common.h"
 #include "core/common_megjelenes.h"
 #include "core/mainform_state.h"
+#include "core/dmunit.h"
 
 QString RiportBetutipus(RiportAblak& ablak, bool bizonylat) {
   const QString palatino = QStringLiteral("Palatino Linotype");

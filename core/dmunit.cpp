@@ -38,6 +38,14 @@ TDataModule1& DataModule1() {
   return *gDataModule;
 }
 
+QString BeallitasOlvas(const QString& kulcs, const QString& alapertek) {
+  return BeallitasOlvasKapcsolaton(DataModule1().MainConnection, kulcs, alapertek);
+}
+
+bool BeallitasIr(const QString& kulcs, const QString& ertek) {
+  return BeallitasIrKapcsolaton(DataModule1().MainConnection, kulcs, ertek);
+}
+
 QString TamogatasiOldal() {
   return RegistryOlvas(0, QString(), QStringLiteral("Támogatási oldal"), QStringLiteral("www.oskavel.hu/tamogatas"));
 }
@@ -98,21 +106,22 @@ void SQLTizedesJelLekerdezes(db::Connection& kapcsolat) {
 }
 
 bool SQLSzkriptFuttatas(db::Connection& kapcsolat, const QStringList& sorok, bool tranzakcio) {
-  if (tranzakcio && !kapcsolat.begin()) return false;
+  std::optional<db::Transaction> t;
+  if (tranzakcio) {
+    t.emplace(kapcsolat);
+    if (!*t) return false;
+  }
   QString gyujto;
   for (const QString& sor : sorok) {
     if (sor.trimmed() == QLatin1String("GO")) {
-      if (!gyujto.trimmed().isEmpty() && !kapcsolat.exec(gyujto)) {
-        if (tranzakcio) kapcsolat.rollback();
-        return false;
-      }
+      if (!gyujto.trimmed().isEmpty() && !kapcsolat.exec(gyujto)) return false;
       gyujto.clear();
     } else {
       gyujto += sor + QStringLiteral("\r\n");
     }
   }
   // Text after the last "GO" is never run: every script ends with a "GO" line.
-  return tranzakcio ? kapcsolat.commit() : true;
+  return t ? t->commit() : true;
 }
 
 bool TablaLetrehozas(db::Connection& kapcsolat, const QString& tablaNev, const QStringList& sorok) {

@@ -8,6 +8,8 @@
 #include "platform/db/connection.h"
 
 class TDataModule1 : public QObject {
+  Q_OBJECT
+
  public:
   TDataModule1();
   // The current company's database; every company window's queries run on it.
@@ -27,6 +29,10 @@ class TDataModule1 : public QObject {
 
 // The one data module of the run (created on first use).
 TDataModule1& DataModule1();
+
+// A setting of the current company (BEALLITASOK on MainConnection); see BeallitasOlvasKapcsolaton.
+QString BeallitasOlvas(const QString& kulcs, const QString& alapertek);
+bool BeallitasIr(const QString& kulcs, const QString& ertek);
 
 bool AdatbazisKapcsolodas(db::Connection& kapcsolat, const QString& jelszo, const QString& felhasznalo,
                           const QString& adatbazis, const QString& adatforras, bool csendes);

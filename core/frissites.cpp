@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "core/common.h"
+#include "core/common_sugo.h"
+#include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "platform/crypto/crypto.h"
 #include "platform/process/helperrun.h"

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 class TKepTarForm : public QDialog {
+  Q_OBJECT
+
  public:
   explicit TKepTarForm(QWidget* parent = nullptr);
   // The 116 picture names in the library's order.

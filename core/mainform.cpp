@@ -45,7 +45,10 @@ bool EgergorgoAtiranyitasE() { return false; }
 void EgergorgoAtiranyitasKi() {}
 
 TMainForm::~TMainForm() {
-  if (gMainForm == this) gMainForm = nullptr;
+  if (gMainForm == this) {
+    gMainForm = nullptr;
+    FrissitesKeresoBeallitas({});
+  }
 }
 
 void TMainForm::FrissitesKeresese(bool csendes, bool frissites, bool uzenetek) {
@@ -198,10 +201,10 @@ bool TMainForm::FormCreate(TSplashForm* splash, const QStringList& argumentumok)
       QLatin1String("1");
   QGuiApplication::restoreOverrideCursor();
   DataModule1().MotorFrissites();
-  QLabel* cimke = splash ? splash->UzenetLabel : nullptr;
+  Folyamatjelzo* cimke = splash;
   if (Adatforras().EzASzamitogep &&
       RegistryOlvas(1, QStringLiteral("Running"), QStringLiteral("SQLAgent"), QStringLiteral("1")) == QLatin1String("1"))
-    SQLSzolgaltatasInditas(m.Szamitogepnev, QStringLiteral("MSSQL$") + m.PeldanyNev, cimke);
+    SQLSzolgaltatasInditas(Adatforras(), cimke);
   if (!AdatbazisMegnyitasVagyLetrehozas(DataModule1().RendszerConnection, RendszerAdatbazisNev(), cimke)) return false;
   if (!RendszerTablakEllenorzese(cimke)) return false;
   if (!Bejelentkeztetes()) return false;
@@ -284,11 +287,11 @@ bool TMainForm::Cegbelepes() {
   const QString adatbazis = q->value(QStringLiteral("ADATBAZIS")).toString();
   TFolyamatbanForm& f = Folyamatban();
   f.Mutat();
-  bool ok = AdatbazisMegnyitasVagyLetrehozas(DataModule1().MainConnection, adatbazis, f.UzenetLabel);
+  bool ok = AdatbazisMegnyitasVagyLetrehozas(DataModule1().MainConnection, adatbazis, &f);
   f.Bezar();
   if (ok) {
     f.Mutat();
-    ok = CegesAdatbazisEllenorzes(DataModule1().MainConnection, f.UzenetLabel, true);
+    ok = CegesAdatbazisEllenorzes(DataModule1().MainConnection, &f, true);
     f.Bezar();
   }
   if (!ok) return false;

@@ -14,7 +14,10 @@
 #include <QVBoxLayout>
 
 #include "core/bejelentkezes.h"
+#include "core/cegesadatbazis.h"
 #include "core/common.h"
+#include "core/common_sugo.h"
+#include "core/dmunit.h"
 #include "core/frissites.h"
 #include "core/jogosultsag.h"
 #include "core/keptar.h"
@@ -88,6 +91,7 @@ QToolButton* TMainForm::NagyGomb(const QString& nev, const QString& felirat, con
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   gMainForm = this;
+  FrissitesKeresoBeallitas([this] { FrissitesKeresese(false, true, false); });
   KilepesEllenorzesekBekotese();
   setObjectName(QStringLiteral("MainForm"));
   auto* kozep = new QWidget(this);
@@ -370,8 +374,13 @@ void TMainForm::SzinekBeallitasa() {
   Fest(findChild<QWidget*>(QStringLiteral("Shape2")), m.SzinKiemeles);
   Fest(findChild<QWidget*>(QStringLiteral("GombPanel")), m.SzinGombsav, 0);
   for (LinkCimke* l : {LabelCegValasztas, LabelCegKarb, LabelUserKarb, LabelJelszoMod, LabelNevjegy, LabelVerzio,
-                    HelpBtn})
+                    HelpBtn}) {
     Fest(l, m.SzinFejlec, m.SzinLink);
+    // A link whose window has no opener yet reads as disabled.
+    QPalette p = l->palette();
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(Qt::gray));
+    l->setPalette(p);
+  }
   Fest(FigyelemShape, m.SzinUzenetPanel, 12829635);
   Fest(UzemszunetPanel, m.SzinUzenetPanel, 0xFFFFFF);
   Fest(UzemszunetLink, m.SzinUzenetPanel, m.SzinPanelLink);

@@ -1,6 +1,6 @@
 #include "core/mainform_state.h"
 
-#include "core/common.h"
+#include "core/registry.h"
 
 QColor WindowsSzin(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 

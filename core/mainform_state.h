@@ -6,6 +6,9 @@
 #include <QtGlobal>
 
 #include "platform/report/report.h"
+namespace db {
+class Engine;
+}
 
 // Colours are kept as Windows colour values (0x00BBGGRR), as they are stored in the settings.
 using TColor = quint32;
@@ -19,6 +22,8 @@ struct TMainFormState {
   QString SQLFelhasznalo;
   QString SQLJelszo;
   QString SQLAdatforras;
+  // The engine the start-up read from the machine setting (nullptr before: the setting decides).
+  const db::Engine* AdatbazisMotor = nullptr;
   QString SzerverNev;
   QString PeldanyNev;
   bool ResetKapcsolo = false;

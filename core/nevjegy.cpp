@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 
 #include "core/common.h"
+#include "core/common_sugo.h"
+#include "core/dmunit.h"
 #include "core/frissites.h"
 #include "core/keptar.h"
 #include "core/mainform_state.h"

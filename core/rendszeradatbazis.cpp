@@ -11,7 +11,7 @@
 #include "core/sqlhelpers.h"
 #include "platform/db/connection.h"
 
-bool RendszerTablakEllenorzese(QLabel* cimke) {
+bool RendszerTablakEllenorzese(Folyamatjelzo* cimke) {
   db::Connection& r = DataModule1().RendszerConnection;
   Folyamatszoveg(cimke, QStringLiteral("Rendszeradatbázis tábláinak ellenőrzése"));
   const bool kurzor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;

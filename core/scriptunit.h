@@ -7,6 +7,8 @@
 #include <QStringList>
 
 class TScriptForm : public QObject {
+  Q_OBJECT
+
  public:
   explicit TScriptForm(QObject* parent = nullptr);
 

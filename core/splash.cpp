@@ -103,6 +103,18 @@ void TFolyamatbanForm::Uzenet(const QString& szoveg) {
   QApplication::processEvents();
 }
 
+namespace {
+void lepes(QLabel* cimke, const QString& szoveg) {
+  cimke->setText(szoveg);
+  cimke->repaint();
+  QCoreApplication::processEvents();
+}
+}  // namespace
+
+void TSplashForm::FolyamatLepes(const QString& szoveg) { lepes(UzenetLabel, szoveg); }
+
+void TFolyamatbanForm::FolyamatLepes(const QString& szoveg) { lepes(UzenetLabel, szoveg); }
+
 TFolyamatbanForm& Folyamatban() {
   static TFolyamatbanForm* f = new TFolyamatbanForm();
   return *f;

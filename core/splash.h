@@ -4,17 +4,24 @@
 #include <QLabel>
 #include <QProgressBar>
 
-class TSplashForm : public QDialog {
+#include "core/folyamatjelzo.h"
+
+class TSplashForm : public QDialog, public Folyamatjelzo {
+  Q_OBJECT
+
  public:
   explicit TSplashForm(QWidget* parent = nullptr);
   void FormCreate();
   // Writes a step text and lets the window repaint.
   void Uzenet(const QString& szoveg);
+  void FolyamatLepes(const QString& szoveg) override;
   QLabel* UzenetLabel;
   QLabel* LogoImg;
 };
 
-class TFolyamatbanForm : public QDialog {
+class TFolyamatbanForm : public QDialog, public Folyamatjelzo {
+  Q_OBJECT
+
  public:
   explicit TFolyamatbanForm(QWidget* parent = nullptr);
   void FormShow();
@@ -24,6 +31,7 @@ class TFolyamatbanForm : public QDialog {
   void Bezar();
   // Sets the text and repaints.
   void Uzenet(const QString& szoveg);
+  void FolyamatLepes(const QString& szoveg) override;
   QLabel* UzenetLabel;
   QLabel* Image1;
   QProgressBar* ProgressBar1;

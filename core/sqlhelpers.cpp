@@ -172,21 +172,19 @@ int KodtablaAzonosito(const QString& tabla, const QString& feltetel, const QStri
     const QVariant v = k.scalar(kereses);
     return v.isValid() ? v.toInt() : 0;
   }
-  if (!k.begin()) return 0;
+  db::Transaction t(k);
+  if (!t || !k.lockTable(tabla)) return 0;
+  bool ok = false;
+  const QVariant v = k.scalar(kereses, &ok);
+  if (!ok) return 0;
   int id = 0;
-  bool ok = k.lockTable(tabla);
-  if (ok) {
-    const QVariant v = k.scalar(kereses, &ok);
-    if (ok && v.isValid()) {
-      id = v.toInt();
-    } else if (ok) {
-      ok = k.exec(beszuras);
-      if (ok) id = int(k.lastInsertId(tabla));
-    }
+  if (v.isValid()) {
+    id = v.toInt();
+  } else {
+    if (!k.exec(beszuras)) return 0;
+    id = int(k.lastInsertId(tabla));
   }
-  if (ok && k.commit()) return id;
-  if (k.inTransaction()) k.rollback();
-  return 0;
+  return t.commit() ? id : 0;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/common.h"
 #include "core/dmunit.h"
+#include "core/common_kerekites.h"
 
 namespace {
 db::Connection& K() { return DataModule1().MainConnection; }

@@ -10,6 +10,8 @@
 #include "core/splash.h"
 #include "core/sqlhelpers.h"
 #include "invoicing/bizonylatkeresok.h"
+#include "core/common_kerekites.h"
+#include "core/mainform_state.h"
 
 namespace {
 db::Connection& K() { return DataModule1().MainConnection; }

@@ -8,6 +8,8 @@
 #include "core/mainform_state.h"
 #include "core/sqlhelpers.h"
 #include "invoicing/bizonylatkeresok.h"
+#include "core/common_szovegek.h"
+#include "core/common_sugo.h"
 
 namespace {
 AdoszambolCimkitolto& Kitolto() {

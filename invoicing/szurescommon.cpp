@@ -7,7 +7,9 @@
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
+#include "core/rtfszoveg.h"
 #include "core/sqlhelpers.h"
+#include "core/common_kerekites.h"
 
 namespace {
 
@@ -243,94 +245,6 @@ void ListaInvertal(QListWidget* lista) {
     QListWidgetItem* e = lista->item(i);
     e->setCheckState(e->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
   }
-}
-
-// ---- plain text of rich text ---------------------------------------------------------------
-
-QString RtfSimaSzoveg(const QString& rtf) {
-  if (!rtf.startsWith(QLatin1String("{\\rtf"))) return rtf;
-  static const QStringList kihagyott = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header",
-                                        "footer", "listtable", "listoverridetable", "generator"};
-  struct Allapot {
-    bool kihagy = false;
-    int uc = 1;
-  };
-  QList<Allapot> verem{Allapot{}};
-  QString out;
-  QByteArray bajtok;  // code page 1250 bytes waiting to be decoded
-  auto bajtokKi = [&] {
-    if (bajtok.isEmpty()) return;
-    QStringDecoder d("windows-1250");
-    out += d(bajtok);
-    bajtok.clear();
-  };
-  auto ir = [&](const QString& s) {
-    bajtokKi();
-    if (!verem.last().kihagy) out += s;
-  };
-  int atugrando = 0;  // fallback characters after a \u
-  const int n = rtf.size();
-  for (int i = 0; i < n; ++i) {
-    const QChar c = rtf[i];
-    if (c == '{') {
-      verem << verem.last();
-    } else if (c == '}') {
-      if (verem.size() > 1) verem.removeLast();
-    } else if (c == '\\' && i + 1 < n) {
-      const QChar k = rtf[i + 1];
-      if (k == '\\' || k == '{' || k == '}') {
-        ++i;
-        if (atugrando > 0) --atugrando; else ir(QString(k));
-      } else if (k == '\'') {
-        const bool ok = i + 3 < n;
-        const int b = ok ? rtf.mid(i + 2, 2).toInt(nullptr, 16) : 0;
-        i += 3;
-        if (atugrando > 0) {
-          --atugrando;
-        } else if (!verem.last().kihagy) {
-          bajtok += char(b);
-        }
-      } else if (k == '*') {
-        ++i;
-        verem.last().kihagy = true;
-      } else if (k.isLetter()) {
-        int j = i + 1;
-        while (j < n && rtf[j].isLetter()) ++j;
-        const QString szo = rtf.mid(i + 1, j - i - 1);
-        int p = j;
-        if (p < n && (rtf[p] == '-' || rtf[p].isDigit())) {
-          ++p;
-          while (p < n && rtf[p].isDigit()) ++p;
-        }
-        const bool vanSzam = p > j;
-        const int szam = vanSzam ? rtf.mid(j, p - j).toInt() : 0;
-        if (p < n && rtf[p] == ' ') ++p;
-        i = p - 1;
-        if (kihagyott.contains(szo)) {
-          verem.last().kihagy = true;
-        } else if (szo == QLatin1String("par") || szo == QLatin1String("line")) {
-          ir(QStringLiteral("\n"));
-        } else if (szo == QLatin1String("tab")) {
-          ir(QStringLiteral("\t"));
-        } else if (szo == QLatin1String("uc")) {
-          verem.last().uc = szam;
-        } else if (szo == QLatin1String("u")) {
-          ir(QString(QChar(ushort(szam < 0 ? szam + 65536 : szam))));
-          atugrando = verem.last().uc;
-        }
-      } else {
-        ++i;  // a control symbol (\~, \-, ...) stands for nothing here
-      }
-    } else if (c == '\r' || c == '\n') {
-      continue;
-    } else if (atugrando > 0) {
-      --atugrando;
-    } else {
-      ir(QString(c));
-    }
-  }
-  bajtokKi();
-  return out;
 }
 
 // ---- invoice filter -------------------------------------------------------------------------

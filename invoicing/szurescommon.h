@@ -53,9 +53,6 @@ bool SzuresCsopUres(const TSzuresCsopArray& tomb);
 void ListaMindBejelol(QListWidget* lista);
 void ListaInvertal(QListWidget* lista);
 
-// Plain text of a stored remark (rich text or plain).
-QString RtfSimaSzoveg(const QString& rtf);
-
 // ---- invoice and product filter records ---------------------------------------------------
 struct TSzamlaSzuroAdatok {
   qint32 UgyfelID = 0;

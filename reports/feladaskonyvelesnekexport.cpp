@@ -13,7 +13,7 @@
 #include "platform/xls/workbook.h"
 #include "reports/cimbontas.h"
 #include "reports/feladasvalasztas.h"
-#include "reports/rtfszoveg.h"
+#include "core/rtfszoveg.h"
 #include "taxreport/navonlineszamla.h"
 
 namespace {

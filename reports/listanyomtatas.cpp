@@ -12,6 +12,7 @@
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
 #include "invoicing/preview.h"
+#include "core/dmunit.h"
 
 namespace {
 const QString kNyomtatas = QStringLiteral("Nyomtatás");

@@ -10,8 +10,9 @@
 #include "platform/db/connection.h"
 #include "reports/cimbontas.h"
 #include "reports/feladasvalasztas.h"
-#include "reports/rtfszoveg.h"
+#include "core/rtfszoveg.h"
 #include "taxreport/navonlineszamla.h"
+#include "core/dmunit.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "core/common.h"
 #include "core/mainform_state.h"
+#include "core/dmunit.h"
 
 namespace {
 constexpr double kSor = 4.6;

@@ -8,6 +8,8 @@
 #include "core/splash.h"
 #include "platform/db/connection.h"
 #include "taxreport/navonlineszamla.h"
+#include "core/common_kerekites.h"
+#include "core/common_szovegek.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "core/common.h"
 #include "platform/db/connection.h"
 #include "taxreport/navonlineszamla.h"
+#include "core/dmunit.h"
 
 TNavUnit::TNavUnit(QObject* parent)
     : TNavUnit([](const QString& kulcs, const QString& alap) { return BeallitasOlvas(kulcs, alap); }, parent) {}

@@ -2,6 +2,7 @@
 #include "core/common.h"
 #include "taxreport/navbelso.h"
 #include "taxreport/navonlineszamla.h"
+#include "core/common_szovegek.h"
 
 using navbelso::Nagybetus;
 

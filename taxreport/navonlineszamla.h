@@ -55,6 +55,8 @@ struct BekuldottSzamla {
 
 // A timer with the status flag of the module in its tag.
 class TNavStatusTimer : public QTimer {
+  Q_OBJECT
+
  public:
   using QTimer::QTimer;
   int Tag = 0;

@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/process/helperrun.h"
 #include "taxreport/navonlineszamla.h"
+#include "core/common_kerekites.h"
 
 namespace {
 

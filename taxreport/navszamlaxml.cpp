@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "taxreport/navbelso.h"
 #include "taxreport/navonlineszamla.h"
+#include "core/common_kerekites.h"
 
 using navbelso::Nagybetus;
 

@@ -283,6 +283,14 @@ bool Connection::dropTemp(const QString& name) { return isOpen() && engine_->dro
 bool Connection::resetIdentity(const QString& table, QString* error) {
   return isOpen() && engine_->resetIdentity(db_, table, error);
 }
+bool Connection::createSortIndex(const QString& table, const QString& column, QString* error) {
+  if (!isSafeIdentifier(table) || !isSafeIdentifier(column))
+    return fail(QStringLiteral("Érvénytelen tábla- vagy mezőnév: %1.%2").arg(table, column), error);
+  for (const QString& s : engine_->sortIndexStatements(table, column))
+    if (!exec(s, error)) return false;
+  return true;
+}
+
 bool Connection::tableExists(const QString& table) { return isOpen() && engine_->tableExists(db_, table); }
 bool Connection::columnExists(const QString& table, const QString& column) {
   return isOpen() && engine_->columnExists(db_, table, column);

@@ -29,6 +29,13 @@ bool Engine::beginTransaction(QSqlDatabase& db, QString* error) const {
   return false;
 }
 
+QStringList Engine::sortIndexStatements(const QString& table, const QString& column) const {
+  QStringList s{QStringLiteral("CREATE INDEX IF NOT EXISTS IX_%1_%2 ON %1 (%2)").arg(table, column)};
+  if (textSortKey(column) != column)
+    s << QStringLiteral("CREATE INDEX IF NOT EXISTS IX_%1_%2_K ON %1 (%3)").arg(table, column, textSortKey(column));
+  return s;
+}
+
 const Engine& engineByName(const QString& name) {
   static const SqliteEngine sqlite;
   static const PgEngine pg;

@@ -69,6 +69,12 @@ class Engine {
   virtual QString decimalSeparator() const { return QStringLiteral("."); }
   // Where an ascending ORDER BY puts NULLs (SQLite: first, PostgreSQL: last; descending the other end).
   virtual bool nullsSortFirst() const = 0;
+  // A text expression in a form that compares and sorts as the text column itself does and that
+  // an index made by createSortIndex serves (PostgreSQL: lower-cased text, cheaper to compare
+  // than citext; SQLite: the expression itself).
+  virtual QString textSortKey(const QString& expression) const { return expression; }
+  // The index (or indexes) that serve a register's order on a text column and its row counts.
+  virtual QStringList sortIndexStatements(const QString& table, const QString& column) const;
 
   // Server-level calls. p.database is ignored; p's login and data source reach the server.
   virtual bool databaseExists(const ConnectParams& p, const QString& database, QString* error) const = 0;

@@ -8,6 +8,7 @@ class PgEngine : public Engine {
  public:
   QString name() const override { return QStringLiteral("PostgreSQL"); }
   bool nullsSortFirst() const override { return false; }
+  QString textSortKey(const QString& expression) const override { return QStringLiteral("lower((%1)::text)").arg(expression); }
   QString driverName() const override { return QStringLiteral("QPSQL"); }
   bool open(QSqlDatabase& db, const ConnectParams& p, QString* error) const override;
   QString translateDdl(const QString& sql) const override;

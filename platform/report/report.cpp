@@ -111,6 +111,10 @@ QVariant TableData::value(int row, const QString& field) const {
 
 ModelData::ModelData(const QAbstractItemModel* model, int fieldRole) : model_(model), fieldRole_(fieldRole) {}
 
+ModelData::ModelData(const QAbstractItemModel* model, const QStringList& columnFields) : model_(model), fieldRole_(-1) {
+  for (qsizetype c = 0; c < columnFields.size(); ++c) columns_.insert(columnFields[c].toUpper(), int(c));
+}
+
 int ModelData::rowCount() const {
   if (!model_) return 0;
   // A model that fetches on demand is read to its end: the printout covers the whole list.
@@ -123,6 +127,7 @@ QVariant ModelData::value(int row, const QString& field) const {
   if (!model_) return {};
   const QString key = field.toUpper();
   auto it = columns_.constFind(key);
+  if (it == columns_.constEnd() && fieldRole_ < 0) it = columns_.insert(key, -1);
   if (it == columns_.constEnd()) {
     int col = -1;
     for (int c = 0; c < model_->columnCount() && col < 0; ++c) {

@@ -179,6 +179,9 @@ class TableData : public DataSource {
 class ModelData : public DataSource {
  public:
   explicit ModelData(const QAbstractItemModel* model, int fieldRole = Qt::UserRole);
+  // The field of every column named in order (a register grid's query fields, whose header
+  // shows captions instead).
+  ModelData(const QAbstractItemModel* model, const QStringList& columnFields);
   int rowCount() const override;
   QVariant value(int row, const QString& field) const override;
 

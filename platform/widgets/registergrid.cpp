@@ -151,25 +151,35 @@ bool RegisterGridModel::setHeaderData(int section, Qt::Orientation o, const QVar
 int RegisterGridModel::sorSzama(const QVariant& rendezo, const QVariant& kulcs) const {
   // The rows before it in the order: a smaller sort value, or an equal one with a smaller key
   // (both the other way round when descending), and the NULLs where the engine sorts them.
+  // Each part is a count of its own, so that each is one index range. A text column is compared
+  // in the engine's sort-key form (the form its register index serves).
   const QString s = l_.rendezoMezo;
   const QString k = l_.kulcs;
-  const QString kisebb = l_.csokkeno ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+  const bool szoveg = rendezoOszlop_ >= 0 && record_.field(rendezoOszlop_).metaType().id() == QMetaType::QString;
+  auto kulcsAlak = [&](const QString& x) { return szoveg ? kapcsolat_->engine().textSortKey(x) : x; };
+  const QString kisebb = l_.csokkeno ? QStringLiteral(" > ") : QStringLiteral(" < ");
   const bool nullElol = kapcsolat_->engine().nullsSortFirst() != l_.csokkeno;
-  QString elotte;
-  QVariantList ertekek = l_.ertekek;
+  QStringList reszek;
+  QVariantList ertekek;
+  auto resz = [&](const QString& feltetel, const QVariantList& v) {
+    reszek << feltetel;
+    ertekek << l_.ertekek << v;
+  };
   if (rendezo.isNull()) {
-    elotte = s + QStringLiteral(" IS NULL AND ") + k + kisebb;
-    if (!nullElol) elotte = s + QStringLiteral(" IS NOT NULL OR (") + elotte + ')';
-    ertekek << kulcs;
+    resz(s + QStringLiteral(" IS NULL AND ") + k + kisebb + '?', {kulcs});
+    if (!nullElol) resz(s + QStringLiteral(" IS NOT NULL"), {});
   } else {
-    elotte = s + kisebb + QStringLiteral(" OR (") + s + QStringLiteral(" = ? AND ") + k + kisebb + ')';
-    if (nullElol) elotte += QStringLiteral(" OR ") + s + QStringLiteral(" IS NULL");
-    ertekek << rendezo << rendezo << kulcs;
+    resz(kulcsAlak(s) + kisebb + kulcsAlak(QStringLiteral("?")), {rendezo});
+    resz(kulcsAlak(s) + QStringLiteral(" = ") + kulcsAlak(QStringLiteral("?")) + QStringLiteral(" AND ") + k + kisebb + '?',
+         {rendezo, kulcs});
+    if (nullElol) resz(s + QStringLiteral(" IS NULL"), {});
   }
-  const QString feltetel = l_.feltetel.trimmed().isEmpty() ? QString() : '(' + l_.feltetel + QStringLiteral(") AND ");
+  const QString alap = l_.feltetel.trimmed().isEmpty() ? QString() : '(' + l_.feltetel + QStringLiteral(") AND ");
+  QStringList szamlalok;
+  for (const QString& r : reszek)
+    szamlalok << QStringLiteral("(SELECT COUNT(*) FROM ") + l_.tabla + QStringLiteral(" WHERE ") + alap + r + ')';
   bool ok = false;
-  const QVariant n = kapcsolat_->scalar(
-      QStringLiteral("SELECT COUNT(*) FROM ") + l_.tabla + QStringLiteral(" WHERE ") + feltetel + '(' + elotte + ')', ertekek, &ok);
+  const QVariant n = kapcsolat_->scalar(QStringLiteral("SELECT ") + szamlalok.join(QStringLiteral(" + ")), ertekek, &ok);
   return ok ? n.toInt() : -1;
 }
 
@@ -181,7 +191,67 @@ int RegisterGridModel::talalat(const QString& feltetel, const QVariantList& erte
                                   sorrend(false) + QStringLiteral(" LIMIT 1"),
                               QVariantList(l_.ertekek) << ertekek);
   if (!q || !q->next()) return -1;
-  return sorSzama(q->value(0), q->value(1));
+  const QVariant rendezo = q->value(0);
+  const QVariant kulcs = q->value(1);
+  const int r = sorSzama(rendezo, kulcs);
+  if (r >= 0) kornyekBetoltes(r, rendezo, kulcs);
+  return r;
+}
+
+void RegisterGridModel::sorokKulcstol(const QVariant& rendezo, const QVariant& kulcs, int elotteDb, int utanaDb,
+                                      QVector<QVector<QVariant>>& elotte, QVector<QVector<QVariant>>& utana) const {
+  // One statement of two key ranges: the rows before the row (nearest first) and the row with
+  // those after it, each numbered in its own order.
+  const bool novekvo = !l_.csokkeno;
+  const QString s = l_.rendezoMezo;
+  const QString k = l_.kulcs;
+  const QString alap = l_.feltetel.trimmed().isEmpty() ? QString() : '(' + l_.feltetel + QStringLiteral(") AND ");
+  auto tartomany = [&](bool elore) {
+    const QString sJel = elore == novekvo ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?");
+    const QString kJel = elore ? (novekvo ? QStringLiteral(" < ?") : QStringLiteral(" > ?"))
+                               : (novekvo ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?"));
+    return alap + s + sJel + QStringLiteral(" AND NOT (") + s + QStringLiteral(" = ? AND ") + k + kJel + ')';
+  };
+  auto ag = [&](int resz, bool elore, int db) {
+    const QString rend = sorrend(!elore);
+    return QStringLiteral("SELECT %1 AS brenvik_resz, ROW_NUMBER() OVER (%2) AS brenvik_sor, r%1.* FROM (SELECT * FROM ")
+               .arg(resz)
+               .arg(rend.trimmed()) +
+           l_.tabla + QStringLiteral(" WHERE ") + tartomany(elore) + rend + QStringLiteral(" LIMIT %1) r%2").arg(db).arg(resz);
+  };
+  QVariantList ertekek;
+  ertekek << l_.ertekek << rendezo << rendezo << kulcs << l_.ertekek << rendezo << rendezo << kulcs;
+  auto q = kapcsolat_->select(QStringLiteral("SELECT * FROM (") + ag(0, false, elotteDb) + QStringLiteral(" UNION ALL ") +
+                                  ag(1, true, utanaDb) + QStringLiteral(") x ORDER BY brenvik_resz, brenvik_sor"),
+                              ertekek);
+  while (q && q->next()) {
+    QVector<QVariant> sor(record_.count());
+    for (int i = 0; i < sor.size(); ++i) sor[i] = q->value(i + 2);
+    (q->value(0).toInt() == 0 ? elotte : utana) << sor;
+  }
+}
+
+void RegisterGridModel::kornyekBetoltes(int r, const QVariant& rendezo, const QVariant& kulcs) const {
+  // Rows without a sort value lie outside the ranges; their pages are read by position.
+  if (rendezo.isNull() || !kapcsolat_) return;
+  const int elso = qMax(0, r - 50) / kLapMeret * kLapMeret;
+  const int vege = qMin(sorok_, (qMin(sorok_ - 1, r + 50) / kLapMeret + 1) * kLapMeret);
+  if (lapok_.contains(elso / kLapMeret) && lapok_.contains((vege - 1) / kLapMeret)) return;
+  QVector<QVector<QVariant>> elotte, utana;
+  sorokKulcstol(rendezo, kulcs, r - elso, vege - r, elotte, utana);
+  // A range short of its rows (NULLs at that end) leaves its pages to be read by position.
+  const bool elejeMegvan = elotte.size() == r - elso;
+  const bool vegeMegvan = utana.size() == vege - r;
+  std::reverse(elotte.begin(), elotte.end());
+  if (lapok_.size() > 64) lapok_.clear();
+  for (int lap = elso / kLapMeret; lap * kLapMeret < vege; ++lap) {
+    const int a = lap * kLapMeret;
+    const int b = qMin(sorok_, a + kLapMeret);
+    if ((a < r && !elejeMegvan) || (b > r && !vegeMegvan)) continue;
+    QVector<QVector<QVariant>> sorok;
+    for (int i = a; i < b; ++i) sorok << (i < r ? elotte[i - elso] : utana[i - r]);
+    lapok_.insert(lap, sorok);
+  }
 }
 
 int RegisterGridModel::sorErtekkel(const QString& mezo, const QVariant& ertek) const {

@@ -17,6 +17,7 @@
 
 // What a register shows: the rows of `tabla` matching `feltetel` ("?" stands for `ertekek` in
 // order), ordered by `rendezoMezo` (descending when `csokkeno`), ties broken by the unique `kulcs`.
+// A large (working) table gets its sort index with db::Connection::createSortIndex.
 struct RegisterLekerdezes {
   QString tabla;
   QString feltetel;
@@ -60,6 +61,11 @@ class RegisterGridModel : public QAbstractTableModel {
   // The row number of the row with this sort value and key.
   int sorSzama(const QVariant& rendezo, const QVariant& kulcs) const;
   int talalat(const QString& feltetel, const QVariantList& ertekek) const;
+  // Reads the pages around a row whose sort value and key are known, from the key itself
+  // (an index range each way) instead of counting off rows from an end.
+  void kornyekBetoltes(int r, const QVariant& rendezo, const QVariant& kulcs) const;
+  void sorokKulcstol(const QVariant& rendezo, const QVariant& kulcs, int elotteDb, int utanaDb,
+                     QVector<QVector<QVariant>>& elotte, QVector<QVector<QVariant>>& utana) const;
 
   db::Connection* kapcsolat_ = nullptr;
   RegisterLekerdezes l_;

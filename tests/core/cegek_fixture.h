@@ -71,6 +71,12 @@ class CegekTest : public testsupport::DbTest {
     ASSERT_GT(beta_, 0);
   }
   QString adatbazis(int id) { return rc().scalar(QString("select ADATBAZIS from CEGEK where ID=%1").arg(id)).toString(); }
+  // The company one works in, on MainConnection.
+  void openMain(int id) {
+    auto p = testsupport::serverParams();
+    p.database = adatbazis(id);
+    ASSERT_TRUE(DataModule1().MainConnection.open(p));
+  }
   std::unique_ptr<db::Connection> open(int id) { return connect(adatbazis(id), "Ceg"); }
   // Every table of a company database that its creation fills or the tests change.
   QByteArray checksum(int id) {

@@ -143,10 +143,10 @@ TEST_F(Adatbazis, VersionsAndTheServerLevelCalls) {
   EXPECT_TRUE(AdatbazisVerzio(mc(), "ok_brenvik_nincsilyen").isEmpty());
   EXPECT_FALSE(SQLAdatUtvonal(mc()).isEmpty());
   EXPECT_TRUE(AdatbazisKapcsolatokBontasa(mc(), "ok_brenvik_nincsilyen"));
-  EXPECT_EQ(SQLSzolgaltatasInditas(Munkamenet().Szamitogepnev, "OSKAVEL", nullptr), 1);
+  EXPECT_EQ(SQLSzolgaltatasInditas(Adatforras(), nullptr), 1);
   if (testsupport::usingPostgres()) {  // SQLite has nothing to start but its own folder
     Munkamenet().SQLAdatforras = ElerhetetlenAdatforras();
-    EXPECT_EQ(SQLSzolgaltatasInditas(Munkamenet().Szamitogepnev, "OSKAVEL", nullptr), -1);
+    EXPECT_EQ(SQLSzolgaltatasInditas(Adatforras(), nullptr), -1);
   }
 }
 

@@ -84,9 +84,7 @@ TEST_F(Cegek, CompanyBackupAndRestoreGiveBackEveryTableAndForceTheNumberCheckInT
   change(beta_);
   ASSERT_NE(checksum(beta_), before);
   // Restoring the company one works in ends the program.
-  auto mp = testsupport::serverParams();
-  mp.database = adatbazis(beta_);
-  ASSERT_TRUE(DataModule1().MainConnection.open(mp));
+  openMain(beta_);
   {
     testsupport::DialogGuard d;
     d->answer(Answer::Yes, "visszatöltésére készül")
@@ -118,9 +116,7 @@ TEST_F(Cegek, AnotherCompanysBackupAsksFirstAndADamagedSetChangesNothing) {
   ASSERT_TRUE(f.open(QIODevice::ReadWrite));
   ASSERT_TRUE(f.resize(f.size() / 2));
   f.close();
-  auto mp = testsupport::serverParams();
-  mp.database = adatbazis(beta_);
-  ASSERT_TRUE(DataModule1().MainConnection.open(mp));
+  openMain(beta_);
   {
     testsupport::DialogGuard d;
     d->answer(Answer::Yes, "visszatöltésére készül")

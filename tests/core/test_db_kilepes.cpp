@@ -21,9 +21,7 @@ class Kilepes : public CegekTest {
     ceg_ = create(uniq("Kilep "));
     ASSERT_GT(ceg_, 0);
     Munkamenet().AktualisCegID = ceg_;
-    auto p = testsupport::serverParams();
-    p.database = adatbazis(ceg_);
-    ASSERT_TRUE(DataModule1().MainConnection.open(p));
+    openMain(ceg_);
     auto_ = mappa_ + "/auto";
     beallit("Automatamentés útvonal", auto_);
     beallit("Program kilépéskor üzenet", "0");

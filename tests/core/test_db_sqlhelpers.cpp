@@ -6,6 +6,7 @@
 #include "core/scriptunit.h"
 #include "core/sqlhelpers.h"
 #include "tests/core/adatbazis_fixture.h"
+#include "core/dmunit.h"
 
 namespace {
 

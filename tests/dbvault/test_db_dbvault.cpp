@@ -94,6 +94,12 @@ TEST_F(DbVaultRun, BacksUpEveryDatabasePrunesAndTheMainProgramRestoresItsFiles) 
 }
 
 TEST_F(DbVaultRun, AFailureGivesANonZeroExitAndALogLineWithoutThePassword) {
+  // A data source of another computer is skipped silently: nothing to do there, nothing failed.
+  RegistryIr(0, "", "Adatforrás", "MASIKGEP\\OSKAVEL");
+  EXPECT_EQ(run({"-START", "-ERRORLOG"}), 0);
+  EXPECT_TRUE(QDir(mappa_).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(naploMappa()).entryList({"dbvault_errorlog_*"}).isEmpty());
+  RegistryIr(0, "", "Adatforrás", testsupport::serverParams().dataSource);
   RegistryIr(1, "Beállítások", "Automatamentés útvonal", mappa_ + "/nincs/ilyen");
   EXPECT_EQ(run({"-START", "-ERRORLOG", "-SQLPASS:titok123"}), 1);
   const QStringList naplo = QDir(naploMappa()).entryList({"dbvault_errorlog_*.txt"});

@@ -2,6 +2,7 @@
 #include "invoicing/bizonylatkeresok.h"
 #include "tests/invoicing/szamla_fixture.h"
 #include "tests/support/scripteddialogs.h"
+#include "core/common_kerekites.h"
 
 namespace {
 

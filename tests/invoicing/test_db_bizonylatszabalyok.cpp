@@ -7,6 +7,7 @@
 #include "invoicing/bizonylatszabalyok.h"
 #include "tests/invoicing/szamla_fixture.h"
 #include "tests/support/scripteddialogs.h"
+#include "core/common_kerekites.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "invoicing/szamlakiallittetel.h"
 #include "tests/invoicing/szamla_fixture.h"
 #include "tests/support/scripteddialogs.h"
+#include "core/common_kerekites.h"
 
 namespace {
 

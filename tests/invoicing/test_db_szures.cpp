@@ -2,6 +2,7 @@
 // the test engine against a small set of invoices.
 #include <QListWidget>
 
+#include "core/rtfszoveg.h"
 #include "invoicing/szurescommon.h"
 #include "tests/invoicing/szamla_fixture.h"
 #include "tests/support/scripteddialogs.h"

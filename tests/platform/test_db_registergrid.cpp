@@ -12,7 +12,7 @@ class Grid : public testsupport::DbTest {
     DbTest::SetUp();
     c_ = connect(createDatabase());
     ASSERT_TRUE(c_->exec("CREATE TABLE T (ID int IDENTITY(1,1) PRIMARY KEY, NEV varchar(40) NULL)"));
-    ASSERT_TRUE(c_->exec("CREATE INDEX IX_T_NEV ON T (NEV)"));
+    ASSERT_TRUE(c_->createSortIndex("T", "NEV"));
     const QStringList szavak = {"cukor", "csak", "Csaba", "cél", "dal", "dzsem", "dzéta", "sas", "szél", "szamár", "zab",
                                 "zsák", "Zsemle", "zörej", "Ödön", "óra", "olló", "alma", "ábra", "Ágnes", "kar", "kár",
                                 "karc", "Kata", "kata", "50%_os", "a_b", "c:\\út"};
@@ -81,6 +81,18 @@ TEST_F(Grid, PagesSearchAndPositionsFollowTheDatabasesOrder) {
       ASSERT_TRUE(g.Keres("NEV", eleje));
       EXPECT_EQ(g.currentIndex().row(), ids.indexOf(talalatok.first()));
       EXPECT_EQ(g.AktualisErtek("ID").toInt(), talalatok.first());
+    }
+    // Pages read from a found key hold the same rows as those read by position.
+    for (int r = 0; r < ids.size(); ++r) ASSERT_EQ(g.Ertek(r, "ID").toInt(), ids[r]) << r;
+    // A fresh grid that searches first reads the pages around each hit from its key: they hold
+    // the rows the database has at those places.
+    for (const QString eleje : {"zs", "cs", "x0350", "x0599", "a", "ö"}) {
+      SCOPED_TRACE(eleje.toStdString());
+      RegisterGrid h;
+      ASSERT_TRUE(h.Lekerdez(*c_, l));
+      ASSERT_TRUE(h.Keres("NEV", eleje));
+      const int r = h.currentIndex().row();
+      for (int i = qMax(0, r - 60); i < qMin(int(ids.size()), r + 60); ++i) ASSERT_EQ(h.Ertek(i, "ID").toInt(), ids[i]) << i;
     }
     EXPECT_FALSE(g.Keres("NEV", "nincs ilyen"));
     EXPECT_FALSE(g.Pozicional("ID", 999999));

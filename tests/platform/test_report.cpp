@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 #include "platform/report/fonts.h"
@@ -332,6 +333,23 @@ TEST_F(ReportTest, PrintingOnARealQueue) {
   r->setup.printer = printers.first();
   QString err;
   EXPECT_TRUE(print(r->layout(), {1}, &err)) << err.toStdString();
+}
+
+TEST_F(ReportTest, RowsOfAListWindowsModel) {
+  QStandardItemModel m(2, 2);
+  m.setHorizontalHeaderLabels({QString::fromUtf8("Név"), QString::fromUtf8("Összeg")});  // captions, not fields
+  m.setHeaderData(0, Qt::Horizontal, "NEV", Qt::UserRole);
+  m.setItem(0, 0, new QStandardItem("Béla"));
+  m.setItem(1, 0, new QStandardItem("Anna"));
+  m.setItem(1, 1, new QStandardItem("12"));
+  ModelData byRole(&m);
+  EXPECT_EQ(byRole.rowCount(), 2);
+  EXPECT_EQ(byRole.value(1, "nev").toString(), "Anna");
+  EXPECT_EQ(byRole.value(1, QString::fromUtf8("Összeg")).toString(), "12") << "a caption names its column too";
+  ModelData byList(&m, {"NEV", "OSSZEG"});
+  EXPECT_EQ(byList.value(0, "NEV").toString(), QString::fromUtf8("Béla"));
+  EXPECT_EQ(byList.value(1, "osszeg").toString(), "12");
+  EXPECT_FALSE(byList.value(1, QString::fromUtf8("Összeg")).isValid()) << "only the fields given";
 }
 
 TEST_F(ReportTest, PageSelections) {

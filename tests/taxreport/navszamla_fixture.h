@@ -15,6 +15,7 @@
 #include "tests/core/ceges_fixture.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/xmlsema.h"
+#include "core/common_kerekites.h"
 
 struct TetelAdat {
   QString nev = QStringLiteral("Csavar");

@@ -2,6 +2,7 @@
 // rates an invoice may be reported with.
 #include "core/common.h"
 #include "tests/taxreport/navfake.h"
+#include "core/dmunit.h"
 
 namespace navteszt {
 namespace {

@@ -7,6 +7,7 @@
 #include "core/common.h"
 #include "platform/settings/settingsstore.h"
 #include "tests/taxreport/navfake.h"
+#include "core/dmunit.h"
 
 namespace navteszt {
 namespace {

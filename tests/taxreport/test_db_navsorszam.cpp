@@ -4,6 +4,8 @@
 
 #include "core/common.h"
 #include "tests/taxreport/navfake.h"
+#include "core/mainform_state.h"
+#include "core/dmunit.h"
 
 namespace navteszt {
 namespace {

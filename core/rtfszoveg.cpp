@@ -1,4 +1,4 @@
-#include "reports/rtfszoveg.h"
+#include "core/rtfszoveg.h"
 
 #include <QByteArray>
 #include <QList>
