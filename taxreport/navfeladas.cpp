@@ -14,6 +14,10 @@ using navbelso::Nagybetus;
 namespace {
 
 const QString kKommHiba = QStringLiteral("COMMUNICATION_ERROR");
+// An attempt logged "TRYSEND" less than this long ago may still be running on another
+// workstation: its token exchange and report each wait up to 210 s for taxlink, the upload of
+// an electronic invoice up to 150 s. Sending it again meanwhile would report it twice.
+constexpr qint64 kKiserletMasodperc = 600;
 
 struct FeladasiSor {
   int id = 0;
@@ -103,7 +107,7 @@ void TNavUnit::SzamlaFeladas(int szamlaId, bool kenyszer) {
     if (q->value(2).toString() == u"TRYSEND") {
       const QDateTime most = SzerverIdo(c);
       const QDateTime t = naploIdo(q->value(3));
-      if (most.isValid() && t.isValid() && t.secsTo(most) < 60) continue;
+      if (most.isValid() && t.isValid() && t.secsTo(most) < kKiserletMasodperc) continue;
     }
     q.reset();
     const bool annul = allapot == NavStatusz::ErvenytelenitesJeloles;

@@ -630,6 +630,46 @@ QString TNavUnit::NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamla
   }  // nothing was written: the read ends with a rollback
   const bool valtozas = !annul && (fej.HIVATKOZASJELZO == u"S" || fej.HIVATKOZASJELZO == u"H");
 
+  // Values the authority's schema would refuse stop the build before anything is uploaded.
+  const QString szamSzoveg = SimpleText50NotBlankType(fej.SZAMLASZAM);
+  const QString ervenytelenitesOka = SimpleText512NotBlankType(ervenytelenites.ok);
+  if (annul) {
+    static const QStringList kKodok{QStringLiteral("INVOICE_ISSUE_DATE"), QStringLiteral("INVOICE_NUMBER"),
+                                    QStringLiteral("DATA"), QStringLiteral("ELECTRONIC_HASH_VALUE")};
+    if (szamSzoveg.isEmpty())
+      hiba = mezoHiba(QStringLiteral("számlaszám"), QStringLiteral("annulmentReference"), szamlaszam);
+    else if (!kKodok.contains(ervenytelenites.kod))
+      hiba = mezoHiba(QStringLiteral("érvénytelenítés kódja"), QStringLiteral("annulmentCode"), szamlaszam);
+    else if (ervenytelenitesOka.isEmpty())
+      hiba = mezoHiba(QStringLiteral("érvénytelenítés oka"), QStringLiteral("annulmentReason"), szamlaszam);
+    else if (!ervenytelenites.utc.isValid())
+      hiba = mezoHiba(QStringLiteral("érvénytelenítés időpontja"), QStringLiteral("annulmentTimestamp"), szamlaszam);
+  } else {
+    if (szamSzoveg.isEmpty())
+      hiba = mezoHiba(QStringLiteral("számlaszám"), QStringLiteral("invoiceNumber"), szamlaszam);
+    else if (!ervenyesDatum(fej.KELT))
+      hiba = mezoHiba(QStringLiteral("számla kelte"), QStringLiteral("invoiceIssueDate"), szamlaszam);
+    else if (!ervenyesDatum(fej.TELJESITES))
+      hiba = mezoHiba(QStringLiteral("teljesítés dátuma"), QStringLiteral("invoiceDeliveryDate"), szamlaszam);
+    else if (!ervenyesDatum(fej.ESEDEKESSEG))
+      hiba = mezoHiba(QStringLiteral("fizetési határidő"), QStringLiteral("paymentDate"), szamlaszam);
+    else if (SimpleText512NotBlankType(fej.KIALLITONEV).isEmpty())
+      hiba = mezoHiba(QStringLiteral("kiállító neve"), QStringLiteral("supplierName"), szamlaszam);
+    else if (valtozas && SimpleText50NotBlankType(hivatkozas.eredetiSzam).isEmpty())
+      hiba = mezoHiba(QStringLiteral("hivatkozott számla száma"), QStringLiteral("originalInvoiceNumber"), szamlaszam);
+    // Amounts the schema's number types cannot hold (at most 18 digits with the decimals).
+    const auto tulNagy = [](double v) { return !std::isfinite(v) || std::fabs(v) >= 1e15; };
+    for (std::size_t i = 0; hiba.isEmpty() && i < tetelek.size(); ++i) {
+      const Tetel& t = tetelek[i];
+      if (tulNagy(t.MENNYISEG) || tulNagy(t.EGYSEGARNETTO) || tulNagy(t.EGYSEGARBRUTTO) || tulNagy(t.NETTO) ||
+          tulNagy(t.AFA) || tulNagy(t.BRUTTO) || tulNagy(t.KULCS))
+        hiba = mezoHiba(QString::number(i + 1) + QStringLiteral(". tétel mennyisége vagy összege"), QStringLiteral("line"), szamlaszam);
+    }
+    if (hiba.isEmpty() && (tulNagy(fej.NETTO) || tulNagy(fej.AFA) || tulNagy(fej.BRUTTO)))
+      hiba = mezoHiba(QStringLiteral("számla végösszege"), QStringLiteral("invoiceSummary"), szamlaszam);
+  }
+  if (!hiba.isEmpty()) return hiba;
+
   // 4. Appearance.
   const QString efajl = Nagybetus(fej.ESZAMLAFILE);
   if (efajl == u"EDI-INVOICE")
@@ -684,55 +724,14 @@ QString TNavUnit::NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamla
   SzamlaXML.reserve(int(tetelek.size()) * 40 + 120);
   XmlIro x(SzamlaXML);
   x.sor(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"));
-  const QString szamSzoveg = SimpleText50NotBlankType(fej.SZAMLASZAM);
   if (annul) {
-    static const QStringList kKodok{QStringLiteral("INVOICE_ISSUE_DATE"), QStringLiteral("INVOICE_NUMBER"),
-                                    QStringLiteral("DATA"), QStringLiteral("ELECTRONIC_HASH_VALUE")};
-    const QString ok = SimpleText512NotBlankType(ervenytelenites.ok);
-    if (szamSzoveg.isEmpty()) hiba = mezoHiba(QStringLiteral("számlaszám"), QStringLiteral("annulmentReference"), szamlaszam);
-    else if (!kKodok.contains(ervenytelenites.kod))
-      hiba = mezoHiba(QStringLiteral("érvénytelenítés kódja"), QStringLiteral("annulmentCode"), szamlaszam);
-    else if (ok.isEmpty())
-      hiba = mezoHiba(QStringLiteral("érvénytelenítés oka"), QStringLiteral("annulmentReason"), szamlaszam);
-    else if (!ervenytelenites.utc.isValid())
-      hiba = mezoHiba(QStringLiteral("érvénytelenítés időpontja"), QStringLiteral("annulmentTimestamp"), szamlaszam);
-    if (!hiba.isEmpty()) {
-      SzamlaXML.clear();
-      return hiba;
-    }
     x.nyit(QStringLiteral("InvoiceAnnulment"), QStringLiteral(" xmlns=\"http://schemas.nav.gov.hu/OSA/3.0/annul\""));
     x.elem(QStringLiteral("annulmentReference"), szoveg(szamSzoveg));
     x.elem(QStringLiteral("annulmentTimestamp"), ISODatumIdo(ervenytelenites.utc) + u'Z');
     x.elem(QStringLiteral("annulmentCode"), QStringLiteral("ERRATIC_") + ervenytelenites.kod);
-    x.elem(QStringLiteral("annulmentReason"), szoveg(ok));
+    x.elem(QStringLiteral("annulmentReason"), szoveg(ervenytelenitesOka));
     x.zar();
   } else {
-    if (szamSzoveg.isEmpty())
-      hiba = mezoHiba(QStringLiteral("számlaszám"), QStringLiteral("invoiceNumber"), szamlaszam);
-    else if (!ervenyesDatum(fej.KELT))
-      hiba = mezoHiba(QStringLiteral("kelte"), QStringLiteral("invoiceIssueDate"), szamlaszam);
-    else if (!ervenyesDatum(fej.TELJESITES))
-      hiba = mezoHiba(QStringLiteral("teljesítés dátuma"), QStringLiteral("invoiceDeliveryDate"), szamlaszam);
-    else if (!ervenyesDatum(fej.ESEDEKESSEG))
-      hiba = mezoHiba(QStringLiteral("fizetési határidő"), QStringLiteral("paymentDate"), szamlaszam);
-    else if (SimpleText512NotBlankType(fej.KIALLITONEV).isEmpty())
-      hiba = mezoHiba(QStringLiteral("kiállító neve"), QStringLiteral("supplierName"), szamlaszam);
-    else if (valtozas && SimpleText50NotBlankType(hivatkozas.eredetiSzam).isEmpty())
-      hiba = mezoHiba(QStringLiteral("hivatkozott számla száma"), QStringLiteral("originalInvoiceNumber"), szamlaszam);
-    // Amounts the schema's number types cannot hold (at most 18 digits with the decimals).
-    const auto tulNagy = [](double v) { return !std::isfinite(v) || std::fabs(v) >= 1e15; };
-    for (std::size_t i = 0; hiba.isEmpty() && i < tetelek.size(); ++i) {
-      const Tetel& t = tetelek[i];
-      if (tulNagy(t.MENNYISEG) || tulNagy(t.EGYSEGARNETTO) || tulNagy(t.EGYSEGARBRUTTO) || tulNagy(t.NETTO) ||
-          tulNagy(t.AFA) || tulNagy(t.BRUTTO) || tulNagy(t.KULCS))
-        hiba = mezoHiba(QString::number(i + 1) + QStringLiteral(". tétel összege"), QStringLiteral("line"), szamlaszam);
-    }
-    if (hiba.isEmpty() && (tulNagy(fej.NETTO) || tulNagy(fej.AFA) || tulNagy(fej.BRUTTO)))
-      hiba = mezoHiba(QStringLiteral("számla végösszege"), QStringLiteral("invoiceSummary"), szamlaszam);
-    if (!hiba.isEmpty()) {
-      SzamlaXML.clear();
-      return hiba;
-    }
     const bool egyszerusitett = fej.TIPUSINFO == u"E";
     const QString felso = Nagybetus(fej.felsoMegjegyzes);
     const QString also = Nagybetus(fej.alsoMegjegyzes);

@@ -1,6 +1,7 @@
 #include "taxreport/ui/ablakok.h"
 
 #include "core/common.h"
+#include "core/dmunit.h"
 #include "core/ui/ablaknyitok.h"
 #include "taxreport/navonlineszamla.h"
 #include "taxreport/ui/navonlineszamlabeall.h"

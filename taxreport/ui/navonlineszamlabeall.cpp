@@ -6,6 +6,8 @@
 #include <QGroupBox>
 
 #include "core/common.h"
+#include "core/common_sugo.h"
+#include "core/dmunit.h"
 #include "platform/db/connection.h"
 #include "taxreport/navonlineszamla.h"
 #include "core/dmunit.h"

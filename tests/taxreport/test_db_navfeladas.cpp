@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include "core/mainform_state.h"
+#include "tests/support/testenv.h"
 #include "tests/taxreport/navfake.h"
 #include "tests/taxreport/navszamla_fixture.h"
 
@@ -56,10 +57,10 @@ class NavFeladas : public NavFakeTest {
     for (const QString& sor : Naplo(id)) s << sor.section('|', 0, 0);
     return s;
   }
-  // As if every send attempt had been made two minutes ago.
-  void KiserletekOregitese() {
+  // As if every send attempt had been made the given minutes ago.
+  void KiserletekOregitese(int perc = 11) {
     ASSERT_TRUE(c().exec("UPDATE NAVLOG SET LOGDATUM = ? WHERE STATUS = 'TRYSEND'",
-                         {TNavUnit::SzerverIdo(c()).addSecs(-120)}));
+                         {TNavUnit::SzerverIdo(c()).addSecs(-60 * perc)}));
   }
   void HibaUzenet(const QString& muvelet) {
     d().expectMessage("Figyelmeztetés", QStringLiteral("NAV ONLINE SZÁMLA KAPCSOLAT HIBA (%1):").arg(muvelet));
@@ -185,6 +186,19 @@ TEST_F(NavFeladas, AnnulmentIsSentOnceAndARefusedOneIsNotResent) {
   EXPECT_EQ(Naplo(naploNelkul).last(), "XMLGENERROR||Technikai érvénytelenítés XML összeállítás, hiányzó LOG bejegyzés!");
 }
 
+// An attempt of another workstation that may still be running keeps the invoice from being
+// sent again; one older than any attempt can take does not.
+TEST_F(NavFeladas, AnAttemptThatMayStillRunIsNotRepeated) {
+  const int id = Szla("A2024/00001", 1);
+  Naplosor(id, "TRYSEND", "", 5 * 60);
+  nav_->SzamlaFeladas(id, true);
+  EXPECT_EQ(Navstatus(id), 1);
+  EXPECT_TRUE(Keresek().isEmpty());
+  KiserletekOregitese(11);
+  nav_->SzamlaFeladas(id, true);
+  EXPECT_EQ(Navstatus(id), 200);
+}
+
 TEST_F(NavFeladas, ChangeWaitsForItsBaseInvoiceOnce) {
   Szla("A2024/00001", 200);
   const int s = Szla("A2024/00002", 1, "S", "A2024/00001");
@@ -278,6 +292,44 @@ TEST_F(NavFeladas, ElectronicInvoiceIsUploadedBeforeItsReport) {
   EXPECT_EQ(eszamlaFajl(elutasitott), "ELECTRONIC");
   EXPECT_FALSE(QFile::exists(pdf));
   for (const QJsonObject& k : Keresek()) EXPECT_NE(k["op"].toString(), "manageInvoice");
+
+  // A document that could not be built is known before the PDF is rendered or uploaded.
+  Vezerles(Alap());
+  pdf.clear();
+  SzamlaAdat regi;
+  regi.szam = "A2024/00004";
+  regi.kelt = "2009-12-31";
+  regi.eszamla = "ELECTRONIC";
+  const int hibas = SzamlaBeszuras(c(), regi);
+  nav_->SzamlaFeladas(hibas, false);
+  EXPECT_EQ(Navstatus(hibas), 40);
+  EXPECT_TRUE(Naplo(hibas).last().contains("(invoiceIssueDate)"));
+  EXPECT_TRUE(pdf.isEmpty());
+  EXPECT_TRUE(Keresek().isEmpty());
+}
+
+// A report the authority accepted whose transaction id cannot be stored is never lost
+// silently: the user is asked to retry, then shown the id and the invoice number.
+TEST_F(NavFeladas, AcceptedReportWhoseIdCannotBeStoredIsShownToTheUser) {
+  const int id = Szla("A2024/00001", 1);
+  const QStringList tilt =
+      testsupport::usingPostgres()
+          ? QStringList{"CREATE FUNCTION navlog_tilt() RETURNS trigger AS $$ BEGIN IF NEW.STATUS = 'SENT' THEN "
+                        "RAISE EXCEPTION 'tiltva'; END IF; RETURN NEW; END; $$ LANGUAGE plpgsql",
+                        "CREATE TRIGGER navlog_tilt BEFORE INSERT ON NAVLOG FOR EACH ROW EXECUTE FUNCTION navlog_tilt()"}
+          : QStringList{"CREATE TRIGGER navlog_tilt BEFORE INSERT ON NAVLOG WHEN NEW.STATUS = 'SENT' "
+                        "BEGIN SELECT RAISE(ABORT, 'tiltva'); END"};
+  for (const QString& sql : tilt) ASSERT_TRUE(c().exec(sql)) << c().lastError().toStdString();
+  d().answer(platform::Answer::Yes, "Kívánja újra megismételni az azonosító letárolását?")
+      .answer(platform::Answer::No, "Kívánja újra megismételni az azonosító letárolását?")
+      .expectMessage("Figyelmeztetés", "Számla bizonylatszáma: A2024/00001");
+  nav_->SzamlaFeladas(id, false);
+  const QStringList t = Tranzakciok("A2024/00001");
+  ASSERT_EQ(t.size(), 1);
+  EXPECT_EQ(d().questions().size(), 2);
+  EXPECT_TRUE(d().messages().last().text.contains("\r\rAzonosító: " + t[0] + "\r"));
+  EXPECT_EQ(Navstatus(id), 1);  // nothing half-stored
+  EXPECT_EQ(Statuszok(id), QStringList{"TRYSEND"});
 }
 
 }  // namespace

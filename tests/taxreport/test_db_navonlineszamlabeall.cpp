@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/common.h"
+#include "core/dmunit.h"
 #include "taxreport/ui/navonlineszamlabeall.h"
 #include "tests/taxreport/navfake.h"
 #include "core/dmunit.h"

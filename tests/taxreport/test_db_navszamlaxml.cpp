@@ -170,9 +170,27 @@ TEST_F(NavSzamlaXml, LinesFormTheirVatGroupsInTheOrderOfTheirFirstLine) {
   EXPECT_EQ(Ertekek("lineNumber"), (QStringList{"1", "2", "3", "4", "5"}));
   EXPECT_EQ(Ertek("invoiceNetAmount"), "150.01");
   EXPECT_EQ(TNavUnit::AfaCsoportKulcs(0, "27%", 27), "2700_");
+  EXPECT_EQ(TNavUnit::AfaCsoportKulcs(0, "5%", 5.5), "550_");
   EXPECT_EQ(TNavUnit::AfaCsoportKulcs(1, "NUL", 0), "0_AAM");
   EXPECT_EQ(TNavUnit::AfaCsoportKulcs(0, "NUL", 0), "0_");
   EXPECT_EQ(TNavUnit::AfaCsoportKulcs(8, "", 0), TNavUnit::AfaCsoportKulcs(12, "", 0));
+}
+
+// Amounts are rounded half away from zero from their four stored decimals; the gross of a line
+// is its rounded net plus its rounded VAT, whatever the stored gross says.
+TEST_F(NavSzamlaXml, AmountsAreRoundedHalfAwayFromZero) {
+  SzamlaAdat s;
+  s.tetelek = {TetelAdat{.mennyiseg = 2.5, .netto = 10.125, .afa = 2.375, .brutto = 12.5},
+               TetelAdat{.mennyiseg = -2.5, .netto = -10.125, .afa = -2.375, .brutto = -12.5}};
+  const int id = Szamla(s);
+  ASSERT_EQ(General(id, s.szam), "CREATE");
+  EXPECT_EQ(Sema(), "");
+  EXPECT_EQ(Ertekek("line/quantity"), (QStringList{"2.500000", "-2.500000"}));
+  EXPECT_EQ(Ertekek("lineNetAmount"), (QStringList{"10.13", "-10.13"}));
+  EXPECT_EQ(Ertekek("lineVatAmountHUF"), (QStringList{"2.38", "-2.38"}));
+  EXPECT_EQ(Ertekek("lineGrossAmountNormal"), (QStringList{"12.51", "-12.51"}));
+  EXPECT_EQ(Ertekek("vatRateNetAmount"), QStringList{"0.00"});
+  EXPECT_EQ(Ertek("invoiceGrossAmount"), "0.00");
 }
 
 TEST_F(NavSzamlaXml, EveryZeroRateCaseHasItsElement) {
@@ -386,7 +404,7 @@ TEST_F(NavSzamlaXml, BadInputGivesAValidDocumentOrAMessageNamingTheField) {
       {"blank supplier name", [](SzamlaAdat& s) { s.kiallitoNev = " \r\n"; }, "supplierName"},
       {"issue date before the system", [](SzamlaAdat& s) { s.kelt = "2009-12-31"; }, "invoiceIssueDate"},
       {"storno without its reference", [](SzamlaAdat& s) { s.jelzo = "S"; }, "originalInvoiceNumber"},
-      {"amount beyond the schema's digits", [](SzamlaAdat& s) { s.tetelek[0].egysegar = 2e15; }, "1. tétel összege"},
+      {"quantity beyond the schema's digits", [](SzamlaAdat& s) { s.tetelek = {TetelAdat{.mennyiseg = 1e16, .egysegar = 0}}; }, "1. tétel mennyisége vagy összege"},
       {"foreign address with odd postal code",
        [](SzamlaAdat& s) { s.ugyfelAdatok = "X, Ausztria\r\n\r\nEU adószám: AT"; },
        {}},
