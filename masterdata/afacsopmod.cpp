@@ -21,7 +21,7 @@ db::Connection& mc() { return DataModule1().MainConnection; }
 
 TAfacsopmodForm::TAfacsopmodForm(QWidget* parent) : TAblak(QStringLiteral("AfacsopmodForm"), parent) {
   Cim(QStringLiteral("ÁFA kulcs csoportos módosítása"));
-  FejlecKep(QStringLiteral("BigTermekek"));
+  FejlecKep(QStringLiteral("BigAtAfazas"));
   SugoTemakor(QStringLiteral("termek_csopafakulcs.htm"));
   QWidget* t = Tartalom();
   Afakulcsrol = new QComboBox(t);

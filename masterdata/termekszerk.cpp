@@ -98,7 +98,7 @@ TTermekszerkForm::TTermekszerkForm(QWidget* parent) : TAblak(QStringLiteral("Ter
   fej->addStretch();
   fej->addWidget(InaktivLabel);
   g->addLayout(fej, r++, 0, 1, 4);
-  g->addWidget(cimke(QStringLiteral("&Megnevezés:"), DBMegnevezes), r, 0);
+  g->addWidget(cimke(QStringLiteral("Meg&nevezés:"), DBMegnevezes), r, 0);
   g->addWidget(DBMegnevezes, r++, 1, 1, 3);
   g->addWidget(TermekkodLabel, r, 0);
   g->addWidget(DBTermekkod, r++, 1);
@@ -113,7 +113,7 @@ TTermekszerkForm::TTermekszerkForm(QWidget* parent) : TAblak(QStringLiteral("Ter
   g->addLayout(cs, r++, 1, 1, 3);
   g->addWidget(cimke(QStringLiteral("Á&FA kulcs:"), DBAfakod), r, 0);
   g->addWidget(DBAfakod, r++, 1, 1, 3);
-  g->addWidget(cimke(QStringLiteral("&Nettó egységár:"), NettoAr), r, 0);
+  g->addWidget(cimke(QStringLiteral("Nett&ó egységár:"), NettoAr), r, 0);
   g->addWidget(NettoAr, r, 1);
   g->addWidget(cimke(QStringLiteral("&Bruttó egységár:"), BruttoAr), r, 2);
   g->addWidget(BruttoAr, r++, 3);
@@ -126,8 +126,8 @@ TTermekszerkForm::TTermekszerkForm(QWidget* parent) : TAblak(QStringLiteral("Ter
   g->setColumnStretch(3, 1);
   TartalomLayout()->addLayout(g);
 
-  ElozoBtn = Gomb(QStringLiteral("ElozoBtn"), QStringLiteral("&Előző"), QKeySequence(Qt::ALT | Qt::Key_E));
-  KovetkezoBtn = Gomb(QStringLiteral("KovetkezoBtn"), QStringLiteral("&Következő"), QKeySequence(Qt::ALT | Qt::Key_K));
+  ElozoBtn = Gomb(QStringLiteral("ElozoBtn"), QStringLiteral("Előző [Alt+E]"), QKeySequence(Qt::ALT | Qt::Key_E));
+  KovetkezoBtn = Gomb(QStringLiteral("KovetkezoBtn"), QStringLiteral("Következő [Alt+K]"), QKeySequence(Qt::ALT | Qt::Key_K));
   MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Mentés [F10]"), QKeySequence(Qt::Key_F10),
                    QStringLiteral("Rendben"));
   MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(), QStringLiteral("Megse"));

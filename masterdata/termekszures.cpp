@@ -101,7 +101,7 @@ TTermekSzuresForm::TTermekSzuresForm(QWidget* parent) : TAblak(QStringLiteral("T
   szoveg(QStringLiteral("M&ennyiségi egység:"), meeszurmod, mee);
   szoveg(QStringLiteral("&Vtsz/Szj/Teszor:"), vtszszurmod, vtsz);
   szoveg(QStringLiteral("Me&gjegyzés:"), megjegyzesszurmod, megjegyzes);
-  szoveg(QStringLiteral("Számla megje&gyzés:"), megjegyzesszlaszurmod, megjegyzesszla);
+  szoveg(QStringLiteral("Számla megjegy&zés:"), megjegyzesszlaszurmod, megjegyzesszla);
   tartomany(QStringLiteral("&Nettó egységár:"), nettoartol, nettoarig);
   tartomany(QStringLiteral("&Bruttó egységár:"), bruttoartol, bruttoarig);
   g->addWidget(cimke(QStringLiteral("&Kedvezmény:"), NincsKedvezmenyCombo), r, 0);

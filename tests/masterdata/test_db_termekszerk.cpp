@@ -199,4 +199,33 @@ TEST_F(TermekSzerk, HiddenKeysAndGroupsAreOfferedOnlyToTheProductUsingThem) {
   f_->reject();
 }
 
+TEST_F(TermekSzerk, PreviousAndNextStepThroughTheRegistersListAskingBeforeChangesAreLost) {
+  const int a = Termek("Alma", 100, 127, Kulcs("27%"));
+  const int b = Termek("Banán", 200, 254, Kulcs("27%"));
+  const QList<int> lista{a, b};
+  f_->Szomszed = [&](int id, int irany) {
+    const int i = std::clamp(int(lista.indexOf(id)) + irany, 0, int(lista.size()) - 1);
+    return lista[i];
+  };
+  testsupport::DialogGuard d;
+  Nyit(a);
+  EXPECT_TRUE(f_->KovetkezoBtn->isVisible());
+  QTest::keyClick(f_.get(), Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(f_->DBMegnevezes->text(), "Banán");
+  QTest::keyClick(f_.get(), Qt::Key_K, Qt::AltModifier);  // the end: the same row again
+  EXPECT_EQ(f_->TermekID, b);
+  f_->DBMegnevezes->setText("Banán, érett");
+  f_->Valtozott = true;
+  d->answer(platform::Answer::No, "Szeretné elmenteni");
+  QTest::keyClick(f_.get(), Qt::Key_E, Qt::AltModifier);
+  EXPECT_EQ(f_->DBMegnevezes->text(), "Alma");
+  EXPECT_EQ(Szoveg(mc(), QString("select MEGNEVEZES from TERMEK where ID=%1").arg(b)), "Banán");
+  f_->reject();
+  // From the line editor there is no stepping.
+  f_->HivoAblak = "SzamlaKiallitTetelForm";
+  f_->show();
+  EXPECT_FALSE(f_->ElozoBtn->isVisible());
+  f_->reject();
+}
+
 }  // namespace
