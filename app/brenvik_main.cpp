@@ -39,13 +39,13 @@ int main(int argc, char** argv) {
   nav = new TNavUnit(&app);
   nav->NavStatusTimer->Tag = nav->StatuszJelzoSzabaly(Munkamenet().HelpdeskGep, Munkamenet().OktatasiVerzio);
   foablak->NavStatuszJelzo = [nav](bool helpdesk, bool oktatasi) { nav->Cegbelepeskor(helpdesk, oktatasi); };
-  nav->UzemszunetPanel = [ablak = QPointer<TMainForm>(foablak)](bool lathato) {
-    if (ablak) ablak->UzemszunetMutatas(lathato);
-  };
   // Its part of the check on leaving the program or the company: every invoice followed up.
   foablak->NavKilepes.NavlogSzerintUzemszunet = [nav] { return nav->NavlogSzerintUzemszunet(QString()); };
   foablak->NavKilepes.NAVSTATUSLekerdezesFrissites = [nav](bool kenyszer) { nav->NAVSTATUSLekerdezesFrissites(0, false, kenyszer); };
   foablak->NavKilepes.SzamlaFeladas = [nav] { nav->SzamlaFeladas(0, true); };
+  nav->UzemszunetPanel = [ablak = QPointer<TMainForm>(foablak)](bool lathato) {
+    if (ablak) ablak->UzemszunetMutatas(lathato);
+  };
   delete splash;
   foablak->setAttribute(Qt::WA_DeleteOnClose);
   foablak->show();

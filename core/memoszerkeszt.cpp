@@ -16,19 +16,10 @@
 #include <QToolButton>
 
 #include "core/keptar.h"
-#include "core/rtfeszkoztar.h"
 #include "core/mainform_state.h"
+#include "core/rtfeszkoztar.h"
 #include "platform/dialogs/dialogservice.h"
 #include "platform/rtf/rtf.h"
-
-namespace {
-
-const QStringList& meretek() {
-  static const QStringList l = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
-  return l;
-}
-
-}  // namespace
 
 TMemoSzerkesztForm::TMemoSzerkesztForm(QWidget* parent) : TAblak(QStringLiteral("MemoSzerkesztForm"), parent) {
   Cim(QStringLiteral("Megjegyzés szerkesztése"));
@@ -41,7 +32,7 @@ TMemoSzerkesztForm::TMemoSzerkesztForm(QWidget* parent) : TAblak(QStringLiteral(
   DBRichEdit1->setAcceptRichText(true);
   DBRichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   DBRichEdit1->installEventFilter(this);
-  GroupBox1 = new TRtfEszkoztar(DBRichEdit1, this, true, meretek(), Tartalom());
+  GroupBox1 = new TRtfEszkoztar(DBRichEdit1, this, true, TRtfEszkoztar::MegjegyzesMeretek(), Tartalom());
   BtnAlignLeft = GroupBox1->BtnAlignLeft;
   BtnAlignCenter = GroupBox1->BtnAlignCenter;
   BtnAlignRight = GroupBox1->BtnAlignRight;

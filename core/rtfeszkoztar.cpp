@@ -10,6 +10,16 @@
 #include "core/keptar.h"
 #include "platform/dialogs/dialogservice.h"
 
+const QStringList& TRtfEszkoztar::MegjegyzesMeretek() {
+  static const QStringList l = LevelMeretek() + QStringList{"48", "72"};
+  return l;
+}
+
+const QStringList& TRtfEszkoztar::LevelMeretek() {
+  static const QStringList l = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36"};
+  return l;
+}
+
 TRtfEszkoztar::TRtfEszkoztar(QTextEdit* szerkeszto, QWidget* ablak, bool igazitassal, const QStringList& meretek,
                              QWidget* parent)
     : QGroupBox(parent), ed_(szerkeszto), meretek_(meretek) {

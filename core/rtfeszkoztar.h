@@ -17,6 +17,10 @@ class TRtfEszkoztar : public QGroupBox {
   Q_OBJECT
 
  public:
+  // The size lists: of the remark editor, and of mail bodies and templates.
+  static const QStringList& MegjegyzesMeretek();
+  static const QStringList& LevelMeretek();
+
   // The actions' shortcuts work in the window of `ablak`.
   TRtfEszkoztar(QTextEdit* szerkeszto, QWidget* ablak, bool igazitassal, const QStringList& meretek,
                 QWidget* parent = nullptr);

@@ -1,6 +1,23 @@
 #include "reports/ablakok.h"
 
-#include "core/emailatadas.h"
+#include "core/mainform.h"
+#include "core/ui/ablaknyitok.h"
 #include "reports/emailkuldes.h"
+#include "reports/feladaskonyvelesnek.h"
+#include "reports/navellenorzes.h"
 
-void ReportsAblakokRegisztralasa() { EmailKuldoRegisztral(EmailKuldoAblak); }
+void ReportsAblakokRegisztralasa() {
+  ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kEmailKuldes),
+                                  [](QWidget* szulo, const QVariantList& parameterek) {
+                                    return QVariant(EmailKuldoAblak(parameterek.value(0).value<EmailKuldesAdatok>(), szulo));
+                                  });
+  // The main window's menu entries test the rights before they open these.
+  AblakNyitoRegisztral(QStringLiteral("NavEllenorzesForm"), [](QWidget* parent) {
+    TNavEllenorzesForm f(parent);
+    f.exec();
+  });
+  AblakNyitoRegisztral(QStringLiteral("FeladasKonyvelesnekForm"), [](QWidget* parent) {
+    TFeladasKonyvelesnekForm f(parent);
+    f.exec();
+  });
+}

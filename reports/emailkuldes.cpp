@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRandomGenerator>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <future>
 
@@ -47,11 +49,6 @@ namespace {
 
 QPointer<TEmailKuldesForm> gNyitott;
 QPointer<TEmailKuldesBeallForm> gBeallitas;
-
-const QStringList& meretek() {
-  static const QStringList l = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36"};
-  return l;
-}
 
 const QString kLablec = QStringLiteral("Ezt az e-mailt Oskavel Brenvik programból küldték");
 
@@ -118,7 +115,7 @@ TEmailKuldesForm::TEmailKuldesForm(QWidget* parent) : TAblak(QStringLiteral("Ema
 
   RichEdit1 = new QTextEdit(Tartalom());
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-  Eszkoztar = new TRtfEszkoztar(RichEdit1, this, false, meretek(), Tartalom());
+  Eszkoztar = new TRtfEszkoztar(RichEdit1, this, false, TRtfEszkoztar::LevelMeretek(), Tartalom());
   TartalomLayout()->addWidget(Eszkoztar);
   TartalomLayout()->addWidget(RichEdit1, 1);
   RichEdit1->installEventFilter(this);
@@ -163,11 +160,9 @@ TEmailKuldesForm::TEmailKuldesForm(QWidget* parent) : TAblak(QStringLiteral("Ema
     megnyit->setVisible(ListBox1->count() > 0);
     eltavolit->setVisible(ListBox1->count() > 0);
   });
-  ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-    if (ListBox1->count() == 0) MellekletHozzaadas();
-    else MellekletMenu->popup(ListBox1->mapToGlobal(p));
-  });
+  // A click in the list (after it selected what was clicked) opens the attachment menu, or the
+  // file dialog when the list is empty.
+  ListBox1->viewport()->installEventFilter(this);
 
   SablonokBtn = Gomb(QStringLiteral("SablonokBtn"), QStringLiteral("&Sablonok"));
   BeallitasokBtn = Gomb(QStringLiteral("BeallitasokBtn"), QStringLiteral("&Beállítások"), QKeySequence(),
@@ -190,6 +185,13 @@ TEmailKuldesForm::TEmailKuldesForm(QWidget* parent) : TAblak(QStringLiteral("Ema
 TEmailKuldesForm::~TEmailKuldesForm() = default;
 
 bool TEmailKuldesForm::eventFilter(QObject* o, QEvent* e) {
+  if (o == ListBox1->viewport() && e->type() == QEvent::MouseButtonRelease) {
+    const QPoint hol = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+    QTimer::singleShot(0, this, [this, hol] {
+      if (ListBox1->count() == 0) MellekletHozzaadas();
+      else MellekletMenu->popup(hol);
+    });
+  }
   if (e->type() == QEvent::KeyPress) {
     const int k = static_cast<QKeyEvent*>(e)->key();
     if (o == RichEdit1 && k == Qt::Key_Escape) {
@@ -685,24 +687,25 @@ void TEmailKuldesForm::FormClose() {
 
 // ---- the main window's routine --------------------------------------------------------------
 
-bool EmailKuldoAblak(const EmailKuldesAdatok& a) {
+bool EmailKuldoAblak(const EmailKuldesAdatok& a, QWidget* szulo) {
   if (TEmailKuldesForm* nyitott = TEmailKuldesForm::Nyitott()) {
     Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
                        .arg(nyitott->windowTitle()));
     return false;
   }
-  TEmailKuldesForm f(QApplication::activeWindow());
-  f.PartnerAzonosito = a.PartnerAzonosito;
-  f.CimzettCim = a.CimzettCim.trimmed();
+  TEmailKuldesForm f(szulo ? szulo : QApplication::activeWindow());
+  f.PartnerAzonosito = a.PartnerID;
+  f.CimzettCim = a.Cimzett.trimmed();
   f.MegadottKapcsolattarto = a.Kapcsolattarto.trimmed();
-  f.PartnerCegnev = a.PartnerCegnev.trimmed();
-  f.BizonylatSzam = a.BizonylatSzam.trimmed();
-  f.FizetendoOsszeg = a.FizetendoOsszeg.trimmed();
-  f.FizetesiMod = a.FizetesiMod.trimmed();
-  f.FizetesiHatarido = a.FizetesiHatarido.trimmed();
-  f.Hely = a.Hely;
+  f.PartnerCegnev = a.PartnerNev.trimmed();
+  f.BizonylatSzam = a.Bizonylatszam.trimmed();
+  f.FizetendoOsszeg = a.Fizetendo.trimmed();
+  f.FizetesiMod = a.Fizmod.trimmed();
+  f.FizetesiHatarido = a.Hatarido.trimmed();
+  f.Hely = a.EmailTipus;
   f.AlapTargy = a.Targy;
   f.ListBox1->clear();
-  if (!a.Melleklet.trimmed().isEmpty()) f.ListBox1->addItem(a.Melleklet);
+  for (const QString& melleklet : a.Csatolmanyok)
+    if (!melleklet.trimmed().isEmpty()) f.ListBox1->addItem(melleklet);
   return f.exec() == QDialog::Accepted;
 }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/emailatadas.h"
+#include "core/mainform.h"
 #include "core/ui/ablak.h"
 #include "platform/mail/mailjob.h"
 #include "reports/emailfiok.h"
@@ -116,5 +116,6 @@ class TEmailKuldesForm : public TAblak {
   EmailFiok fiok_;
 };
 
-// The e-mail routine of the main window, registered by the reports subsystem.
-bool EmailKuldoAblak(const EmailKuldesAdatok& adatok);
+// Opens the e-mail window preset by the main window's e-mail routine (TMainForm::EmailKuldes);
+// true when the mail went out. Registered as the opener of "EmailKuldesForm".
+bool EmailKuldoAblak(const EmailKuldesAdatok& adatok, QWidget* szulo = nullptr);

@@ -21,10 +21,6 @@
 #include "reports/emailhtml.h"
 
 namespace {
-const QStringList& meretek() {
-  static const QStringList l = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36"};
-  return l;
-}
 const QString kMentesHiba =
     QStringLiteral("Az adatok mentése során hiba lépett fel, így az adatok nem lettek elmentve!");
 }  // namespace
@@ -50,7 +46,7 @@ TEmailSablonSzerkForm::TEmailSablonSzerkForm(QWidget* parent) : TAblak(QStringLi
 
   DBRichEdit1 = new QTextEdit(Tartalom());
   DBRichEdit1->setObjectName(QStringLiteral("DBRichEdit1"));
-  Eszkoztar = new TRtfEszkoztar(DBRichEdit1, this, false, meretek(), Tartalom());
+  Eszkoztar = new TRtfEszkoztar(DBRichEdit1, this, false, TRtfEszkoztar::LevelMeretek(), Tartalom());
   TartalomLayout()->addWidget(Eszkoztar);
   TartalomLayout()->addWidget(DBRichEdit1, 1);
 

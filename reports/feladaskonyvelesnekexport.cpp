@@ -129,28 +129,28 @@ bool XLSKeszit(const QString& utvonal, const QList<Oszlop>& oszlopok, const QLis
     const QSqlRecord& rek = sorok.at(r);
     for (qsizetype i = 0; i < oszlopok.size(); ++i) {
       const Oszlop& o = oszlopok.at(i);
-      const QString ref = xls::refText(int(r) + 1, int(i));
+      const int sor = int(r) + 1, oszlop = int(i);
       const QVariant v = rek.value(QString::fromLatin1(o.mezo));
       if (v.isNull()) continue;
       switch (o.fajta) {
-        case Fajta::Szoveg: ws.setText(ref, v.toString()); break;
-        case Fajta::Memo: ws.setText(ref, memo(v.toString())); break;
-        case Fajta::Szam: ws.setNumber(ref, v.toDouble()); break;
+        case Fajta::Szoveg: ws.setText(sor, oszlop, v.toString()); break;
+        case Fajta::Memo: ws.setText(sor, oszlop, memo(v.toString())); break;
+        case Fajta::Szam: ws.setNumber(sor, oszlop, v.toDouble()); break;
         case Fajta::Datum: {
           const QDateTime dt = DatumIdoErtek(v);
-          if (dt.time() == QTime(0, 0)) ws.setDate(ref, dt.date());
-          else ws.setDateTime(ref, dt);
+          if (dt.time() == QTime(0, 0)) ws.setDate(sor, oszlop, dt.date());
+          else ws.setDateTime(sor, oszlop, dt);
           break;
         }
-        case Fajta::Megjegyzes: ws.setText(ref, SortoresekNelkul(RtfSimaSzoveg(v.toString()))); break;
-        case Fajta::Kedvezmeny: ws.setNumber(ref, v.toDouble() / 100); break;
-        case Fajta::Torolt: ws.setText(ref, v.toString() == QStringLiteral("T") ? QStringLiteral("Igen") : v.toString()); break;
+        case Fajta::Megjegyzes: ws.setText(sor, oszlop, SortoresekNelkul(RtfSimaSzoveg(v.toString()))); break;
+        case Fajta::Kedvezmeny: ws.setNumber(sor, oszlop, v.toDouble() / 100); break;
+        case Fajta::Torolt: ws.setText(sor, oszlop, v.toString() == QStringLiteral("T") ? QStringLiteral("Igen") : v.toString()); break;
         case Fajta::Jelzo:
-          if (v.toString() == QStringLiteral("S")) ws.setText(ref, QStringLiteral("Stornó"));
-          else if (v.toString() == QStringLiteral("H")) ws.setText(ref, QStringLiteral("Helyesbítő"));
+          if (v.toString() == QStringLiteral("S")) ws.setText(sor, oszlop, QStringLiteral("Stornó"));
+          else if (v.toString() == QStringLiteral("H")) ws.setText(sor, oszlop, QStringLiteral("Helyesbítő"));
           break;
         case Fajta::Tipus:
-          ws.setText(ref, v.toString() == QStringLiteral("G") ? QStringLiteral("Gépi számla") : v.toString());
+          ws.setText(sor, oszlop, v.toString() == QStringLiteral("G") ? QStringLiteral("Gépi számla") : v.toString());
           break;
       }
     }

@@ -35,11 +35,17 @@ QList<QSqlRecord> Rekordok(db::Connection& c, const QString& sql, const QVariant
 
 QDateTime DatumIdoErtek(const QVariant& v) {
   if (v.isNull()) return {};
-  if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
-  if (v.metaType().id() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-  const QString s = v.toString();
-  QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (!dt.isValid()) dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-  if (!dt.isValid()) dt = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-  return dt;
+  QDateTime dt;
+  if (v.metaType().id() == QMetaType::QDateTime) {
+    dt = v.toDateTime();
+  } else if (v.metaType().id() == QMetaType::QDate) {
+    dt = QDateTime(v.toDate(), QTime(0, 0));
+  } else {
+    const QString s = v.toString();
+    dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (!dt.isValid()) dt = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+  }
+  // Day 0 (30 December 1899) is how older data stored "no date".
+  return dt.isValid() && dt.date() > QDate(1899, 12, 30) ? dt : QDateTime();
 }

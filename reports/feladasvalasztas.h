@@ -22,5 +22,5 @@ bool TempTablaKotottSelectbol(db::Connection& c, const QString& nev, const QStri
                               const QVariantList& ertekek);
 // Every row of a bound select; *ok false on a database error.
 QList<QSqlRecord> Rekordok(db::Connection& c, const QString& sql, const QVariantList& ertekek, bool* ok);
-// A date column's value: invalid for NULL.
+// A date column's value: invalid for NULL and for day 0 (30 December 1899), the empty date.
 QDateTime DatumIdoErtek(const QVariant& v);

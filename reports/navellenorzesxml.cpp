@@ -440,7 +440,7 @@ void szamlaIr(Iro& w, const QSqlRecord& r, const QList<QSqlRecord>& tetelek) {
   }
 
   w.nyit("nem_kotelezo");
-  w.datum("fiz_hatarido", D(r, "ESEDEKESSEG"));
+  if (D(r, "ESEDEKESSEG").isValid()) w.datum("fiz_hatarido", D(r, "ESEDEKESSEG"));
   // An invoice whose payment method is gone is still exported, without the optional name.
   if (!S(r, "FIZMODMEGNEVEZES").isEmpty()) w.szoveg("fiz_mod", S(r, "FIZMODMEGNEVEZES"));
   w.elem("penznem", "Ft");

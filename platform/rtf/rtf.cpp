@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
 #include <array>
 #include <vector>
 
@@ -101,7 +102,11 @@ class Reader {
 
   void run() {
     doc_->clear();
+    // One edit without undo steps: a large document is read in one go.
+    const bool undo = doc_->isUndoRedoEnabled();
+    doc_->setUndoRedoEnabled(false);
     cursor_ = QTextCursor(doc_);
+    cursor_.beginEditBlock();
     stack_.push_back(Group{});
     const qsizetype n = s_.size();
     while (i_ < n) {
@@ -119,6 +124,8 @@ class Reader {
       }
     }
     finish();
+    cursor_.endEditBlock();
+    doc_->setUndoRedoEnabled(undo);
   }
 
  private:
@@ -184,6 +191,9 @@ class Reader {
       --skipChars_;  // a control word counts as one character of a \u fallback
       return;
     }
+    // A bulleted paragraph: its marks stand in groups that are otherwise skipped.
+    if (overflow_ == 0 && (word == QLatin1String("pnlvlblt") || (word == QLatin1String("ls") && !skipping())))
+      paraBullet_ = true;
     if (skipping()) return;
     keyword(word, hasParam, p);
   }
@@ -256,7 +266,10 @@ class Reader {
     else if (w == QLatin1String("par")) paragraph();
     else if (w == QLatin1String("line")) character(QChar::LineSeparator);
     else if (w == QLatin1String("tab")) character(QChar('\t'));
-    else if (w == QLatin1String("pard")) gr.align = Qt::AlignLeft;
+    else if (w == QLatin1String("pard")) {
+      gr.align = Qt::AlignLeft;
+      paraBullet_ = false;
+    }
     else if (w == QLatin1String("ql")) gr.align = Qt::AlignLeft;
     else if (w == QLatin1String("qc")) gr.align = Qt::AlignHCenter;
     else if (w == QLatin1String("qr")) gr.align = Qt::AlignRight;
@@ -338,7 +351,26 @@ class Reader {
     }
     flush();
     setAlignment(g().align);
+    markBullet();
     pendingBlock_ = true;
+  }
+
+  void markBullet() {
+    if (paraBullet_) bulletBlocks_.insert(cursor_.blockNumber());
+  }
+
+  // Consecutive bulleted paragraphs form one list.
+  void makeLists() {
+    QTextList* list = nullptr;
+    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next()) {
+      if (!bulletBlocks_.contains(b.blockNumber())) {
+        list = nullptr;
+      } else if (list) {
+        list->add(b);
+      } else {
+        list = QTextCursor(b).createList(QTextListFormat::ListDisc);
+      }
+    }
   }
 
   void setAlignment(Qt::Alignment a) {
@@ -379,7 +411,11 @@ class Reader {
 
   void finish() {
     flush();
-    if (!pendingBlock_) setAlignment(g().align);
+    if (!pendingBlock_) {
+      setAlignment(g().align);
+      markBullet();
+    }
+    makeLists();
     if (doc_->isEmpty()) {
       // An empty remark still gets the font it was written in, for what is typed into it.
       cursor_.setCharFormat(format(g().ch));
@@ -403,6 +439,8 @@ class Reader {
   std::array<int, 3> colorParts_{0, 0, 0};
   bool colorSeen_ = false;
   bool pendingBlock_ = false;
+  bool paraBullet_ = false;
+  QSet<int> bulletBlocks_;
   QString run_;
   CharState runState_;
 };
@@ -545,6 +583,9 @@ QString writeRtf(const QTextDocument* doc) {
     if (a & Qt::AlignHCenter) out += QLatin1String("\\qc");
     else if (a & Qt::AlignRight) out += QLatin1String("\\qr");
     else if (a & Qt::AlignJustify) out += QLatin1String("\\qj");
+    if (b.textList())
+      out += QLatin1String("{\\pntext\\f0 \\'95\\tab}{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb\\'95}}"
+                           "\\fi-360\\li720");
     out += QLatin1Char(' ');
     bool any = false;
     for (auto it = b.begin(); !it.atEnd(); ++it) {

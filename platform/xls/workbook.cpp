@@ -285,41 +285,53 @@ Worksheet::Cell* Worksheet::cellAt(const QString& ref) {
   return &cells_[key(r->row, r->col)];
 }
 
-bool Worksheet::setText(const QString& ref, const QString& text) {
-  Cell* c = cellAt(ref);
+Worksheet::Cell* Worksheet::cellAt(int row, int col) {
+  if (row < 0 || row >= kMaxRows || col < 0 || col >= kMaxCols) return nullptr;
+  return &cells_[key(row, col)];
+}
+
+namespace {
+
+bool putText(Worksheet::Cell* c, const QString& text) {
   if (!c) return false;
-  c->kind = Kind::Text;
+  c->kind = Worksheet::Kind::Text;
   c->text = text.left(kMaxText);
   return true;
 }
 
-bool Worksheet::setNumber(const QString& ref, double value) {
-  Cell* c = cellAt(ref);
+bool putNumber(Worksheet::Cell* c, Worksheet::Kind kind, double value) {
   if (!c) return false;
-  c->kind = Kind::Number;
+  c->kind = kind;
   c->number = std::isfinite(value) ? value : 0.0;
   c->text.clear();
   return true;
 }
 
+}  // namespace
+
+bool Worksheet::setText(const QString& ref, const QString& text) { return putText(cellAt(ref), text); }
+bool Worksheet::setText(int row, int col, const QString& text) { return putText(cellAt(row, col), text); }
+bool Worksheet::setNumber(const QString& ref, double value) { return putNumber(cellAt(ref), Kind::Number, value); }
+bool Worksheet::setNumber(int row, int col, double value) { return putNumber(cellAt(row, col), Kind::Number, value); }
+
 bool Worksheet::setDate(const QString& ref, const QDate& date) {
   if (!date.isValid()) return clear(ref);
-  Cell* c = cellAt(ref);
-  if (!c) return false;
-  c->kind = Kind::Date;
-  c->number = dateSerial(date);
-  c->text.clear();
-  return true;
+  return putNumber(cellAt(ref), Kind::Date, dateSerial(date));
+}
+
+bool Worksheet::setDate(int row, int col, const QDate& date) {
+  if (!date.isValid()) return setDate(refText(row, col), date);
+  return putNumber(cellAt(row, col), Kind::Date, dateSerial(date));
 }
 
 bool Worksheet::setDateTime(const QString& ref, const QDateTime& dateTime) {
   if (!dateTime.isValid()) return clear(ref);
-  Cell* c = cellAt(ref);
-  if (!c) return false;
-  c->kind = Kind::DateTime;
-  c->number = dateTimeSerial(dateTime);
-  c->text.clear();
-  return true;
+  return putNumber(cellAt(ref), Kind::DateTime, dateTimeSerial(dateTime));
+}
+
+bool Worksheet::setDateTime(int row, int col, const QDateTime& dateTime) {
+  if (!dateTime.isValid()) return setDateTime(refText(row, col), dateTime);
+  return putNumber(cellAt(row, col), Kind::DateTime, dateTimeSerial(dateTime));
 }
 
 bool Worksheet::setFormula(const QString& ref, const QString& formula, QString* error) {
@@ -377,7 +389,17 @@ bool Worksheet::forRange(const QString& range, F f) {
   const auto b = parseRef(parts.last());
   if (!a || !b) return false;
   for (int r = qMin(a->row, b->row); r <= qMax(a->row, b->row); ++r)
-    for (int c = qMin(a->col, b->col); c <= qMax(a->col, b->col); ++c) f(cells_[key(r, c)].style);
+    for (int c = qMin(a->col, b->col); c <= qMax(a->col, b->col); ++c) {
+      Cell& cell = cells_[key(r, c)];
+      Style st = styleOf(cell);
+      f(st);
+      qsizetype i = styles_.indexOf(st);
+      if (i < 0) {
+        styles_ << st;
+        i = styles_.size() - 1;
+      }
+      cell.style = qint16(i);
+    }
   return true;
 }
 
@@ -483,7 +505,7 @@ void Worksheet::autoFitColumns() {
   QHash<int, double> widest;
   for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
     const int col = int(it.key() & 0xFF);
-    const Style s = merged(columns_.value(col).style, it->style);
+    const Style s = merged(columns_.value(col).style, styleOf(*it));
     double len = 0;
     switch (it->kind) {
       case Kind::Text: {
@@ -775,7 +797,7 @@ QByteArray sheetStream(const Worksheet& ws, Tables& t) {
   }
   for (auto it = ws.cells().cbegin(); it != ws.cells().cend(); ++it) {
     const int row = int(it.key() >> 8), col = int(it.key() & 0xFF);
-    const Worksheet::Style s = merged(ws.columns().value(col).style, it->style);
+    const Worksheet::Style s = merged(ws.columns().value(col).style, ws.styleOf(*it));
     QByteArray b;
     put16(b, row);
     put16(b, col);

@@ -46,9 +46,14 @@ class Worksheet {
   const QString& name() const { return name_; }
   void setName(const QString& name) { name_ = name; }
 
-  // Setters return false for a bad reference (and change nothing).
+  // Setters return false for a bad reference (and change nothing). Exports that walk rows and
+  // columns may use the zero-based (row, column) forms, which spare the reference text.
   bool setText(const QString& ref, const QString& text);
   bool setNumber(const QString& ref, double value);
+  bool setText(int row, int col, const QString& text);
+  bool setNumber(int row, int col, double value);
+  bool setDate(int row, int col, const QDate& date);
+  bool setDateTime(int row, int col, const QDateTime& dateTime);
   bool setDate(const QString& ref, const QDate& date);
   bool setDateTime(const QString& ref, const QDateTime& dateTime);
   // A formula with or without its leading "="; false (and nothing stored) for a bad reference or
@@ -83,14 +88,15 @@ class Worksheet {
     std::optional<bool> bold;
     std::optional<QString> numberFormat;
     std::optional<Igazitas> alignment;
+    bool operator==(const Style&) const = default;
   };
-  enum class Kind { Blank, Text, Number, Date, DateTime, Formula };
+  enum class Kind : quint8 { Blank, Text, Number, Date, DateTime, Formula };
+  // Kept small: an export may hold a million cells.
   struct Cell {
-    Kind kind = Kind::Blank;
-    QString text;     // text, or formula text without "="
+    QString text;  // text, or formula text without "="
     double number = 0;
-    QByteArray tokens;  // compiled formula
-    Style style;
+    Kind kind = Kind::Blank;
+    qint16 style = -1;  // the cell's own formats: an index of styles(), -1 for none
   };
   struct Column {
     Style style;
@@ -98,6 +104,7 @@ class Worksheet {
   };
 
   const QMap<quint32, Cell>& cells() const { return cells_; }
+  Style styleOf(const Cell& c) const { return c.style >= 0 ? styles_.at(c.style) : Style(); }
   const QMap<int, Column>& columns() const { return columns_; }
   static quint32 key(int row, int col) { return quint32(row) << 8 | quint32(col); }
 
@@ -107,9 +114,11 @@ class Worksheet {
   template <typename F>
   bool forColumns(const QString& columns, F f);
   Cell* cellAt(const QString& ref);
+  Cell* cellAt(int row, int col);
 
   QString name_;
   QMap<quint32, Cell> cells_;  // ordered by row, then column
+  QList<Style> styles_;
   QMap<int, Column> columns_;
 };
 

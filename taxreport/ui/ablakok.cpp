@@ -5,6 +5,7 @@
 #include "core/ui/ablaknyitok.h"
 #include "taxreport/navonlineszamla.h"
 #include "taxreport/ui/navonlineszamlabeall.h"
+#include "core/dmunit.h"
 
 void TaxreportAblakokRegisztralasa(std::function<TNavUnit*()> modul) {
   // Argument: the tax number of the calling settings window (without it, the stored one).

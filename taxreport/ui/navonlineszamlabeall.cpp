@@ -10,6 +10,8 @@
 #include "core/dmunit.h"
 #include "platform/db/connection.h"
 #include "taxreport/navonlineszamla.h"
+#include "core/dmunit.h"
+#include "core/common_sugo.h"
 
 namespace {
 

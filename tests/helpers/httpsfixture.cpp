@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include "platform/process/helperprotocol.h"
+#include "tests/support/serverprocess.h"
 #include "tests/support/testcerts.h"
 
 namespace helpertest {
@@ -15,8 +16,7 @@ namespace {
 
 struct Suite {
   std::unique_ptr<QTemporaryDir> dir;
-  std::unique_ptr<QProcess> server;
-  QJsonObject ports;
+  testsupport::ServerProcess server;
 };
 Suite& suite() {
   static Suite s;
@@ -25,36 +25,18 @@ Suite& suite() {
 
 QString sourceDir() { return qEnvironmentVariable("BRENVIK_SOURCE_DIR", QStringLiteral(BRENVIK_BUILD_SOURCE_DIR)); }
 
-QString python() {
-  return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                               : QStringLiteral("python3");
-}
-
 }  // namespace
 
 QString HttpsFixture::setupError_;
 
 void HttpsFixture::SetUpTestSuite() {
   Suite& s = suite();
-  if (s.server) return;
+  if (s.server.running()) return;
   s.dir = std::make_unique<QTemporaryDir>();
   setupError_ = testsupport::makeTestCertificates(s.dir->path());
   if (!setupError_.isEmpty()) return;
-  s.server = std::make_unique<QProcess>();
-  s.server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  s.server->start(python(), {sourceDir() + "/tests/helpers/fakeserver.py", "--dir",
-                             s.dir->path()});
-  if (!s.server->waitForStarted(10000)) {
-    setupError_ = "fakeserver.py did not start: " + s.server->errorString();
-    return;
-  }
-  while (!s.server->canReadLine() && s.server->waitForReadyRead(10000)) {
-  }
-  s.ports = QJsonDocument::fromJson(s.server->readLine()).object();
-  if (s.ports.isEmpty()) {
-    setupError_ = QStringLiteral("fakeserver.py gave no ports");
-    return;
-  }
+  setupError_ = s.server.start(sourceDir() + "/tests/helpers/fakeserver.py", s.dir->path());
+  if (!setupError_.isEmpty()) return;
   qputenv(platform::kHelperTestCaFileEnv, (s.dir->path() + "/ca.pem").toUtf8());
   // Proxies of the environment must never be used: point them at a port where nothing listens.
   for (const char* name : {"https_proxy", "HTTPS_PROXY", "http_proxy", "ALL_PROXY", "all_proxy"})
@@ -63,14 +45,7 @@ void HttpsFixture::SetUpTestSuite() {
 
 void HttpsFixture::TearDownTestSuite() {
   Suite& s = suite();
-  if (s.server) {
-    s.server->closeWriteChannel();
-    if (!s.server->waitForFinished(3000)) {
-      s.server->kill();
-      s.server->waitForFinished(3000);
-    }
-    s.server.reset();
-  }
+  s.server.stop();
   s.dir.reset();
 }
 
@@ -101,7 +76,7 @@ void HttpsFixture::removeServedFiles() {
   for (const QString& f : files.entryList(QDir::Files | QDir::Hidden)) files.remove(f);
 }
 
-int HttpsFixture::port(const QString& listener) { return suite().ports.value(listener).toInt(); }
+int HttpsFixture::port(const QString& listener) { return suite().server.port(listener); }
 
 QString HttpsFixture::url(const QString& path, const QString& listener) {
   return QStringLiteral("https://127.0.0.1:%1%2").arg(port(listener)).arg(path);

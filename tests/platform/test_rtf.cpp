@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
 
 #include "platform/rtf/rtf.h"
 
@@ -25,9 +26,10 @@ QString describe(const QTextDocument& doc) {
   QStringList lines;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     const Qt::Alignment a = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-    lines << QStringLiteral("P %1").arg(a & Qt::AlignHCenter ? "center" : a & Qt::AlignRight ? "right"
-                                        : a & Qt::AlignJustify                               ? "justify"
-                                                                                             : "left");
+    lines << QStringLiteral("P %1%2").arg(a & Qt::AlignHCenter ? "center" : a & Qt::AlignRight ? "right"
+                                          : a & Qt::AlignJustify                               ? "justify"
+                                                                                               : "left",
+                                          b.textList() ? " bullet" : "");
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat f = it.fragment().charFormat();
       const QStringList fam = f.fontFamilies().toStringList();
@@ -50,11 +52,17 @@ struct TextRun {
   QString family = QStringLiteral("Arial");
 };
 
+// A paragraph; `Qt::AlignAbsolute` in the alignment makes it a bullet item.
 void addParagraph(QTextCursor& c, Qt::Alignment align, const QList<TextRun>& runs, bool first = false) {
   QTextBlockFormat bf;
-  bf.setAlignment(align);
+  bf.setAlignment(align & ~Qt::AlignAbsolute);
   if (first) c.setBlockFormat(bf);
   else c.insertBlock(bf);
+  if (align & Qt::AlignAbsolute) {
+    QTextBlock prev = c.block().previous();
+    if (prev.isValid() && prev.textList()) prev.textList()->add(c.block());
+    else c.createList(QTextListFormat::ListDisc);
+  }
   for (const TextRun& r : runs) {
     QTextCharFormat f;
     f.setFontFamilies({r.family});
@@ -94,6 +102,9 @@ TEST(Rtf, RoundTripKeepsTextFormattingAndParagraphs) {
       {"alignment and empty paragraphs",
        {{Qt::AlignHCenter, {{"közép"}}}, {Qt::AlignLeft, {}}, {Qt::AlignRight, {{"jobb"}}},
         {Qt::AlignJustify, {{"sorkizárt"}}}, {Qt::AlignLeft, {}}}},
+      {"bullets",
+       {{Qt::AlignLeft, {{"tételek:"}}}, {Qt::AlignLeft | Qt::AlignAbsolute, {{"első"}}},
+        {Qt::AlignLeft | Qt::AlignAbsolute, {{"második", true}}}, {Qt::AlignLeft, {{"vége"}}}}},
   };
   for (const Case& c : cases) {
     QTextDocument doc;
@@ -134,6 +145,20 @@ TEST(Rtf, ReadsWhatARichEditControlWrites) {
             "  [áthúzott] Arial 14pt ---S auto\n"
             "P left\n"
             "  [Times {zárójel} \\ vissza] Times New Roman 12pt ---- auto");
+}
+
+TEST(Rtf, ReadsBulletsOfRichEditAndWordWriters) {
+  QTextDocument doc;
+  ASSERT_TRUE(platform::rtf::readRtf(
+      QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\pard bevezet\\'f5\\par"
+                     "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}"
+                     "\\fi-720\\li720 egy\\par{\\pntext\\f1\\'b7\\tab}kett\\'f5\\par"
+                     "\\pard\\ls1 word\\par\\pard v\\'e9ge\\par}"),
+      &doc));
+  EXPECT_EQ(doc.toPlainText().toStdString(), "bevezető\negy\nkettő\nword\nvége");
+  QStringList bullets;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) bullets << (b.textList() ? "*" : "-");
+  EXPECT_EQ(bullets.join("").toStdString(), "-***-");
 }
 
 TEST(Rtf, SkipsUnknownGroupsBinaryDataAndUnicodeFallbacks) {

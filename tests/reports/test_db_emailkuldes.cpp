@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
-#include "core/emailatadas.h"
+#include "core/mainform.h"
+#include "core/ui/ablaknyitok.h"
 #include "core/mainform_state.h"
 #include "core/memoszerkeszt.h"
 #include "platform/rtf/rtf.h"
@@ -80,14 +82,20 @@ class EmailKuldesAblak : public CegesKapcsolatTest {
 
   EmailKuldesAdatok invoice(const QString& attachment) {
     EmailKuldesAdatok a;
-    a.PartnerAzonosito = 1;
-    a.PartnerCegnev = "Vevő {Kft.}";
-    a.Hely = "Számla küldése";
+    a.PartnerID = 1;
+    a.PartnerNev = "Vevő {Kft.}";
+    a.EmailTipus = "Számla küldése";
     a.Targy = "Számla";
-    a.Melleklet = attachment;
-    a.BizonylatSzam = "A2024/00015";
-    a.FizetendoOsszeg = "12 700 Ft";
+    a.Csatolmanyok = QStringList{attachment};
+    a.Bizonylatszam = "A2024/00015";
+    a.Fizetendo = "12 700 Ft";
     return a;
+  }
+
+  // The main window's e-mail routine as it reaches the window: through the registered opener.
+  static bool send(const EmailKuldesAdatok& a) {
+    return ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kEmailKuldes), nullptr, {QVariant::fromValue(a)})
+        .toBool();
   }
 
   // Runs `step` in the e-mail window once it is shown.
@@ -116,7 +124,7 @@ TEST_F(EmailKuldesAblak, InvoiceMailGoesOutThroughTheOwnClient) {
     w->ComboPrioritas->setCurrentIndex(2);
     w->KuldesBtn->click();
   });
-  ASSERT_TRUE(::EmailKuldes(invoice(attachment)));
+  ASSERT_TRUE(send(invoice(attachment)));
   ASSERT_EQ(SmtpFixture::messages().size(), 1);
   const QJsonObject m = SmtpFixture::messages().first();
   EXPECT_FALSE(m.value("tls").toBool());
@@ -139,12 +147,20 @@ TEST_F(EmailKuldesAblak, InvoiceMailGoesOutThroughTheOwnClient) {
 
 TEST_F(EmailKuldesAblak, TlsAccountGoesOutThroughMailrelay) {
   account("implicit", true, true);
-  const QStringList before = QDir::temp().entryList({"brenvik-mail-*"}, QDir::Dirs);
+  // the job file's folder is made in the temporary folder: one of the test's own
+  QTemporaryDir tmp;
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", tmp.path().toUtf8());
   inWindow([](TEmailKuldesForm* w) {
     w->EditMasolat->setText("masolat@pelda.hu; masik@pelda.hu");
     w->KuldesBtn->click();
   });
-  ASSERT_TRUE(::EmailKuldes(invoice(pdf())));
+  const bool sent = send(invoice(pdf()));
+  if (oldTmp.isEmpty()) qunsetenv("TMPDIR");
+  else qputenv("TMPDIR", oldTmp);
+  ASSERT_TRUE(sent);
+  // no job file (it holds the password) is left behind
+  EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
   ASSERT_EQ(SmtpFixture::messages().size(), 1);
   const QJsonObject m = SmtpFixture::messages().first();
   EXPECT_TRUE(m.value("tls").toBool());
@@ -152,8 +168,6 @@ TEST_F(EmailKuldesAblak, TlsAccountGoesOutThroughMailrelay) {
   EXPECT_EQ(m.value("headers").toObject().value("cc").toString(), "masolat@pelda.hu, masik@pelda.hu");
   EXPECT_EQ(SmtpFixture::attachmentsOf(m).size(), 1);
   EXPECT_TRUE(SmtpFixture::partText(m, "text/html").contains("Kovács Anna"));
-  // no job file (it holds the password) is left behind
-  EXPECT_EQ(QDir::temp().entryList({"brenvik-mail-*"}, QDir::Dirs), before);
 }
 
 TEST_F(EmailKuldesAblak, RefusedSendKeepsTheWindowOpen) {
@@ -262,10 +276,44 @@ TEST_F(EmailKuldesAblak, MacrosAndSignature) {
   EXPECT_FALSE(TEmailKuldesForm::GetNemSikerultUzenet("valaki@pelda.hu").contains("GMAIL"));
 }
 
+TEST_F(EmailKuldesAblak, AttachmentList) {
+  const QString own = pdf();
+  TEmailKuldesForm w;
+  w.Hely = "Általános e-mail küldés";
+  w.ListBox1->addItem(own);
+  w.show();
+  // a click on the list opens its menu; on an empty list it goes straight to the file dialog
+  QTest::mouseClick(w.ListBox1->viewport(), Qt::LeftButton, {}, QPoint(10, 8));
+  QApplication::processEvents();
+  EXPECT_TRUE(w.MellekletMenu->isVisible());
+  w.MellekletMenu->hide();
+  // a single entry goes without a selection; the opener's file is still deleted at closing
+  w.ListBox1->clearSelection();
+  w.MellekletEltavolitas();
+  EXPECT_EQ(w.ListBox1->count(), 0);
+  const QString added = work_->path() + "/sajat.txt";
+  QFile(added).open(QIODevice::WriteOnly);
+  dialogs_->fileName(added);
+  QTest::mouseClick(w.ListBox1->viewport(), Qt::LeftButton, {}, QPoint(10, 8));
+  QApplication::processEvents();
+  ASSERT_EQ(w.ListBox1->count(), 1);
+  EXPECT_EQ(w.ListBox1->item(0)->text(), added);
+  dialogs_->fileName(added);
+  QTest::keyClick(w.ListBox1, Qt::Key_Insert);
+  EXPECT_EQ(w.ListBox1->count(), 2);
+  w.ListBox1->clearSelection();
+  dialogs_->expectMessage("Figyelmeztetés", "eltávolítani kívánt mellékletet");
+  QTest::keyClick(w.ListBox1, Qt::Key_Delete);
+  EXPECT_EQ(w.ListBox1->count(), 2);
+  w.reject();
+  EXPECT_FALSE(QFile::exists(own));
+  EXPECT_TRUE(QFile::exists(added));  // files the user added are not touched
+}
+
 TEST_F(EmailKuldesAblak, SecondWindowIsRefused) {
   TEmailKuldesForm open;
   dialogs_->expectMessage("Figyelmeztetés", "\"E-mail küldés\" ablak a háttérben nyitva van");
-  EXPECT_FALSE(::EmailKuldes(invoice(QString())));
+  EXPECT_FALSE(send(invoice(QString())));
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ class Feladas : public SzamlaTest {
                          {"VEVO_ADOSZAM", "12345678241"}, {"VEVO_EUADOSZAM", "HU 12345678"}});
     s_ = szamla("A2024/00002", d.addDays(1), {{"HIVATKOZASJELZO", "S"}, {"HIVATKOZASISZAM", "A2024/00001"},
                                               {"TIZEDESBEALLITASOK", QStringLiteral("2020")},
+                                              {"KIALLITONEV", QStringLiteral("Жук Kft.")},
+                                              {"ESEDEKESSEG", QDate(1899, 12, 30)},  // "no date" of older data
                                               {"UGYFELNEV", QString(70, QChar('N')) + QStringLiteral("\"")}});
     tetel(s_, QStringLiteral("Árvíztűrő tükörfúrógép"), "ÁKK", -12345.5, 0, {{"NAVCASEID", 7}});
     osszesit(s_);
@@ -138,6 +140,7 @@ TEST_F(Feladas, OwnCsvRecordsInCodePage1250) {
   EXPECT_EQ(tetel[17], QStringLiteral("1000,00"));
   const QStringList storno = sorok[6].split('|');
   EXPECT_EQ(storno[16], QStringLiteral("-12346"));
+  EXPECT_EQ(storno[3], QStringLiteral("??? Kft."));  // letters code page 1250 lacks
   EXPECT_EQ(storno[23], QStringLiteral("S"));
   EXPECT_EQ(sorok[7].split('|')[17], QStringLiteral("-12345,50"));
 }
@@ -170,6 +173,7 @@ TEST_F(Feladas, RlbLinesOfFiftyFiveFields) {
   EXPECT_EQ(a[38], "12345678");
   EXPECT_EQ(a[39], "HU");
   const QStringList s = sorok[2].split(';');
+  EXPECT_EQ(s[3], "  -   -");
   EXPECT_EQ(s[6], QString(60, QChar('N')));  // cut to 60, the quote gone
   EXPECT_EQ(s[7], "0000");
   EXPECT_EQ(s[8], "Ismeretlen");

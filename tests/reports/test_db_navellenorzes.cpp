@@ -258,3 +258,37 @@ TEST_F(NavEllenorzes, EmptyPeriodAndUnwritablePathLeaveNoFile) {
   EXPECT_FALSE(n.SzamlakFeladasaOk());
   EXPECT_FALSE(QFile::exists(n.Utvonal));
 }
+
+TEST_F(NavEllenorzes, RepresentativeVehicleAndMissingIssuerData) {
+  const QDate d(2024, 6, 3);
+  const int r = szamla("2024/00001", d, {{"KIALLITOADATOK", QStringLiteral("123 Kisfalu\r\nFő tér 1.\r\nPénzügyi képviselő:\r\n"
+                                                                          "Képviselő Kft.\r\nAdószám: 22222222-2-42\r\n"
+                                                                          "Cím: 123 Bécs, Ring 1.")}});
+  tetel(r, QStringLiteral("Szolgáltatás"), "27%", 100, 27);
+  const int n = szamla("2024/00002", d, {{"KIALLITOADATOK", QStringLiteral("7621 Pécs\r\nFő utca 1.")}});
+  const QString forgalomba = QDate(2023, 4, 5).toString(RovidDatumFormatum());
+  tetel(n, QStringLiteral("Személygépkocsi"), "27%", 5000000, 27,
+        {{"MEGJEGYZES", QStringLiteral("Első forgalomba helyezés: ") + forgalomba +
+                            QStringLiteral("\nHengerűrtartalom (ccm): 1598\nTeljesítmény (kW): 85\nFutott km: 12000")}});
+  DialogGuard g;
+  TNavEllenorzes e(c());
+  e.ShowEljaras(1, QString());
+  const Fajl f = futtat(e);
+  ASSERT_EQ(f.szamlak.size(), 2);
+  const Elemek& sr = f.szamlak[0];
+  EXPECT_EQ(sr.value("szamlakibocsato/cim/iranyitoszam"), "0000");
+  EXPECT_EQ(sr.value("kepviselo/nev"), QStringLiteral("Képviselő Kft."));
+  EXPECT_EQ(sr.value("kepviselo/adoszam"), "22222222-2-42");
+  EXPECT_EQ(sr.value("kepviselo/cim/iranyitoszam"), "123");  // kept for the representative
+  EXPECT_EQ(sr.value("kepviselo/cim/telepules"), QStringLiteral("Bécs"));
+  EXPECT_EQ(sr.value("kepviselo/cim/kozterulet_neve"), QStringLiteral("Ring"));
+  EXPECT_EQ(sr.value("kepviselo/cim/hazszam"), "1");
+  const Elemek& sn = f.szamlak[1];
+  EXPECT_EQ(sn.value("szamlakibocsato/adoszam"), "00000000");
+  EXPECT_FALSE(sn.contains("kepviselo/nev"));
+  EXPECT_EQ(sn.value("termek_szolgaltatas_tetelek/kozl_eszk_inf/foldikozl/hengerur"), "1598.00");
+  EXPECT_EQ(sn.value("termek_szolgaltatas_tetelek/kozl_eszk_inf/foldikozl/teljesitmeny"), "85.00");
+  EXPECT_EQ(sn.value("termek_szolgaltatas_tetelek/kozl_eszk_inf/foldikozl/futottkm"), "12000.00");
+  EXPECT_EQ(sn.value("termek_szolgaltatas_tetelek/kozl_eszk_inf/foldikozl/forgba_datum"),
+            ISODatum(QDate::fromString(forgalomba, RovidDatumFormatum())));
+}

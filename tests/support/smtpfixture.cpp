@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include "platform/process/helperprotocol.h"
+#include "tests/support/serverprocess.h"
 #include "tests/support/testcerts.h"
 
 namespace testsupport {
@@ -14,8 +15,7 @@ namespace {
 
 struct Suite {
   std::unique_ptr<QTemporaryDir> dir;
-  std::unique_ptr<QProcess> server;
-  QJsonObject ports;
+  ServerProcess server;
 };
 Suite& suite() {
   static Suite s;
@@ -37,41 +37,18 @@ QString SmtpFixture::setupError_;
 
 void SmtpFixture::SetUpTestSuite() {
   Suite& s = suite();
-  if (s.server) return;
+  if (s.server.running()) return;
   s.dir = std::make_unique<QTemporaryDir>();
   setupError_ = makeTestCertificates(s.dir->path());
   if (!setupError_.isEmpty()) return;
-  s.server = std::make_unique<QProcess>();
-  s.server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // aiosmtpd is a Debian package: the system's interpreter has it.
-  const QString python = QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
-                                                                : QStringLiteral("python3");
-  s.server->start(python, {qEnvironmentVariable("BRENVIK_SOURCE_DIR") + "/tests/support/smtpserver.py", "--dir",
-                           s.dir->path()});
-  if (!s.server->waitForStarted(10000)) {
-    setupError_ = "smtpserver.py did not start: " + s.server->errorString();
-    return;
-  }
-  while (!s.server->canReadLine() && s.server->waitForReadyRead(10000)) {
-  }
-  s.ports = QJsonDocument::fromJson(s.server->readLine()).object();
-  if (s.ports.isEmpty()) {
-    setupError_ = QStringLiteral("smtpserver.py gave no ports");
-    return;
-  }
+  setupError_ = s.server.start(qEnvironmentVariable("BRENVIK_SOURCE_DIR") + "/tests/support/smtpserver.py", s.dir->path());
+  if (!setupError_.isEmpty()) return;
   qputenv(platform::kHelperTestCaFileEnv, (s.dir->path() + "/ca.pem").toUtf8());
 }
 
 void SmtpFixture::TearDownTestSuite() {
   Suite& s = suite();
-  if (s.server) {
-    s.server->closeWriteChannel();
-    if (!s.server->waitForFinished(3000)) {
-      s.server->kill();
-      s.server->waitForFinished(3000);
-    }
-    s.server.reset();
-  }
+  s.server.stop();
   s.dir.reset();
 }
 
@@ -94,7 +71,7 @@ void SmtpFixture::TearDown() {
   env_.reset();
 }
 
-int SmtpFixture::port(const QString& listener) { return suite().ports.value(listener).toInt(); }
+int SmtpFixture::port(const QString& listener) { return suite().server.port(listener); }
 
 QList<QJsonObject> SmtpFixture::messages() { return jsonLines(QStringLiteral("messages.jsonl")); }
 QList<QJsonObject> SmtpFixture::authAttempts() { return jsonLines(QStringLiteral("auth.jsonl")); }

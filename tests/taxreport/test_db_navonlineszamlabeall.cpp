@@ -7,6 +7,7 @@
 #include "core/dmunit.h"
 #include "taxreport/ui/navonlineszamlabeall.h"
 #include "tests/taxreport/navfake.h"
+#include "core/dmunit.h"
 
 namespace navteszt {
 namespace {

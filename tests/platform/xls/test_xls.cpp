@@ -8,7 +8,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include "platform/xls/compoundfile.h"
 #include "platform/xls/reader.h"
@@ -34,6 +36,7 @@ Workbook sample() {
   ws.setColumnNumberFormat("D", QStringLiteral("yyyy.mm.dd."));
   ws.setColumnAlignment("D", Igazitas::Kozepre);
   ws.setColumnAlignment("B", Igazitas::Jobbra);
+  ws.setColumnNumberFormat("B", QStringLiteral("#,##0.00 [$Ft]"));
   ws.setText("A2", kAccents);
   ws.setNumber("B2", 1234.5);
   ws.setNumber("C2", 0.1);
@@ -99,6 +102,9 @@ TEST(XlsWriter, RefusesWhatTheFormatCannotHold) {
   Worksheet& ws = wb.sheet();
   EXPECT_FALSE(ws.setText("A65537", QStringLiteral("x")));
   EXPECT_FALSE(ws.setNumber("IW1", 1));
+  EXPECT_FALSE(ws.setText(65536, 0, QStringLiteral("x")));
+  EXPECT_FALSE(ws.setNumber(0, 256, 1));
+  EXPECT_FALSE(ws.setDate(-1, 0, QDate(2024, 1, 1)));
   QString error;
   EXPECT_FALSE(ws.setFormula("A1", QStringLiteral("=AVERAGE(B1:B2)"), &error));
   EXPECT_FALSE(error.isEmpty());
@@ -160,6 +166,7 @@ TEST(XlsWriter, XlrdReadsValuesFontsAlignmentAndWidths) {
   EXPECT_FALSE(cell("A2")["bold"].toBool());
   EXPECT_EQ(cell("B2")["type"].toInt(), 2);
   EXPECT_EQ(cell("B2")["align"].toInt(), 3);  // right
+  EXPECT_EQ(cell("B2")["format"].toString(), QStringLiteral("#,##0.00 [$Ft]"));
   EXPECT_EQ(cell("D2")["type"].toInt(), 3);
   EXPECT_DOUBLE_EQ(cell("D2")["value"].toDouble(), 45356);
   EXPECT_EQ(cell("D2")["format"].toString(), QStringLiteral("yyyy.mm.dd."));
@@ -235,6 +242,68 @@ TEST(XlsReader, RefusesWhatIsNoWorkbook) {
   EXPECT_FALSE(r.open(dir.filePath(QStringLiteral("hianyzik.xls")), &error));
   EXPECT_FALSE(r.isOpen());
   EXPECT_FALSE(compoundStream(QByteArray("rövid"), QStringLiteral("Workbook")));
+}
+
+namespace {
+
+QByteArray rekord(int tipus, const QByteArray& adat) {
+  QByteArray b;
+  b.append(char(tipus & 0xFF)).append(char(tipus >> 8)).append(char(adat.size() & 0xFF)).append(char(adat.size() >> 8));
+  return b + adat;
+}
+QByteArray le16(int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
+QByteArray le32(quint32 v) { return le16(int(v & 0xFFFF)) + le16(int(v >> 16)); }
+
+// A small workbook of the older BIFF5 kind ("Book" stream, 8-bit texts in code page 1250) as
+// older programs saved them: a text, a number shown as percent, a Boolean.
+QByteArray biff5Munkafuzet() {
+  auto bof = [](int tipus) { return rekord(0x0809, le16(0x0500) + le16(tipus) + le16(0x0DBB) + le16(0x07CC)); };
+  QByteArray g = bof(0x0005);
+  g += rekord(0x0042, le16(1250));
+  g += rekord(0x0031, le16(200) + le16(0) + le16(0x7FFF) + le16(400) + le16(0) + QByteArray(4, '\0') +
+                          QByteArray(1, 5) + QByteArray("Arial"));
+  g += rekord(0x041E, le16(164) + QByteArray(1, 4) + QByteArray("0.0%"));
+  QByteArray xf = le16(0) + le16(0) + le16(0xFFF5) + QByteArray(10, '\0');
+  for (int i = 0; i < 15; ++i) g += rekord(0x00E0, xf);
+  g += rekord(0x00E0, le16(0) + le16(0) + le16(0x0001) + QByteArray(10, '\0'));    // 15: general
+  g += rekord(0x00E0, le16(0) + le16(164) + le16(0x0001) + QByteArray(10, '\0'));  // 16: percent
+  const QByteArray nev = QStringEncoder("windows-1250").encode(QStringLiteral("Munka1"));
+  const qsizetype poz = g.size() + 4;
+  g += rekord(0x0085, le32(0) + QByteArray(2, '\0') + QByteArray(1, char(nev.size())) + nev);
+  g += rekord(0x000A, {});
+  const QByteArray szoveg = QStringEncoder("windows-1250").encode(QStringLiteral("Tűzoltó őrs"));
+  QByteArray lap = bof(0x0010);
+  lap += rekord(0x0200, le16(0) + le16(2) + le16(0) + le16(2) + le16(0));
+  lap += rekord(0x0204, le16(0) + le16(0) + le16(15) + le16(int(szoveg.size())) + szoveg);
+  QByteArray szam = le16(0) + le16(1) + le16(16);
+  char d[8];
+  qToLittleEndian(0.15, d);
+  lap += rekord(0x0203, szam + QByteArray(d, 8));
+  lap += rekord(0x0205, le16(1) + le16(0) + le16(15) + QByteArray(1, 1) + QByteArray(1, 0));
+  lap += rekord(0x000A, {});
+  const QByteArray pozicio = le32(quint32(g.size()));
+  g.replace(poz, 4, pozicio);
+  return g + lap;
+}
+
+}  // namespace
+
+TEST(XlsReader, ReadsOlderWorkbooksWithFormatsAndBooleans) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath(QStringLiteral("regi.xls")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(compoundFile(QStringLiteral("Book"), biff5Munkafuzet()));
+  f.close();
+  WorkbookReader r;
+  QString error;
+  ASSERT_TRUE(r.open(f.fileName(), &error)) << error.toStdString();
+  EXPECT_EQ(r.sheetName(0), QStringLiteral("Munka1"));
+  EXPECT_EQ(r.cell("A1").value.toString(), QStringLiteral("Tűzoltó őrs"));
+  EXPECT_EQ(r.cell("A1").numberFormat, QStringLiteral("General"));
+  EXPECT_DOUBLE_EQ(r.cell("B1").value.toDouble(), 0.15);
+  EXPECT_EQ(r.cell("B1").numberFormat, QStringLiteral("0.0%"));
+  EXPECT_EQ(r.cell("A2").type, CellValue::Type::Boolean);
+  EXPECT_TRUE(r.cell("A2").value.toBool());
 }
 
 TEST(XlsWriter, LibreOfficeOpensIt) {
