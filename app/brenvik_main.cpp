@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "core/ablakregisztracio.h"
+#include "core/alkalmazas.h"
 #include "core/dmunit.h"
 #include "core/keptar.h"
 #include "core/mainform.h"
@@ -15,7 +16,7 @@
 #include "taxreport/ui/ablakok.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  TAlkalmazas app(argc, argv);
   QApplication::setWindowIcon(KepTar().Ikon(QStringLiteral("Ikon")));
   auto* splash = new TSplashForm();
   splash->show();
