@@ -30,7 +30,7 @@ TTermeknyilvForm::TTermeknyilvForm(TTermekSzuresForm* szuro, QWidget* parent)
   Cim(QStringLiteral("Szolgáltatás- és cikktörzs"));
   FejlecKep(QStringLiteral("BigTermekek"));
   SugoTemakor(QStringLiteral("termeknyilvantartas.htm"));
-  QList<RegisterGrid::Oszlop> o{{QStringLiteral("ID"), QStringLiteral("Sorszám"), 7},
+  QList<RegisterGrid::Oszlop> o{{QStringLiteral("ID"), QStringLiteral("Sorszám"), 8},
                                 {QStringLiteral("MEGNEVEZES"), QStringLiteral("Megnevezés"), 34}};
   if (BeallitasOlvas(QStringLiteral("Termékkód rögzítése"), QStringLiteral("0")) == QLatin1String("1"))
     o << RegisterGrid::Oszlop{QStringLiteral("TERMEKKOD"), QStringLiteral("Termékkód"), 12};
@@ -45,13 +45,13 @@ TTermeknyilvForm::TTermeknyilvForm(TTermekSzuresForm* szuro, QWidget* parent)
   MezoFajtaja(QStringLiteral("NETTOAR"), MezoFajta::Penz);
   MezoFajtaja(QStringLiteral("BRUTTOAR"), MezoFajta::Penz);
 
-  UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új tétel [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
+  UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új [Ins]"), QKeySequence(Qt::Key_Insert));
   ModositBtn = Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Alt+D]"), QKeySequence(Qt::ALT | Qt::Key_D),
                     QStringLiteral("Modosit"));
-  MasolBtn = Gomb(QStringLiteral("MasolBtn"), QStringLiteral("Másolás [Ctrl+Ins]"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  MasolBtn = Gomb(QStringLiteral("MasolBtn"), QStringLiteral("Másol [Ctrl+Ins]"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
   TorolBtn = Gomb(QStringLiteral("TorolBtn"), QStringLiteral("Törlés [Ctrl+Del]"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                   QStringLiteral("Torol"));
-  SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4), QStringLiteral("Szures"));
+  SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4));
   EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12));
   EgyebMenu = new QMenu(QStringLiteral("Egyéb funkciók:"), this);
   EgyebMenu->addAction(QStringLiteral("ÁFA kulcs csoportos módosítása"), this, &TTermeknyilvForm::AfaCsopModActExecute);
