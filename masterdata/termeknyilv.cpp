@@ -1,5 +1,7 @@
 #include "masterdata/termeknyilv.h"
 
+#include <QShortcut>
+
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
@@ -7,6 +9,8 @@
 #include "core/registry.h"
 #include "core/sqlhelpers.h"
 #include "masterdata/afacsopmod.h"
+#include "masterdata/termeknyomt.h"
+#include "platform/report/report.h"
 #include "masterdata/termekszerk.h"
 
 namespace {
@@ -48,20 +52,24 @@ TTermeknyilvForm::TTermeknyilvForm(TTermekSzuresForm* szuro, QWidget* parent)
   UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új [Ins]"), QKeySequence(Qt::Key_Insert));
   ModositBtn = Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Alt+D]"), QKeySequence(Qt::ALT | Qt::Key_D),
                     QStringLiteral("Modosit"));
-  MasolBtn = Gomb(QStringLiteral("MasolBtn"), QStringLiteral("Másol [Ctrl+Ins]"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
   TorolBtn = Gomb(QStringLiteral("TorolBtn"), QStringLiteral("Törlés [Ctrl+Del]"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                   QStringLiteral("Torol"));
   SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4));
+  NyomtatBtn = Gomb(QStringLiteral("NyomtatBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9));
   EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12));
   EgyebMenu = new QMenu(QStringLiteral("Egyéb funkciók:"), this);
+  // Copying lives in the menu (the bar would not fit the small screen); Ctrl+Ins still copies.
+  EgyebMenu->addAction(QStringLiteral("Másolás [Ctrl+Ins]"), this, &TTermeknyilvForm::MasolasActExecute);
+  auto* masol = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert), this);
+  connect(masol, &QShortcut::activated, this, &TTermeknyilvForm::MasolasActExecute);
   EgyebMenu->addAction(QStringLiteral("ÁFA kulcs csoportos módosítása"), this, &TTermeknyilvForm::AfaCsopModActExecute);
   VisszaaktivalasAct =
       EgyebMenu->addAction(QStringLiteral("Rejtett állapot visszavonása"), this, &TTermeknyilvForm::VisszaaktivalasActExecute);
   connect(UjBtn, &QPushButton::clicked, this, &TTermeknyilvForm::UjTetelActExecute);
   connect(ModositBtn, &QPushButton::clicked, this, &TTermeknyilvForm::ModositasActExecute);
-  connect(MasolBtn, &QPushButton::clicked, this, &TTermeknyilvForm::MasolasActExecute);
   connect(TorolBtn, &QPushButton::clicked, this, &TTermeknyilvForm::TorlesActExecute);
   connect(SzuresBtn, &QPushButton::clicked, this, &TTermeknyilvForm::SzuresActExecute);
+  connect(NyomtatBtn, &QPushButton::clicked, this, &TTermeknyilvForm::NyomtatasActExecute);
   connect(EgyebBtn, &QPushButton::clicked, this, [this] {
     VisszaaktivalasAct->setEnabled(wwDBGrid1->AktualisErtek(QStringLiteral("TOROLT")).toString() == QLatin1String("T"));
     EgyebMenu->popup(EgyebBtn->mapToGlobal(QPoint(0, EgyebBtn->height())));
@@ -225,6 +233,21 @@ void TTermeknyilvForm::AfaCsopModActExecute() {
   EmlekezettSor = 0;
   Frissites();
   wwDBGrid1->setFocus();
+}
+
+void TTermeknyilvForm::NyomtatasActExecute() {
+  if (SorokSzama() == 0) return;
+  // The rows in the list's order; the sort field is one of the list's own columns.
+  const QString mezo = wwDBGrid1->MezoOszlop(RendezoMezo) >= 0 ? RendezoMezo : QStringLiteral("MEGNEVEZES");
+  auto q = Kapcsolat().select(QStringLiteral("select * from ") + kTabla + QStringLiteral(" order by ") + mezo +
+                              (Irany == QLatin1String("DESC") ? QStringLiteral(" desc") : QString()) + QStringLiteral(", id"));
+  if (!q) return;
+  ListaNyomtatasForras f;
+  f.adatok = report::TableData::fromQuery(*q);
+  f.sorokSzama = f.adatok->rowCount();
+  f.szurt = SzuresAktiv || !SzuresLeiras.isEmpty();
+  f.szuroLeiras = SzuresLeiras;
+  ListaNyomtatasMegnyitas(std::make_unique<TTermeknyomtForm>(std::move(f), this));
 }
 
 void TermeknyilvantartasNyitas(QWidget* szulo, const QString& mod, const QString& feltetel) {

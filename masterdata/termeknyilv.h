@@ -39,12 +39,13 @@ class TTermeknyilvForm : public TListaAblak {
   void AfaCsopModActExecute();
   void VisszaaktivalasActExecute();
   void KivalasztasActExecute();
+  void NyomtatasActExecute();
 
   QPushButton* UjBtn;
   QPushButton* ModositBtn;
-  QPushButton* MasolBtn;
   QPushButton* TorolBtn;
   QPushButton* SzuresBtn;
+  QPushButton* NyomtatBtn;
   QPushButton* EgyebBtn;
   QPushButton* KivalasztBtn = nullptr;
   QMenu* EgyebMenu;

@@ -97,8 +97,14 @@ void TListaNyomtatasForm::FormShow() {
   RendbenBtn->setFocus();
 }
 
+void TListaNyomtatasForm::Tajolas(report::Orientation o) {
+  tag_.tajolas = o;
+  RiportEpites();
+}
+
 void TListaNyomtatasForm::RiportEpites() {
   report::Report& r = ppReport2;
+  r.bands.clear();
   r.documentName = tag_.riportCim;
   r.setup = report::PageSetup();
   r.setup.setOrientation(tag_.tajolas);

@@ -111,6 +111,10 @@ class TListaNyomtatasForm : public TAblak {
   report::Report ppReport2;
   int SorSzamlalo = 0;
 
+ protected:
+  // A member with two layouts rebuilds the report in the other orientation (its columns follow).
+  void Tajolas(report::Orientation o);
+
  private:
   void RiportEpites();
   struct Opcio_ {
