@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "certificates/ablakok.h"
 #include "core/ablakregisztracio.h"
 #include "core/dmunit.h"
 #include "core/keptar.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   // Every subsystem registers its window openers before the main window binds its entries.
   CoreAblakokRegisztralasa();
   ReportsAblakokRegisztralasa();
+  CertificatesAblakokRegisztralasa();
   TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
   TaxreportAblakokRegisztralasa([&nav] { return nav; });
   auto* foablak = new TMainForm();
