@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "certificates/ablakok.h"
 #include "core/ablakregisztracio.h"
 #include "core/alkalmazas.h"
 #include "core/dmunit.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   CoreAblakokRegisztralasa();
   ReportsAblakokRegisztralasa();
   TermekAblakokRegisztralasa();
+  CertificatesAblakokRegisztralasa();
   TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
   TaxreportAblakokRegisztralasa([&nav] { return nav; });
   auto* foablak = new TMainForm();
