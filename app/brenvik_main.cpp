@@ -9,6 +9,8 @@
 #include "core/keptar.h"
 #include "core/mainform.h"
 #include "core/splash.h"
+#include "invoicing/ablakok.h"
+#include "invoicing/szamlakiallit.h"
 #include "reports/ablakok.h"
 #include "taxreport/navonlineszamla.h"
 #include "taxreport/ui/ablakok.h"
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   // Every subsystem registers its window openers before the main window binds its entries.
   CoreAblakokRegisztralasa();
   ReportsAblakokRegisztralasa();
+  InvoicingAblakokRegisztralasa();
   TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
   TaxreportAblakokRegisztralasa([&nav] { return nav; });
   auto* foablak = new TMainForm();
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
   foablak->NavKilepes.NavlogSzerintUzemszunet = [nav] { return nav->NavlogSzerintUzemszunet(QString()); };
   foablak->NavKilepes.NAVSTATUSLekerdezesFrissites = [nav](bool kenyszer) { nav->NAVSTATUSLekerdezesFrissites(0, false, kenyszer); };
   foablak->NavKilepes.SzamlaFeladas = [nav] { nav->SzamlaFeladas(0, true); };
+  SzamlaKiallitasKulsoHivasok().Feladas = [nav](int id) { nav->SzamlaFeladas(id, false); };
   nav->UzemszunetPanel = [ablak = QPointer<TMainForm>(foablak)](bool lathato) {
     if (ablak) ablak->UzemszunetMutatas(lathato);
   };
