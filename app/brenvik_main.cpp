@@ -13,6 +13,8 @@
 #include "core/splash.h"
 #include "masterdata/termekablakok.h"
 #include "invoicing/szamlanyomt.h"
+#include "invoicing/ablakok.h"
+#include "invoicing/szamlakiallit.h"
 #include "reports/ablakok.h"
 #include "taxreport/navonlineszamla.h"
 #include "taxreport/ui/ablakok.h"
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
   ReportsAblakokRegisztralasa();
   TermekAblakokRegisztralasa();
   CertificatesAblakokRegisztralasa();
+  InvoicingAblakokRegisztralasa();
   TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
   TaxreportAblakokRegisztralasa([&nav] { return nav; });
   auto* foablak = new TMainForm();
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
   foablak->NavKilepes.NavlogSzerintUzemszunet = [nav] { return nav->NavlogSzerintUzemszunet(QString()); };
   foablak->NavKilepes.NAVSTATUSLekerdezesFrissites = [nav](bool kenyszer) { nav->NAVSTATUSLekerdezesFrissites(0, false, kenyszer); };
   foablak->NavKilepes.SzamlaFeladas = [nav] { nav->SzamlaFeladas(0, true); };
+  SzamlaKiallitasKulsoHivasok().Feladas = [nav](int id) { nav->SzamlaFeladas(id, false); };
   nav->UzemszunetPanel = [ablak = QPointer<TMainForm>(foablak)](bool lathato) {
     if (ablak) ablak->UzemszunetMutatas(lathato);
   };
