@@ -208,14 +208,15 @@ TSzamlaSzuresForm::TSzamlaSzuresForm(QWidget* parent) : TAblak(QStringLiteral("S
   g1->addWidget(new QLabel(QStringLiteral("Számla alsó megjegyzés:")), s, 0);
   g1->addWidget(AlsoMegjMod, s, 1);
   g1->addWidget(EditAlsoMegj, s++, 2);
-  g1->addWidget(csoport(lap1, QStringLiteral("Fizmod"), QStringLiteral("Fizetési mód"), ListFizmod), s++, 0, 1, 3);
-  g1->setRowStretch(s - 1, 1);
+  g1->setRowStretch(s, 1);
+  g1->setVerticalSpacing(4);
   g1->setColumnStretch(2, 1);
 
   auto* jobb = new QGridLayout;
   h1->addLayout(jobb, 2);
   auto* gJelleg = new QGroupBox(QStringLiteral("Számla jellege szerint"), lap1);
   auto* lj = new QGridLayout(gJelleg);
+  lj->setVerticalSpacing(2);
   CBNormal = doboz(gJelleg, QStringLiteral("CBNormal"), QStringLiteral("Normál"));
   CBStorno = doboz(gJelleg, QStringLiteral("CBStorno"), QStringLiteral("Érvénytelenítő"));
   CBHelyesbito = doboz(gJelleg, QStringLiteral("CBHelyesbito"), QStringLiteral("Módosító"));
@@ -233,6 +234,7 @@ TSzamlaSzuresForm::TSzamlaSzuresForm(QWidget* parent) : TAblak(QStringLiteral("S
   jobb->addWidget(gJelleg, 0, 0, 1, 2);
   auto* gKiegy = new QGroupBox(QStringLiteral("Kiegyenlítés szerint"), lap1);
   auto* lk = new QGridLayout(gKiegy);
+  lk->setVerticalSpacing(2);
   CBKiegyenlitett = doboz(gKiegy, QStringLiteral("CBKiegyenlitett"), QStringLiteral("Kiegyenlített"));
   CBKeskiegyenlitett =
       doboz(gKiegy, QStringLiteral("CBKeskiegyenlitett"), QStringLiteral("Késedelmesen kiegyenlített"));
@@ -258,7 +260,8 @@ TSzamlaSzuresForm::TSzamlaSzuresForm(QWidget* parent) : TAblak(QStringLiteral("S
                                          QStringLiteral("Minden számla")}));
   jobb->addWidget(gKikuld, 2, 1);
   GroupNav = csoport(lap1, QStringLiteral("Nav"), QStringLiteral("NAV állapot"), ListNav);
-  jobb->addWidget(GroupNav, 3, 0, 1, 2);
+  jobb->addWidget(csoport(lap1, QStringLiteral("Fizmod"), QStringLiteral("Fizetési mód"), ListFizmod), 3, 0);
+  jobb->addWidget(GroupNav, 3, 1);
   jobb->setRowStretch(3, 1);
   PageControl1->addTab(lap1, QStringLiteral("&Számla szerint [ Alt+S ]"));
 
