@@ -35,6 +35,7 @@ TGrafikonKimutNyomtForm::TGrafikonKimutNyomtForm(TGrafikonKimutForm* grafikon)
   auto* urlap = new QFormLayout;
   NyomtatoCombo = new QComboBox(Tartalom());
   TalcaCombo = new QComboBox(Tartalom());
+  for (QComboBox* c : {NyomtatoCombo, TalcaCombo}) c->setMinimumWidth(190);
   Peldanyszam = Szam(Tartalom(), 0, 999);
   // Typing allows 0 to 99; the margins' arrows stop at 1 and 50 in the original, a spin box
   // has one range: 0 to 99 keeps every typed value.
@@ -162,7 +163,7 @@ void TGrafikonKimutNyomtForm::ViewerFrissites() {
   kep->stretchImage = true;
   kep->centerImage = Kozepre->isChecked();
   doc_ = Riport.layout();
-  const QImage oldal = report::pageImage(doc_, 0, 30);
+  const QImage oldal = report::pageImage(doc_, 0, 60);
   Elonezet->setPixmap(QPixmap::fromImage(oldal.scaled(Elonezet->size() - QSize(10, 10), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 

@@ -122,7 +122,6 @@ TEST_F(GrafikonAblak, PrintoutIsOneLandscapePageWithThePicture) {
   QFile f(pdf);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.read(4) == "%PDF");
-  if (qEnvironmentVariableIsSet("GRAFIKON_KEP")) w.grab().save(qEnvironmentVariable("GRAFIKON_KEP"));
   w.reject();
 }
 
