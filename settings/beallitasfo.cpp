@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "core/common.h"
@@ -128,7 +127,10 @@ struct TBeallitasFoForm::Kotes {
 };
 
 TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("BeallitasFoForm"), parent) {
-  lapok_ = new QStackedWidget(Tartalom());
+  // The panels share one place; only the visible one counts for the window's size.
+  lapok_ = new QWidget(Tartalom());
+  auto* lapokLayout = new QVBoxLayout(lapok_);
+  lapokLayout->setContentsMargins(0, 0, 0, 0);
   TartalomLayout()->addWidget(lapok_);
 
   // ---- main panel
@@ -158,7 +160,7 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     l->addLayout(sor);
     l->addWidget(new QLabel(QStringLiteral("A beállítások érvénybe lépéséhez nincs szükség a program újraindítására!"), fo));
   }
-  lapok_->addWidget(fo);
+  lapokLayout->addWidget(fo);
 
   // ---- company data
   auto* cim = new QWidget(lapok_);
@@ -233,7 +235,7 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     g->addWidget(csoport(cim, QStringLiteral("Egyéb céges adatokra vonatkozó beállítások"), el), 1, 1);
     cim->setMinimumWidth(900);
   }
-  lapok_->addWidget(cim);
+  lapokLayout->addWidget(cim);
 
   // ---- general
   auto* alt = new QWidget(lapok_);
@@ -283,7 +285,7 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     g->addWidget(csoport(alt, QStringLiteral("Szolgáltatás/cikk nyilvántartás"), sf), 0, 1);
     g->addWidget(csoport(alt, QStringLiteral("Teljesítési igazolás beállításai"), gf), 1, 1);
   }
-  lapok_->addWidget(alt);
+  lapokLayout->addWidget(alt);
 
   // ---- invoicing
   auto* szl = new QWidget(lapok_);
@@ -366,8 +368,14 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     for (QCheckBox* c : {CBEsedekessegEllenor, CBTeljesites15, CBVisszajaro, CBFolyamatosSzamlaTetel, CBKpforgalom, CBVevoKintlevoseg})
       gl->addWidget(c);
     GepiGroup = csoport(szl, QStringLiteral("Gépre vonatkozó (egyéni) beállítások"), gl);
+    for (QWidget* w : {static_cast<QWidget*>(EditAlairas1), static_cast<QWidget*>(EditAlairas2)}) w->setMaximumWidth(200);
+    for (QComboBox* c : {ComboSzamlazasiMod, ComboTeljesitesAlap, ComboEmailKuldesFormatum, CBSzamlaEarCombo}) {
+      c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      c->setMinimumContentsLength(c == CBSzamlaEarCombo ? 20 : 14);
+    }
     auto* g = new QGridLayout(szl);
-    g->setVerticalSpacing(2);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setSpacing(4);
     for (QLayout* l : {static_cast<QLayout*>(sf), static_cast<QLayout*>(nf), static_cast<QLayout*>(gl)}) l->setSpacing(2);
     g->addWidget(SzamlazasGroup, 0, 0);
     g->addWidget(SzamlaNyomtGroup, 0, 1);
@@ -380,7 +388,7 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     });
     connect(LogoTorlesBtn, &QPushButton::clicked, this, [this] { LogoTorles(); });
   }
-  lapok_->addWidget(szl);
+  lapokLayout->addWidget(szl);
 
   // ---- handling
   auto* kez = new QWidget(lapok_);
@@ -426,6 +434,7 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     EditAutMentesHelye->setReadOnly(true);
     auto* mappaBtn = new QPushButton(QStringLiteral("..."), kez);
     mappaBtn->setObjectName(QStringLiteral("AutMentesHelyeBtn"));
+    mappaBtn->setFixedWidth(32);
     connect(mappaBtn, &QPushButton::clicked, this, [this] {
       Informacio(QStringLiteral("A hely megváltoztatásához a megnyíló ablakban jelölje ki az automatikus mentések új helyét, "
                                 "majd kattintson a Megnyitás gombra!"));
@@ -455,7 +464,7 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     l->addWidget(csoport(kez, QStringLiteral("Egyéb"), eg));
     l->addWidget(csoport(kez, QStringLiteral("Felajánlások"), ff));
   }
-  lapok_->addWidget(kez);
+  lapokLayout->addWidget(kez);
 
   // ---- printing
   auto* ny = new QWidget(lapok_);
@@ -500,7 +509,7 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     l->addWidget(csoport(ny, QStringLiteral("Nyomtató- és tálca beállítások"), nf));
     l->addWidget(csoport(ny, QStringLiteral("Margó beállítások"), mf));
   }
-  lapok_->addWidget(ny);
+  lapokLayout->addWidget(ny);
 
   // ---- colours
   auto* szn = new QWidget(lapok_);
@@ -531,7 +540,13 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     sor->addWidget(csoport(szn, QStringLiteral("Egyéb beállítások"), ef), 0, Qt::AlignTop);
     l->addLayout(sor);
   }
-  lapok_->addWidget(szn);
+  lapokLayout->addWidget(szn);
+
+  // A compact layout, so that the fullest panel fits the smallest screen.
+  for (QLayout* l : lapok_->findChildren<QLayout*>()) {
+    l->setSpacing(3);
+    if (qobject_cast<QGroupBox*>(l->parentWidget())) l->setContentsMargins(6, 2, 6, 4);
+  }
 
   NavBtn = Gomb(QStringLiteral("NavBtn"), QStringLiteral("&NAV bekötés [Alt+N]"), QKeySequence(), QStringLiteral("NAV"));
   MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Mentés [F10]"), QKeySequence(Qt::Key_F10), QStringLiteral("Rendben"));
@@ -592,10 +607,10 @@ void TBeallitasFoForm::PanelMegjelenit(Panel p) {
                                       "beallitasok_szamlazas.htm", "beallitasok_kezeles.htm",   "beallitasok_nyomtato.htm",
                                       "beallitasok_szinek.htm"};
   panel_ = p;
-  lapok_->setCurrentIndex(int(p));
-  for (int i = 0; i < lapok_->count(); ++i)
-    lapok_->widget(i)->setSizePolicy(i == int(p) ? QSizePolicy::Preferred : QSizePolicy::Ignored,
-                                     i == int(p) ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+  QLayout* l = lapok_->layout();
+  for (int i = 0; i < l->count(); ++i)
+    if (i != int(p)) l->itemAt(i)->widget()->hide();
+  l->itemAt(int(p))->widget()->show();
   SugoTemakor(QString::fromLatin1(sugok[int(p)]));
   const bool fo = p == FoPanel;
   MentesBtn->setVisible(!fo);
@@ -798,7 +813,7 @@ bool kategoria(TBeallitasFoForm& f, TBeallitasFoForm::Panel p, const QString& jo
 // ---- company data ---------------------------------------------------------------------------
 
 void TBeallitasFoForm::CegesBeallBtnClick() {
-  if (!kategoria(*this, CimadatokPanel, QStringLiteral("BEALLIT_CEGESCIMADATOK"), CegesBeallBtn->text(), "BigCegesAdatok")) return;
+  if (!kategoria(*this, CimadatokPanel, QStringLiteral("BEALLIT_CEGESCIMADATOK"), CegesBeallBtn->text(), "BigCimAdatok")) return;
   CimadatokBetoltes();
   EditCegOrszag->setFocus();
 }
@@ -891,7 +906,7 @@ void TBeallitasFoForm::SzamlazasBeallBtnClick() {
   const TMainFormState& m = Munkamenet();
   const bool szamlazas = JogosultsagFelhasznalora(QStringLiteral("BEALLIT_SZAMLAZAS"), m.AktualisCegID, m.FelhasznaloID, true);
   if (!szamlazas && !Jogosultsag(QStringLiteral("BEALLIT_KEZELES"))) return;
-  kategoria(*this, SzamlazasPanel, QString(), SzamlazasBeallBtn->text(), "BigSzamlazas");
+  kategoria(*this, SzamlazasPanel, QString(), SzamlazasBeallBtn->text(), "BigSzamlaSet");
   SzamlazasBetoltes();
   const bool kezeles = JogosultsagFelhasznalora(QStringLiteral("BEALLIT_KEZELES"), m.AktualisCegID, m.FelhasznaloID, true);
   for (QGroupBox* g : {SzamlazasGroup, SzamlaNyomtGroup, LogoGroup}) g->setEnabled(szamlazas);
@@ -989,7 +1004,7 @@ bool TBeallitasFoForm::SzamlazasMentes() {
 // ---- general --------------------------------------------------------------------------------
 
 void TBeallitasFoForm::AltBeallBtnClick() {
-  if (!kategoria(*this, AltBeallPanel, QStringLiteral("BEALLIT_ALTALANOS"), AltBeallBtn->text(), "BigAltalanos")) return;
+  if (!kategoria(*this, AltBeallPanel, QStringLiteral("BEALLIT_ALTALANOS"), AltBeallBtn->text(), "BigAltBeall")) return;
   AltBeallBetoltes();
   EditMennyiTizedes->setFocus();
 }
@@ -1112,7 +1127,7 @@ bool TBeallitasFoForm::KezelesMentes() {
 // ---- printing -------------------------------------------------------------------------------
 
 void TBeallitasFoForm::NyomtBeallBtnClick() {
-  if (!kategoria(*this, NyomtPanel, QStringLiteral("BEALLIT_NYOMTATO"), NyomtBeallBtn->text(), "BigNyomtato")) return;
+  if (!kategoria(*this, NyomtPanel, QStringLiteral("BEALLIT_NYOMTATO"), NyomtBeallBtn->text(), "BigNyomtat")) return;
   NyomtBetoltes();
   BetutipusLista->setFocus();
 }

@@ -15,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class QStackedWidget;
 class QGroupBox;
 
 class TBeallitasFoForm : public TAblak {
@@ -106,7 +105,7 @@ class TBeallitasFoForm : public TAblak {
   QList<Kotes> kotesek(Panel p) const;
   void KotesekBetoltese(const QList<Kotes>& kotesek);
 
-  QStackedWidget* lapok_;
+  QWidget* lapok_;
   Panel panel_ = FoPanel;
   QPixmap logo_;
 };
