@@ -10,6 +10,7 @@
 #include "core/keptar.h"
 #include "core/mainform.h"
 #include "core/splash.h"
+#include "invoicing/szamlanyomt.h"
 #include "reports/ablakok.h"
 #include "taxreport/navonlineszamla.h"
 #include "taxreport/ui/ablakok.h"
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
   }
   // The online-reporting module comes after the main window and sets its own status flag.
   nav = new TNavUnit(&app);
+  // An electronic invoice's PDF for its upload is rendered by the invoice printout.
+  nav->SzamlaPDFKeszites = [](int szamlaId) {
+    return SzamlaPDF(szamlaId, QStringLiteral("PDFFile"), 0, QString()) ? Munkamenet().UtolsoPDFFajl : QString();
+  };
   nav->NavStatusTimer->Tag = nav->StatuszJelzoSzabaly(Munkamenet().HelpdeskGep, Munkamenet().OktatasiVerzio);
   foablak->NavStatuszJelzo = [nav](bool helpdesk, bool oktatasi) { nav->Cegbelepeskor(helpdesk, oktatasi); };
   // Its part of the check on leaving the program or the company: every invoice followed up.

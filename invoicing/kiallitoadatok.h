@@ -1,10 +1,9 @@
 #pragma once
-// The issuer's address block printed under the company name on invoices and certificates, built
-// from the company settings; optionally copies the issuer's address parts into the document's
-// address-split row.
+// The issuer block printed on invoices and certificates, from the company settings.
 #include <QString>
 
-// `cimbontasTabla`: the working address-split table whose row gets the issuer parts (empty:
-// none are written). Empty result when the address, postcode, town or tax number is missing
-// (the message says which, unless silent; silent gives a single blank instead).
+// Builds the issuer's address block (lines joined with CR LF). A missing address, postcode, town
+// or tax number gives an empty block (a single blank when silent) and, unless silent, the
+// warning that names the setting. With `reszekIrasa` the issuer's parts are also written into
+// the document's address-split working table (`cimbontasTabla`, holding its one row; empty: none).
 QString KiallitoAdatok(const QString& cimbontasTabla, bool reszekIrasa, bool csendes);
