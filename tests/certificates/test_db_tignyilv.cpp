@@ -10,28 +10,18 @@
 #include "core/rendszeradatbazis.h"
 #include "core/common_kerekites.h"
 #include "invoicing/simplepanel.h"
-#include "tests/invoicing/szamla_fixture.h"
+#include "tests/certificates/tig_fixture.h"
 #include "tests/support/scripteddialogs.h"
 
 namespace {
 
 using testsupport::DialogGuard;
 
-class TigNyilv : public SzamlaTest {
+class TigNyilv : public TigTest {
  protected:
   void SetUp() override {
-    SzamlaTest::SetUp();
-    const auto p = testsupport::serverParams();
-    ASSERT_TRUE(AdatbazisKapcsolodas(rc(), p.password, p.login, createDatabase("rendszer"), p.dataSource, true));
-    ASSERT_TRUE(RendszerTablakEllenorzese(nullptr));
-    ASSERT_TRUE(rc().exec("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Alfa Kft.', 'ok_brenvik_alfakft')"));
-    TMainFormState& m = Munkamenet();
-    m.AktualisCegID = 1;
-    m.FelhasznaloID = 1;
-    m.FelhasznaloTeljesNev = "Rendszergazda";
-    for (auto [k, v] : {std::pair{"CEG_CIM", "Fő utca 1."}, {"CEG_IRSZ", "1011"}, {"CEG_VAROS", "Budapest"},
-                        {"CEG_ADOSZAM", "12345678-2-41"}})
-      ASSERT_TRUE(BeallitasIr(QString::fromUtf8(k), QString::fromUtf8(v)));
+    TigTest::SetUp();
+    Munkamenet().FelhasznaloTeljesNev = "Rendszergazda";
     const QString ev = QString::number(QDate::currentDate().year());
     Tig(1, "Régi Kft.", "2001-02-03", 100, QString());
     Tig(2, "Idei Bt.", ev + "-01-15", 1000, QString());
@@ -43,8 +33,7 @@ class TigNyilv : public SzamlaTest {
   void TearDown() override {
     f_.reset();
     szuro_.reset();
-    Munkamenet() = TMainFormState{};
-    SzamlaTest::TearDown();
+    TigTest::TearDown();
   }
   void Tig(int id, const QString& nev, const QString& kelt, double netto, const QString& szamla) {
     ASSERT_TRUE(mc().exec("insert into TELJIGAZOLAS (ID,KIALLITONEV,KIALLITOADATOK,UGYFELID,UGYFELNEV,UGYFELADATOK,KELT,NETTO,"
