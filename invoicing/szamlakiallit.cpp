@@ -157,6 +157,7 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   Tetelek->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Tetelek->setSelectionBehavior(QAbstractItemView::SelectRows);
   Tetelek->setSelectionMode(QAbstractItemView::SingleSelection);
+  Tetelek->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   Tetelek->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   Tetelek->verticalHeader()->hide();
   Tetelek->installEventFilter(this);
