@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "certificates/ablakok.h"
 #include "core/ablakregisztracio.h"
+#include "core/alkalmazas.h"
 #include "core/dmunit.h"
 #include "core/keptar.h"
 #include "core/mainform.h"
 #include "core/splash.h"
+#include "masterdata/termekablakok.h"
+#include "invoicing/szamlanyomt.h"
 #include "invoicing/ablakok.h"
 #include "invoicing/szamlakiallit.h"
 #include "reports/ablakok.h"
@@ -16,7 +20,7 @@
 #include "taxreport/ui/ablakok.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  TAlkalmazas app(argc, argv);
   QApplication::setWindowIcon(KepTar().Ikon(QStringLiteral("Ikon")));
   auto* splash = new TSplashForm();
   splash->show();
@@ -27,6 +31,8 @@ int main(int argc, char** argv) {
   // Every subsystem registers its window openers before the main window binds its entries.
   CoreAblakokRegisztralasa();
   ReportsAblakokRegisztralasa();
+  TermekAblakokRegisztralasa();
+  CertificatesAblakokRegisztralasa();
   InvoicingAblakokRegisztralasa();
   TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
   TaxreportAblakokRegisztralasa([&nav] { return nav; });
@@ -40,6 +46,10 @@ int main(int argc, char** argv) {
   }
   // The online-reporting module comes after the main window and sets its own status flag.
   nav = new TNavUnit(&app);
+  // An electronic invoice's PDF for its upload is rendered by the invoice printout.
+  nav->SzamlaPDFKeszites = [](int szamlaId) {
+    return SzamlaPDF(szamlaId, QStringLiteral("PDFFile"), 0, QString()) ? Munkamenet().UtolsoPDFFajl : QString();
+  };
   nav->NavStatusTimer->Tag = nav->StatuszJelzoSzabaly(Munkamenet().HelpdeskGep, Munkamenet().OktatasiVerzio);
   foablak->NavStatuszJelzo = [nav](bool helpdesk, bool oktatasi) { nav->Cegbelepeskor(helpdesk, oktatasi); };
   // Its part of the check on leaving the program or the company: every invoice followed up.
