@@ -9,6 +9,7 @@
 #include "core/keptar.h"
 #include "core/mainform.h"
 #include "core/splash.h"
+#include "invoicing/szamlanyilv.h"
 #include "reports/ablakok.h"
 #include "taxreport/navonlineszamla.h"
 #include "taxreport/ui/ablakok.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   ReportsAblakokRegisztralasa();
   TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
   TaxreportAblakokRegisztralasa([&nav] { return nav; });
+  SzamlanyilvAblakRegisztralasa([&nav] { return nav; });
   auto* foablak = new TMainForm();
   const bool ok = foablak->FormCreate(splash, QApplication::arguments().mid(1));
   if (!ok) {

@@ -129,6 +129,10 @@ QVariant RegisterGridModel::data(const QModelIndex& index, int role) const {
     return c.isValid() ? QVariant(c) : QVariant();
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
+  if (szamitottErtek) {
+    const QVariant v = szamitottErtek(index.row(), record_.fieldName(index.column()));
+    if (v.isValid()) return v;
+  }
   const QVector<QVariant>* s = sor(index.row());
   return s && index.column() < s->size() ? s->at(index.column()) : QVariant();
 }
