@@ -1,6 +1,7 @@
 #include "invoicing/szamlanyilv.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPushButton>
 
 #include "core/common.h"
@@ -8,6 +9,7 @@
 #include "core/common_szovegek.h"
 #include "core/dmunit.h"
 #include "core/mainform.h"
+#include "core/mainform_state.h"
 #include "core/registry.h"
 #include "core/splash.h"
 #include "core/sqlhelpers.h"
@@ -57,11 +59,18 @@ TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
                        {"CALCSZLATIPUS", "Számla típusa", 25, true}});
   for (const char* m : {"KELT", "TELJESITES", "ESEDEKESSEG", "KIEGYENLITES"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Datum);
   for (const char* m : {"NETTO", "AFA", "BRUTTO", "KINTLEVOSEG"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Penz);
-  wwDBGrid1->Modell()->szamitottErtek = [this](int sor, const QString& mezo) -> QVariant {
-    if (mezo.compare(QLatin1String("ALLAPOT"), Qt::CaseInsensitive) && mezo.compare(QLatin1String("CALCNAVSTATUS"), Qt::CaseInsensitive) &&
-        mezo.compare(QLatin1String("CALCSZLATIPUS"), Qt::CaseInsensitive))
-      return QVariant();
-    return Szamitott(sor, mezo.toUpper());
+  wwDBGrid1->Modell()->megjelenites = [this](int sor, const QString& mezo, const QVariant& tarolt) -> QVariant {
+    const QString m = mezo.toUpper();
+    if (m == QLatin1String("ALLAPOT") || m == QLatin1String("CALCNAVSTATUS") || m == QLatin1String("CALCSZLATIPUS"))
+      return Szamitott(sor, m);
+    if (m == QLatin1String("KELT") || m == QLatin1String("TELJESITES") || m == QLatin1String("ESEDEKESSEG") ||
+        m == QLatin1String("KIEGYENLITES"))
+      return tarolt.isNull() ? QString() : tarolt.toDate().toString(QStringLiteral("yyyy.MM.dd."));
+    if (m == QLatin1String("NETTO") || m == QLatin1String("AFA") || m == QLatin1String("BRUTTO") ||
+        m == QLatin1String("KINTLEVOSEG"))
+      return QLocale(QLocale::Hungarian).toString(tarolt.toDouble(), 'f', Munkamenet().VegosszegTizedes) +
+             QStringLiteral(" Ft");
+    return QVariant();
   };
   SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4), QStringLiteral("Szures"));
   NavLogBtn = Gomb(QStringLiteral("NavLogBtn"), QStringLiteral("NAV bekötés eseménynapló"), QKeySequence(), QString());

@@ -63,8 +63,10 @@ TEST_F(Szamlanyilv, OpensOnThisYearSortedByDateAndNumberWithTotals) {
   EXPECT_EQ(f.windowTitle(), "Számlák áttekintése (3 számla)");
   EXPECT_TRUE(f.szurtlistajelzo->isVisible());
   EXPECT_DOUBLE_EQ(f.Osszeg("BRUTTO"), 1270);
-  EXPECT_EQ(f.wwDBGrid1->Ertek(2, "ALLAPOT").toString(), QString("Érvénytelenített számla: A%1/00002").arg(ev_));
-  EXPECT_EQ(f.wwDBGrid1->Ertek(0, "CALCSZLATIPUS").toString(), "Papír");
+  EXPECT_EQ(f.Szamitott(2, "ALLAPOT"), QString("Érvénytelenített számla: A%1/00002").arg(ev_));
+  EXPECT_EQ(f.Szamitott(0, "CALCSZLATIPUS"), "Papír");
+  const QModelIndex kelt = f.wwDBGrid1->Modell()->index(0, f.wwDBGrid1->Modell()->record().indexOf("KELT"));
+  EXPECT_EQ(kelt.data().toString(), QString("%1.01.10.").arg(ev_));
   EXPECT_EQ(f.SorSzin(2), WindowsSzin(Munkamenet().SzinStorno));
   f.SzuresKiActExecute();
   EXPECT_EQ(f.SorokSzama(), 4);
