@@ -15,6 +15,7 @@
 #include "invoicing/szamlanyomt.h"
 #include "invoicing/ablakok.h"
 #include "invoicing/szamlakiallit.h"
+#include "invoicing/szamlanyilv.h"
 #include "reports/ablakok.h"
 #include "settings/ablakok.h"
 #include "taxreport/navonlineszamla.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     nav->ValosAdoszamEllenorzes(adoszam, online, cim, false, !online);
     return cim.Elfogadva;
   });
+  SzamlanyilvAblakRegisztralasa([&nav] { return nav; });
   auto* foablak = new TMainForm();
   const bool ok = foablak->FormCreate(splash, QApplication::arguments().mid(1));
   if (!ok) {
