@@ -110,6 +110,10 @@ class RegisterGrid : public QTableView, public RacsMezoLista {
   void cimKattintas(const QString& mezo);
   void oszlopValtozas();
 
+ protected:
+  // Home and End go to the first and the last row (in the current column).
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   RegisterGridModel* model_;
   QList<Oszlop> oszlopok_;
