@@ -9,31 +9,20 @@
 #include "core/rendszeradatbazis.h"
 #include "invoicing/kiallitoadatok.h"
 #include "invoicing/simplepanel.h"
-#include "tests/invoicing/szamla_fixture.h"
+#include "tests/certificates/tig_fixture.h"
 #include "tests/support/scripteddialogs.h"
 
 namespace {
 
 using testsupport::DialogGuard;
 
-class Tig : public SzamlaTest {
+class Tig : public TigTest {
  protected:
   void SetUp() override {
-    SzamlaTest::SetUp();
-    const auto p = testsupport::serverParams();
-    const QString rendszer = createDatabase("rendszer");
-    ASSERT_TRUE(AdatbazisKapcsolodas(rc(), p.password, p.login, rendszer, p.dataSource, true));
-    ASSERT_TRUE(RendszerTablakEllenorzese(nullptr));
-    ASSERT_TRUE(rc().exec("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Alfa Kft.', 'ok_brenvik_alfakft')"));
-    TMainFormState& m = Munkamenet();
-    m.AktualisCegID = 1;
-    m.FelhasznaloID = 1;
-    m.FelhasznaloLoginNev = "kata";
-    m.FelhasznaloTeljesNev = "Kiss Kata";
-    m.VegosszegTizedes = 0;
-    for (auto [k, v] : {std::pair{"CEG_CIM", "Fő utca 1."}, {"CEG_IRSZ", "1011"}, {"CEG_VAROS", "Budapest"},
-                        {"CEG_ADOSZAM", "12345678-2-41"}, {"Kezdő sorszám (TELJIGAZOLAS)", "500"}})
-      ASSERT_TRUE(BeallitasIr(QString::fromUtf8(k), QString::fromUtf8(v)));
+    TigTest::SetUp();
+    Munkamenet().FelhasznaloLoginNev = "kata";
+    Munkamenet().FelhasznaloTeljesNev = "Kiss Kata";
+    ASSERT_TRUE(BeallitasIr("Kezdő sorszám (TELJIGAZOLAS)", "500"));
     vevo_ = Ugyfel("Vevő Kft.", "87654321-2-13");
     ASSERT_TRUE(mc().exec("update UGYFEL set SZLAORSZAG='Ausztria', SZLAIRSZ='1010', SZLAVAROS='Wien', SZLACIM='Ring 1.', "
                           "MEGJEGYZESSZLA='   ' where ID=" + QString::number(vevo_)));
@@ -41,8 +30,7 @@ class Tig : public SzamlaTest {
   }
   void TearDown() override {
     PartnerValasztoCsere({});
-    Munkamenet() = TMainFormState{};
-    SzamlaTest::TearDown();
+    TigTest::TearDown();
   }
   std::unique_ptr<TTigkiallitForm> Nyit(int modositando, int betoltendo) {
     auto f = std::make_unique<TTigkiallitForm>();
