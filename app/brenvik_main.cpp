@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "certificates/ablakok.h"
+#include "certificates/tigkiallit.h"
 #include "core/ablakregisztracio.h"
 #include "core/alkalmazas.h"
 #include "core/dmunit.h"
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
   ReportsAblakokRegisztralasa();
   TermekAblakokRegisztralasa();
   CertificatesAblakokRegisztralasa();
+  // Certificates print through the certificate printout.
+  TigNyomtatasCsere([](int id, const QString& cel, int elonezetTipus, const QString& fejTabla, const QString& tetelTabla) {
+    TTignyomtForm f;
+    return f.Nyomtatas(id, cel, elonezetTipus, fejTabla, tetelTabla);
+  });
   InvoicingAblakokRegisztralasa();
   TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
   TaxreportAblakokRegisztralasa([&nav] { return nav; });

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "core/common_kerekites.h"
+#include "core/common_nyomtatas.h"
 #include "core/dmunit.h"
 #include "core/mainform.h"
 #include "core/mainform_state.h"
@@ -169,6 +170,12 @@ TEST_F(SzamlaNyomtatas, CopiesFollowThePaymentMethodAndAreRecordedOnce) {
   EXPECT_TRUE(docText().contains("MINTA"));
   EXPECT_FALSE(docText().contains("A2024/00001"));
   EXPECT_EQ(peldany(id), 0);
+  // Paper needs a printer; without one nothing is printed or recorded.
+  if (NincsNyomtato()) {
+    dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("nincs nyomtató telepítve"));
+    EXPECT_FALSE(TSzamlaNyomtForm().Nyomtatas(id, "Printer", 0, "szamla", QString()));
+    EXPECT_EQ(peldany(id), 0);
+  }
   // The first print records the copies; a later one prints one copy.
   elonezet(QDialog::Accepted, 0);
   TSzamlaNyomtForm elso;
@@ -211,6 +218,11 @@ TEST_F(SzamlaNyomtatas, WorkingCopyLogoAndAThousandLines) {
   EXPECT_GE(t.count(QString::fromUtf8("Megnevezés")), oldalak - 1);
   // The small logo keeps its own size.
   EXPECT_FALSE(f.ppReport1.band(report::BandKind::PageHeader)->find("ppLogo")->stretchImage);
+  // A picture that does not decode leaves the logo out and the invoice prints.
+  c().exec("UPDATE LOGO SET LOGOKEP = ? WHERE ID = ?", {QByteArray("not a picture"), logo});
+  TSzamlaNyomtForm rosszLogo;
+  EXPECT_TRUE(rosszLogo.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+  EXPECT_FALSE(rosszLogo.ppReport1.band(report::BandKind::PageHeader)->find("ppLogo")->visible);
   // Only the two known tables can be printed from.
   EXPECT_FALSE(TSzamlaNyomtForm().Nyomtatas(id, "PDFFile", 0, "szamla; drop table SZAMLA", env_.path()));
 }
@@ -218,25 +230,41 @@ TEST_F(SzamlaNyomtatas, WorkingCopyLogoAndAThousandLines) {
 TEST_F(SzamlaNyomtatas, CertificateCarriesItsPartiesTotalsAndSignaturesButNoNumber) {
   BeallitasIr("Mennyisegek osszegzese", "1");
   BeallitasIr(QString::fromUtf8("Számlán eredeti egységár feltüntetése"), "0");
-  beszur("TELJIGAZOLAS", {{"ID", 4711}, {"KIALLITONEV", "Szolga Kft."}, {"KIALLITOADATOK", "7621 Pécs"}, {"UGYFELNEV", "Rendelő Zrt."},
-                          {"UGYFELADATOK", "1052 Budapest"}, {"KELT", QDate(2024, 5, 6)}, {"NETTO", 3000}, {"AFA", 810},
-                          {"BRUTTO", 3810}, {"TIZEDESBEALLITASOK", "2200"}, {"SZAMLAKESZULT", "A2024/09999"}});
+  beszur("TELJIGAZOLAS", {{"ID", 4711},
+                          {"KIALLITONEV", "Szolga Kft."},
+                          {"KIALLITOADATOK", "7621 Pécs"},
+                          {"UGYFELNEV", "Rendelő Zrt."},
+                          {"UGYFELADATOK", "1052 Budapest"},
+                          {"KELT", QDate(2024, 5, 6)},
+                          {"NETTO", 3000},
+                          {"AFA", 810},
+                          {"BRUTTO", 3810},
+                          {"TIZEDESBEALLITASOK", "2200"},
+                          {"SZAMLAKESZULT", "A2024/09999"}});
   for (auto [nev, kedv] : {std::pair{"Szerelés", 10.0}, std::pair{"Kiszállás", -10.0}})
-    beszur("TELJIGAZOLASTETEL", {{"FEJID", 4711}, {"TERMEKNEV", QString::fromUtf8(nev)}, {"MEE", "óra"}, {"MENNYISEG", 1.5},
-                                 {"EGYSEGARNETTO", 1000}, {"NETTO", 1500}, {"AFA", 405}, {"BRUTTO", 1905}, {"KEDVEZMENY", kedv},
+    beszur("TELJIGAZOLASTETEL", {{"FEJID", 4711},
+                                 {"TERMEKNEV", QString::fromUtf8(nev)},
+                                 {"MEE", "óra"},
+                                 {"MENNYISEG", 1.5},
+                                 {"EGYSEGARNETTO", 1000},
+                                 {"NETTO", 1500},
+                                 {"AFA", 405},
+                                 {"BRUTTO", 1905},
+                                 {"KEDVEZMENY", kedv},
                                  {"AFAKOD", afa("27%")}});
   TTignyomtForm f;
   ASSERT_TRUE(f.Nyomtatas(4711, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
   const QString t = testsupport::pdfText(Munkamenet().UtolsoPDFFajl).replace(QRegularExpression(" +"), " ");
   EXPECT_TRUE(Munkamenet().UtolsoPDFFajl.contains(QString::fromUtf8("Teljesítési igazolás - Rendelő Zrt.")));
-  for (const QString& v : {QString::fromUtf8("Tárgy:"), QString::fromUtf8("TELJESÍTÉSI IGAZOLÁS"), QString::fromUtf8("Teljesítés időpontja:"),
-                           QString("2024.05.06"), QString::fromUtf8("Szolgáltató:"), QString::fromUtf8("Megrendelő:"), QString("Szolga Kft."),
-                           QString::fromUtf8("Rendelő Zrt."), QString::fromUtf8("Összesen:"), SzamFormaz(0, 3810), SzamFormaz(2, 10) + "%",
-                           SzamFormaz(2, 3) + QString::fromUtf8(" óra"), QString::fromUtf8("Kedv.")})
+  for (const QString& v :
+       {QString::fromUtf8("Tárgy:"), QString::fromUtf8("TELJESÍTÉSI IGAZOLÁS"), QString::fromUtf8("Teljesítés időpontja:"),
+        QString("2024.05.06"), QString::fromUtf8("Szolgáltató:"), QString::fromUtf8("Megrendelő:"), QString("Szolga Kft."),
+        QString::fromUtf8("Rendelő Zrt."), QString::fromUtf8("Összesen:"), SzamFormaz(0, 3810), SzamFormaz(2, 10) + "%",
+        SzamFormaz(2, 3) + QString::fromUtf8(" óra"), QString::fromUtf8("Kedv.")})
     EXPECT_TRUE(t.contains(v)) << v.toStdString() << "\n" << t.toStdString();
   // The surcharge leaves the discount cell empty; neither the id nor the invoice number prints.
-  for (const QString& v : {SzamFormaz(2, -10), SzamFormaz(2, 10) + QString::fromUtf8("% felár"), QString("4711"), QString("A2024/09999"),
-                           QString::fromUtf8("Fizetendő"), QString::fromUtf8("Kerekítés")})
+  for (const QString& v : {SzamFormaz(2, -10), SzamFormaz(2, 10) + QString::fromUtf8("% felár"), QString("4711"),
+                           QString("A2024/09999"), QString::fromUtf8("Fizetendő"), QString::fromUtf8("Kerekítés")})
     EXPECT_FALSE(t.contains(v)) << v.toStdString();
   EXPECT_EQ(t.count(QString::fromUtf8("Szolgáltató")), 2);  // the party caption and the signature
 
