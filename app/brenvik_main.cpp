@@ -6,17 +6,21 @@
 
 #include "certificates/ablakok.h"
 #include "core/ablakregisztracio.h"
+#include "core/alkalmazas.h"
 #include "core/dmunit.h"
 #include "core/keptar.h"
 #include "core/mainform.h"
 #include "core/splash.h"
+#include "masterdata/termekablakok.h"
 #include "invoicing/szamlanyomt.h"
+#include "invoicing/ablakok.h"
+#include "invoicing/szamlakiallit.h"
 #include "reports/ablakok.h"
 #include "taxreport/navonlineszamla.h"
 #include "taxreport/ui/ablakok.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  TAlkalmazas app(argc, argv);
   QApplication::setWindowIcon(KepTar().Ikon(QStringLiteral("Ikon")));
   auto* splash = new TSplashForm();
   splash->show();
@@ -27,7 +31,9 @@ int main(int argc, char** argv) {
   // Every subsystem registers its window openers before the main window binds its entries.
   CoreAblakokRegisztralasa();
   ReportsAblakokRegisztralasa();
+  TermekAblakokRegisztralasa();
   CertificatesAblakokRegisztralasa();
+  InvoicingAblakokRegisztralasa();
   TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
   TaxreportAblakokRegisztralasa([&nav] { return nav; });
   auto* foablak = new TMainForm();
@@ -50,6 +56,7 @@ int main(int argc, char** argv) {
   foablak->NavKilepes.NavlogSzerintUzemszunet = [nav] { return nav->NavlogSzerintUzemszunet(QString()); };
   foablak->NavKilepes.NAVSTATUSLekerdezesFrissites = [nav](bool kenyszer) { nav->NAVSTATUSLekerdezesFrissites(0, false, kenyszer); };
   foablak->NavKilepes.SzamlaFeladas = [nav] { nav->SzamlaFeladas(0, true); };
+  SzamlaKiallitasKulsoHivasok().Feladas = [nav](int id) { nav->SzamlaFeladas(id, false); };
   nav->UzemszunetPanel = [ablak = QPointer<TMainForm>(foablak)](bool lathato) {
     if (ablak) ablak->UzemszunetMutatas(lathato);
   };
