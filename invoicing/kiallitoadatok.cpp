@@ -7,7 +7,9 @@
 #include "core/dmunit.h"
 
 QString KiallitoAdatok(const QString& cimbontasTabla, bool reszekIrasa, bool csendes) {
-  auto b = [](const char* kulcs, const QString& alap = QString()) { return BeallitasOlvas(QString::fromUtf8(kulcs), alap).trimmed(); };
+  auto b = [](const char* kulcs, const QString& alap = QString()) {
+    return BeallitasOlvas(QString::fromUtf8(kulcs), alap).trimmed();
+  };
   const QString utca = b("CEG_CIM"), irsz = b("CEG_IRSZ"), varos = b("CEG_VAROS"), adoszam = b("CEG_ADOSZAM");
   const QString euAdoszam = b("CEG_EUADOSZAM"), orszag = b("CEG_ORSZAG", QStringLiteral("Magyarország"));
   const QString masodikSor = b("CEGNEV_MASODIK_SOR");

@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr double kG = 0.264;     // gap unit between columns, mm
-constexpr double kSor = 4.2;     // one printed row, mm
-constexpr double kSzel = 194;    // printable width of A4 with 8 mm margins
+constexpr double kG = 0.264;   // gap unit between columns, mm
+constexpr double kSor = 4.2;   // one printed row, mm
+constexpr double kSzel = 194;  // printable width of A4 with 8 mm margins
 
 QString B(const QString& kulcs, const char* alap) { return BeallitasOlvas(kulcs, QString::fromUtf8(alap)); }
 bool Be(const QString& kulcs, const char* alap) { return B(kulcs, alap) == QLatin1String("1"); }
@@ -74,37 +74,44 @@ QString Szamla(const QString& elotag) {
 }  // namespace
 
 bool TSzamlaNyomtForm::PeldanyszamIras(const QString& fejTabla, int szamlaId, int peldany) {
-  return DataModule1().MainConnection.exec(QStringLiteral("UPDATE ") + fejTabla + QStringLiteral(" SET PELDANYSZAM = ? WHERE ID = ?"),
-                                           {peldany, szamlaId});
+  return DataModule1().MainConnection.exec(
+      QStringLiteral("UPDATE ") + fejTabla + QStringLiteral(" SET PELDANYSZAM = ? WHERE ID = ?"), {peldany, szamlaId});
 }
 
-bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QString& fejTabla) {
+bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const QString& fejTabla, const QString& tetelTabla) {
   db::Connection& c = DataModule1().MainConnection;
-  const QString tetelTabla = fejTabla + QStringLiteral("tetel");
-  auto fq = c.select(QStringLiteral("SELECT sz.*, f.MEGNEVEZES AS FIZMODNEV FROM ") + fejTabla +
-                         QStringLiteral(" sz LEFT JOIN FIZMOD f ON f.ID = sz.FIZMODKOD WHERE sz.ID = ?"),
-                     {szamlaId});
+  auto fq = tig_ ? c.select(QStringLiteral("SELECT b.* FROM ") + fejTabla + QStringLiteral(" b WHERE b.ID = ?"), {szamlaId})
+                 : c.select(QStringLiteral("SELECT sz.*, f.MEGNEVEZES AS FIZMODNEV FROM ") + fejTabla +
+                                QStringLiteral(" sz LEFT JOIN FIZMOD f ON f.ID = sz.FIZMODKOD WHERE sz.ID = ?"),
+                            {szamlaId});
   if (!fq || !fq->next()) {
-    Figyelmeztetes(QStringLiteral("A számla nem található!"));
+    Figyelmeztetes(tig_ ? QStringLiteral("Ezt a teljesítési igazolást egy másik felhasználó törölte a rendszerből!")
+                        : QStringLiteral("A számla nem található!"));
     return false;
   }
   const Sor fej = SorOlvas(*fq);
+  const QString fejKulcs = tig_ ? QStringLiteral("FEJID") : QStringLiteral("SZAMLAFEJID");
   auto tq = c.select(QStringLiteral("SELECT t.*, a.ROVIDNEV AS AFABETUKOD FROM ") + tetelTabla +
-                         QStringLiteral(" t LEFT JOIN AFAKULCS a ON a.ID = t.AFAKOD WHERE t.SZAMLAFEJID = ? ORDER BY t.ID"),
+                         QStringLiteral(" t LEFT JOIN AFAKULCS a ON a.ID = t.AFAKOD WHERE t.") + fejKulcs +
+                         QStringLiteral(" = ? ORDER BY t.ID"),
                      {szamlaId});
-  auto aq = c.select(QStringLiteral("SELECT t.AFAKOD, COALESCE(t.NAVCASEID, 0) AS NAVCASEID, a.ROVIDNEV, a.HOSSZUNEV, "
-                                    "SUM(t.NETTO) AS SUMNETTO, SUM(t.AFA) AS SUMAFA, SUM(t.BRUTTO) AS SUMBRUTTO FROM ") +
-                         tetelTabla +
-                         QStringLiteral(" t LEFT JOIN AFAKULCS a ON a.ID = t.AFAKOD WHERE t.SZAMLAFEJID = ? "
-                                        "GROUP BY t.AFAKOD, COALESCE(t.NAVCASEID, 0), a.ROVIDNEV, a.HOSSZUNEV ORDER BY a.ROVIDNEV"),
-                     {szamlaId});
-  if (!tq || !aq) {
-    Figyelmeztetes(QStringLiteral("A számla tételei nem olvashatók!"));
+  // The VAT breakdown of an invoice (a certificate has none).
+  std::optional<QSqlQuery> aq;
+  if (!tig_)
+    aq = c.select(QStringLiteral("SELECT t.AFAKOD, COALESCE(t.NAVCASEID, 0) AS NAVCASEID, a.ROVIDNEV, a.HOSSZUNEV, "
+                                 "SUM(t.NETTO) AS SUMNETTO, SUM(t.AFA) AS SUMAFA, SUM(t.BRUTTO) AS SUMBRUTTO FROM ") +
+                      tetelTabla +
+                      QStringLiteral(" t LEFT JOIN AFAKULCS a ON a.ID = t.AFAKOD WHERE t.SZAMLAFEJID = ? "
+                                     "GROUP BY t.AFAKOD, COALESCE(t.NAVCASEID, 0), a.ROVIDNEV, a.HOSSZUNEV ORDER BY a.ROVIDNEV"),
+                  {szamlaId});
+  if (!tq || (!tig_ && !aq)) {
+    Figyelmeztetes(tig_ ? QStringLiteral("A teljesítési igazolás tételei nem olvashatók!")
+                        : QStringLiteral("A számla tételei nem olvashatók!"));
     return false;
   }
   std::vector<Sor> tetelek, afak;
   while (tq->next()) tetelek.push_back(SorOlvas(*tq));
-  while (aq->next()) afak.push_back(SorOlvas(*aq));
+  while (aq && aq->next()) afak.push_back(SorOlvas(*aq));
 
   // Layout switches.
   const bool fejlecMindig = Be("Fejléc minden oldalon", "0");
@@ -115,15 +122,17 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
   const int keret = B("Keret megjelenitese", "0").toInt();
   const bool keszito = Be("Keszito nyomtatása a bizonylaton", "0");
   const bool kodOszlop = Be("Termékkód nyomtatása a számlán", "0");
-  const bool vtszOszlop = Be("VTSZ nyomtatása a számlán", "0");
+  const bool vtszOszlop = !tig_ && Be("VTSZ nyomtatása a számlán", "0");
   const QString arMod = B("Számlán eredeti egységár feltüntetése", "1");
-  const QString alairas1 = B("Számla aláírás1", ""), alairas2 = B("Számla aláírás2", "");
+  const QString alairas1 = tig_ ? QStringLiteral("Szolgáltató") : B("Számla aláírás1", "");
+  const QString alairas2 = tig_ ? QStringLiteral("Megrendelő") : B("Számla aláírás2", "");
   const bool mennyisegOsszeg = Be("Mennyisegek osszegzese", "0");
   const QColor arnyek = SzinBeallitas(QStringLiteral("Bizonylat nyomtatás brush"), "16309203");
   const QColor pecsetSzin = SzinBeallitas(QStringLiteral("Fizetve pecsét color"), "32768");
 
   const TizedesBeallitasok td = TizedesBeallitasokBont(Sz(fej, "TIZEDESBEALLITASOK")).value_or(TizedesBeallitasok{});
-  const bool elektronikus = !Sz(fej, "ESZAMLAFILE").trimmed().isEmpty();
+  const bool elektronikus = elektronikus_ = !Sz(fej, "ESZAMLAFILE").trimmed().isEmpty();
+  fizmod_ = fej.value(QStringLiteral("FIZMODKOD")).toInt();
   const QString ugyfelnev = Sz(fej, "UGYFELNEV").trimmed();
   const QString szamlaszam = Sz(fej, "SZAMLASZAM");
   peldanyszam_ = fej.value(QStringLiteral("PELDANYSZAM")).toInt();
@@ -132,7 +141,8 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
   bool forditott = false;
   for (const Sor& a : afak)
     if (Sz(a, "ROVIDNEV").trimmed() == QLatin1String("FAD") ||
-        TNavUnit::GetAfaCaseReason(a.value(QStringLiteral("NAVCASEID")).toInt(), false, true, false).contains(QLatin1String("FAD")))
+        TNavUnit::GetAfaCaseReason(a.value(QStringLiteral("NAVCASEID")).toInt(), false, true, false)
+            .contains(QLatin1String("FAD")))
       forditott = true;
 
   report::Report& r = ppReport1;
@@ -169,12 +179,15 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
   alcimE.font.pointSize = 10;
   alcimE.font.bold = true;
   alcimE.visible = !jelzo.isEmpty();
-  const QString cim = minta_ ? QStringLiteral("MINTA") : elektronikus ? QStringLiteral("ELEKTRONIKUS SZÁMLA") : QStringLiteral("SZÁMLA");
+  const QString cim = minta_         ? QStringLiteral("MINTA")
+                      : elektronikus ? QStringLiteral("ELEKTRONIKUS SZÁMLA")
+                                     : QStringLiteral("SZÁMLA");
   auto& cimE = fejBand.addText(QStringLiteral("ppCim"), {55, 6, szel - 110, 9}, cim);
   cimE.align = Qt::AlignHCenter | Qt::AlignTop;
   cimE.font.pointSize = 16;
   cimE.font.bold = true;
-  auto& szamFelirat = fejBand.addText(QStringLiteral("ppSzamlaszamFelirat"), {szel - 55, 3, 55, 5}, QStringLiteral("Számlaszám:"));
+  auto& szamFelirat =
+      fejBand.addText(QStringLiteral("ppSzamlaszamFelirat"), {szel - 55, 3, 55, 5}, QStringLiteral("Számlaszám:"));
   szamFelirat.align = Qt::AlignRight | Qt::AlignTop;
   auto& szamE = fejBand.addText(QStringLiteral("ppSzamlaszam"), {szel - 55, 8, 55, 6}, szamlaszam);
   szamE.align = Qt::AlignRight | Qt::AlignTop;
@@ -187,6 +200,19 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
                                                            : QStringLiteral("Módosított számla: ") + hivSzam);
   hivE.align = Qt::AlignRight | Qt::AlignTop;
   hivE.visible = !jelzo.isEmpty();
+  if (tig_) {
+    // The certificate's title box instead of the invoice's title and number.
+    for (report::Element* e : {&alcimE, &szamFelirat, &szamE, &hivE}) e->visible = false;
+    cimE.visible = false;
+    auto& doboz = fejBand.addRect(QStringLiteral("ppCimDoboz"), {0, 0, szel, 16}, arnyek);
+    Q_UNUSED(doboz);
+    fejBand.addText(QStringLiteral("ppTargyFelirat"), {2, 2, 20, 5}, QStringLiteral("Tárgy:")).font.bold = true;
+    auto& t = fejBand.addText(QStringLiteral("ppTigCim"), {22, 1, szel - 80, 8}, QStringLiteral("TELJESÍTÉSI IGAZOLÁS"));
+    t.font.pointSize = 14;
+    t.font.bold = true;
+    fejBand.addText(QStringLiteral("ppTeljesitesFelirat"), {2, 9.5, 40, 5}, QStringLiteral("Teljesítés időpontja:"));
+    fejBand.addText(QStringLiteral("ppTeljesites"), {42, 9.5, 40, 5}, Datum(fej.value(QStringLiteral("KELT")))).font.bold = true;
+  }
   y = 25;
 
   // Region 2: issuer and customer. Both boxes get the same number of lines, so that what lies
@@ -200,13 +226,15 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
   const double fel = (szel - 4) / 2;
   std::vector<report::Element*> regio23;
   regio23.push_back(&fejBand.addRect(QStringLiteral("ppArnyek1"), {0, y, szel, 5}, arnyek));
-  regio23.push_back(&fejBand.addText(QStringLiteral("ppKiallitoFelirat"), {1, y + 0.5, fel, 4.5}, QStringLiteral("Számla kiállító adatai:")));
-  regio23.push_back(&fejBand.addText(QStringLiteral("ppVevoFelirat"), {fel + 5, y + 0.5, fel, 4.5}, QStringLiteral("Vevő adatai:")));
+  regio23.push_back(&fejBand.addText(QStringLiteral("ppKiallitoFelirat"), {1, y + 0.5, fel, 4.5},
+                                     tig_ ? QStringLiteral("Szolgáltató:") : QStringLiteral("Számla kiállító adatai:")));
+  regio23.push_back(&fejBand.addText(QStringLiteral("ppVevoFelirat"), {fel + 4, y + 0.5, fel, 4.5},
+                                     tig_ ? QStringLiteral("Megrendelő:") : QStringLiteral("Vevő adatai:")));
   y += 6;
   auto& kNev = fejBand.addText(QStringLiteral("ppKiallitoNev"), {1, y, fel, 5}, Sz(fej, "KIALLITONEV"));
   kNev.font.bold = true;
   kNev.font.pointSize = 10;
-  auto& uNev = fejBand.addText(QStringLiteral("ppVevoNev"), {fel + 5, y, fel, 5}, Sz(fej, "UGYFELNEV"));
+  auto& uNev = fejBand.addText(QStringLiteral("ppVevoNev"), {fel + 4, y, fel, 5}, Sz(fej, "UGYFELNEV"));
   uNev.font.bold = true;
   uNev.font.pointSize = 10;
   regio23.push_back(&kNev);
@@ -214,21 +242,24 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
   y += 5;
   auto& kAdat = fejBand.addText(QStringLiteral("ppKiallitoAdatok"), {1, y, fel, 4}, kiallito);
   kAdat.stretch = true;
-  auto& uAdat = fejBand.addText(QStringLiteral("ppVevoAdatok"), {fel + 5, y, fel, 4}, ugyfel);
+  auto& uAdat = fejBand.addText(QStringLiteral("ppVevoAdatok"), {fel + 4, y, fel, 4}, ugyfel);
   uAdat.stretch = true;
   regio23.push_back(&kAdat);
   regio23.push_back(&uAdat);
   y += 5;
   // Region 3: dates.
-  const QStringList dFeliratok{QStringLiteral("Fizetési mód"), QStringLiteral("Számla kelte"), QStringLiteral("Teljesítés időpontja"),
-                               QStringLiteral("Fizetési határidő")};
+  const QStringList dFeliratok{QStringLiteral("Fizetési mód"), QStringLiteral("Számla kelte"),
+                               QStringLiteral("Teljesítés időpontja"), QStringLiteral("Fizetési határidő")};
   const QStringList dErtekek{Sz(fej, "FIZMODNEV"), Datum(fej.value("KELT")), Datum(fej.value("TELJESITES")),
                              Datum(fej.value("ESEDEKESSEG"))};
-  auto& arnyek2 = fejBand.addRect(QStringLiteral("ppArnyek2"), {0, y, szel, 5}, arnyek);
-  arnyek2.shiftWith = kAdat.name;
-  regio23.push_back(&arnyek2);
-  for (int i = 0; i < 4; ++i) {
-    auto& f = fejBand.addText(QStringLiteral("ppDatumFelirat%1").arg(i), {1 + i * szel / 4, y + 0.5, szel / 4 - 2, 4.5}, dFeliratok[i]);
+  if (!tig_) {
+    auto& arnyek2 = fejBand.addRect(QStringLiteral("ppArnyek2"), {0, y, szel, 5}, arnyek);
+    arnyek2.shiftWith = kAdat.name;
+    regio23.push_back(&arnyek2);
+  }
+  for (int i = 0; i < (tig_ ? 0 : 4); ++i) {
+    auto& f =
+        fejBand.addText(QStringLiteral("ppDatumFelirat%1").arg(i), {1 + i * szel / 4, y + 0.5, szel / 4 - 2, 4.5}, dFeliratok[i]);
     f.align = Qt::AlignHCenter | Qt::AlignTop;
     f.shiftWith = kAdat.name;
     auto& e = fejBand.addText(QStringLiteral("ppDatum%1").arg(i), {1 + i * szel / 4, y + 5.5, szel / 4 - 2, 5}, dErtekek[i]);
@@ -238,11 +269,12 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
     regio23.push_back(&f);
     regio23.push_back(&e);
   }
-  y += 12;
+  if (!tig_) y += 12;
   const double r23Magassag = y - r2;
   // The upper remark, page 1 only.
   const QString felso = Sz(fej, "FELSOMEGJEGYZES");
-  auto& felsoE = fejBand.addText(QStringLiteral("ppFelsoMegjegyzes"), {0, y, szel, 4}, platform::rtf::isRtf(felso) ? platform::rtf::plainText(felso).trimmed() : felso.trimmed());
+  auto& felsoE = fejBand.addText(QStringLiteral("ppFelsoMegjegyzes"), {0, y, szel, 4},
+                                 platform::rtf::isRtf(felso) ? platform::rtf::plainText(felso).trimmed() : felso.trimmed());
   felsoE.stretch = true;
   felsoE.shiftWith = kAdat.name;
   const double felsoY = y;
@@ -278,7 +310,8 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
   fejSzoveg("ppMennyisegFej", menX, fejY2, 16, QStringLiteral("Menny."), true);
   fejSzoveg("ppMeeFej", meeX + 1, fejY2, 9, QStringLiteral("Mee."), false);
   if (kedvOszlop) fejSzoveg("ppKedvFej", kedX, fejY2, 12, QStringLiteral("Kedv."), true);
-  fejSzoveg("ppEgysegarFej", arX, fejY2, 22, arMod == QLatin1String("2") ? QStringLiteral("Egységár (Ft)") : QStringLiteral("Nettó egységár"), true);
+  fejSzoveg("ppEgysegarFej", arX, fejY2, 22,
+            arMod == QLatin1String("2") ? QStringLiteral("Egységár (Ft)") : QStringLiteral("Nettó egységár"), true);
   fejSzoveg("ppAfakulcsFej", ajX, fejY2, 9, QStringLiteral("ÁFA"), true);
   fejSzoveg("ppNettoFej", neX, fejY2, 22, QStringLiteral("Nettó (Ft)"), true);
   fejSzoveg("ppAfaFej", afX, fejY2, 20, QStringLiteral("ÁFA (Ft)"), true);
@@ -319,8 +352,8 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
   };
 
   // ---- lines ----------------------------------------------------------------------------------
-  auto adatok = std::make_shared<report::TableData>(QStringList{
-      "SORSZAM", "NEV", "MEGJ", "KOD", "VTSZ", "MENNY", "MEE", "KEDV", "AR1", "SOR2", "AR2", "AJ", "NETTO", "AFA", "BRUTTO", "KETSOR"});
+  auto adatok = std::make_shared<report::TableData>(QStringList{"SORSZAM", "NEV", "MEGJ", "KOD", "VTSZ", "MENNY", "MEE", "KEDV",
+                                                                "AR1", "SOR2", "AR2", "AJ", "NETTO", "AFA", "BRUTTO", "KETSOR"});
   int n = 0;
   QMap<QString, double> meeOsszeg;
   for (const Sor& t : tetelek) {
@@ -358,7 +391,8 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
   auto& det = r.addBand(report::BandKind::Detail, kSor);
   auto& racsVonal = det.addLine(QStringLiteral("ppRacsVonal"), {0, 0, szel, 0}, 0.1);
   if (sorszamozas) det.addField(QStringLiteral("ppSorSorszam"), {0.5, 0.3, 7, 4}, QStringLiteral("SORSZAM"));
-  auto& nevE = det.addField(QStringLiteral("ppTetelNev"), {nevX, 0.3, (kodSor ? szel : menX - kG) - nevX, 4}, QStringLiteral("NEV"));
+  auto& nevE =
+      det.addField(QStringLiteral("ppTetelNev"), {nevX, 0.3, (kodSor ? szel : menX - kG) - nevX, 4}, QStringLiteral("NEV"));
   nevE.font.bold = nevVastag;
   nevE.stretch = true;
   const double p1 = kodSor ? kSor : 0;
@@ -379,8 +413,10 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
   mezo("ppSor2Szoveg", menX - 10, arX - menX + 10, "SOR2", 2, true);
   mezo("ppEgysegar2", arX, 22, "AR2", 2, true);
   for (const char* f : {"AJ", "NETTO", "AFA", "BRUTTO"}) {
-    const double x = QLatin1String(f) == QLatin1String("AJ") ? ajX : QLatin1String(f) == QLatin1String("NETTO") ? neX
-                                                                  : QLatin1String(f) == QLatin1String("AFA") ? afX : brX;
+    const double x = QLatin1String(f) == QLatin1String("AJ")      ? ajX
+                     : QLatin1String(f) == QLatin1String("NETTO") ? neX
+                     : QLatin1String(f) == QLatin1String("AFA")   ? afX
+                                                                  : brX;
     const double w = QLatin1String(f) == QLatin1String("AJ") ? 9 : 21;
     mezo((QByteArray("ppOsszeg") + f).constData(), x, w, f, 0, true);
   }
@@ -426,13 +462,15 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
   auto afaAdat = std::make_shared<report::TableData>(QStringList{"ROVIDNEV", "ESET", "SUMNETTO", "SUMAFA", "SUMBRUTTO"});
   for (const Sor& a : afak) {
     const int eset = a.value(QStringLiteral("NAVCASEID")).toInt();
-    const QString esetSzoveg = eset < 1 ? '(' + Sz(a, "HOSSZUNEV") + ')' : '(' + TNavUnit::GetAfaCaseReason(eset, false, false, true) + ')';
+    const QString esetSzoveg =
+        eset < 1 ? '(' + Sz(a, "HOSSZUNEV") + ')' : '(' + TNavUnit::GetAfaCaseReason(eset, false, false, true) + ')';
     afaAdat->addRow({Sz(a, "ROVIDNEV"), esetSzoveg, SzamFormaz(td.reszosszeg, Sd(a, "SUMNETTO")),
                      SzamFormaz(td.reszosszeg, Sd(a, "SUMAFA")), SzamFormaz(td.reszosszeg, Sd(a, "SUMBRUTTO"))});
   }
   auto& s2 = r.addBand(report::BandKind::Summary, 6.35);
   s2.rows = afaAdat;
-  s2.addField(QStringLiteral("ppAfaRovidnev"), {sumX - 50, 1, 12, 4}, QStringLiteral("ROVIDNEV")).align = Qt::AlignRight | Qt::AlignTop;
+  s2.addField(QStringLiteral("ppAfaRovidnev"), {sumX - 50, 1, 12, 4}, QStringLiteral("ROVIDNEV")).align =
+      Qt::AlignRight | Qt::AlignTop;
   s2.addField(QStringLiteral("ppAfaEset"), {sumX - 37, 1, ajX - sumX + 36, 4}, QStringLiteral("ESET")).font.pointSize = 8;
   s2.addField(QStringLiteral("ppSumNetto"), {neX, 1, 21, 4}, QStringLiteral("SUMNETTO")).align = Qt::AlignRight | Qt::AlignTop;
   s2.addField(QStringLiteral("ppSumAfa"), {afX, 1, 19, 4}, QStringLiteral("SUMAFA")).align = Qt::AlignRight | Qt::AlignTop;
@@ -453,26 +491,30 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
   jobbra("ppBrutto", brX, sy + 0.8, 21, SzamFormaz(td.vegosszeg, Sd(fej, "BRUTTO")), true);
   sy += 5.5;
   const double fizetendo = Sd(fej, "FIZETENDO");
-  if (std::abs(fizetendo - Sd(fej, "BRUTTO")) > 1e-9) {
+  if (!tig_ && std::abs(fizetendo - Sd(fej, "BRUTTO")) > 1e-9) {
     jobbra("ppKerekitesFelirat", sumX, sy, neX - sumX - 1, QStringLiteral("Kerekítés:"), false);
     jobbra("ppKerekites", brX, sy, 21, SzamFormaz(td.reszosszeg, fizetendo - Sd(fej, "BRUTTO")), false);
     sy += 5;
   }
-  sy += 1;
-  auto& vegFelirat = jobbra("ppFizetendoFelirat", sumX - 30, sy, afX - sumX + 28, QStringLiteral("Fizetendő végösszeg:"), true);
-  vegFelirat.font.pointSize = 11;
-  auto& vegE = jobbra("ppFizetendo", afX, sy, szel - afX, SzamFormaz(Munkamenet().HUFTizedes, fizetendo) + QStringLiteral(" Ft"), true);
-  vegE.font.pointSize = 11;
-  vegE.rect.setHeight(5.5);
-  vegFelirat.rect.setHeight(5.5);
-  sy += 6;
   const QString betu = B("Bizonylat font name", "Trebuchet MS");
-  auto& betuvel = jobbra("ppBetuvel", 40, sy, szel - 40, '(' + OsszegBetuvel(fizetendo) + ' ' + QStringLiteral("forint") + ')' +
-                                                                BetuvagasKorrekcio(betu, eszkoz), false);
-  betuvel.font.italic = true;
-  sy += 6;
+  if (!tig_) {
+    sy += 1;
+    auto& vegFelirat = jobbra("ppFizetendoFelirat", sumX - 30, sy, afX - sumX + 28, QStringLiteral("Fizetendő végösszeg:"), true);
+    vegFelirat.font.pointSize = 11;
+    auto& vegE =
+        jobbra("ppFizetendo", afX, sy, szel - afX, SzamFormaz(Munkamenet().HUFTizedes, fizetendo) + QStringLiteral(" Ft"), true);
+    vegE.font.pointSize = 11;
+    vegE.rect.setHeight(5.5);
+    vegFelirat.rect.setHeight(5.5);
+    sy += 6;
+    auto& betuvel =
+        jobbra("ppBetuvel", 40, sy, szel - 40,
+               '(' + OsszegBetuvel(fizetendo) + ' ' + QStringLiteral("forint") + ')' + BetuvagasKorrekcio(betu, eszkoz), false);
+    betuvel.font.italic = true;
+    sy += 6;
+  }
   // Paid stamp and the reverse-charge note.
-  const bool pecset = Sz(fej, "FIZETVEPECSET") == QLatin1String("T") && jelzo != QLatin1String("S");
+  const bool pecset = !tig_ && Sz(fej, "FIZETVEPECSET") == QLatin1String("T") && jelzo != QLatin1String("S");
   const double pecsetY = sy + 1;
   if (pecset) {
     auto& keret = s3.addRect(QStringLiteral("ppFizetveKeret"), {1.7, pecsetY - 1, 22 + 3, 6 + 2}, QColor(), 0.5);
@@ -485,9 +527,9 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
   }
   if (forditott) {
     const double fy = pecset ? pecsetY + 1.5 * 6 : pecsetY;
-    auto& fa = s3.addText(QStringLiteral("ppForditottAdoFelirat"), {0, fy, szel, 5},
-                          QStringLiteral("A \"fordított adózás\" szabályai szerint az adót a vevő fizeti meg!") +
-                              BetuvagasKorrekcio(betu, eszkoz));
+    auto& fa = s3.addText(
+        QStringLiteral("ppForditottAdoFelirat"), {0, fy, szel, 5},
+        QStringLiteral("A \"fordított adózás\" szabályai szerint az adót a vevő fizeti meg!") + BetuvagasKorrekcio(betu, eszkoz));
     fa.font.bold = true;
     sy = fy + 5;
   } else if (pecset) {
@@ -522,35 +564,47 @@ bool TSzamlaNyomtForm::Felepites(int szamlaId, const QString& eszkoz, const QStr
     const QString teljes = FelhasznaloTeljesNeve(Sz(fej, "FELHASZNALONEV"));
     if (!teljes.trimmed().isEmpty()) keszitoSzoveg = QStringLiteral("Készítette: ") + teljes;
   }
+  if (tig_) keszitoSzoveg.clear();
   lab.addText(QStringLiteral("ppUserFullname"), {0, 1, szel - 40, 4}, keszitoSzoveg).font.pointSize = 8;
   auto& oldal = lab.addText(QStringLiteral("ppOldalszam"), {szel - 40, 1, 40, 4}, QStringLiteral("Oldal: {page}/{pages}"));
   oldal.align = Qt::AlignRight | Qt::AlignTop;
   oldal.font.pointSize = 8;
-  const QString web = RegistryOlvas(0, QStringLiteral("Nyomtatás"), QStringLiteral("Készítő webcíme"), QStringLiteral("www.oskavel.hu"));
-  auto& l1 = lab.addText(QStringLiteral("ppLablec1"), {0, 5, szel, 3.5},
-                         QStringLiteral("Készült a Brenvik számlázó programmal") + (web.trimmed().isEmpty() ? QString() : QStringLiteral(" - ") + web.trimmed()));
-  l1.font.pointSize = 7;
-  l1.align = Qt::AlignHCenter | Qt::AlignTop;
-  auto& l2 = lab.addText(QStringLiteral("ppLablec2"), {0, 8.5, szel, 3.5}, B("Bizonylat lábléc", ""));
-  l2.font.pointSize = 7;
-  l2.align = Qt::AlignHCenter | Qt::AlignTop;
+  const QString web =
+      RegistryOlvas(0, QStringLiteral("Nyomtatás"), QStringLiteral("Készítő webcíme"), QStringLiteral("www.oskavel.hu"));
+  if (!tig_) {
+    auto& l1 = lab.addText(QStringLiteral("ppLablec1"), {0, 5, szel, 3.5},
+                           QStringLiteral("Készült a Brenvik számlázó programmal") +
+                               (web.trimmed().isEmpty() ? QString() : QStringLiteral(" - ") + web.trimmed()));
+    l1.font.pointSize = 7;
+    l1.align = Qt::AlignHCenter | Qt::AlignTop;
+    auto& l2 = lab.addText(QStringLiteral("ppLablec2"), {0, 8.5, szel, 3.5}, B("Bizonylat lábléc", ""));
+    l2.font.pointSize = 7;
+    l2.align = Qt::AlignHCenter | Qt::AlignTop;
+  }
 
   // Fonts and frame lines of the document style.
   MotorRiportAblak ablak({&r});
   RiportBetutipus(ablak, true);
   LablecVonalak(ablak, keret);
 
-  r.documentName = minta_ ? QStringLiteral("Minta - ") + ugyfelnev : QStringLiteral("Számla (") + szamlaszam + QStringLiteral(") - ") + ugyfelnev;
+  if (tig_) {
+    r.documentName = QStringLiteral("Teljesítési igazolás - ") + ugyfelnev;
+    r.setup.copies = 1;
+    return true;
+  }
+  r.documentName = minta_ ? QStringLiteral("Minta - ") + ugyfelnev
+                          : QStringLiteral("Számla (") + szamlaszam + QStringLiteral(") - ") + ugyfelnev;
   if (minta_)
     r.setup.copies = 1;
   else if (peldanyszam_ != 0)
     r.setup.copies = 1;
   else
-    r.setup.copies = SzamlaPeldanyszam(fej.value(QStringLiteral("FIZMODKOD")).toInt(), elektronikus);
+    r.setup.copies = SzamlaPeldanyszam(fizmod_, elektronikus);
   return true;
 }
 
-bool TSzamlaNyomtForm::Nyomtatas(int szamlaId, const QString& eszkoz, int mod, const QString& tablaElotag, const QString& pdfMappa) {
+bool TSzamlaNyomtForm::Nyomtatas(int szamlaId, const QString& eszkoz, int mod, const QString& tablaElotag,
+                                 const QString& pdfMappa) {
   // Only paper needs a printer: the preview and the PDF are laid out without one.
   if (eszkoz == QLatin1String("Printer") && NincsNyomtato()) {
     Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
@@ -562,7 +616,7 @@ bool TSzamlaNyomtForm::Nyomtatas(int szamlaId, const QString& eszkoz, int mod, c
   minta_ = mod == 100;
   if (minta_) mod = 0;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool kesz = Felepites(szamlaId, eszkoz, fejTabla);
+  const bool kesz = Felepites(szamlaId, eszkoz, fejTabla, fejTabla + QStringLiteral("tetel"));
   QGuiApplication::restoreOverrideCursor();
   if (!kesz) return false;
 
@@ -591,6 +645,36 @@ bool TSzamlaNyomtForm::Nyomtatas(int szamlaId, const QString& eszkoz, int mod, c
   return true;
 }
 
+bool TTignyomtForm::Nyomtatas(int tigId, const QString& eszkoz, int elonezetTipus, const QString& fejTabla,
+                              const QString& tetelTabla) {
+  if (eszkoz == QLatin1String("Printer") && NincsNyomtato()) {
+    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
+    return false;
+  }
+  const QString fej = fejTabla.trimmed().toLower(), tetel = tetelTabla.trimmed().toLower();
+  if (!((fej == QLatin1String("teljigazolas") && tetel == QLatin1String("teljigazolastetel")) ||
+        (fej == QLatin1String("#tempteljigazolas") && tetel == QLatin1String("#tempteljigazolastetel"))))
+    return false;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool kesz = Felepites(tigId, eszkoz, Szamla(fej), Szamla(tetel));
+  QGuiApplication::restoreOverrideCursor();
+  if (!kesz) return false;
+  if (eszkoz == QLatin1String("PDFFile")) return PDFEmailhez(ppReport1, QString());
+  if (eszkoz == QLatin1String("Printer")) {
+    const int p = BeallitasOlvas(QStringLiteral("TIG példányszáma"), QStringLiteral("1")).trimmed().toInt();
+    ppReport1.setup.copies = p > 0 ? p : 1;
+    MotorRiport mr(ppReport1);
+    if (!PeldanyonkentiNyomtatas(mr)) {
+      Figyelmeztetes(QStringLiteral("A teljesítési igazolás nyomtatása nem sikerült!") +
+                     (mr.hiba.isEmpty() ? QString() : '\n' + mr.hiba));
+      return false;
+    }
+    return true;
+  }
+  ppReport1.setup.copies = 1;
+  return PreviewForm().Megjelenites(ppReport1, elonezetTipus == 1 ? 1 : 0) == QDialog::Accepted;
+}
+
 bool SzamlaPDF(int szamlaId, const QString& eszkoz, int mod, const QString& mappa) {
   try {
     TSzamlaNyomtForm f;
@@ -603,7 +687,10 @@ bool SzamlaPDF(int szamlaId, const QString& eszkoz, int mod, const QString& mapp
 int SzamlaPeldanyszam(int fizmodId, bool elektronikus) {
   if (elektronikus) return 1;
   if (fizmodId > 0) {
-    const int p = DataModule1().MainConnection.scalar(QStringLiteral("SELECT COALESCE(SZLAPELDANY, 0) FROM FIZMOD WHERE ID = ?"), {fizmodId}).toInt();
+    const int p =
+        DataModule1()
+            .MainConnection.scalar(QStringLiteral("SELECT COALESCE(SZLAPELDANY, 0) FROM FIZMOD WHERE ID = ?"), {fizmodId})
+            .toInt();
     if (p > 0) return p;
   }
   const int p = BeallitasOlvas(QStringLiteral("Számla példányszáma"), QStringLiteral("2")).trimmed().toInt();
@@ -628,7 +715,8 @@ bool EszamlaKuldes(int szamlaId) {
     return false;
   }
   const bool elektronikus = !efajl.isEmpty();
-  const bool ok = elektronikus ? EszamlaPDFLetoltes(szamlaId, true, QString()) : SzamlaPDF(szamlaId, QStringLiteral("PDFFile"), 0, QString());
+  const bool ok =
+      elektronikus ? EszamlaPDFLetoltes(szamlaId, true, QString()) : SzamlaPDF(szamlaId, QStringLiteral("PDFFile"), 0, QString());
   if (!ok) Munkamenet().UtolsoPDFFajl.clear();
   if (Munkamenet().UtolsoPDFFajl.isEmpty()) {
     Figyelmeztetes(QStringLiteral("A PDF állomány csatolása nem sikerült!"));

@@ -69,10 +69,28 @@ class SzamlaNyomtatas : public SzamlaTest {
 TEST_F(SzamlaNyomtatas, DomesticInvoiceHasItsBlocksBreakdownTotalsAndWords) {
   const int id = belfoldi();
   const QString t = pdf(id);
-  for (const char* v : {"SZÁMLA", "Számlaszám:", "A2024/00001", "Számla kiállító adatai:", "Vevő adatai:", "Példa Kft.",
-                        "Adószám: 12345676-2-02", "Vevő Bt.", "Fizetési mód", "átutalás", "2024.03.05", "2024.03.13",
-                        "Nettó egységár", "Csavar M6", "Keménytáblás", "1.", "2.", "27%-os ÁFA", "5%-os ÁFA", "Összesen:",
-                        "Fizetendő végösszeg:", "Oldal: 1/1"})
+  for (const char* v : {"SZÁMLA",
+                        "Számlaszám:",
+                        "A2024/00001",
+                        "Számla kiállító adatai:",
+                        "Vevő adatai:",
+                        "Példa Kft.",
+                        "Adószám: 12345676-2-02",
+                        "Vevő Bt.",
+                        "Fizetési mód",
+                        "átutalás",
+                        "2024.03.05",
+                        "2024.03.13",
+                        "Nettó egységár",
+                        "Csavar M6",
+                        "Keménytáblás",
+                        "1.",
+                        "2.",
+                        "27%-os ÁFA",
+                        "5%-os ÁFA",
+                        "Összesen:",
+                        "Fizetendő végösszeg:",
+                        "Oldal: 1/1"})
     EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v << "\n" << t.toStdString();
   // 1000 + 270 and 2000 + 100: the total 3370 in figures and in words.
   EXPECT_TRUE(t.contains(SzamFormaz(0, 3370) + " Ft")) << t.toStdString();
@@ -117,10 +135,10 @@ TEST_F(SzamlaNyomtatas, RoundingReverseChargeQuantityTotalAndDiscountRows) {
   osszesit(id);
   c().exec("UPDATE SZAMLA SET FIZETENDO = BRUTTO + 3 WHERE ID = ?", {id});
   const QString t = pdf(id);
-  for (const QString& v : {QString::fromUtf8("Kerekítés:"),
-                           QString::fromUtf8("fordított adózás\" szabályai szerint az adót a vevő fizeti meg!"),
-                           SzamFormaz(2, 5) + " db", SzamFormaz(2, 10) + "% kedv.", SzamFormaz(2, 5) + QString::fromUtf8("% felár"),
-                           SzamFormaz(2, 555.56)})
+  for (const QString& v :
+       {QString::fromUtf8("Kerekítés:"), QString::fromUtf8("fordított adózás\" szabályai szerint az adót a vevő fizeti meg!"),
+        SzamFormaz(2, 5) + " db", SzamFormaz(2, 10) + "% kedv.", SzamFormaz(2, 5) + QString::fromUtf8("% felár"),
+        SzamFormaz(2, 555.56)})
     EXPECT_TRUE(t.contains(v)) << v.toStdString() << "\n" << t.toStdString();
   // Two different units: no quantity total.
   tetel(id, "Kábel", "27%", 100, 27, {{"MEE", "m"}});
@@ -197,6 +215,42 @@ TEST_F(SzamlaNyomtatas, WorkingCopyLogoAndAThousandLines) {
   EXPECT_FALSE(TSzamlaNyomtForm().Nyomtatas(id, "PDFFile", 0, "szamla; drop table SZAMLA", env_.path()));
 }
 
+TEST_F(SzamlaNyomtatas, CertificateCarriesItsPartiesTotalsAndSignaturesButNoNumber) {
+  BeallitasIr("Mennyisegek osszegzese", "1");
+  BeallitasIr(QString::fromUtf8("Számlán eredeti egységár feltüntetése"), "0");
+  beszur("TELJIGAZOLAS", {{"ID", 4711}, {"KIALLITONEV", "Szolga Kft."}, {"KIALLITOADATOK", "7621 Pécs"}, {"UGYFELNEV", "Rendelő Zrt."},
+                          {"UGYFELADATOK", "1052 Budapest"}, {"KELT", QDate(2024, 5, 6)}, {"NETTO", 3000}, {"AFA", 810},
+                          {"BRUTTO", 3810}, {"TIZEDESBEALLITASOK", "2200"}, {"SZAMLAKESZULT", "A2024/09999"}});
+  for (auto [nev, kedv] : {std::pair{"Szerelés", 10.0}, std::pair{"Kiszállás", -10.0}})
+    beszur("TELJIGAZOLASTETEL", {{"FEJID", 4711}, {"TERMEKNEV", QString::fromUtf8(nev)}, {"MEE", "óra"}, {"MENNYISEG", 1.5},
+                                 {"EGYSEGARNETTO", 1000}, {"NETTO", 1500}, {"AFA", 405}, {"BRUTTO", 1905}, {"KEDVEZMENY", kedv},
+                                 {"AFAKOD", afa("27%")}});
+  TTignyomtForm f;
+  ASSERT_TRUE(f.Nyomtatas(4711, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
+  const QString t = testsupport::pdfText(Munkamenet().UtolsoPDFFajl).replace(QRegularExpression(" +"), " ");
+  EXPECT_TRUE(Munkamenet().UtolsoPDFFajl.contains(QString::fromUtf8("Teljesítési igazolás - Rendelő Zrt.")));
+  for (const QString& v : {QString::fromUtf8("Tárgy:"), QString::fromUtf8("TELJESÍTÉSI IGAZOLÁS"), QString::fromUtf8("Teljesítés időpontja:"),
+                           QString("2024.05.06"), QString::fromUtf8("Szolgáltató:"), QString::fromUtf8("Megrendelő:"), QString("Szolga Kft."),
+                           QString::fromUtf8("Rendelő Zrt."), QString::fromUtf8("Összesen:"), SzamFormaz(0, 3810), SzamFormaz(2, 10) + "%",
+                           SzamFormaz(2, 3) + QString::fromUtf8(" óra"), QString::fromUtf8("Kedv.")})
+    EXPECT_TRUE(t.contains(v)) << v.toStdString() << "\n" << t.toStdString();
+  // The surcharge leaves the discount cell empty; neither the id nor the invoice number prints.
+  for (const QString& v : {SzamFormaz(2, -10), SzamFormaz(2, 10) + QString::fromUtf8("% felár"), QString("4711"), QString("A2024/09999"),
+                           QString::fromUtf8("Fizetendő"), QString::fromUtf8("Kerekítés")})
+    EXPECT_FALSE(t.contains(v)) << v.toStdString();
+  EXPECT_EQ(t.count(QString::fromUtf8("Szolgáltató")), 2);  // the party caption and the signature
+
+  // The certificate being edited prints from its working tables, view only.
+  ASSERT_TRUE(c().createWorkingCopy("tempteljigazolas", "TELJIGAZOLAS", "ID = 4711"));
+  ASSERT_TRUE(c().createWorkingCopy("tempteljigazolastetel", "TELJIGAZOLASTETEL", "FEJID = 4711"));
+  c().exec("UPDATE tempteljigazolas SET UGYFELNEV = 'Szerkesztett Bt.'");
+  elonezet(QDialog::Rejected, 1);
+  EXPECT_FALSE(TTignyomtForm().Nyomtatas(4711, "Screen", 1, "#tempteljigazolas", "#tempteljigazolastetel"));
+  EXPECT_TRUE(docText().contains("Szerkesztett Bt."));
+  dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("másik felhasználó törölte"));
+  EXPECT_FALSE(TTignyomtForm().Nyomtatas(4712, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
+}
+
 TEST_F(SzamlaNyomtatas, IssuerBlockFromTheCompanySettings) {
   dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("számlázási címet"));
   EXPECT_EQ(KiallitoAdatok(QString(), false, false), QString());
@@ -217,7 +271,8 @@ TEST_F(SzamlaNyomtatas, IssuerBlockFromTheCompanySettings) {
   EXPECT_EQ(KiallitoAdatok("#tempszamlacimbontas", true, false),
             QString::fromUtf8("Kereskedelmi Iroda\r\n7621 Pécs, Magyarország\r\nFő utca 1.\r\nAdószám: 12345676-2-02\r\n"
                               "EU adószám: HU12345676\r\nBank: 1111"));
-  auto q = c().select("SELECT KIALLADATOK, KIALL_ORSZAG, KIALL_IRSZ, KIALL_UTCA, KIALL_EUADOSZAM, KIALL_EGYEBFENT FROM tempszamlacimbontas");
+  auto q = c().select(
+      "SELECT KIALLADATOK, KIALL_ORSZAG, KIALL_IRSZ, KIALL_UTCA, KIALL_EUADOSZAM, KIALL_EGYEBFENT FROM tempszamlacimbontas");
   ASSERT_TRUE(q && q->next());
   EXPECT_EQ(q->value(0).toString(), "T");
   EXPECT_EQ(q->value(1).toString(), QString::fromUtf8("Magyarország"));
