@@ -56,8 +56,8 @@ TListaAblak::Beallitasok Beall() {
   b.minSzelesseg = 870;
   b.ugrasBeallitas = true;
   b.osszegMezok = {QStringLiteral("NETTO"), QStringLiteral("AFA"), QStringLiteral("BRUTTO")};
-  b.listaJog = QStringLiteral("TIG_LISTA");
-  b.xlsFajlnev = QStringLiteral("Teljesítési igazolások");
+  b.listaJog = QStringLiteral("TIG_LISTANYOMTATAS");
+  b.xlsFajlnev = QStringLiteral("Teljesítési igazolások listája");
   return b;
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "invoicing/preview.h"
 #include "invoicing/simplepanel.h"
 #include "tests/support/pdftools.h"
+#include "platform/xls/reader.h"
 #include "tests/certificates/tig_fixture.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -130,7 +131,20 @@ TEST_F(TigNyilv, PrintsTheCurrentCertificateAndAddressesItsEnvelope) {
   EXPECT_TRUE(szoveg.contains("Számlázott Zrt.")) << szoveg.toStdString();
   EXPECT_TRUE(szoveg.contains("Munka"));
 
+  // The export: titles, the certificates and the sum row, money with the currency shown.
+  const QString xls = env_->path() + "/tig.xls";
+  d->fileName(xls).answer(platform::Answer::No, "megnyitni");
+  f_->ExcelActExecute();
+  xls::WorkbookReader r;
+  ASSERT_TRUE(r.open(xls));
+  EXPECT_EQ(r.cell("A1").value.toString(), "Sorszám");
+  EXPECT_EQ(r.cell("A3").value.toInt(), 3);
+  EXPECT_DOUBLE_EQ(r.cell("F4").value.toDouble(), 1500);  // =SUM over the two rows
+  EXPECT_TRUE(r.cell("F2").numberFormat.contains("Ft"));
+  r.close();
+
   // A typed partner without a split address: the name and the customer block, in capitals.
+  Valaszt(3);
   d->window([](QDialog& w) {
     EXPECT_EQ(dynamic_cast<TBoritekForm&>(w).Memo1->toPlainText().split('\n').first(), "SZÁMLÁZOTT ZRT.");
     w.reject();
