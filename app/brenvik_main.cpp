@@ -15,7 +15,9 @@
 #include "invoicing/szamlanyomt.h"
 #include "invoicing/ablakok.h"
 #include "invoicing/szamlakiallit.h"
+#include "invoicing/szamlanyilv.h"
 #include "reports/ablakok.h"
+#include "settings/ablakok.h"
 #include "taxreport/navonlineszamla.h"
 #include "taxreport/ui/ablakok.h"
 
@@ -36,6 +38,13 @@ int main(int argc, char** argv) {
   InvoicingAblakokRegisztralasa();
   TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
   TaxreportAblakokRegisztralasa([&nav] { return nav; });
+  SettingsAblakokRegisztralasa([&nav](const QString& adoszam, bool online) {
+    if (!nav) return true;
+    TNavUnit::TNAVAdoszambolCim cim;
+    nav->ValosAdoszamEllenorzes(adoszam, online, cim, false, !online);
+    return cim.Elfogadva;
+  });
+  SzamlanyilvAblakRegisztralasa([&nav] { return nav; });
   auto* foablak = new TMainForm();
   const bool ok = foablak->FormCreate(splash, QApplication::arguments().mid(1));
   if (!ok) {

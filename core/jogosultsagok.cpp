@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -196,6 +197,9 @@ TJogosultsagokForm::TJogosultsagokForm(QWidget* parent) : TAblak(QStringLiteral(
     const QChar betu = amp >= 0 ? felirat[amp + 1] : QChar();
     felirat.remove('&');
     gorgeto->setWidget(lap);
+    // Only the height scrolls: the page keeps the width its two columns need.
+    gorgeto->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gorgeto->setMinimumWidth(lap->minimumSizeHint().width() + gorgeto->verticalScrollBar()->sizeHint().width());
     const int index = PageControl1->addTab(gorgeto, felirat);
     if (!betu.isNull()) {
       auto* sc = new QShortcut(QKeySequence(QStringLiteral("Alt+") + betu), this);

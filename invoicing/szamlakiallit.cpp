@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "core/common.h"
@@ -157,6 +158,7 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   Tetelek->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Tetelek->setSelectionBehavior(QAbstractItemView::SelectRows);
   Tetelek->setSelectionMode(QAbstractItemView::SingleSelection);
+  Tetelek->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   Tetelek->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   Tetelek->verticalHeader()->hide();
   Tetelek->installEventFilter(this);
@@ -990,13 +992,18 @@ bool TSzamlaKiallitForm::mentesiKiserlet(bool felretesz, int& ujId, QString& elu
   if (!felretesz && !BeszamitottSzamlak.isEmpty()) {
     // An advance is offset once: no other issued invoice may name it among its offsets.
     const QStringList szamok = BeszamitottSzamlak.split('|', Qt::SkipEmptyParts);
+    const QString elotag = QStringLiteral("Előzmény számla: ");
     for (const QString& s : szamok) {
-      const int n = RekordokSzama(k, QStringLiteral("ID"), QStringLiteral("SZAMLA"),
-                                  QStringLiteral("TIPUSINFO='G' and ID<>? and FELSOMEGJEGYZES like ?"),
-                                  {ujId, QStringLiteral("%Előzmény számla: %") + s + '%'});
-      if (n > 0 && KiallitasiMod == 1) {
-        elutasitas = QStringLiteral("A(z) ") + s + QStringLiteral(" számlát egy másik számla már beszámította!");
-        return false;
+      auto q = k.select(QStringLiteral("select FELSOMEGJEGYZES from SZAMLA where TIPUSINFO='G' and ID<>? and FELSOMEGJEGYZES like ?"),
+                        {ujId, '%' + elotag + '%'});
+      if (!q) return false;
+      while (q->next()) {
+        const QString m = q->value(0).toString();
+        const QStringList nevek = m.mid(m.indexOf(elotag) + elotag.size()).section('\n', 0, 0).split(QStringLiteral(", "));
+        if (std::any_of(nevek.cbegin(), nevek.cend(), [&s](const QString& x) { return x.trimmed().compare(s, Qt::CaseInsensitive) == 0; })) {
+          elutasitas = QStringLiteral("A(z) ") + s + QStringLiteral(" számlát egy másik számla már beszámította!");
+          return false;
+        }
       }
     }
   }

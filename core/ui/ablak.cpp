@@ -66,10 +66,9 @@ void TAblak::SugoTemakor(const QString& temakor) {
 }
 
 void TAblak::TartalomhozMeretez(int minSzelesseg) {
-  if (layout()) {
-    layout()->invalidate();
-    layout()->activate();
-  }
+  // Cached hints of nested layouts would keep the size of what was shown before.
+  for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+  if (layout()) layout()->activate();
   const QSize kell = sizeHint();
   resize(qMin(qMax(kell.width(), minSzelesseg), 1024), qMin(kell.height(), 600));
 }

@@ -328,3 +328,21 @@ TEST_F(Kiallitas, SettlementProposesTheTotalAndRefusesAChangedRow) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Kiallitas, OneAdvanceIsOffsetOnce) {
+  const int eloleg = Forras("2024/00001", 1);
+  for (int kor = 0; kor < 2; ++kor) {
+    SCOPED_TRACE(kor);
+    testsupport::DialogGuard d;
+    auto& f = Nyit(eloleg, 1);
+    Tetel("tempszamlatetel", "SZAMLAFEJID", 0, "Végszámla", 1, 5000);
+    ASSERT_TRUE(f.AdatmentesElokeszitese(false));
+    if (kor == 1) d->expectMessage("Figyelmeztetés", "2024/00001 számlát egy másik számla már beszámította");
+    EXPECT_EQ(f.VeglegesMentes(false) > 0, kor == 0);
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+  }
+  EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where FELSOMEGJEGYZES like 'Előzmény számla: 2024/00001'"), 1);
+}
+}  // namespace
