@@ -7,6 +7,12 @@
 #include "core/ui/ablaknyitok.h"
 
 void CertificatesAblakokRegisztralasa() {
+  // The partner register's picker, through its opener (partner id, typed text, typed name).
+  PartnerValasztoCsere([](QWidget* szulo, const PartnerValasztas& v) {
+    const QVariant sor = ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kPartnernyilv), szulo,
+                                                   {v.ElozoID, v.KezdoSzoveg, v.KeresettNev});
+    return sor.toMap().value(QStringLiteral("ID")).toInt();
+  });
   AblakNyitoRegisztral(QString::fromLatin1(foablak::kTigKiallit), [](QWidget* parent) {
     TTigkiallitForm f(parent);
     f.exec();

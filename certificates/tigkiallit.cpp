@@ -31,6 +31,7 @@
 #include "invoicing/kiallitoadatok.h"
 #include "invoicing/simplepanel.h"
 #include "invoicing/szamlakiallittetel.h"
+#include "invoicing/szamlanyomt.h"
 
 namespace {
 const QString kFej = QStringLiteral("tempteljigazolas");
@@ -46,9 +47,9 @@ PartnerSzerkeszto& Szerkeszto() {
   static PartnerSzerkeszto s;
   return s;
 }
-TigNyomtatas& Nyomtato() {
-  static TigNyomtatas n;
-  return n;
+bool Nyomtatas(int id, const QString& cel, int elonezetTipus, const QString& fejTabla, const QString& tetelTabla) {
+  TTignyomtForm f;
+  return f.Nyomtatas(id, cel, elonezetTipus, fejTabla, tetelTabla);
 }
 db::Connection& K() { return DataModule1().MainConnection; }
 
@@ -69,7 +70,22 @@ enum Oszlop { cNev, cMenny, cMee, cKedv, cEar, cBrEar, cAfa, cNetto, cAfaOssz, c
 
 PartnerValaszto PartnerValasztoCsere(PartnerValaszto uj) { return std::exchange(Valaszto(), std::move(uj)); }
 PartnerSzerkeszto PartnerSzerkesztoCsere(PartnerSzerkeszto uj) { return std::exchange(Szerkeszto(), std::move(uj)); }
-TigNyomtatas TigNyomtatasCsere(TigNyomtatas uj) { return std::exchange(Nyomtato(), std::move(uj)); }
+void TigEmailKuldes(int tigId) {
+  auto q = K().select(QStringLiteral("select ugyfelid, ugyfelnev, tizedesbeallitasok, brutto from teljigazolas where id=?"), {tigId});
+  if (!q || !q->next()) return;
+  TMainFormState& m = Munkamenet();
+  m.UtolsoPDFFajl.clear();
+  Nyomtatas(tigId, QStringLiteral("PDFFile"), 0, QStringLiteral("teljigazolas"), QStringLiteral("teljigazolastetel"));
+  EmailKuldesAdatok e;
+  e.PartnerID = q->value(0).toInt();
+  e.PartnerNev = q->value(1).toString();
+  e.EmailTipus = QStringLiteral("Teljesítési igazolás küldése");
+  e.Targy = QStringLiteral("Teljesítési igazolás");
+  if (!m.UtolsoPDFFajl.isEmpty()) e.Csatolmanyok << m.UtolsoPDFFajl;
+  e.Bizonylatszam = QString::number(tigId);
+  e.Fizetendo = OsszegPenznemmel(QStringLiteral("Ft"), q->value(2).toString(), q->value(3).toDouble());
+  if (MainForm()) MainForm()->EmailKuldes(e);
+}
 
 TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("TigkiallitForm"), parent) {
   Cim(QStringLiteral("Teljesítési igazolás rögzítése"));
@@ -244,10 +260,10 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   connect(MentesBtn, &QPushButton::clicked, this, &TTigkiallitForm::ActMentesExecute);
   connect(MegseBtn, &QPushButton::clicked, this, &TTigkiallitForm::reject);
   connect(ElonezetBtn, &QPushButton::clicked, this, [this] {
-    if (!isEnabled() || !Nyomtato()) return;
+    if (!isEnabled()) return;
     ElonezetBtn->setFocus();
     setEnabled(false);
-    if (AdatmentesElokeszitese()) Nyomtato()(id_, QStringLiteral("Screen"), 1, QStringLiteral("#tempteljigazolas"),
+    if (AdatmentesElokeszitese()) Nyomtatas(id_, QStringLiteral("Screen"), 1, QStringLiteral("#tempteljigazolas"),
                                              QStringLiteral("#tempteljigazolastetel"));
     setEnabled(true);
   });
@@ -290,7 +306,6 @@ void TTigkiallitForm::FormShow() {
   UgyfelHintLabel->setVisible(!ugyfelGepelheto_);
   KeresesBtn->setEnabled(bool(Valaszto()));
   UjVevoBtn->setEnabled(bool(Szerkeszto()));
-  ElonezetBtn->setEnabled(bool(Nyomtato()));
   const bool brutto = BeallitasOlvas(QStringLiteral("Bruttóár használat"), QStringLiteral("0")) != QLatin1String("0");
   wwDBGrid1->setColumnHidden(cEar, brutto);
   wwDBGrid1->setColumnHidden(cBrEar, !brutto);
@@ -823,27 +838,12 @@ void TTigkiallitForm::ActMentesExecute() {
   const bool email = panel.CBEmailKell->isChecked();
   MentettID = VeglegesMentes();
   if (MentettID == 0) return;
-  if (nyomtatas && Nyomtato() &&
-      !Nyomtato()(MentettID, QStringLiteral("Printer"), 0, QStringLiteral("teljigazolas"), QStringLiteral("teljigazolastetel")))
+  if (nyomtatas &&
+      !Nyomtatas(MentettID, QStringLiteral("Printer"), 0, QStringLiteral("teljigazolas"), QStringLiteral("teljigazolastetel")))
     Figyelmeztetes(QStringLiteral("A teljesítési igazolás sikeresen el lett mentve, de a nyomtatás nem sikerült!\rAmennyiben "
                                   "elhárította a nyomtatást akadályozó problémát, úgy a teljesítési igazolást bármikor utólag "
                                   "kinyomtathatja!"));
-  if (email) {
-    TMainFormState& m = Munkamenet();
-    m.UtolsoPDFFajl.clear();
-    if (Nyomtato())
-      Nyomtato()(MentettID, QStringLiteral("PDFFile"), 0, QStringLiteral("teljigazolas"), QStringLiteral("teljigazolastetel"));
-    EmailKuldesAdatok e;
-    e.PartnerID = ugyfelId_;
-    e.PartnerNev = DBUgyfelnev->text();
-    e.EmailTipus = QStringLiteral("Teljesítési igazolás küldése");
-    e.Targy = QStringLiteral("Teljesítési igazolás");
-    if (!m.UtolsoPDFFajl.isEmpty()) e.Csatolmanyok << m.UtolsoPDFFajl;
-    e.Bizonylatszam = QString::number(MentettID);
-    const QVariant brutto = K().scalar(QStringLiteral("select brutto from teljigazolas where id=?"), {MentettID});
-    e.Fizetendo = OsszegPenznemmel(QStringLiteral("Ft"), tizedesek_, brutto.toDouble());
-    if (MainForm()) MainForm()->EmailKuldes(e);
-  }
+  if (email) TigEmailKuldes(MentettID);
   bezarasAzonnal_ = true;
   done(QDialog::Accepted);
 }

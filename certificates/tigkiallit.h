@@ -31,11 +31,8 @@ using PartnerSzerkeszto = std::function<int(QWidget* szulo, const QString& hivoA
 PartnerValaszto PartnerValasztoCsere(PartnerValaszto uj);
 PartnerSzerkeszto PartnerSzerkesztoCsere(PartnerSzerkeszto uj);
 
-// The printout of a certificate: (id, target "Printer"/"PDFFile"/"Screen", preview kind, header
-// table, line table) → success. Installed by the printout library; without it printing is off.
-using TigNyomtatas = std::function<bool(int id, const QString& cel, int elonezetTipus, const QString& fejTabla,
-                                        const QString& tetelTabla)>;
-TigNyomtatas TigNyomtatasCsere(TigNyomtatas uj);
+// Renders the stored certificate as a PDF and hands it to the e-mail window.
+void TigEmailKuldes(int tigId);
 
 class TTigkiallitForm : public TAblak {
   Q_OBJECT

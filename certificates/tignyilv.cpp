@@ -15,6 +15,11 @@
 #include "core/registry.h"
 #include "core/sqlhelpers.h"
 #include "invoicing/bizonylatkeresok.h"
+#include "invoicing/boritek.h"
+#include "invoicing/szamlakiallit.h"
+#include "invoicing/szamlanyomt.h"
+#include "core/mainform.h"
+#include "reports/tiglistanyomt.h"
 
 namespace {
 // Money with the total decimals and dates without the time, as the register shows them.
@@ -51,8 +56,8 @@ TListaAblak::Beallitasok Beall() {
   b.minSzelesseg = 870;
   b.ugrasBeallitas = true;
   b.osszegMezok = {QStringLiteral("NETTO"), QStringLiteral("AFA"), QStringLiteral("BRUTTO")};
-  b.listaJog = QStringLiteral("TIG_LISTA");
-  b.xlsFajlnev = QStringLiteral("Teljesítési igazolások");
+  b.listaJog = QStringLiteral("TIG_LISTANYOMTATAS");
+  b.xlsFajlnev = QStringLiteral("Teljesítési igazolások listája");
   return b;
 }
 }  // namespace
@@ -78,7 +83,14 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
   SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés"), QKeySequence(Qt::Key_F4));
   NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Nyomtatás"), QKeySequence(Qt::ALT | Qt::Key_N));
-  NyomtatasBtn->setEnabled(false);  // the certificate printout is not part of this program yet
+  auto* nyomtatas = new QMenu(this);
+  nyomtatas->setObjectName(QStringLiteral("NyomtatasPopup"));
+  BizNyomtatasAct = nyomtatas->addAction(QStringLiteral("Teljesítési igazolás nyomtatása"), this,
+                                         &TTignyilvForm::BizNyomtatasActExecute);
+  BizNyomtatasAct->setShortcut(QKeySequence(Qt::Key_F9));
+  ListaNyomtatasAct = nyomtatas->addAction(QStringLiteral("Lista nyomtatása"), this, &TTignyilvForm::ListaNyomtatasActExecute);
+  ListaNyomtatasAct->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
+  connect(NyomtatasBtn, &QPushButton::clicked, this, [nyomtatas] { nyomtatas->popup(QCursor::pos()); });
   EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb"), QKeySequence(Qt::Key_F12));
   auto* egyeb = new QMenu(this);
   egyeb->setObjectName(QStringLiteral("EgyebPopup"));
@@ -99,9 +111,17 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   TermekekAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   BoritekAct = egyeb->addAction(QStringLiteral("Boríték címzése"));
   BoritekAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-  // Their windows are not part of this program yet.
-  for (QAction* a : {SzamlaKeszitesAct, KapcsolodoSzamlaAct, EmailAct, PartnerAdatlapAct, TermekekAct, BoritekAct})
-    a->setEnabled(false);
+  // The invoice register cannot be opened on one invoice number yet.
+  KapcsolodoSzamlaAct->setEnabled(false);
+  connect(SzamlaKeszitesAct, &QAction::triggered, this, &TTignyilvForm::TIGbolSzamlaActExecute);
+  connect(EmailAct, &QAction::triggered, this, &TTignyilvForm::EmailKuldActExecute);
+  connect(PartnerAdatlapAct, &QAction::triggered, this, &TTignyilvForm::UAdatlapActExecute);
+  connect(TermekekAct, &QAction::triggered, this, &TTignyilvForm::ErintettTermekekActExecute);
+  connect(BoritekAct, &QAction::triggered, this, &TTignyilvForm::BoritekActExecute);
+  for (QAction* a : {BizNyomtatasAct, ListaNyomtatasAct, EmailAct, PartnerAdatlapAct, TermekekAct, BoritekAct}) {
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
   connect(EgyebBtn, &QPushButton::clicked, this, [egyeb] { egyeb->popup(QCursor::pos()); });
   connect(UjBtn, &QPushButton::clicked, this, &TTignyilvForm::UjClick);
   connect(ModositasBtn, &QPushButton::clicked, this, &TTignyilvForm::ModositasClick);
@@ -243,4 +263,105 @@ void TTignyilvForm::TorlesClick() {
   }
   EmlekezettSor = id;
   Frissites();
+}
+
+void TTignyilvForm::BizNyomtatasActExecute() {
+  const int id = AktualisKulcs();
+  if (id <= 0 || !Jogosultsag(QStringLiteral("TIG_NYOMTATAS")) ||
+      !SajatBizonylatJogosultsag(QStringLiteral("USER_OWNVIEW"), wwDBGrid1->AktualisErtek("FELHASZNALONEV").toString(), false))
+    return;
+  TTignyomtForm f;
+  f.Nyomtatas(id, QStringLiteral("Screen"), 0, QStringLiteral("teljigazolas"), QStringLiteral("teljigazolastetel"));
+}
+
+void TTignyilvForm::ListaNyomtatasActExecute() {
+  if (!Jogosultsag(QStringLiteral("TIG_LISTANYOMTATAS"))) return;
+  const QString rend = RendezoMezo.isEmpty() ? QStringLiteral("KELT") : RendezoMezo;
+  const QString irany = Irany == QLatin1String("DESC") ? Irany : QStringLiteral("ASC");
+  auto q = Kapcsolat().select(QStringLiteral("select * from ") + kLista + QStringLiteral(" order by ") + rend + QLatin1Char(' ') +
+                                  irany + (rend.compare(QLatin1String("ID"), Qt::CaseInsensitive) ? QStringLiteral(",ID ") + irany
+                                                                                                   : QString()),
+                              {});
+  if (!q) return;
+  ListaNyomtatasForras f;
+  auto adatok = report::TableData::fromQuery(*q);
+  f.sorokSzama = adatok->rowCount();
+  f.adatok = adatok;
+  f.szurt = SzuresAktiv || !SzuresLeiras.isEmpty();
+  f.szuroLeiras = SzuresLeiras;
+  f.netto = OsszNetto;
+  f.afa = OsszAfa;
+  f.brutto = OsszBrutto;
+  TigListaNyomtatas(f, this);
+}
+
+void TTignyilvForm::EmailKuldActExecute() {
+  const int id = AktualisKulcs();
+  if (id <= 0 || !Jogosultsag(QStringLiteral("TIG_NYOMTATAS")) ||
+      !SajatBizonylatJogosultsag(QStringLiteral("USER_OWNVIEW"), wwDBGrid1->AktualisErtek("FELHASZNALONEV").toString(), false))
+    return;
+  wwDBGrid1->setEnabled(false);
+  TigEmailKuldes(id);
+  wwDBGrid1->setEnabled(true);
+}
+
+void TTignyilvForm::UAdatlapActExecute() {
+  if (AktualisKulcs() <= 0 || !Jogosultsag(QStringLiteral("PARTNER_MEGTEKINT"))) return;
+  const int ugyfel = wwDBGrid1->AktualisErtek("UGYFELID").toInt();
+  if (ugyfel == 0) {
+    Figyelmeztetes(QStringLiteral("Ennek a partnernek nincs adatlapja!"));
+    return;
+  }
+  PartnerSzerkeszto sz = PartnerSzerkesztoCsere({});
+  PartnerSzerkesztoCsere(sz);
+  if (sz) sz(this, QStringLiteral("TignyilvForm"), ugyfel, 0);
+}
+
+void TTignyilvForm::ErintettTermekekActExecute() {
+  const int id = AktualisKulcs();
+  if (id <= 0 || !MainForm()) return;
+  MainForm()->TermeknyilvantartasMegnyitasa(
+      QString(), QStringLiteral("select termekid from teljigazolastetel where fejid=%1|%1. sorszámú teljesítési igazolás").arg(id));
+}
+
+void TTignyilvForm::BoritekActExecute() {
+  if (!Jogosultsag(QStringLiteral("BORITEK_CIMZESE"))) return;
+  const int id = AktualisKulcs();
+  if (id <= 0) {
+    BoritekCimzes(this, 0);
+    return;
+  }
+  const int ugyfel = wwDBGrid1->AktualisErtek("UGYFELID").toInt();
+  const QString nev = wwDBGrid1->AktualisErtek("UGYFELNEV").toString();
+  if (ugyfel != 0) {
+    BoritekCimzes(this, ugyfel);
+    return;
+  }
+  auto q = Kapcsolat().select(QStringLiteral("select vevo_orszag,vevo_irsz,vevo_varos,vevo_utca from cimbontas where "
+                                             "vevoadatok='T' and fejtipus='I' and fejid=?"),
+                              {id});
+  if (q && q->next()) {
+    BoritekCimzes(this, 0, nev, q->value(2).toString(), q->value(3).toString(), q->value(1).toString(), q->value(0).toString());
+    return;
+  }
+  // Without a split address the addressee is the name and the certificate's customer block.
+  const QString adatok =
+      Kapcsolat().scalar(QStringLiteral("select ugyfeladatok from teljigazolas where id=?"), {id}).toString();
+  BoritekCimzes(this, 0, (nev + QStringLiteral("\r\n") + adatok).toUpper());
+}
+
+void TTignyilvForm::TIGbolSzamlaActExecute() {
+  const int id = AktualisKulcs();
+  if (id <= 0 || !SzamlaRogzitesJogosultsag(false) ||
+      !SajatBizonylatJogosultsag(QStringLiteral("USER_OWNVIEW"), wwDBGrid1->AktualisErtek("FELHASZNALONEV").toString(), false) ||
+      !TizedesBeallitasokEllenoriz(BizonylatTizedesBeallitasok(id, QStringLiteral("teljigazolas"))))
+    return;
+  TSzamlaKiallitForm f(this);
+  f.ForrasID = id;
+  f.ForrasTabla = QStringLiteral("TELJIGAZOLAS");
+  f.KiallitasiMod = 0;
+  if (f.exec() == QDialog::Accepted) {
+    EmlekezettSor = id;
+    Frissites();
+  }
 }

@@ -34,8 +34,16 @@ class TTignyilvForm : public TListaAblak {
   void MasolasClick();
   void TorlesClick();
   void SzuresClick();
+  void BizNyomtatasActExecute();
+  void ListaNyomtatasActExecute();
+  void EmailKuldActExecute();
+  void UAdatlapActExecute();
+  void ErintettTermekekActExecute();
+  void BoritekActExecute();
+  void TIGbolSzamlaActExecute();
 
   QPushButton *UjBtn, *ModositasBtn, *MasolasBtn, *TorlesBtn, *SzuresBtn, *NyomtatasBtn, *EgyebBtn;
+  QAction *BizNyomtatasAct, *ListaNyomtatasAct;
   QAction *SzamlaKeszitesAct, *KapcsolodoSzamlaAct, *EmailAct, *PartnerAdatlapAct, *TermekekAct, *BoritekAct;
 
  private:

@@ -9,7 +9,11 @@
 #include "core/registry.h"
 #include "core/rendszeradatbazis.h"
 #include "core/common_kerekites.h"
+#include "invoicing/boritek.h"
+#include "invoicing/preview.h"
 #include "invoicing/simplepanel.h"
+#include "tests/support/pdftools.h"
+#include "platform/xls/reader.h"
 #include "tests/certificates/tig_fixture.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -77,7 +81,11 @@ TEST_F(TigNyilv, ListsThisYearAndKeepsTheRegisterCurrent) {
      k.DBUgyfelnev->setReadOnly(false);
      k.DBUgyfelnev->setText("Idei Bt. (új név)");
      k.ActMentesExecute();
-   }).window([](QDialog& w) { dynamic_cast<TSimplePanelForm&>(w).RendbenBtn->click(); });
+   }).window([](QDialog& w) {
+    auto& p = dynamic_cast<TSimplePanelForm&>(w);
+    p.CBNyomtatasKell->setChecked(false);
+    p.RendbenBtn->click();
+  });
   f_->ModositasClick();
   EXPECT_EQ(f_->wwDBGrid1->AktualisErtek("UGYFELNEV").toString(), "Idei Bt. (új név)");
   EXPECT_EQ(Szam(mc(), "select BUILDNO from TELJIGAZOLAS where ID=2"), 1);
@@ -105,6 +113,43 @@ TEST_F(TigNyilv, ListsThisYearAndKeepsTheRegisterCurrent) {
   for (const char* t : {"TELJIGAZOLAS where ID=3", "TELJIGAZOLASTETEL where FEJID=3", "CIMBONTAS where FEJTIPUS='I' and FEJID=3"})
     EXPECT_EQ(Szam(mc(), QString("select count(*) from ") + t), 0) << t;
   EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLAS"), 3);
+}
+
+TEST_F(TigNyilv, PrintsTheCurrentCertificateAndAddressesItsEnvelope) {
+  DialogGuard d;
+  f_->InduloElsoalaphelyzet();
+  f_->show();
+  Valaszt(3);
+  const QString pdf = env_->path() + "/tig.pdf";
+  d->window([&](QDialog& w) {
+    auto& p = dynamic_cast<TPreviewForm&>(w);
+    EXPECT_TRUE(report::writePdf(p.Dokumentum(), pdf));
+    w.reject();
+  });
+  f_->BizNyomtatasActExecute();
+  const QString szoveg = testsupport::pdfText(pdf);
+  EXPECT_TRUE(szoveg.contains("Számlázott Zrt.")) << szoveg.toStdString();
+  EXPECT_TRUE(szoveg.contains("Munka"));
+
+  // The export: titles, the certificates and the sum row, money with the currency shown.
+  const QString xls = env_->path() + "/tig.xls";
+  d->fileName(xls).answer(platform::Answer::No, "megnyitni");
+  f_->ExcelActExecute();
+  xls::WorkbookReader r;
+  ASSERT_TRUE(r.open(xls));
+  EXPECT_EQ(r.cell("A1").value.toString(), "Sorszám");
+  EXPECT_EQ(r.cell("A3").value.toInt(), 3);
+  EXPECT_DOUBLE_EQ(r.cell("F4").value.toDouble(), 1500);  // =SUM over the two rows
+  EXPECT_TRUE(r.cell("F2").numberFormat.contains("Ft"));
+  r.close();
+
+  // A typed partner without a split address: the name and the customer block, in capitals.
+  Valaszt(3);
+  d->window([](QDialog& w) {
+    EXPECT_EQ(dynamic_cast<TBoritekForm&>(w).Memo1->toPlainText().split('\n').first(), "SZÁMLÁZOTT ZRT.");
+    w.reject();
+  });
+  f_->BoritekActExecute();
 }
 
 TEST_F(TigNyilv, HidingInvoicedOnesAndTheSingleCertificateView) {
