@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +32,7 @@
 #include "core/sqlhelpers.h"
 #include "core/ui/ablaknyitok.h"
 #include "invoicing/bizonylatszabalyok.h"
+#include "settings/stilusbeall.h"
 
 namespace {
 
@@ -357,7 +357,11 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     LogoTorlesBtn->setObjectName(QStringLiteral("LogoTorlesBtn"));
     auto* stilusBtn = new QPushButton(QStringLiteral("&Számla stílus"), szl);
     stilusBtn->setObjectName(QStringLiteral("StilusBtn"));
-    AblakBejegyzes(stilusBtn, QStringLiteral("StilusBeallForm"));
+    connect(stilusBtn, &QPushButton::clicked, this, [this] {
+      TStilusBeallForm stilus(this);
+      stilus.BetutipusCimke->setText(QStringLiteral("Számla betűtípusa:"));
+      stilus.exec();
+    });
     auto* ll = new QHBoxLayout;
     ll->addWidget(LogoImg);
     auto* lb = new QVBoxLayout;
@@ -970,9 +974,7 @@ bool TBeallitasFoForm::SzamlazasMentes() {
     if (BeallitasOlvas(QStringLiteral("CEG_EUADOSZAM"), QString()).trimmed().isEmpty())
       Figyelmeztetes(QStringLiteral("Figyelem! Az ") + euaNev +
                      QStringLiteral(" funkció használatához adja meg a Beállítások\\Céges címadatoknál cége EU adószámát!"));
-    const QVariant eua = DataModule1().MainConnection.scalar(
-        QStringLiteral("select count(*) from AFAKULCS where RNEV='EUA' and KULCS=0"));
-    if (eua.toInt() == 0)
+    if (EUAfakulcsAzonosito() == 0)
       Figyelmeztetes(QStringLiteral("Figyelem! Az ") + euaNev +
                      QStringLiteral(" funkció használatához vigye fel a következő ÁFA kulcsot a Törzsadatok közé:\r\r"
                                     "ÁFA kulcs neve: EU adómentes (vagy egyéb elnevezés)\rRövid neve: EUA\rÁFA kulcs: 0%"));
@@ -1134,10 +1136,7 @@ void TBeallitasFoForm::NyomtBeallBtnClick() {
 
 void TBeallitasFoForm::NyomtBetoltes() {
   BetutipusLista->clear();
-  const QStringList telepitett = QFontDatabase::families();
-  for (const char* b : {"Arial", "Arial Narrow", "Book Antiqua", "Calibri", "Garamond", "Helvetica Narrow", "Palatino Linotype",
-                        "Times New Roman", "Trebuchet MS"})
-    if (telepitett.contains(QString::fromLatin1(b), Qt::CaseInsensitive)) BetutipusLista->addItem(QString::fromLatin1(b));
+  BetutipusLista->addItems(BizonylatBetutipusok());
   const QString betu = RegistryOlvas(1, QStringLiteral("Nyomtatás"), QStringLiteral("Lista font name"), QStringLiteral("Palatino Linotype"));
   int i = BetutipusLista->findText(betu);
   if (i < 0) i = BetutipusLista->findText(QStringLiteral("Palatino Linotype"));
