@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDir>
 #include <QComboBox>
 #include <QFileDialog>
@@ -104,12 +103,6 @@ QGroupBox* csoport(QWidget* p, const QString& felirat, QLayout* l) {
 
 QString jeloloErtek(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
 
-QString szinKod(const QColor& c) { return QString::number(uint(c.red()) | (uint(c.green()) << 8) | (uint(c.blue()) << 16)); }
-
-void mintaSzin(QPushButton* b, unsigned szin) {
-  b->setProperty("szin", szin);
-  b->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;").arg(WindowsSzin(szin).name()));
-}
 
 }  // namespace
 
@@ -493,7 +486,9 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     EditListaAlsoMargo = szam(ny, "EditListaAlsoMargo", 2);
     EditSzamlaFelsoMargo = szam(ny, "EditSzamlaFelsoMargo", 2);
     EditSzamlaAlsoMargo = szam(ny, "EditSzamlaAlsoMargo", 2);
+    CO_listasatir = SzinMinta(ny, QStringLiteral("CO_listasatir"));
     auto* sf = new QFormLayout;
+    sf->addRow(QStringLiteral("Sorvezető satírozás színe:"), CO_listasatir);
     sf->addRow(QStringLiteral("Betűtípus:"), BetutipusLista);
     auto* nf = new QFormLayout;
     nf->addRow(QStringLiteral("Alapértelmezett nyomtató:"), NyomtatoCombo);
@@ -520,14 +515,8 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
   {
     auto* sg = new QFormLayout;
     for (const SzinNev& s : kSzinek) {
-      auto* b = new QPushButton(szn);
-      b->setObjectName(QStringLiteral("CO_") + QString::fromUtf8(s.nev));
-      b->setFixedSize(80, 20);
+      QPushButton* b = SzinMinta(szn, QStringLiteral("CO_") + QString::fromUtf8(s.nev));
       b->setAccessibleName(QString::fromUtf8(s.felirat));
-      connect(b, &QPushButton::clicked, this, [this, b] {
-        const QColor c = QColorDialog::getColor(WindowsSzin(b->property("szin").toUInt()), this);
-        if (c.isValid()) mintaSzin(b, szinKod(c).toUInt());
-      });
       Szinmintak << b;
       sg->addRow(QString::fromUtf8(s.felirat), b);
     }
@@ -1156,6 +1145,7 @@ void TBeallitasFoForm::NyomtBetoltes() {
   tolt(BoritekNyomtatoCombo, nyomtatok, "Boríték nyomtató");
   tolt(BoritekTalcaCombo, talcak, "Boríték Tálca");
   KotesekBetoltese(kotesek(NyomtPanel));
+  SzinMintaSzin(CO_listasatir, Munkamenet().SzinListaSatir);
 }
 
 bool TBeallitasFoForm::NyomtMentes() {
@@ -1179,6 +1169,9 @@ bool TBeallitasFoForm::NyomtMentes() {
   if (BetutipusLista->currentIndex() >= 0 &&
       !RegistryIr(1, QStringLiteral("Nyomtatás"), QStringLiteral("Lista font name"), BetutipusLista->currentText()))
     return false;
+  const uint satir = CO_listasatir->property("szin").toUInt();
+  if (!RegistryIr(1, QStringLiteral("Színek"), QStringLiteral("Lista nyomtatás brush"), QString::number(satir))) return false;
+  Munkamenet().SzinListaSatir = satir;
   PDFBeallitasok();
   return true;
 }
@@ -1193,7 +1186,7 @@ void TBeallitasFoForm::SzinBeallBtnClick() {
 
 void TBeallitasFoForm::SzinBetoltes() {
   TMainFormState& m = Munkamenet();
-  for (int i = 0; i < Szinmintak.size(); ++i) mintaSzin(Szinmintak[i], m.*(kSzinek[i].mezo));
+  for (int i = 0; i < Szinmintak.size(); ++i) SzinMintaSzin(Szinmintak[i], m.*(kSzinek[i].mezo));
   EditTablazatBetuMeret->setText(QString::number(m.TablazatBetumeret ? m.TablazatBetumeret : 8));
 }
 

@@ -31,23 +31,23 @@ const Jelolo kJelolok[] = {
     {&TStilusBeallForm::CBFejlecMindenOldalon, "CBFejlecMindenOldalon", "Fejléc megjelenítése minden oldalon", "Fejléc minden oldalon", "0"},
 };
 
-void szin(QPushButton* b, uint ertek) {
+}  // namespace
+
+void SzinMintaSzin(QPushButton* b, uint ertek) {
   b->setProperty("szin", ertek);
   b->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;").arg(WindowsSzin(ertek).name()));
 }
 
-QPushButton* minta(QWidget* p, const char* nev) {
+QPushButton* SzinMinta(QWidget* p, const QString& nev) {
   auto* b = new QPushButton(p);
-  b->setObjectName(QString::fromLatin1(nev));
+  b->setObjectName(nev);
   b->setFixedSize(80, 20);
   QObject::connect(b, &QPushButton::clicked, b, [b] {
     const QColor c = QColorDialog::getColor(WindowsSzin(b->property("szin").toUInt()), b->window());
-    if (c.isValid()) szin(b, uint(c.red()) | (uint(c.green()) << 8) | (uint(c.blue()) << 16));
+    if (c.isValid()) SzinMintaSzin(b, uint(c.red()) | (uint(c.green()) << 8) | (uint(c.blue()) << 16));
   });
   return b;
 }
-
-}  // namespace
 
 QStringList BizonylatBetutipusok() {
   const QStringList telepitett = QFontDatabase::families();
@@ -73,8 +73,8 @@ TStilusBeallForm::TStilusBeallForm(QWidget* parent) : TAblak(QStringLiteral("Sti
     this->*j.mezo = c;
     f->addRow(c);
   }
-  CO_bizonylatsatir = minta(Tartalom(), "CO_bizonylatsatir");
-  CO_fizetvepecset = minta(Tartalom(), "CO_fizetvepecset");
+  CO_bizonylatsatir = SzinMinta(Tartalom(), QStringLiteral("CO_bizonylatsatir"));
+  CO_fizetvepecset = SzinMinta(Tartalom(), QStringLiteral("CO_fizetvepecset"));
   f->addRow(QStringLiteral("Nyomtatásnál használt satírozások színe:"), CO_bizonylatsatir);
   f->addRow(QStringLiteral("Fizetve felirat színe:"), CO_fizetvepecset);
   TartalomLayout()->addLayout(f);
@@ -97,8 +97,8 @@ void TStilusBeallForm::FormShow() {
   BetutipusBiz->setCurrentIndex(i < 0 ? 0 : i);
   for (const Jelolo& j : kJelolok)
     (this->*j.mezo)->setChecked(BeallitasOlvas(QString::fromUtf8(j.kulcs), QString::fromLatin1(j.alap)) == QLatin1String("1"));
-  szin(CO_bizonylatsatir, BeallitasOlvas(QStringLiteral("Bizonylat nyomtatás brush"), QStringLiteral("16309203")).toUInt());
-  szin(CO_fizetvepecset, BeallitasOlvas(QStringLiteral("Fizetve pecsét color"), QStringLiteral("32768")).toUInt());
+  SzinMintaSzin(CO_bizonylatsatir, BeallitasOlvas(QStringLiteral("Bizonylat nyomtatás brush"), QStringLiteral("16309203")).toUInt());
+  SzinMintaSzin(CO_fizetvepecset, BeallitasOlvas(QStringLiteral("Fizetve pecsét color"), QStringLiteral("32768")).toUInt());
   TartalomhozMeretez(420);
   BetutipusBiz->setFocus();
 }

@@ -25,5 +25,10 @@ class TStilusBeallForm : public TAblak {
   void FormShow() override;
 };
 
+// A colour swatch: a click opens the colour dialog with its colour; the colour is the Windows
+// value (red in the lowest byte) in the property "szin".
+QPushButton* SzinMinta(QWidget* szulo, const QString& nev);
+void SzinMintaSzin(QPushButton* minta, uint szin);
+
 // The nine document fonts that are installed, in their fixed order.
 QStringList BizonylatBetutipusok();

@@ -356,12 +356,15 @@ TEST_F(Settings, PrintingMarginsAskWhenExtreme) {
   f.EditListaAlsoMargo->setText("40");
   f.PDFComboQual->setCurrentIndex(3);
   f.ComboDuplex->setCurrentIndex(2);
+  f.CO_listasatir->setProperty("szin", 65280u);
   f.RendbenActExecute();
   EXPECT_EQ(f.AktualisPanel(), TBeallitasFoForm::FoPanel);
   EXPECT_EQ(reg("Margó felső"), "60");
   EXPECT_EQ(reg("PDF quality"), "150");
   EXPECT_EQ(reg("Duplex"), "2");
   EXPECT_EQ(reg("Nyomtató"), "Default");
+  EXPECT_EQ(reg("Lista nyomtatás brush", "Színek"), "65280");
+  EXPECT_EQ(Munkamenet().SzinListaSatir, 65280u);
 }
 
 TEST_F(Settings, ColoursAndGridFontSize) {
