@@ -1,6 +1,7 @@
 #include "platform/widgets/registergrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSqlField>
 #include <QSqlQuery>
 
@@ -129,7 +130,12 @@ QVariant RegisterGridModel::data(const QModelIndex& index, int role) const {
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
   const QVector<QVariant>* s = sor(index.row());
-  return s && index.column() < s->size() ? s->at(index.column()) : QVariant();
+  const QVariant tarolt = s && index.column() < s->size() ? s->at(index.column()) : QVariant();
+  if (role == Qt::DisplayRole && megjelenites) {
+    const QVariant v = megjelenites(index.row(), record_.fieldName(index.column()), tarolt);
+    if (v.isValid()) return v;
+  }
+  return tarolt;
 }
 
 QVariant RegisterGridModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -261,6 +267,9 @@ int RegisterGridModel::sorErtekkel(const QString& mezo, const QVariant& ertek) c
 
 int RegisterGridModel::sorKezdettel(const QString& mezo, const QString& szoveg) const {
   if (!db::isSafeIdentifier(mezo) || record_.indexOf(mezo) < 0) return -1;
+  // A number or date column is searched in its text form (not every engine compares them with LIKE).
+  if (record_.field(mezo).metaType().id() != QMetaType::QString)
+    return talalat(QStringLiteral("CAST(") + mezo + QStringLiteral(" AS VARCHAR(60)) LIKE ?"), {kezdetMinta(szoveg)});
   // On the sort column in ascending order the search starts at the text itself (an index range).
   if (mezo.compare(l_.rendezoMezo, Qt::CaseInsensitive) == 0 && !l_.csokkeno)
     return talalat(mezo + QStringLiteral(" >= ? AND ") + mezo + QStringLiteral(" LIKE ?"), {szoveg, kezdetMinta(szoveg)});
@@ -327,7 +336,7 @@ int RegisterGrid::MezoOszlop(const QString& mezo) const { return qMax(0, model_-
 QVariant RegisterGrid::Ertek(int sor, const QString& mezo) const {
   const int i = model_->record().indexOf(mezo);
   if (i < 0 || sor < 0) return QVariant();
-  return model_->data(model_->index(sor, i));
+  return model_->data(model_->index(sor, i), Qt::EditRole);
 }
 
 QVariant RegisterGrid::AktualisErtek(const QString& mezo) const {
@@ -340,6 +349,18 @@ QString RegisterGrid::AktualisMezo() const {
 }
 
 void RegisterGrid::ugras(int sor, int oszlop) { setCurrentIndex(model_->index(sor, oszlop)); }
+
+void RegisterGrid::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Home || e->key() == Qt::Key_End) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+    if (model_->rowCount() > 0) {
+      const int oszlop = currentIndex().isValid() ? currentIndex().column() : MezoOszlop(QString());
+      ugras(e->key() == Qt::Key_Home ? 0 : model_->rowCount() - 1, oszlop);
+    }
+    e->accept();
+    return;
+  }
+  QTableView::keyPressEvent(e);
+}
 
 bool RegisterGrid::Pozicional(const QString& mezo, const QVariant& ertek) {
   const int oszlop = model_->record().indexOf(mezo);

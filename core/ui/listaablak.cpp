@@ -1,0 +1,472 @@
+#include "core/ui/listaablak.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+#include "core/common.h"
+#include "core/common_kerekites.h"
+#include "core/jogosultsag.h"
+#include "core/mainform_state.h"
+#include "core/racskereses.h"
+#include "platform/db/connection.h"
+#include "platform/db/engine.h"
+#include "platform/dialogs/dialogservice.h"
+#include "platform/widgets/linkcimke.h"
+#include "platform/xls/workbook.h"
+
+namespace {
+const QString kKeresesTipp = QStringLiteral("(A kereséshez kezdjen el gépelni a táblázat kívánt oszlopában!)");
+const QString kBeallitasok = QStringLiteral("Beállítások");
+
+// Letters in either case, digits and punctuation start a search; space and control keys do not.
+bool KeresoKaraktere(const QString& s) {
+  if (s.size() != 1) return false;
+  const QChar c = s.at(0).toUpper();
+  const ushort u = c.unicode();
+  if ((u >= 33 && u <= 96) || u == '{' || u == '|' || u == '}') return true;
+  return QStringLiteral("ÁÉÍÓŐÖÚŰÜ").contains(c);
+}
+
+void Datumbol(const QVariant& v, QDateTime& dt) {
+  if (v.metaType().id() == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
+  else if (v.metaType().id() == QMetaType::QDateTime) dt = v.toDateTime();
+  else {
+    const QString s = v.toString().trimmed();
+    dt = QDateTime::fromString(s.left(19), Qt::ISODate);
+    if (!dt.isValid()) dt = QDateTime(QDate::fromString(s.left(10), Qt::ISODate), QTime(0, 0));
+  }
+}
+}  // namespace
+
+TListaAblak::TListaAblak(const QString& objectName, const Beallitasok& b, QWidget* parent)
+    : TAblak(objectName, parent), b_(b) {
+  AblakElrendezes(Elrendezes::Meret);
+  // Heading line: filter indicator and its link at the left, the sort caption at the right.
+  auto* allapot = new QHBoxLayout;
+  szurtlistajelzo = new QLabel(QStringLiteral("( Szűrt lista! )"), Tartalom());
+  szurtlistajelzo->setObjectName(QStringLiteral("szurtlistajelzo"));
+  QFont f = szurtlistajelzo->font();
+  f.setBold(true);
+  szurtlistajelzo->setFont(f);
+  labelszureskikapcs = new LinkCimke(QStringLiteral("Szűrés kikapcsolása"), Tartalom());
+  labelszureskikapcs->setObjectName(QStringLiteral("labelszureskikapcs"));
+  labelszureskikapcs->setToolTip(QStringLiteral("Szűrés kikapcsolása [ Shift+F4 ]"));
+  LabelSorrendelotag = new QLabel(QStringLiteral("Sorrend:"), Tartalom());
+  LabelSorrendelotag->setObjectName(QStringLiteral("LabelSorrendelotag"));
+  LabelSorrendelotag->setFont(f);
+  LabelSorrendelotag->setToolTip(QStringLiteral("Kattintson a táblázat fejlécére!"));
+  SorrendFelirat = new LinkCimke(QString(), Tartalom());
+  SorrendFelirat->setObjectName(QStringLiteral("SorrendFelirat"));
+  RendezPopup = new QMenu(this);
+  RendezPopup->setObjectName(QStringLiteral("RendezPopup"));
+  allapot->addWidget(szurtlistajelzo);
+  allapot->addWidget(labelszureskikapcs);
+  allapot->addStretch(1);
+  allapot->addWidget(LabelSorrendelotag);
+  allapot->addSpacing(5);
+  allapot->addWidget(SorrendFelirat);
+  szurtlistajelzo->hide();
+  labelszureskikapcs->hide();
+  TartalomLayout()->addLayout(allapot);
+
+  KeresoPanel = new QWidget(Tartalom());
+  KeresoPanel->setObjectName(QStringLiteral("KeresoPanel"));
+  auto* kl = new QHBoxLayout(KeresoPanel);
+  kl->setContentsMargins(0, 0, 0, 0);
+  kl->addWidget(new QLabel(QStringLiteral("Keresés:"), KeresoPanel));
+  KeresoMezo = new QLineEdit(KeresoPanel);
+  KeresoMezo->setObjectName(QStringLiteral("KeresoMezo"));
+  KeresoMezo->setMaxLength(50);
+  QFont kf = KeresoMezo->font();
+  kf.setBold(true);
+  kf.setPointSize(10);
+  KeresoMezo->setFont(kf);
+  KeresoMezo->setMinimumWidth(220);
+  KeresesInfoLabel = new QLabel(kKeresesTipp, KeresoPanel);
+  KeresesInfoLabel->setObjectName(QStringLiteral("KeresesInfoLabel"));
+  kl->addWidget(KeresoMezo);
+  kl->addWidget(KeresesInfoLabel, 1);
+  TartalomLayout()->addWidget(KeresoPanel);
+
+  wwDBGrid1 = new RegisterGrid(Tartalom());
+  wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
+  TartalomLayout()->addWidget(wwDBGrid1, 1);
+  OsszesenLabel = new QLabel(Tartalom());
+  OsszesenLabel->setObjectName(QStringLiteral("OsszesenLabel"));
+  OsszesenLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  OsszesenLabel->setVisible(!b_.osszegMezok.isEmpty());
+  TartalomLayout()->addWidget(OsszesenLabel);
+
+  wwDBGrid1->Modell()->sorSzin = [this](int sor) {
+    const TColor aktualis = Munkamenet().SzinAktualisSor;
+    if (aktualis != 0xFFFFFF && aktualisSorKulcs_ != 0 &&
+        wwDBGrid1->Ertek(sor, b_.kulcs).toInt() == aktualisSorKulcs_)
+      return WindowsSzin(aktualis);
+    return SorSzin(sor);
+  };
+
+  FrissitBtn = Gomb(QStringLiteral("FrissitBtn"), QStringLiteral("Frissítés [F5]"), QKeySequence(Qt::Key_F5),
+                    QStringLiteral("Frissit"));
+  connect(FrissitBtn, &QPushButton::clicked, this, [this] { FrissitActExecute(); });
+  if (!b_.xlsFajlnev.isEmpty()) {
+    ExcelBtn = Gomb(QStringLiteral("ExcelBtn"), QStringLiteral("Excelbe ment [Alt+X]"), QKeySequence(Qt::ALT | Qt::Key_X),
+                    QStringLiteral("Excel"));
+    connect(ExcelBtn, &QPushButton::clicked, this, [this] { ExcelActExecute(); });
+  }
+  auto* ki = new QAction(this);
+  ki->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
+  addAction(ki);
+  connect(ki, &QAction::triggered, this, [this] { SzuresKiActExecute(); });
+  connect(labelszureskikapcs, &LinkCimke::Kattintas, this, [this] { SzuresKiActExecute(); });
+  connect(SorrendFelirat, &LinkCimke::Kattintas, this, [this] { RendezPopup->popup(QCursor::pos()); });
+  connect(wwDBGrid1, &QTableView::doubleClicked, this, [this] { AlapMuvelet(); });
+  connect(wwDBGrid1, &RegisterGrid::cimKattintas, this, [this](const QString& m) { wwDBGrid1TitleButtonClick(m); });
+  connect(wwDBGrid1, &RegisterGrid::oszlopValtozas, this, [this] { RacsOszlopokMent(*wwDBGrid1, b_.racsNev); });
+  connect(KeresoMezo, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (!t.isEmpty()) wwDBGrid1->Keres(RendezoMezo, t);
+  });
+  wwDBGrid1->installEventFilter(this);
+  KeresoMezo->installEventFilter(this);
+  resize(1000, 580);
+}
+
+void TListaAblak::BezarasGomb(const QString& felirat) {
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), felirat, QKeySequence(), QStringLiteral("Megse"));
+  connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TListaAblak::SzinekBeallitasa() {
+  TAblak::SzinekBeallitasa();
+  const TMainFormState& m = Munkamenet();
+  const QString link = QStringLiteral("color: %1;").arg(WindowsSzin(m.SzinLink).name());
+  labelszureskikapcs->setStyleSheet(link);
+  SorrendFelirat->setStyleSheet(link);
+  const QString fejlec = QStringLiteral("color: %1;").arg(WindowsSzin(m.SzinFejlecSzoveg).name());
+  szurtlistajelzo->setStyleSheet(fejlec);
+  LabelSorrendelotag->setStyleSheet(fejlec);
+}
+
+void TListaAblak::FormShow() {
+  const QScreen* s = screen();
+  const double dpi = s ? s->logicalDotsPerInch() : 96.0;
+  setMinimumWidth(qMin(int(b_.minSzelesseg * dpi / 96.0 + 0.5), s ? s->availableGeometry().width() : 1 << 16));
+  setMinimumHeight(qMin(600, s ? s->availableGeometry().height() : 600));
+  KeresesInfoLabel->setText(kKeresesTipp);
+  SzuresLeiras.clear();
+  osszegek_.clear();
+  EmlekezettSor = 0;
+  RendezoMezo = b_.rendezoMezo;
+  Irany = b_.irany;
+  GenerateQuery();
+  wwDBGrid1->setFocus();
+  if (!b_.kezdoOszlop.isEmpty() && wwDBGrid1->currentIndex().isValid())
+    wwDBGrid1->setCurrentIndex(
+        wwDBGrid1->Modell()->index(wwDBGrid1->currentIndex().row(), wwDBGrid1->MezoOszlop(b_.kezdoOszlop)));
+}
+
+void TListaAblak::FormActivate() { AblakPozicioIgazitas(this); }
+
+bool TListaAblak::GenerateQuery() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  SzuresLeiras.clear();
+  SzuresAktiv = false;
+  RegisterLekerdezes l;
+  bool ok = Lekerdezes(l);
+  if (ok) {
+    l.rendezoMezo = RendezoMezo;
+    l.csokkeno = Irany == QLatin1String("DESC");
+    if (l.kulcs.isEmpty()) l.kulcs = b_.kulcs;
+    ok = wwDBGrid1->Lekerdez(Kapcsolat(), l);
+    if (!ok) Figyelmeztetes(QStringLiteral("A lista lekérdezése nem sikerült!\r") + Kapcsolat().lastError());
+  } else {
+    wwDBGrid1->Modell()->clear();
+  }
+  RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
+  RendezettsegfeliratFrissites();
+  if (!b_.fejlec.isEmpty())
+    Cim(b_.fejlec.contains(QLatin1String("%1")) ? b_.fejlec.arg(SorokSzama()) : b_.fejlec);
+  const bool szurt = SzuresAktiv || !SzuresLeiras.isEmpty();
+  SzuresLeirasLezaras(SzuresLeiras);
+  szurtlistajelzo->setToolTip(QStringLiteral("Szűrőfeltételek:\r") + SzuresLeiras.join(QStringLiteral("\r")));
+  szurtlistajelzo->setVisible(szurt);
+  labelszureskikapcs->setVisible(szurt);
+  OsszegekSzamitasa(l);
+  if (SorokSzama() > 0) {
+    const bool elejere = !b_.ugrasBeallitas ||
+                         RegistryOlvas(1, kBeallitasok, QStringLiteral("Számlák áttekintésénél ugrás az elejére"),
+                                       QStringLiteral("0")) == QLatin1String("1");
+    const int oszlop = wwDBGrid1->currentIndex().isValid() ? wwDBGrid1->currentIndex().column() : 0;
+    wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(elejere ? 0 : SorokSzama() - 1, oszlop));
+  }
+  aktualisSorKulcs_ = AktualisKulcs();
+  QApplication::restoreOverrideCursor();
+  return ok;
+}
+
+void TListaAblak::OsszegekSzamitasa(const RegisterLekerdezes& l) {
+  osszegek_.clear();
+  if (b_.osszegMezok.isEmpty()) return;
+  QStringList reszek, szovegek;
+  for (const QString& m : b_.osszegMezok)
+    if (db::isSafeIdentifier(m)) reszek << QStringLiteral("sum(%1)").arg(m);
+  if (SorokSzama() > 0 && db::isSafeIdentifier(l.tabla)) {
+    QString sql = QStringLiteral("select ") + reszek.join(',') + QStringLiteral(" from ") + l.tabla;
+    if (!l.feltetel.isEmpty()) sql += QStringLiteral(" where (") + l.feltetel + ')';
+    auto q = Kapcsolat().select(sql, l.ertekek);
+    if (q && q->next())
+      for (int i = 0; i < b_.osszegMezok.size(); ++i) osszegek_.insert(b_.osszegMezok[i].toUpper(), q->value(i).toDouble());
+  }
+  const int tizedes = Munkamenet().VegosszegTizedes;
+  for (const QString& m : b_.osszegMezok)
+    szovegek << MezoFelirat(m) + QStringLiteral(": ") + SzamFormaz(tizedes, Osszeg(m)) + QStringLiteral(" Ft");
+  OsszesenLabel->setText(QStringLiteral("Összesen:   ") + szovegek.join(QStringLiteral("    ")));
+}
+
+int TListaAblak::AktualisKulcs() const { return wwDBGrid1->AktualisErtek(b_.kulcs).toInt(); }
+int TListaAblak::SorokSzama() const { return wwDBGrid1->SorokSzama(); }
+
+QString TListaAblak::MezoFelirat(const QString& mezo) const {
+  for (const RacsMezo& m : wwDBGrid1->mezok())
+    if (m.nev.compare(mezo, Qt::CaseInsensitive) == 0) return m.felirat;
+  return QString();
+}
+
+bool TListaAblak::Szamitott(const QString& mezo) const {
+  for (const RacsMezo& m : wwDBGrid1->mezok())
+    if (m.nev.compare(mezo, Qt::CaseInsensitive) == 0) return m.szamitott;
+  return false;
+}
+
+void TListaAblak::Frissites() {
+  const QString oszlop = wwDBGrid1->AktualisMezo();
+  GenerateQuery();
+  if (EmlekezettSor != 0) wwDBGrid1->Pozicional(b_.kulcs, EmlekezettSor);
+  if (!oszlop.isEmpty() && wwDBGrid1->currentIndex().isValid())
+    wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(wwDBGrid1->currentIndex().row(), wwDBGrid1->MezoOszlop(oszlop)));
+  aktualisSorKulcs_ = AktualisKulcs();
+  wwDBGrid1->setFocus();
+}
+
+void TListaAblak::FrissitActExecute() {
+  if (SorokSzama() > 0) EmlekezettSor = AktualisKulcs();
+  Frissites();
+}
+
+void TListaAblak::SzuresKiActExecute() {
+  SzuresAlaphelyzet();
+  EmlekezettSor = 0;
+  Frissites();
+}
+
+void TListaAblak::wwDBGrid1TitleButtonClick(const QString& mezo) {
+  if (Szamitott(mezo)) return;
+  QString m = RendezoMezo, i = Irany;
+  RendezesValtas(mezo, m, i);
+  Rendezes(m, i);
+}
+
+void TListaAblak::Rendezes(const QString& mezo, const QString& irany) {
+  RendezoMezo = mezo.toUpper();
+  Irany = irany;
+  RendezettsegfeliratFrissites();
+  // The open list in the new order, the cursor staying on its row.
+  RegisterLekerdezes l = wwDBGrid1->Modell()->lekerdezes();
+  if (l.tabla.isEmpty()) return;
+  const int kulcs = AktualisKulcs();
+  const QString oszlop = wwDBGrid1->AktualisMezo();
+  l.rendezoMezo = RendezoMezo;
+  l.csokkeno = Irany == QLatin1String("DESC");
+  if (!wwDBGrid1->Lekerdez(Kapcsolat(), l)) return;
+  RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
+  if (kulcs != 0) wwDBGrid1->Pozicional(b_.kulcs, kulcs);
+  if (!oszlop.isEmpty() && wwDBGrid1->currentIndex().isValid())
+    wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(wwDBGrid1->currentIndex().row(), wwDBGrid1->MezoOszlop(oszlop)));
+}
+
+void TListaAblak::RendezettsegfeliratFrissites() {
+  SorrendFelirat->setText(MezoFelirat(RendezoMezo) + QStringLiteral(" szerint ") +
+                          (Irany == QLatin1String("ASC") ? QStringLiteral("növekvő") : QStringLiteral("csökkenő")));
+  RendezesMenu(RendezPopup, wwDBGrid1->mezok(), RendezoMezo, Irany, [this](QAction* a) {
+    Rendezes(a->toolTip(), a->text().contains(QStringLiteral("(csökkenő)")) ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+  });
+}
+
+void TListaAblak::KeresoMezoEnter() {
+  const QString oszlop = wwDBGrid1->AktualisMezo();
+  if (oszlop.isEmpty()) return;
+  if (Szamitott(oszlop)) {
+    KeresoMezo->setReadOnly(true);
+    KeresoMezo->clear();
+    KeresesInfoLabel->setText(QStringLiteral("(FIGYELEM! A(z) ") + MezoFelirat(oszlop) +
+                              QStringLiteral(" oszlopban a keresés funkció nem használható!)"));
+    return;
+  }
+  KeresoMezo->setReadOnly(false);
+  if (oszlop.compare(RendezoMezo, Qt::CaseInsensitive) != 0) Rendezes(oszlop, QStringLiteral("ASC"));
+  const QString felirat = MezoFelirat(RendezoMezo);
+  KeresesInfoLabel->setText(felirat.isEmpty() ? QString() : QStringLiteral("(Keresés ") + felirat + QStringLiteral(" szerint.)"));
+}
+
+void TListaAblak::KeresoMezoExit() {
+  if (!KeresoMezo->text().isEmpty() && !KeresoMezo->isReadOnly()) wwDBGrid1->Keres(RendezoMezo, KeresoMezo->text());
+  KeresoMezo->clear();
+  KeresesInfoLabel->setText(kKeresesTipp);
+  aktualisSorKulcs_ = AktualisKulcs();
+}
+
+void TListaAblak::KeresoKarakter(const QString& szoveg) {
+  KeresoMezo->setFocus();  // runs KeresoMezoEnter (sort column, hint)
+  if (KeresoMezo->isReadOnly()) return;
+  KeresoMezo->setText(szoveg);
+  KeresoMezo->setCursorPosition(int(szoveg.size()));
+  wwDBGrid1->Keres(RendezoMezo, szoveg);
+}
+
+bool TListaAblak::eventFilter(QObject* o, QEvent* e) {
+  if (o == KeresoMezo) {
+    if (e->type() == QEvent::FocusIn) KeresoMezoEnter();
+    if (e->type() == QEvent::FocusOut) KeresoMezoExit();
+    if (e->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      // Enter and Esc end the search (Esc does not close the window from here).
+      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape) {
+        wwDBGrid1->setFocus();
+        return true;
+      }
+      if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {
+        wwDBGrid1->setFocus();
+        QApplication::sendEvent(wwDBGrid1, e);
+        return true;
+      }
+    }
+  }
+  if (o == wwDBGrid1 && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+      AlapMuvelet();
+      return true;
+    }
+    if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && KeresoKaraktere(k->text())) {
+      KeresoKarakter(k->text());
+      return true;
+    }
+  }
+  if (o == wwDBGrid1 && e->type() == QEvent::FocusIn) aktualisSorKulcs_ = AktualisKulcs();
+  if (o == wwDBGrid1 && e->type() == QEvent::KeyRelease) {
+    const int k = AktualisKulcs();
+    if (k != aktualisSorKulcs_) {
+      aktualisSorKulcs_ = k;
+      wwDBGrid1->viewport()->update();
+    }
+  }
+  return TAblak::eventFilter(o, e);
+}
+
+void TListaAblak::ExcelActExecute() {
+  if (SorokSzama() == 0 || b_.xlsFajlnev.isEmpty()) return;
+  if (!b_.listaJog.isEmpty() && !Jogosultsag(b_.listaJog)) return;
+  const QString mappa = RegistryOlvas(1, kBeallitasok, QStringLiteral("XLS path"), QDir::homePath());
+  const QString fajl = platform::DialogService::instance().saveFileName(QStringLiteral("Fájlnév megadása"),
+                                                     QDir(mappa).filePath(b_.xlsFajlnev + QStringLiteral(".xls")),
+                                                     platform::qtFilter(QStringLiteral("Excel fájlok|*.xls")));
+  if (fajl.isEmpty()) return;
+  QString teljes = fajl;
+  if (QFileInfo(teljes).suffix().isEmpty()) teljes += QStringLiteral(".xls");
+  RegistryIr(1, kBeallitasok, QStringLiteral("XLS path"), QFileInfo(teljes).absolutePath());
+  const bool ok = XLSKeszites(teljes);
+  if (SorokSzama() > 0) wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(0, qMax(0, wwDBGrid1->currentIndex().column())));
+  if (ok && Kerdes(QStringLiteral("Szeretné most megnyitni az XLS táblázatot?")))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(teljes));
+}
+
+bool TListaAblak::XLSKeszites(const QString& fajl) {
+  KeresoPanel->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  xls::Workbook wb(QStringLiteral("Munka1"));
+  xls::Worksheet& ws = wb.sheet();
+  QList<RacsMezo> oszlopok;
+  for (const RacsMezo& m : wwDBGrid1->mezok())
+    if (m.lathato) oszlopok << m;
+  const int tizedes = Munkamenet().VegosszegTizedes;
+  const QString penzFormatum = SzamMaszk(tizedes) + QStringLiteral(" [$Ft]");
+  QList<MezoFajta> fajtak;
+  for (int c = 0; c < oszlopok.size(); ++c) {
+    const RacsMezo& m = oszlopok[c];
+    MezoFajta f = fajtak_.value(m.nev.toUpper(), MezoFajta::Automatikus);
+    if (f == MezoFajta::Automatikus && b_.osszegMezok.contains(m.nev, Qt::CaseInsensitive)) f = MezoFajta::Penz;
+    fajtak << f;
+    const QString betu = xls::columnLetters(c);
+    ws.setText(0, c, m.felirat);
+    if (f == MezoFajta::Penz) {
+      ws.setColumnNumberFormat(betu, penzFormatum);
+      ws.setColumnAlignment(betu, xls::Igazitas::Jobbra);
+    } else if (f == MezoFajta::Szam) {
+      ws.setColumnAlignment(betu, xls::Igazitas::Jobbra);
+    } else if (f == MezoFajta::Datum) {
+      ws.setColumnNumberFormat(betu, QStringLiteral("yyyy.mm.dd."));
+      ws.setColumnAlignment(betu, xls::Igazitas::Kozepre);
+    }
+  }
+  const int n = SorokSzama();
+  bool ok = !oszlopok.isEmpty() && n <= 65534;
+  if (ok) {
+    const QString utolso = xls::columnLetters(int(oszlopok.size()) - 1);
+    ws.setBold(QStringLiteral("A1:") + utolso + QStringLiteral("1"));
+    for (int r = 0; r < n; ++r) {
+      for (int c = 0; c < oszlopok.size(); ++c) {
+        const QVariant v = wwDBGrid1->Ertek(r, oszlopok[c].nev);
+        if (v.isNull()) continue;
+        MezoFajta f = fajtak[c];
+        if (f == MezoFajta::Automatikus) {
+          const int t = v.metaType().id();
+          if (t == QMetaType::QDate || t == QMetaType::QDateTime) f = MezoFajta::Datum;
+          else if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt ||
+                   t == QMetaType::ULongLong)
+            f = MezoFajta::Szam;
+        }
+        if (f == MezoFajta::Szam || f == MezoFajta::Penz) {
+          ws.setNumber(r + 1, c, v.toDouble());
+        } else if (f == MezoFajta::Datum) {
+          QDateTime dt;
+          Datumbol(v, dt);
+          if (!dt.isValid()) ws.setText(r + 1, c, v.toString());
+          else if (dt.time() == QTime(0, 0)) ws.setDate(r + 1, c, dt.date());
+          else ws.setDateTime(r + 1, c, dt);
+        } else {
+          ws.setText(r + 1, c, v.toString());
+        }
+      }
+    }
+    bool osszegSor = false;
+    for (int c = 0; c < oszlopok.size(); ++c) {
+      if (fajtak[c] != MezoFajta::Penz) continue;
+      const QString betu = xls::columnLetters(c);
+      ws.setFormula(betu + QString::number(n + 2), QStringLiteral("=SUM(") + betu + QStringLiteral("2:") + betu + QString::number(n + 1) + ')' );
+      osszegSor = true;
+    }
+    if (osszegSor) ws.setBold(QStringLiteral("A%1:").arg(n + 2) + utolso + QString::number(n + 2));
+    ws.autoFitColumns();
+  }
+  QString hiba;
+  const bool mentve = ok && wb.save(fajl, &hiba);
+  QApplication::restoreOverrideCursor();
+  KeresoPanel->setEnabled(true);
+  if (!ok)
+    Figyelmeztetes(QStringLiteral("Hiba történt az Excel fájl elkészítése közben!"));
+  else if (!mentve)
+    Figyelmeztetes(QStringLiteral("Az Excel fájl mentése nem sikerült! Valószínűleg egy másik alkalmazás is kapcsolódik a "
+                                  "fájlhoz, vagy nincs jogosultsága a mentéshez!"));
+  return mentve;
+}

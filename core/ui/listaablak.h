@@ -1,0 +1,132 @@
+#pragma once
+// The base class of every list window: one read-only register grid over one query, with what
+// all lists do alike:
+// - quick search: a search character typed in the grid starts it; the grid follows the typed
+//   text in the sort column; a calculated column cannot be searched;
+// - sorting by a title click (the same column turns the direction) or from the sort caption's
+//   menu, shown as "<column> szerint növekvő/csökkenő";
+// - footer totals of the member's money columns, summed by the database;
+// - the column layout kept per user under the member's grid-layout name;
+// - the "( Szűrt lista! )" indicator (its hint: the filter description) and the
+//   "Szűrés kikapcsolása" link (Shift+F4);
+// - refresh (F5) keeping the current row, the current-row colour of the palette, Home/End,
+//   Enter and double click for the member's default action, Esc closing (not while searching);
+// - the XLS export of the visible grid (Alt+X) and the help link (F1).
+//
+// A member supplies its query (Lekerdezes), columns (Oszlopok on the grid), actions (buttons of
+// the bar) and its differences through the settings of Beallitasok, set in its constructor.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/ui/ablak.h"
+#include "platform/widgets/registergrid.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class LinkCimke;
+namespace db {
+class Connection;
+}
+
+class TListaAblak : public TAblak {
+  Q_OBJECT
+
+ public:
+  // How a column goes into the workbook; Automatikus takes it from the value.
+  enum class MezoFajta { Automatikus, Szoveg, Szam, Penz, Datum };
+
+  struct Beallitasok {
+    QString racsNev;            // grid-layout name of the user's settings
+    QString fejlec;             // heading; "%1" is replaced by the row count when present
+    QString rendezoMezo;        // initial sort field
+    QString irany = QStringLiteral("ASC");
+    QString kezdoOszlop;        // initial selected column
+    QString kulcs = QStringLiteral("ID");
+    int minSzelesseg = 800;     // designed minimum width at 96 dpi
+    bool ugrasBeallitas = false;  // "Számlák áttekintésénél ugrás az elejére" decides first/last row
+    QStringList osszegMezok;    // money columns with a footer total
+    QString listaJog;           // right of the XLS export (empty: none needed)
+    QString xlsFajlnev;         // default file name of the export (empty: no export)
+  };
+
+  TListaAblak(const QString& objectName, const Beallitasok& b, QWidget* parent = nullptr);
+
+  // The member's query: the table (or working table), condition and values; the frame adds the
+  // sort. It fills SzuresLeiras with the filter description lines (one per condition). False
+  // when the query cannot be built (the member has already told the user why).
+  virtual bool Lekerdezes(RegisterLekerdezes& l) = 0;
+  virtual db::Connection& Kapcsolat() = 0;
+  // The member's default action (Enter, double click); nothing by default.
+  virtual void AlapMuvelet() {}
+  // Resets the member's filter to its defaults (Szűrés kikapcsolása).
+  virtual void SzuresAlaphelyzet() {}
+  // A row's own background colour (invalid: none).
+  virtual QColor SorSzin(int /*sor*/) const { return QColor(); }
+
+  void SzinekBeallitasa() override;
+  void FormShow() override;
+  void FormActivate() override;
+
+  // Builds the query and the common end (layout, caption, heading, indicator, totals, row).
+  bool GenerateQuery();
+  // Refresh keeping the remembered row (set EmlekezettSor before to follow a new row).
+  void Frissites();
+  void FrissitActExecute();
+  void SzuresKiActExecute();
+  void ExcelActExecute();
+  // Writes the visible grid into a workbook; false after the warning when it failed.
+  bool XLSKeszites(const QString& fajl);
+  // Title click, menu item: the sort field and direction; the rows are re-read in that order.
+  void wwDBGrid1TitleButtonClick(const QString& mezo);
+  void Rendezes(const QString& mezo, const QString& irany);
+  void RendezettsegfeliratFrissites();
+  void KeresoMezoEnter();
+  void KeresoMezoExit();
+  void MezoFajtaja(const QString& mezo, MezoFajta f) { fajtak_.insert(mezo.toUpper(), f); }
+
+  int AktualisKulcs() const;  // key of the current row (0 when the list is empty)
+  int SorokSzama() const;
+  double Osszeg(const QString& mezo) const { return osszegek_.value(mezo.toUpper()); }
+  const Beallitasok& ListaBeallitasok() const { return b_; }
+
+  RegisterGrid* wwDBGrid1;
+  QWidget* KeresoPanel;
+  QLineEdit* KeresoMezo;
+  QLabel* KeresesInfoLabel;
+  QLabel* szurtlistajelzo;
+  LinkCimke* labelszureskikapcs;
+  QLabel* LabelSorrendelotag;
+  LinkCimke* SorrendFelirat;
+  QMenu* RendezPopup;
+  QLabel* OsszesenLabel;  // footer totals
+  QPushButton* FrissitBtn;
+  QPushButton* ExcelBtn = nullptr;
+  QPushButton* MegseBtn = nullptr;
+
+  QString RendezoMezo;
+  QString Irany;
+  int EmlekezettSor = 0;
+  QStringList SzuresLeiras;
+  // A condition the filter builders do not report (a line filter) still marks the list filtered.
+  bool SzuresAktiv = false;
+
+ protected:
+  // The bar's close button; members add theirs before calling it so that it stands last.
+  void BezarasGomb(const QString& felirat = QStringLiteral("Bezárás [Esc]"));
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void KeresoKarakter(const QString& szoveg);
+  void OsszegekSzamitasa(const RegisterLekerdezes& l);
+  QString MezoFelirat(const QString& mezo) const;
+  bool Szamitott(const QString& mezo) const;
+
+  Beallitasok b_;
+  QHash<QString, MezoFajta> fajtak_;
+  QHash<QString, double> osszegek_;
+  int aktualisSorKulcs_ = 0;
+};
