@@ -3,12 +3,10 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDir>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +31,7 @@
 #include "core/sqlhelpers.h"
 #include "core/ui/ablaknyitok.h"
 #include "invoicing/bizonylatszabalyok.h"
+#include "settings/stilusbeall.h"
 
 namespace {
 
@@ -104,12 +103,6 @@ QGroupBox* csoport(QWidget* p, const QString& felirat, QLayout* l) {
 
 QString jeloloErtek(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
 
-QString szinKod(const QColor& c) { return QString::number(uint(c.red()) | (uint(c.green()) << 8) | (uint(c.blue()) << 16)); }
-
-void mintaSzin(QPushButton* b, unsigned szin) {
-  b->setProperty("szin", szin);
-  b->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;").arg(WindowsSzin(szin).name()));
-}
 
 }  // namespace
 
@@ -357,7 +350,11 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     LogoTorlesBtn->setObjectName(QStringLiteral("LogoTorlesBtn"));
     auto* stilusBtn = new QPushButton(QStringLiteral("&Számla stílus"), szl);
     stilusBtn->setObjectName(QStringLiteral("StilusBtn"));
-    AblakBejegyzes(stilusBtn, QStringLiteral("StilusBeallForm"));
+    connect(stilusBtn, &QPushButton::clicked, this, [this] {
+      TStilusBeallForm stilus(this);
+      stilus.BetutipusCimke->setText(QStringLiteral("Számla betűtípusa:"));
+      stilus.exec();
+    });
     auto* ll = new QHBoxLayout;
     ll->addWidget(LogoImg);
     auto* lb = new QVBoxLayout;
@@ -489,7 +486,9 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     EditListaAlsoMargo = szam(ny, "EditListaAlsoMargo", 2);
     EditSzamlaFelsoMargo = szam(ny, "EditSzamlaFelsoMargo", 2);
     EditSzamlaAlsoMargo = szam(ny, "EditSzamlaAlsoMargo", 2);
+    CO_listasatir = SzinMinta(ny, QStringLiteral("CO_listasatir"));
     auto* sf = new QFormLayout;
+    sf->addRow(QStringLiteral("Sorvezető satírozás színe:"), CO_listasatir);
     sf->addRow(QStringLiteral("Betűtípus:"), BetutipusLista);
     auto* nf = new QFormLayout;
     nf->addRow(QStringLiteral("Alapértelmezett nyomtató:"), NyomtatoCombo);
@@ -516,14 +515,8 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
   {
     auto* sg = new QFormLayout;
     for (const SzinNev& s : kSzinek) {
-      auto* b = new QPushButton(szn);
-      b->setObjectName(QStringLiteral("CO_") + QString::fromUtf8(s.nev));
-      b->setFixedSize(80, 20);
+      QPushButton* b = SzinMinta(szn, QStringLiteral("CO_") + QString::fromUtf8(s.nev));
       b->setAccessibleName(QString::fromUtf8(s.felirat));
-      connect(b, &QPushButton::clicked, this, [this, b] {
-        const QColor c = QColorDialog::getColor(WindowsSzin(b->property("szin").toUInt()), this);
-        if (c.isValid()) mintaSzin(b, szinKod(c).toUInt());
-      });
       Szinmintak << b;
       sg->addRow(QString::fromUtf8(s.felirat), b);
     }
@@ -970,9 +963,7 @@ bool TBeallitasFoForm::SzamlazasMentes() {
     if (BeallitasOlvas(QStringLiteral("CEG_EUADOSZAM"), QString()).trimmed().isEmpty())
       Figyelmeztetes(QStringLiteral("Figyelem! Az ") + euaNev +
                      QStringLiteral(" funkció használatához adja meg a Beállítások\\Céges címadatoknál cége EU adószámát!"));
-    const QVariant eua = DataModule1().MainConnection.scalar(
-        QStringLiteral("select count(*) from AFAKULCS where RNEV='EUA' and KULCS=0"));
-    if (eua.toInt() == 0)
+    if (EUAfakulcsAzonosito() == 0)
       Figyelmeztetes(QStringLiteral("Figyelem! Az ") + euaNev +
                      QStringLiteral(" funkció használatához vigye fel a következő ÁFA kulcsot a Törzsadatok közé:\r\r"
                                     "ÁFA kulcs neve: EU adómentes (vagy egyéb elnevezés)\rRövid neve: EUA\rÁFA kulcs: 0%"));
@@ -1134,10 +1125,7 @@ void TBeallitasFoForm::NyomtBeallBtnClick() {
 
 void TBeallitasFoForm::NyomtBetoltes() {
   BetutipusLista->clear();
-  const QStringList telepitett = QFontDatabase::families();
-  for (const char* b : {"Arial", "Arial Narrow", "Book Antiqua", "Calibri", "Garamond", "Helvetica Narrow", "Palatino Linotype",
-                        "Times New Roman", "Trebuchet MS"})
-    if (telepitett.contains(QString::fromLatin1(b), Qt::CaseInsensitive)) BetutipusLista->addItem(QString::fromLatin1(b));
+  BetutipusLista->addItems(BizonylatBetutipusok());
   const QString betu = RegistryOlvas(1, QStringLiteral("Nyomtatás"), QStringLiteral("Lista font name"), QStringLiteral("Palatino Linotype"));
   int i = BetutipusLista->findText(betu);
   if (i < 0) i = BetutipusLista->findText(QStringLiteral("Palatino Linotype"));
@@ -1157,6 +1145,7 @@ void TBeallitasFoForm::NyomtBetoltes() {
   tolt(BoritekNyomtatoCombo, nyomtatok, "Boríték nyomtató");
   tolt(BoritekTalcaCombo, talcak, "Boríték Tálca");
   KotesekBetoltese(kotesek(NyomtPanel));
+  SzinMintaSzin(CO_listasatir, Munkamenet().SzinListaSatir);
 }
 
 bool TBeallitasFoForm::NyomtMentes() {
@@ -1180,6 +1169,9 @@ bool TBeallitasFoForm::NyomtMentes() {
   if (BetutipusLista->currentIndex() >= 0 &&
       !RegistryIr(1, QStringLiteral("Nyomtatás"), QStringLiteral("Lista font name"), BetutipusLista->currentText()))
     return false;
+  const uint satir = CO_listasatir->property("szin").toUInt();
+  if (!RegistryIr(1, QStringLiteral("Színek"), QStringLiteral("Lista nyomtatás brush"), QString::number(satir))) return false;
+  Munkamenet().SzinListaSatir = satir;
   PDFBeallitasok();
   return true;
 }
@@ -1194,7 +1186,7 @@ void TBeallitasFoForm::SzinBeallBtnClick() {
 
 void TBeallitasFoForm::SzinBetoltes() {
   TMainFormState& m = Munkamenet();
-  for (int i = 0; i < Szinmintak.size(); ++i) mintaSzin(Szinmintak[i], m.*(kSzinek[i].mezo));
+  for (int i = 0; i < Szinmintak.size(); ++i) SzinMintaSzin(Szinmintak[i], m.*(kSzinek[i].mezo));
   EditTablazatBetuMeret->setText(QString::number(m.TablazatBetumeret ? m.TablazatBetumeret : 8));
 }
 

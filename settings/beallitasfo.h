@@ -79,6 +79,7 @@ class TBeallitasFoForm : public TAblak {
       *ComboAutMentesFajlok;
   QLineEdit* EditAutMentesHelye;
 
+  QPushButton* CO_listasatir;
   QComboBox *BetutipusLista, *NyomtatoCombo, *TalcaCombo, *ComboDuplex, *BoritekNyomtatoCombo, *BoritekTalcaCombo,
       *PDFCombo, *PDFComboQual;
   QLineEdit *EditListaFelsoMargo, *EditListaAlsoMargo, *EditSzamlaFelsoMargo, *EditSzamlaAlsoMargo;

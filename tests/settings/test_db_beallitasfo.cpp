@@ -167,12 +167,19 @@ TEST_F(Settings, InvoicingChecks) {
   f.RendbenActExecute();
   EXPECT_EQ(f.AktualisPanel(), TBeallitasFoForm::SzamlazasPanel);
   EXPECT_EQ(ceg("Számla példányszáma"), "<nincs>");
-  // The EU rate offer warns twice without stopping the save.
+  // The EU rate offer warns without stopping the save: without an EU tax number, and without
+  // the EUA rate.
   f.ComboSzamlazasiMod->setCurrentIndex(0);
   f.CBEUA->setChecked(true);
-  dialogs->expectMessage("Figyelmeztetés", "cége EU adószámát").expectMessage("Figyelmeztetés", "Rövid neve: EUA");
+  dialogs->expectMessage("Figyelmeztetés", "cége EU adószámát");
   f.RendbenActExecute();
   EXPECT_EQ(ceg("EU adomentes eszleles"), "1");
+  ASSERT_TRUE(BeallitasIr("CEG_EUADOSZAM", "HU12345676"));
+  ASSERT_TRUE(mc().exec("update AFAKULCS set ROVIDNEV='X' where ROVIDNEV='EUA'"));
+  f.SzamlazasBeallBtnClick();
+  dialogs->expectMessage("Figyelmeztetés", "Rövid neve: EUA");
+  f.RendbenActExecute();
+  EXPECT_EQ(f.AktualisPanel(), TBeallitasFoForm::FoPanel);
 }
 
 TEST_F(Settings, LogoSizeFileAndRows) {
@@ -349,12 +356,15 @@ TEST_F(Settings, PrintingMarginsAskWhenExtreme) {
   f.EditListaAlsoMargo->setText("40");
   f.PDFComboQual->setCurrentIndex(3);
   f.ComboDuplex->setCurrentIndex(2);
+  f.CO_listasatir->setProperty("szin", 65280u);
   f.RendbenActExecute();
   EXPECT_EQ(f.AktualisPanel(), TBeallitasFoForm::FoPanel);
   EXPECT_EQ(reg("Margó felső"), "60");
   EXPECT_EQ(reg("PDF quality"), "150");
   EXPECT_EQ(reg("Duplex"), "2");
   EXPECT_EQ(reg("Nyomtató"), "Default");
+  EXPECT_EQ(reg("Lista nyomtatás brush", "Színek"), "65280");
+  EXPECT_EQ(Munkamenet().SzinListaSatir, 65280u);
 }
 
 TEST_F(Settings, ColoursAndGridFontSize) {
