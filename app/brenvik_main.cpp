@@ -36,11 +36,6 @@ int main(int argc, char** argv) {
   ReportsAblakokRegisztralasa();
   TermekAblakokRegisztralasa();
   CertificatesAblakokRegisztralasa();
-  // Certificates print through the certificate printout.
-  TigNyomtatasCsere([](int id, const QString& cel, int elonezetTipus, const QString& fejTabla, const QString& tetelTabla) {
-    TTignyomtForm f;
-    return f.Nyomtatas(id, cel, elonezetTipus, fejTabla, tetelTabla);
-  });
   InvoicingAblakokRegisztralasa();
   TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
   TaxreportAblakokRegisztralasa([&nav] { return nav; });
