@@ -74,6 +74,9 @@ TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
   };
   SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4), QStringLiteral("Szures"));
   NavLogBtn = Gomb(QStringLiteral("NavLogBtn"), QStringLiteral("NAV bekötés eseménynapló"), QKeySequence(), QString());
+  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9),
+                      QStringLiteral("Nyomtat"));
+  connect(NyomtatasBtn, &QPushButton::clicked, this, [this] { NyomtatasActExecute(); });
   connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresMeghivasa(false); });
   connect(NavLogBtn, &QPushButton::clicked, this, [this] { NavLogMegnyitas(); });
   BezarasGomb();
@@ -223,6 +226,11 @@ void TSzamlanyilvForm::NavLogMegnyitas() {
     EmlekezettSor = id;
     Frissites();
   }
+}
+
+void TSzamlanyilvForm::NyomtatasActExecute() {
+  if (SorokSzama() == 0) return;
+  ParameteresAblakMegnyitas(QStringLiteral("SzamlalistanyomtForm"), this, {});
 }
 
 void TSzamlanyilvForm::FormClose() {

@@ -33,7 +33,9 @@ class TSzamlanyilvForm : public TListaAblak {
   void FormClose() override;
 
   QString Szamitott(int sor, const QString& mezo) const;
-  QPushButton *SzuresBtn, *NavLogBtn;
+  // The list printout of the open list (the printout family's window, through its opener).
+  void NyomtatasActExecute();
+  QPushButton *SzuresBtn, *NavLogBtn, *NyomtatasBtn;
 
  private:
   void statuszKovetes();
