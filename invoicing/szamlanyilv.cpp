@@ -41,8 +41,6 @@ TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
     : TListaAblak(QStringLiteral("SzamlanyilvForm"), beallitasok(), parent), nav_(nav) {
   FejlecKep(QStringLiteral("BigSzamlak"));
   SugoTemakor(QStringLiteral("szamlanyilv.htm"));
-  SzamlaSzuroAdatokAlaphelyzet(Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok,
-                               Felhasznalok);
   wwDBGrid1->Oszlopok({{"SZAMLASZAM", "Számlaszám", 12},
                        {"UGYFELNEV", "Partner neve", 40},
                        {"FIZETESIMOD", "Fizetési mód", 16},
@@ -104,17 +102,7 @@ void TSzamlanyilvForm::InduloElsoalaphelyzet() {
 }
 
 bool TSzamlanyilvForm::SzuresMeghivasa(bool frissitesNelkul) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("SzamlaSzuresForm") && w->isVisible()) {
-      Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
-      return false;
-    }
-  TSzamlaSzuresForm d(this);
-  d.setWindowTitle(QStringLiteral("Számlák szűrése"));
-  d.SzuresAdatokBetoltese(Szuro, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
-  d.exec();
-  if (d.result() != QDialog::Accepted) return false;
-  d.SzuresAdatokElmentese(Szuro, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
+  if (!SzuroDialogus(this)) return false;
   if (!frissitesNelkul) {
     EmlekezettSor = 0;
     Frissites();
@@ -123,10 +111,7 @@ bool TSzamlanyilvForm::SzuresMeghivasa(bool frissitesNelkul) {
   return true;
 }
 
-void TSzamlanyilvForm::SzuresAlaphelyzet() {
-  SzamlaSzuroAdatokAlaphelyzet(Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok,
-                               Felhasznalok);
-}
+void TSzamlanyilvForm::SzuresAlaphelyzet() { SzuroAlaphelyzet(); }
 
 void TSzamlanyilvForm::statuszKovetes() {
   if (!nav_ || !nav_->NavStatusTimer || nav_->NavStatusTimer->Tag != 1) return;
@@ -152,16 +137,49 @@ void TSzamlanyilvForm::statuszKovetes() {
 
 bool TSzamlanyilvForm::Lekerdezes(RegisterLekerdezes& l) {
   statuszKovetes();
-  QStringList sql{QStringLiteral(
-      "select sz.id,sz.szamlaszam,sz.ugyfelid,sz.ugyfelnev,sz.kelt,sz.teljesites,sz.esedekesseg,sz.kiegyenlites,"
-      "sz.felhasznalonev,sz.netto,sz.afa,sz.brutto,(sz.fizetendo-sz.kiegyenlitve) kintlevoseg,sz.peldanyszam,"
-      "sz.hivatkozasiszam,sz.hivatkozasjelzo,sz.buildno,sz.tizedesbeallitasok,sz.navstatus,sz.eszamlafile,"
-      "sz.kikuldve,(select f.megnevezes from fizmod f where f.id=sz.fizmodkod) fizetesimod,"
-      "'' allapot,'' calcnavstatus,'' calcszlatipus from szamla sz ")};
+  bool szurt = false;
+  if (!SzamlaTabla(Kapcsolat(), kTemp,
+                   QStringLiteral("sz.id,sz.szamlaszam,sz.ugyfelid,sz.ugyfelnev,sz.kelt,sz.teljesites,sz.esedekesseg,"
+                                  "sz.kiegyenlites,sz.felhasznalonev,sz.netto,sz.afa,sz.brutto,"
+                                  "(sz.fizetendo-sz.kiegyenlitve) kintlevoseg,sz.peldanyszam,sz.hivatkozasiszam,"
+                                  "sz.hivatkozasjelzo,sz.buildno,sz.tizedesbeallitasok,sz.navstatus,sz.eszamlafile,"
+                                  "sz.kikuldve,(select f.megnevezes from fizmod f where f.id=sz.fizmodkod) fizetesimod,"
+                                  "'' allapot,'' calcnavstatus,'' calcszlatipus"),
+                   SzuresLeiras, szurt))
+    return false;
+  if (szurt) SzuresAktiv = true;
+  l.tabla = kTemp;
+  return true;
+}
+
+SzamlaListaSzuro::SzamlaListaSzuro() { SzuroAlaphelyzet(); }
+
+void SzamlaListaSzuro::SzuroAlaphelyzet() {
+  SzamlaSzuroAdatokAlaphelyzet(Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok,
+                               Felhasznalok);
+}
+
+bool SzamlaListaSzuro::SzuroDialogus(QWidget* szulo) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("SzamlaSzuresForm") && w->isVisible()) {
+      Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
+      return false;
+    }
+  TSzamlaSzuresForm d(szulo);
+  d.setWindowTitle(QStringLiteral("Számlák szűrése"));
+  d.SzuresAdatokBetoltese(Szuro, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
+  d.exec();
+  if (d.result() != QDialog::Accepted) return false;
+  d.SzuresAdatokElmentese(Szuro, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
+  return true;
+}
+
+bool SzamlaListaSzuro::SzamlaTabla(db::Connection& c, const QString& tabla, const QString& mezok, QStringList& leiras,
+                                   bool& szurt) {
+  QStringList sql{QStringLiteral("select ") + mezok + QStringLiteral(" from szamla sz ")};
   sql << (SzuresCsopUres(PartnerCsoportok) ? QStringLiteral("where sz.id>0 ")
                                             : QStringLiteral("left join ugyfel u on u.id=sz.ugyfelid where sz.id>0 "));
-  if (SzamlaSzuresFeltetelek(sql, SzuresLeiras, Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Felhasznalok))
-    SzuresAktiv = true;
+  szurt = SzamlaSzuresFeltetelek(sql, leiras, Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Felhasznalok);
   QStringList tetel;
   QStringList tetelLeiras;
   if (SzamlatetelSzuresFeltetelek(tetel, tetelLeiras, Szuro, Afakulcsok, TermekCsoportok)) {
@@ -169,24 +187,21 @@ bool TSzamlanyilvForm::Lekerdezes(RegisterLekerdezes& l) {
         << (SzuresCsopUres(TermekCsoportok) ? QStringLiteral("where szt.szamlafejid>0 ")
                                              : QStringLiteral("left join termek t on t.id=szt.termekid where szt.szamlafejid>0 "))
         << tetel << QStringLiteral(")) ");
-    SzuresLeiras << tetelLeiras;
-    SzuresAktiv = true;
+    leiras << tetelLeiras;
+    szurt = true;
   }
-  db::Connection& c = Kapcsolat();
-  TempTablaTorles(c, kTemp);
+  TempTablaTorles(c, tabla);
   if (!Szuro.Ervenytelenitett) StornozottSzamlakTemp();
   if (!Szuro.Modositott) HelyesbitettSzamlakTemp();
   QString hiba;
-  if (!c.createTempFromSelect(kTemp, sql.join(QString()), &hiba)) {
+  if (!c.createTempFromSelect(tabla, sql.join(QString()), &hiba)) {
     Figyelmeztetes(QStringLiteral("A számlák listája nem készíthető el: ") + hiba);
     return false;
   }
-  l.tabla = kTemp;
   return true;
 }
 
-SzamlaAllapotAdatok TSzamlanyilvForm::allapotAdatok(int sor) const {
-  const RegisterGrid* g = wwDBGrid1;
+SzamlaAllapotAdatok SzamlaSorAllapot(const RegisterGrid* g, int sor, bool navAllapottal) {
   SzamlaAllapotAdatok a;
   a.eszamla = !g->Ertek(sor, QStringLiteral("ESZAMLAFILE")).toString().trimmed().isEmpty();
   a.kikuldve = g->Ertek(sor, QStringLiteral("KIKULDVE")).toString() == QLatin1String("T");
@@ -196,7 +211,7 @@ SzamlaAllapotAdatok TSzamlanyilvForm::allapotAdatok(int sor) const {
   a.hatarido = g->Ertek(sor, QStringLiteral("ESEDEKESSEG")).toDate();
   a.kiegyenlitve = g->Ertek(sor, QStringLiteral("KIEGYENLITES")).toDate();
   a.nyitottOsszeg = g->Ertek(sor, QStringLiteral("KINTLEVOSEG")).toDouble();
-  a.navStatusz = g->Ertek(sor, QStringLiteral("NAVSTATUS")).toInt();
+  if (navAllapottal) a.navStatusz = g->Ertek(sor, QStringLiteral("NAVSTATUS")).toInt();
   return a;
 }
 
@@ -206,14 +221,14 @@ QString TSzamlanyilvForm::Szamitott(int sor, const QString& mezo) const {
   if (mezo == QLatin1String("CALCSZLATIPUS")) return eszamla.isEmpty() ? QStringLiteral("Papír") : QStringLiteral("E-számla");
   if (mezo == QLatin1String("CALCNAVSTATUS"))
     return TNavUnit::GetNAVStatusAllapot(g->Ertek(sor, QStringLiteral("NAVSTATUS")).toInt()).left(28);
-  return SzamlaAllapotSzoveg(allapotAdatok(sor)).left(38);
+  return SzamlaAllapotSzoveg(SzamlaSorAllapot(wwDBGrid1, sor, true)).left(38);
 }
 
 QColor TSzamlanyilvForm::SorSzin(int sor) const {
   const RegisterGrid* g = wwDBGrid1;
   if (g->Ertek(sor, QStringLiteral("ID")).toInt() <= 0) return QColor();
   QColor betu, hatter;
-  SzamlaAllapotSzin(betu, hatter, allapotAdatok(sor));
+  SzamlaAllapotSzin(betu, hatter, SzamlaSorAllapot(wwDBGrid1, sor, true));
   return hatter;
 }
 

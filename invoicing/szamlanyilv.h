@@ -6,18 +6,34 @@
 #include "core/ui/listaablak.h"
 #include "invoicing/szurescommon.h"
 
+class RegisterGrid;
 class TNavUnit;
 
-class TSzamlanyilvForm : public TListaAblak {
+// The invoice filter of a list of invoices (the register, the picker): the record and its six
+// check-list groups, the filter dialog over them and the working table they select.
+struct SzamlaListaSzuro {
+  SzamlaListaSzuro();
+  TSzamlaSzuroAdatok Szuro;
+  TSzuresCsopArray Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok, Felhasznalok;
+  void SzuroAlaphelyzet();
+  // The filter dialog (refused while one is open); true when confirmed and copied back.
+  bool SzuroDialogus(QWidget* szulo);
+  // Fills the working table with the columns `mezok` of the invoices the filter selects; adds
+  // the description lines; `szurt` tells whether any condition was added. False after the
+  // warning when the table could not be made.
+  bool SzamlaTabla(db::Connection& c, const QString& tabla, const QString& mezok, QStringList& leiras, bool& szurt);
+};
+
+// The state of an invoice row of a list grid (with or without its reporting state).
+SzamlaAllapotAdatok SzamlaSorAllapot(const RegisterGrid* g, int sor, bool navAllapottal);
+
+class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
   Q_OBJECT
 
  public:
   // nav may be null (no online reporting: no follow-up, no log window).
   explicit TSzamlanyilvForm(TNavUnit* nav, QWidget* parent = nullptr);
   ~TSzamlanyilvForm() override;
-
-  TSzamlaSzuroAdatok Szuro;
-  TSzuresCsopArray Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok, Felhasznalok;
 
   // The filter of the first opening: the user's default period on the issue (or performance) date.
   void InduloElsoalaphelyzet();
@@ -39,7 +55,6 @@ class TSzamlanyilvForm : public TListaAblak {
 
  private:
   void statuszKovetes();
-  SzamlaAllapotAdatok allapotAdatok(int sor) const;
   TNavUnit* nav_;
 };
 
