@@ -15,6 +15,7 @@
 #include "core/sqlhelpers.h"
 #include "core/ui/ablaknyitok.h"
 #include "invoicing/szamlaszures.h"
+#include "invoicing/szamlatalloz.h"
 #include "taxreport/navonlineszamla.h"
 
 namespace {
@@ -61,14 +62,7 @@ TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
     const QString m = mezo.toUpper();
     if (m == QLatin1String("ALLAPOT") || m == QLatin1String("CALCNAVSTATUS") || m == QLatin1String("CALCSZLATIPUS"))
       return Szamitott(sor, m);
-    if (m == QLatin1String("KELT") || m == QLatin1String("TELJESITES") || m == QLatin1String("ESEDEKESSEG") ||
-        m == QLatin1String("KIEGYENLITES"))
-      return tarolt.isNull() ? QString() : tarolt.toDate().toString(QStringLiteral("yyyy.MM.dd."));
-    if (m == QLatin1String("NETTO") || m == QLatin1String("AFA") || m == QLatin1String("BRUTTO") ||
-        m == QLatin1String("KINTLEVOSEG"))
-      return QLocale(QLocale::Hungarian).toString(tarolt.toDouble(), 'f', Munkamenet().VegosszegTizedes) +
-             QStringLiteral(" Ft");
-    return QVariant();
+    return SzamlaListaMegjelenites(m, tarolt);
   };
   SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4), QStringLiteral("Szures"));
   NavLogBtn = Gomb(QStringLiteral("NavLogBtn"), QStringLiteral("NAV bekötés eseménynapló"), QKeySequence(), QString());
@@ -153,6 +147,18 @@ bool TSzamlanyilvForm::Lekerdezes(RegisterLekerdezes& l) {
 }
 
 SzamlaListaSzuro::SzamlaListaSzuro() { SzuroAlaphelyzet(); }
+
+QVariant SzamlaListaMegjelenites(const QString& mezo, const QVariant& tarolt) {
+  const QString m = mezo.toUpper();
+  if (m == QLatin1String("KELT") || m == QLatin1String("TELJESITES") || m == QLatin1String("ESEDEKESSEG") ||
+      m == QLatin1String("KIEGYENLITES"))
+    return tarolt.isNull() ? QString() : tarolt.toDate().toString(QStringLiteral("yyyy.MM.dd."));
+  if (m == QLatin1String("NETTO") || m == QLatin1String("AFA") || m == QLatin1String("BRUTTO") ||
+      m == QLatin1String("KINTLEVOSEG"))
+    return QLocale(QLocale::Hungarian).toString(tarolt.toDouble(), 'f', Munkamenet().VegosszegTizedes) +
+           QStringLiteral(" Ft");
+  return QVariant();
+}
 
 void SzamlaListaSzuro::SzuroAlaphelyzet() {
   SzamlaSzuroAdatokAlaphelyzet(Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok,
@@ -267,4 +273,17 @@ void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul) {
                                     f.exec();
                                     return QVariant(true);
                                   });
+  // The offset picker of the issuing window: (partner id, buyer name, issue date, decimal
+  // settings) -> the chosen invoice's id, 0 when none was chosen.
+  ParameteresAblakNyitoRegisztral(QStringLiteral("SzamlaTallozForm"), [](QWidget* parent, const QVariantList& p) -> QVariant {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("SzamlaTallozForm") && w->isVisible()) {
+        Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
+        return QVariant(0);
+      }
+    TSzamlaTallozForm f(parent);
+    f.Elokeszites(p.value(0).toInt(), p.value(1).toString(), p.value(2).toDate(), p.value(3).toString());
+    f.exec();
+    return QVariant(f.result() == QDialog::Accepted ? f.AktualisKulcs() : 0);
+  });
 }

@@ -2,6 +2,7 @@
 // The invoice register: the issued invoices of the company through the invoice filter, with
 // their state remark, reporting state and kind, coloured by state and totalled; the reporting
 // states are followed up when the module's status timer asks for it.
+#include "core/common_kerekites.h"
 #include "core/common_szovegek.h"
 #include "core/ui/listaablak.h"
 #include "invoicing/szurescommon.h"
@@ -24,6 +25,8 @@ struct SzamlaListaSzuro {
   bool SzamlaTabla(db::Connection& c, const QString& tabla, const QString& mezok, QStringList& leiras, bool& szurt);
 };
 
+// The shown text of a date or money column of an invoice list (invalid for other columns).
+QVariant SzamlaListaMegjelenites(const QString& mezo, const QVariant& tarolt);
 // The state of an invoice row of a list grid (with or without its reporting state).
 SzamlaAllapotAdatok SzamlaSorAllapot(const RegisterGrid* g, int sor, bool navAllapottal);
 
@@ -59,5 +62,5 @@ class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
 };
 
 // Registers "SzamlanyilvForm" (argument: 0 ordinary opening, 1 the invoices whose report is
-// not final yet).
+// not final yet) and the offset picker "SzamlaTallozForm".
 void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul);
