@@ -7,7 +7,7 @@
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/sqlhelpers.h"
-#include "core/ui/ablaknyitok.h"
+#include "invoicing/szamlanyomt.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ void TSzamlaTallozForm::MegtekintesActExecute() {
   const int id = AktualisKulcs();
   if (id <= 0 || !Jogosultsag(QStringLiteral("SZAMLA_ELOKEP"))) return;
   const bool eszamla = !wwDBGrid1->AktualisErtek(QStringLiteral("ESZAMLAFILE")).toString().trimmed().isEmpty();
-  ParameteresAblakMegnyitas(QStringLiteral("SzamlaElonezet"), this, {id, eszamla ? 10 : 0});
+  TSzamlaNyomtForm().Nyomtatas(id, QStringLiteral("Screen"), eszamla ? 10 : 0, QStringLiteral("szamla"), QString());
 }
 
 void TSzamlaTallozForm::KivalasztActExecute() {

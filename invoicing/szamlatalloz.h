@@ -27,8 +27,7 @@ class TSzamlaTallozForm : public TListaAblak, public SzamlaListaSzuro {
 
   void SzuresActExecute();
   void KivalasztActExecute();
-  // Shows the current invoice through the invoice printout's opener "SzamlaElonezet"
-  // (id, mode: 0 paper, 10 e-invoice).
+  // Shows the current invoice on the screen (the invoice printout).
   void MegtekintesActExecute();
   QPushButton *SzuresBtn, *MegtekintesBtn, *KivalasztBtn;
 };
