@@ -42,22 +42,7 @@ TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
     : TListaAblak(QStringLiteral("SzamlanyilvForm"), beallitasok(), parent), nav_(nav) {
   FejlecKep(QStringLiteral("BigSzamlak"));
   SugoTemakor(QStringLiteral("szamlanyilv.htm"));
-  wwDBGrid1->Oszlopok({{"SZAMLASZAM", "Számlaszám", 12},
-                       {"UGYFELNEV", "Partner neve", 40},
-                       {"FIZETESIMOD", "Fizetési mód", 16},
-                       {"KELT", "Kelt", 12},
-                       {"TELJESITES", "Teljesítés", 12},
-                       {"ESEDEKESSEG", "Fiz. határidő", 12},
-                       {"KIEGYENLITES", "Kiegyenlítés", 12},
-                       {"NETTO", "Nettó", 13},
-                       {"AFA", "ÁFA", 13},
-                       {"BRUTTO", "Bruttó", 13},
-                       {"KINTLEVOSEG", "Kintlévőség", 13},
-                       {"ALLAPOT", "Megjegyzés", 38, true},
-                       {"CALCNAVSTATUS", "NAV állapot", 28, true},
-                       {"CALCSZLATIPUS", "Számla típusa", 25, true}});
-  for (const char* m : {"KELT", "TELJESITES", "ESEDEKESSEG", "KIEGYENLITES"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Datum);
-  for (const char* m : {"NETTO", "AFA", "BRUTTO", "KINTLEVOSEG"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Penz);
+  SzamlaListaOszlopok(*this, {{"CALCNAVSTATUS", "NAV állapot", 28, true}, {"CALCSZLATIPUS", "Számla típusa", 25, true}});
   wwDBGrid1->Modell()->megjelenites = [this](int sor, const QString& mezo, const QVariant& tarolt) -> QVariant {
     const QString m = mezo.toUpper();
     if (m == QLatin1String("ALLAPOT") || m == QLatin1String("CALCNAVSTATUS") || m == QLatin1String("CALCSZLATIPUS"))
@@ -147,6 +132,20 @@ bool TSzamlanyilvForm::Lekerdezes(RegisterLekerdezes& l) {
 }
 
 SzamlaListaSzuro::SzamlaListaSzuro() { SzuroAlaphelyzet(); }
+
+void SzamlaListaOszlopok(TListaAblak& lista, const QList<RegisterGrid::Oszlop>& tovabbiak) {
+  QList<RegisterGrid::Oszlop> o{{"SZAMLASZAM", "Számlaszám", 12},   {"UGYFELNEV", "Partner neve", 40},
+                                {"FIZETESIMOD", "Fizetési mód", 16}, {"KELT", "Kelt", 12},
+                                {"TELJESITES", "Teljesítés", 12},    {"ESEDEKESSEG", "Fiz. határidő", 12},
+                                {"KIEGYENLITES", "Kiegyenlítés", 12}, {"NETTO", "Nettó", 13},
+                                {"AFA", "ÁFA", 13},                  {"BRUTTO", "Bruttó", 13},
+                                {"KINTLEVOSEG", "Kintlévőség", 13},  {"ALLAPOT", "Megjegyzés", 38, true}};
+  lista.wwDBGrid1->Oszlopok(o + tovabbiak);
+  for (const char* m : {"KELT", "TELJESITES", "ESEDEKESSEG", "KIEGYENLITES"})
+    lista.MezoFajtaja(QString::fromLatin1(m), TListaAblak::MezoFajta::Datum);
+  for (const char* m : {"NETTO", "AFA", "BRUTTO", "KINTLEVOSEG"})
+    lista.MezoFajtaja(QString::fromLatin1(m), TListaAblak::MezoFajta::Penz);
+}
 
 QVariant SzamlaListaMegjelenites(const QString& mezo, const QVariant& tarolt) {
   const QString m = mezo.toUpper();

@@ -25,6 +25,8 @@ struct SzamlaListaSzuro {
   bool SzamlaTabla(db::Connection& c, const QString& tabla, const QString& mezok, QStringList& leiras, bool& szurt);
 };
 
+// The columns of an invoice list (number ... remark), then the list's own ones.
+void SzamlaListaOszlopok(TListaAblak& lista, const QList<RegisterGrid::Oszlop>& tovabbiak);
 // The shown text of a date or money column of an invoice list (invalid for other columns).
 QVariant SzamlaListaMegjelenites(const QString& mezo, const QVariant& tarolt);
 // The state of an invoice row of a list grid (with or without its reporting state).

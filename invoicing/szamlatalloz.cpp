@@ -31,20 +31,7 @@ TSzamlaTallozForm::TSzamlaTallozForm(QWidget* parent)
     : TListaAblak(QStringLiteral("SzamlaTallozForm"), beallitasok(), parent) {
   FejlecKep(QStringLiteral("BigSzamlak"));
   SugoTemakor(QStringLiteral("szamlatalloz.htm"));
-  wwDBGrid1->Oszlopok({{"SZAMLASZAM", "Számlaszám", 12},
-                       {"UGYFELNEV", "Partner neve", 40},
-                       {"FIZETESIMOD", "Fizetési mód", 16},
-                       {"KELT", "Kelt", 12},
-                       {"TELJESITES", "Teljesítés", 12},
-                       {"ESEDEKESSEG", "Fiz. határidő", 12},
-                       {"KIEGYENLITES", "Kiegyenlítés", 12},
-                       {"NETTO", "Nettó", 13},
-                       {"AFA", "ÁFA", 13},
-                       {"BRUTTO", "Bruttó", 13},
-                       {"KINTLEVOSEG", "Kintlévőség", 13},
-                       {"ALLAPOT", "Megjegyzés", 38, true}});
-  for (const char* m : {"KELT", "TELJESITES", "ESEDEKESSEG", "KIEGYENLITES"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Datum);
-  for (const char* m : {"NETTO", "AFA", "BRUTTO", "KINTLEVOSEG"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Penz);
+  SzamlaListaOszlopok(*this, {});
   wwDBGrid1->Modell()->megjelenites = [this](int sor, const QString& mezo, const QVariant& tarolt) -> QVariant {
     if (mezo.compare(QLatin1String("ALLAPOT"), Qt::CaseInsensitive) == 0)
       return SzamlaAllapotSzoveg(SzamlaSorAllapot(wwDBGrid1, sor, false)).left(38);
