@@ -15,6 +15,7 @@
 #include "core/sqlhelpers.h"
 #include "core/ui/ablaknyitok.h"
 #include "invoicing/szamlaszures.h"
+#include "invoicing/szamlatalloz.h"
 #include "taxreport/navonlineszamla.h"
 
 namespace {
@@ -41,39 +42,18 @@ TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
     : TListaAblak(QStringLiteral("SzamlanyilvForm"), beallitasok(), parent), nav_(nav) {
   FejlecKep(QStringLiteral("BigSzamlak"));
   SugoTemakor(QStringLiteral("szamlanyilv.htm"));
-  SzamlaSzuroAdatokAlaphelyzet(Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok,
-                               Felhasznalok);
-  wwDBGrid1->Oszlopok({{"SZAMLASZAM", "Számlaszám", 12},
-                       {"UGYFELNEV", "Partner neve", 40},
-                       {"FIZETESIMOD", "Fizetési mód", 16},
-                       {"KELT", "Kelt", 12},
-                       {"TELJESITES", "Teljesítés", 12},
-                       {"ESEDEKESSEG", "Fiz. határidő", 12},
-                       {"KIEGYENLITES", "Kiegyenlítés", 12},
-                       {"NETTO", "Nettó", 13},
-                       {"AFA", "ÁFA", 13},
-                       {"BRUTTO", "Bruttó", 13},
-                       {"KINTLEVOSEG", "Kintlévőség", 13},
-                       {"ALLAPOT", "Megjegyzés", 38, true},
-                       {"CALCNAVSTATUS", "NAV állapot", 28, true},
-                       {"CALCSZLATIPUS", "Számla típusa", 25, true}});
-  for (const char* m : {"KELT", "TELJESITES", "ESEDEKESSEG", "KIEGYENLITES"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Datum);
-  for (const char* m : {"NETTO", "AFA", "BRUTTO", "KINTLEVOSEG"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Penz);
+  SzamlaListaOszlopok(*this, {{"CALCNAVSTATUS", "NAV állapot", 28, true}, {"CALCSZLATIPUS", "Számla típusa", 25, true}});
   wwDBGrid1->Modell()->megjelenites = [this](int sor, const QString& mezo, const QVariant& tarolt) -> QVariant {
     const QString m = mezo.toUpper();
     if (m == QLatin1String("ALLAPOT") || m == QLatin1String("CALCNAVSTATUS") || m == QLatin1String("CALCSZLATIPUS"))
       return Szamitott(sor, m);
-    if (m == QLatin1String("KELT") || m == QLatin1String("TELJESITES") || m == QLatin1String("ESEDEKESSEG") ||
-        m == QLatin1String("KIEGYENLITES"))
-      return tarolt.isNull() ? QString() : tarolt.toDate().toString(QStringLiteral("yyyy.MM.dd."));
-    if (m == QLatin1String("NETTO") || m == QLatin1String("AFA") || m == QLatin1String("BRUTTO") ||
-        m == QLatin1String("KINTLEVOSEG"))
-      return QLocale(QLocale::Hungarian).toString(tarolt.toDouble(), 'f', Munkamenet().VegosszegTizedes) +
-             QStringLiteral(" Ft");
-    return QVariant();
+    return SzamlaListaMegjelenites(m, tarolt);
   };
   SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4), QStringLiteral("Szures"));
   NavLogBtn = Gomb(QStringLiteral("NavLogBtn"), QStringLiteral("NAV bekötés eseménynapló"), QKeySequence(), QString());
+  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9),
+                      QStringLiteral("Nyomtat"));
+  connect(NyomtatasBtn, &QPushButton::clicked, this, [this] { NyomtatasActExecute(); });
   connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresMeghivasa(false); });
   connect(NavLogBtn, &QPushButton::clicked, this, [this] { NavLogMegnyitas(); });
   BezarasGomb();
@@ -101,17 +81,7 @@ void TSzamlanyilvForm::InduloElsoalaphelyzet() {
 }
 
 bool TSzamlanyilvForm::SzuresMeghivasa(bool frissitesNelkul) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("SzamlaSzuresForm") && w->isVisible()) {
-      Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
-      return false;
-    }
-  TSzamlaSzuresForm d(this);
-  d.setWindowTitle(QStringLiteral("Számlák szűrése"));
-  d.SzuresAdatokBetoltese(Szuro, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
-  d.exec();
-  if (d.result() != QDialog::Accepted) return false;
-  d.SzuresAdatokElmentese(Szuro, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
+  if (!SzuroDialogus(this)) return false;
   if (!frissitesNelkul) {
     EmlekezettSor = 0;
     Frissites();
@@ -120,10 +90,7 @@ bool TSzamlanyilvForm::SzuresMeghivasa(bool frissitesNelkul) {
   return true;
 }
 
-void TSzamlanyilvForm::SzuresAlaphelyzet() {
-  SzamlaSzuroAdatokAlaphelyzet(Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok,
-                               Felhasznalok);
-}
+void TSzamlanyilvForm::SzuresAlaphelyzet() { SzuroAlaphelyzet(); }
 
 void TSzamlanyilvForm::statuszKovetes() {
   if (!nav_ || !nav_->NavStatusTimer || nav_->NavStatusTimer->Tag != 1) return;
@@ -149,16 +116,75 @@ void TSzamlanyilvForm::statuszKovetes() {
 
 bool TSzamlanyilvForm::Lekerdezes(RegisterLekerdezes& l) {
   statuszKovetes();
-  QStringList sql{QStringLiteral(
-      "select sz.id,sz.szamlaszam,sz.ugyfelid,sz.ugyfelnev,sz.kelt,sz.teljesites,sz.esedekesseg,sz.kiegyenlites,"
-      "sz.felhasznalonev,sz.netto,sz.afa,sz.brutto,(sz.fizetendo-sz.kiegyenlitve) kintlevoseg,sz.peldanyszam,"
-      "sz.hivatkozasiszam,sz.hivatkozasjelzo,sz.buildno,sz.tizedesbeallitasok,sz.navstatus,sz.eszamlafile,"
-      "sz.kikuldve,(select f.megnevezes from fizmod f where f.id=sz.fizmodkod) fizetesimod,"
-      "'' allapot,'' calcnavstatus,'' calcszlatipus from szamla sz ")};
+  bool szurt = false;
+  if (!SzamlaTabla(Kapcsolat(), kTemp,
+                   QStringLiteral("sz.id,sz.szamlaszam,sz.ugyfelid,sz.ugyfelnev,sz.kelt,sz.teljesites,sz.esedekesseg,"
+                                  "sz.kiegyenlites,sz.felhasznalonev,sz.netto,sz.afa,sz.brutto,"
+                                  "(sz.fizetendo-sz.kiegyenlitve) kintlevoseg,sz.peldanyszam,sz.hivatkozasiszam,"
+                                  "sz.hivatkozasjelzo,sz.buildno,sz.tizedesbeallitasok,sz.navstatus,sz.eszamlafile,"
+                                  "sz.kikuldve,(select f.megnevezes from fizmod f where f.id=sz.fizmodkod) fizetesimod,"
+                                  "'' allapot,'' calcnavstatus,'' calcszlatipus"),
+                   SzuresLeiras, szurt))
+    return false;
+  if (szurt) SzuresAktiv = true;
+  l.tabla = kTemp;
+  return true;
+}
+
+SzamlaListaSzuro::SzamlaListaSzuro() { SzuroAlaphelyzet(); }
+
+void SzamlaListaOszlopok(TListaAblak& lista, const QList<RegisterGrid::Oszlop>& tovabbiak) {
+  QList<RegisterGrid::Oszlop> o{{"SZAMLASZAM", "Számlaszám", 12},   {"UGYFELNEV", "Partner neve", 40},
+                                {"FIZETESIMOD", "Fizetési mód", 16}, {"KELT", "Kelt", 12},
+                                {"TELJESITES", "Teljesítés", 12},    {"ESEDEKESSEG", "Fiz. határidő", 12},
+                                {"KIEGYENLITES", "Kiegyenlítés", 12}, {"NETTO", "Nettó", 13},
+                                {"AFA", "ÁFA", 13},                  {"BRUTTO", "Bruttó", 13},
+                                {"KINTLEVOSEG", "Kintlévőség", 13},  {"ALLAPOT", "Megjegyzés", 38, true}};
+  lista.wwDBGrid1->Oszlopok(o + tovabbiak);
+  for (const char* m : {"KELT", "TELJESITES", "ESEDEKESSEG", "KIEGYENLITES"})
+    lista.MezoFajtaja(QString::fromLatin1(m), TListaAblak::MezoFajta::Datum);
+  for (const char* m : {"NETTO", "AFA", "BRUTTO", "KINTLEVOSEG"})
+    lista.MezoFajtaja(QString::fromLatin1(m), TListaAblak::MezoFajta::Penz);
+}
+
+QVariant SzamlaListaMegjelenites(const QString& mezo, const QVariant& tarolt) {
+  const QString m = mezo.toUpper();
+  if (m == QLatin1String("KELT") || m == QLatin1String("TELJESITES") || m == QLatin1String("ESEDEKESSEG") ||
+      m == QLatin1String("KIEGYENLITES"))
+    return tarolt.isNull() ? QString() : tarolt.toDate().toString(QStringLiteral("yyyy.MM.dd."));
+  if (m == QLatin1String("NETTO") || m == QLatin1String("AFA") || m == QLatin1String("BRUTTO") ||
+      m == QLatin1String("KINTLEVOSEG"))
+    return QLocale(QLocale::Hungarian).toString(tarolt.toDouble(), 'f', Munkamenet().VegosszegTizedes) +
+           QStringLiteral(" Ft");
+  return QVariant();
+}
+
+void SzamlaListaSzuro::SzuroAlaphelyzet() {
+  SzamlaSzuroAdatokAlaphelyzet(Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok,
+                               Felhasznalok);
+}
+
+bool SzamlaListaSzuro::SzuroDialogus(QWidget* szulo) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("SzamlaSzuresForm") && w->isVisible()) {
+      Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
+      return false;
+    }
+  TSzamlaSzuresForm d(szulo);
+  d.setWindowTitle(QStringLiteral("Számlák szűrése"));
+  d.SzuresAdatokBetoltese(Szuro, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
+  d.exec();
+  if (d.result() != QDialog::Accepted) return false;
+  d.SzuresAdatokElmentese(Szuro, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
+  return true;
+}
+
+bool SzamlaListaSzuro::SzamlaTabla(db::Connection& c, const QString& tabla, const QString& mezok, QStringList& leiras,
+                                   bool& szurt) {
+  QStringList sql{QStringLiteral("select ") + mezok + QStringLiteral(" from szamla sz ")};
   sql << (SzuresCsopUres(PartnerCsoportok) ? QStringLiteral("where sz.id>0 ")
                                             : QStringLiteral("left join ugyfel u on u.id=sz.ugyfelid where sz.id>0 "));
-  if (SzamlaSzuresFeltetelek(sql, SzuresLeiras, Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Felhasznalok))
-    SzuresAktiv = true;
+  szurt = SzamlaSzuresFeltetelek(sql, leiras, Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Felhasznalok);
   QStringList tetel;
   QStringList tetelLeiras;
   if (SzamlatetelSzuresFeltetelek(tetel, tetelLeiras, Szuro, Afakulcsok, TermekCsoportok)) {
@@ -166,24 +192,21 @@ bool TSzamlanyilvForm::Lekerdezes(RegisterLekerdezes& l) {
         << (SzuresCsopUres(TermekCsoportok) ? QStringLiteral("where szt.szamlafejid>0 ")
                                              : QStringLiteral("left join termek t on t.id=szt.termekid where szt.szamlafejid>0 "))
         << tetel << QStringLiteral(")) ");
-    SzuresLeiras << tetelLeiras;
-    SzuresAktiv = true;
+    leiras << tetelLeiras;
+    szurt = true;
   }
-  db::Connection& c = Kapcsolat();
-  TempTablaTorles(c, kTemp);
+  TempTablaTorles(c, tabla);
   if (!Szuro.Ervenytelenitett) StornozottSzamlakTemp();
   if (!Szuro.Modositott) HelyesbitettSzamlakTemp();
   QString hiba;
-  if (!c.createTempFromSelect(kTemp, sql.join(QString()), &hiba)) {
+  if (!c.createTempFromSelect(tabla, sql.join(QString()), &hiba)) {
     Figyelmeztetes(QStringLiteral("A számlák listája nem készíthető el: ") + hiba);
     return false;
   }
-  l.tabla = kTemp;
   return true;
 }
 
-SzamlaAllapotAdatok TSzamlanyilvForm::allapotAdatok(int sor) const {
-  const RegisterGrid* g = wwDBGrid1;
+SzamlaAllapotAdatok SzamlaSorAllapot(const RegisterGrid* g, int sor, bool navAllapottal) {
   SzamlaAllapotAdatok a;
   a.eszamla = !g->Ertek(sor, QStringLiteral("ESZAMLAFILE")).toString().trimmed().isEmpty();
   a.kikuldve = g->Ertek(sor, QStringLiteral("KIKULDVE")).toString() == QLatin1String("T");
@@ -193,7 +216,7 @@ SzamlaAllapotAdatok TSzamlanyilvForm::allapotAdatok(int sor) const {
   a.hatarido = g->Ertek(sor, QStringLiteral("ESEDEKESSEG")).toDate();
   a.kiegyenlitve = g->Ertek(sor, QStringLiteral("KIEGYENLITES")).toDate();
   a.nyitottOsszeg = g->Ertek(sor, QStringLiteral("KINTLEVOSEG")).toDouble();
-  a.navStatusz = g->Ertek(sor, QStringLiteral("NAVSTATUS")).toInt();
+  if (navAllapottal) a.navStatusz = g->Ertek(sor, QStringLiteral("NAVSTATUS")).toInt();
   return a;
 }
 
@@ -203,14 +226,14 @@ QString TSzamlanyilvForm::Szamitott(int sor, const QString& mezo) const {
   if (mezo == QLatin1String("CALCSZLATIPUS")) return eszamla.isEmpty() ? QStringLiteral("Papír") : QStringLiteral("E-számla");
   if (mezo == QLatin1String("CALCNAVSTATUS"))
     return TNavUnit::GetNAVStatusAllapot(g->Ertek(sor, QStringLiteral("NAVSTATUS")).toInt()).left(28);
-  return SzamlaAllapotSzoveg(allapotAdatok(sor)).left(38);
+  return SzamlaAllapotSzoveg(SzamlaSorAllapot(wwDBGrid1, sor, true)).left(38);
 }
 
 QColor TSzamlanyilvForm::SorSzin(int sor) const {
   const RegisterGrid* g = wwDBGrid1;
   if (g->Ertek(sor, QStringLiteral("ID")).toInt() <= 0) return QColor();
   QColor betu, hatter;
-  SzamlaAllapotSzin(betu, hatter, allapotAdatok(sor));
+  SzamlaAllapotSzin(betu, hatter, SzamlaSorAllapot(wwDBGrid1, sor, true));
   return hatter;
 }
 
@@ -223,6 +246,11 @@ void TSzamlanyilvForm::NavLogMegnyitas() {
     EmlekezettSor = id;
     Frissites();
   }
+}
+
+void TSzamlanyilvForm::NyomtatasActExecute() {
+  if (SorokSzama() == 0) return;
+  ParameteresAblakMegnyitas(QStringLiteral("SzamlalistanyomtForm"), this, {});
 }
 
 void TSzamlanyilvForm::FormClose() {
@@ -244,4 +272,17 @@ void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul) {
                                     f.exec();
                                     return QVariant(true);
                                   });
+  // The offset picker of the issuing window: (partner id, buyer name, issue date, decimal
+  // settings) -> the chosen invoice's id, 0 when none was chosen.
+  ParameteresAblakNyitoRegisztral(QStringLiteral("SzamlaTallozForm"), [](QWidget* parent, const QVariantList& p) -> QVariant {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("SzamlaTallozForm") && w->isVisible()) {
+        Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
+        return QVariant(0);
+      }
+    TSzamlaTallozForm f(parent);
+    f.Elokeszites(p.value(0).toInt(), p.value(1).toString(), p.value(2).toDate(), p.value(3).toString());
+    f.exec();
+    return QVariant(f.result() == QDialog::Accepted ? f.AktualisKulcs() : 0);
+  });
 }

@@ -2,22 +2,43 @@
 // The invoice register: the issued invoices of the company through the invoice filter, with
 // their state remark, reporting state and kind, coloured by state and totalled; the reporting
 // states are followed up when the module's status timer asks for it.
+#include "core/common_kerekites.h"
 #include "core/common_szovegek.h"
 #include "core/ui/listaablak.h"
 #include "invoicing/szurescommon.h"
 
+class RegisterGrid;
 class TNavUnit;
 
-class TSzamlanyilvForm : public TListaAblak {
+// The invoice filter of a list of invoices (the register, the picker): the record and its six
+// check-list groups, the filter dialog over them and the working table they select.
+struct SzamlaListaSzuro {
+  SzamlaListaSzuro();
+  TSzamlaSzuroAdatok Szuro;
+  TSzuresCsopArray Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok, Felhasznalok;
+  void SzuroAlaphelyzet();
+  // The filter dialog (refused while one is open); true when confirmed and copied back.
+  bool SzuroDialogus(QWidget* szulo);
+  // Fills the working table with the columns `mezok` of the invoices the filter selects; adds
+  // the description lines; `szurt` tells whether any condition was added. False after the
+  // warning when the table could not be made.
+  bool SzamlaTabla(db::Connection& c, const QString& tabla, const QString& mezok, QStringList& leiras, bool& szurt);
+};
+
+// The columns of an invoice list (number ... remark), then the list's own ones.
+void SzamlaListaOszlopok(TListaAblak& lista, const QList<RegisterGrid::Oszlop>& tovabbiak);
+// The shown text of a date or money column of an invoice list (invalid for other columns).
+QVariant SzamlaListaMegjelenites(const QString& mezo, const QVariant& tarolt);
+// The state of an invoice row of a list grid (with or without its reporting state).
+SzamlaAllapotAdatok SzamlaSorAllapot(const RegisterGrid* g, int sor, bool navAllapottal);
+
+class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
   Q_OBJECT
 
  public:
   // nav may be null (no online reporting: no follow-up, no log window).
   explicit TSzamlanyilvForm(TNavUnit* nav, QWidget* parent = nullptr);
   ~TSzamlanyilvForm() override;
-
-  TSzamlaSzuroAdatok Szuro;
-  TSzuresCsopArray Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok, Felhasznalok;
 
   // The filter of the first opening: the user's default period on the issue (or performance) date.
   void InduloElsoalaphelyzet();
@@ -33,14 +54,15 @@ class TSzamlanyilvForm : public TListaAblak {
   void FormClose() override;
 
   QString Szamitott(int sor, const QString& mezo) const;
-  QPushButton *SzuresBtn, *NavLogBtn;
+  // The list printout of the open list (the printout family's window, through its opener).
+  void NyomtatasActExecute();
+  QPushButton *SzuresBtn, *NavLogBtn, *NyomtatasBtn;
 
  private:
   void statuszKovetes();
-  SzamlaAllapotAdatok allapotAdatok(int sor) const;
   TNavUnit* nav_;
 };
 
 // Registers "SzamlanyilvForm" (argument: 0 ordinary opening, 1 the invoices whose report is
-// not final yet).
+// not final yet) and the offset picker "SzamlaTallozForm".
 void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul);

@@ -24,6 +24,7 @@
 #include "core/mainform_state.h"
 #include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
+#include "invoicing/szamlakiallittetel.h"
 #include "taxreport/navonlineszamla.h"
 
 namespace {
@@ -618,9 +619,21 @@ void TSzamlaSzuresForm::PartnerKeresesExecute() {
 void TSzamlaSzuresForm::TermekKeresesExecute() {
   int id = 0;
   QString nev;
-  if (!valasztas(this, "TERMEKNYILV_BELEP", "TermeknyilvForm", kTermekValaszto, "MEGNEVEZES", termekId_,
-                 EditTermeknev->text(), id, nev))
+  // The product register's picker of the line editor, when its library installed one.
+  TermekValaszto v = TermekValasztoCsere(nullptr);
+  TermekValasztoCsere(v);
+  if (v) {
+    if (!Jogosultsag(QStringLiteral("TERMEKNYILV_BELEP"))) return;
+    TermekValasztas t;
+    t.ValasztottID = termekId_;
+    if (termekId_ == 0) t.KeresettNev = EditTermeknev->text();
+    id = v(this, t);
+    if (id <= 0) return;
+    nev = DataModule1().MainConnection.scalar(QStringLiteral("select megnevezes from termek where id=?"), {id}).toString();
+  } else if (!valasztas(this, "TERMEKNYILV_BELEP", "TermeknyilvForm", kTermekValaszto, "MEGNEVEZES", termekId_,
+                        EditTermeknev->text(), id, nev)) {
     return;
+  }
   EditTermeknev->setText(nev);
   TermeknevMod->setCurrentIndex(3);
   termekId_ = id;

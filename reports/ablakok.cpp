@@ -6,6 +6,8 @@
 #include "reports/feladaskonyvelesnek.h"
 #include "reports/grafikonkimut.h"
 #include "reports/navellenorzes.h"
+#include "reports/szamlalistanyomt.h"
+#include "invoicing/szamlanyilv.h"
 
 void ReportsAblakokRegisztralasa() {
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kEmailKuldes),
@@ -24,5 +26,13 @@ void ReportsAblakokRegisztralasa() {
   AblakNyitoRegisztral(QStringLiteral("FeladasKonyvelesnekForm"), [](QWidget* parent) {
     TFeladasKonyvelesnekForm f(parent);
     f.exec();
+  });
+  // Opened from the invoice register (the parent), whose open list it prints.
+  ParameteresAblakNyitoRegisztral(QStringLiteral("SzamlalistanyomtForm"), [](QWidget* parent, const QVariantList&) -> QVariant {
+    auto* nyilv = qobject_cast<TSzamlanyilvForm*>(parent);
+    if (!nyilv) return QVariant();
+    TSzamlalistanyomtForm f(SzamlanyilvForras(*nyilv), parent);
+    f.exec();
+    return QVariant(true);
   });
 }

@@ -15,6 +15,7 @@
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "core/ui/ablaknyitok.h"
+#include "invoicing/szamlakiallittetel.h"
 #include "invoicing/szamlaszures.h"
 #include "taxreport/navonlineszamla.h"
 #include "tests/invoicing/szamla_fixture.h"
@@ -229,6 +230,24 @@ TEST_F(SzamlaSzures, PickedPartnerSetsTheIdUntilTheNameChanges) {
   ParameteresAblakNyitoRegisztral(kPartnerValaszto, [](QWidget*, const QVariantList&) { return QVariant(QVariantMap{}); });
   d.PartnerKeresesExecute();
   EXPECT_EQ(d.EditUgyfelnev->text(), "Gamma Kft.x");
+}
+
+TEST_F(SzamlaSzures, PickedProductComesFromTheLineEditorsPicker) {
+  const int id = Termek("Csavar M6", 10, 12.7);
+  TermekValasztas kapott;
+  TermekValaszto regi = TermekValasztoCsere([&](QWidget*, const TermekValasztas& v) {
+    kapott = v;
+    return id;
+  });
+  a_.Termeknev = "csav";
+  TSzamlaSzuresForm d;
+  Betolt(d);
+  d.TermekKeresesExecute();
+  TermekValasztoCsere(regi);
+  EXPECT_EQ(kapott.KeresettNev, "csav");
+  EXPECT_EQ(d.EditTermeknev->text(), "Csavar M6");
+  EXPECT_EQ(d.TermeknevMod->currentIndex(), 3);
+  EXPECT_EQ(d.TermekID(), id);
 }
 
 TEST_F(SzamlaSzures, SerialTakesDigitsAndPeriodsFillTheCurrentYear) {
