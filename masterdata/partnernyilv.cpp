@@ -1,0 +1,230 @@
+#include "masterdata/partnernyilv.h"
+
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "core/common.h"
+#include "core/dmunit.h"
+#include "core/jogosultsag.h"
+#include "core/mainform_state.h"
+#include "core/sqlhelpers.h"
+#include "invoicing/bizonylatkeresok.h"
+#include "invoicing/szurescommon.h"
+#include "masterdata/partnerszerk.h"
+#include "platform/db/connection.h"
+
+namespace {
+const QString kMunkaTabla = QStringLiteral("#tempugyfelek");
+
+TListaAblak::Beallitasok beallitasok() {
+  TListaAblak::Beallitasok b;
+  b.racsNev = QStringLiteral("Partnernyilvantartas");
+  b.fejlec = QStringLiteral("Partnernyilvántartás (%1 partner)");
+  b.rendezoMezo = QStringLiteral("SZLANEV");
+  b.kezdoOszlop = QStringLiteral("SZLANEV");
+  b.minSzelesseg = 1024;
+  b.listaJog = QStringLiteral("PARTNERLISTA_NYOMTATAS");
+  b.xlsFajlnev = QStringLiteral("Partnerek listája");
+  return b;
+}
+}  // namespace
+
+TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
+    : TListaAblak(QStringLiteral("PartnernyilvForm"), beallitasok(), parent), Valaszto(valaszto) {
+  Cim(QStringLiteral("Partnernyilvántartás"));
+  FejlecKep(QStringLiteral("Partnerek"));
+  SugoTemakor(QStringLiteral("partnernyilvantartas.htm"));
+  wwDBGrid1->Oszlopok({{QStringLiteral("SZLANEV"), QStringLiteral("Név"), 34},
+                       {QStringLiteral("SZLAIRSZ"), QStringLiteral("Irsz."), 6},
+                       {QStringLiteral("SZLAVAROS"), QStringLiteral("Város"), 15},
+                       {QStringLiteral("SZLACIM"), QStringLiteral("Cím"), 24},
+                       {QStringLiteral("ADOSZAM"), QStringLiteral("Adószám"), 17},
+                       {QStringLiteral("TELEFON"), QStringLiteral("Telefon"), 14},
+                       {QStringLiteral("EMAIL"), QStringLiteral("E-mail"), 18},
+                       {QStringLiteral("UCSOP1"), QStringLiteral("Partnercsoport"), 14},
+                       {QStringLiteral("FIZETESIMOD"), QStringLiteral("Fizetési mód"), 12},
+                       {QStringLiteral("ID"), QStringLiteral("Kód"), 6}});
+  MezoFajtaja(QStringLiteral("ID"), MezoFajta::Szam);
+  UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
+  ModositBtn = Gomb(QStringLiteral("ModositBtn"), Valaszto ? QStringLiteral("Módosítás [Alt+D]") : QStringLiteral("Módosítás [Enter]"),
+                    Valaszto ? QKeySequence(Qt::ALT | Qt::Key_D) : QKeySequence(), QStringLiteral("Modosit"));
+  TorolBtn = Gomb(QStringLiteral("TorolBtn"), QStringLiteral("Törlés [Ctrl+Del]"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                  QStringLiteral("Torles"));
+  // Further functions: the "Egyéb" menu (F12), opened at the mouse.
+  EgyebMenu = new QMenu(this);
+  MasolasAct = EgyebMenu->addAction(QStringLiteral("Másolás"));
+  MasolasAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  addAction(MasolasAct);
+  VisszavonasAct = EgyebMenu->addAction(QStringLiteral("Rejtett állapot visszavonása"));
+  EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12), QString());
+  connect(EgyebBtn, &QPushButton::clicked, this, [this] {
+    VisszavonasAct->setEnabled(wwDBGrid1->AktualisErtek(QStringLiteral("TOROLT")).toString() == QLatin1String("T"));
+    EgyebMenu->popup(QCursor::pos());
+  });
+  connect(UjBtn, &QPushButton::clicked, this, [this] { UjActExecute(); });
+  connect(ModositBtn, &QPushButton::clicked, this, [this] { ModositActExecute(); });
+  connect(MasolasAct, &QAction::triggered, this, [this] { MasolasActExecute(); });
+  connect(TorolBtn, &QPushButton::clicked, this, [this] { TorlesActExecute(); });
+  connect(VisszavonasAct, &QAction::triggered, this, [this] { RejtettVisszavonasActExecute(); });
+  if (Valaszto) {
+    KivalasztBtn = Gomb(QStringLiteral("KivalasztBtn"), QStringLiteral("Kiválasztás [Enter]"), QKeySequence(),
+                        QStringLiteral("Rendben20"));
+    connect(KivalasztBtn, &QPushButton::clicked, this, [this] { KivalasztActExecute(); });
+  }
+  BezarasGomb();
+  SzerkesztoMegnyitas = [this](int id, int masolando) {
+    TPartnerszerkForm f(this);
+    f.HivoAblak = QStringLiteral("PartnernyilvForm");
+    f.PartnerID = id;
+    f.MasolandoID = masolando;
+    f.KeresoSzoveg = wwDBGrid1->AktualisMezo().compare(QStringLiteral("SZLANEV"), Qt::CaseInsensitive) == 0
+                         ? KeresoMezo->text()
+                         : QString();
+    return f.exec() == QDialog::Accepted ? f.MentettID : 0;
+  };
+  // A freshly opened register lists the active partners only.
+  Szuro.Statusz = 0;
+}
+
+TPartnernyilvForm::~TPartnernyilvForm() = default;
+
+db::Connection& TPartnernyilvForm::Kapcsolat() { return DataModule1().MainConnection; }
+
+bool TPartnernyilvForm::Lekerdezes(RegisterLekerdezes& l) {
+  QStringList sql;
+  SzuresSzoveg(sql, SzuresLeiras, Szuro.Nev, Szuro.NevMod, QStringLiteral("u.szlanev"), QStringLiteral("a név"));
+  SzuresSzoveg(sql, SzuresLeiras, Szuro.Varos, 0, QStringLiteral("u.szlavaros"), QStringLiteral("a számlázási címnél a város"));
+  SzuresSzoveg(sql, SzuresLeiras, Szuro.Adoszam, 0, QStringLiteral("u.adoszam"), QStringLiteral("az adószám"));
+  if (Szuro.Statusz == 0) {
+    SzuresLeiras << QStringLiteral("csak aktív (nem rejtett) partnerek megjelenítése,");
+    sql << QStringLiteral(" AND u.torolt is null ");
+  } else if (Szuro.Statusz == 1) {
+    SzuresLeiras << QStringLiteral("csak inaktív (rejtett) partnerek megjelenítése,");
+    sql << QStringLiteral(" AND u.torolt='T' ");
+  }
+  const QString select = QStringLiteral(
+      "select u.id,u.szlanev,u.szlaorszag,u.szlairsz,u.szlavaros,u.szlacim,u.posnev,u.posorszag,u.posirsz,u.posvaros,"
+      "u.poscim,u.kapcsolattarto,u.telefon,u.fax,u.email,u.adoszam,u.euadoszam,u.kedvezmeny,u.torolt,u.fizmodkod,"
+      "u.szamlazasimod,"
+      "(select cs.megnevezes from csoportok cs where cs.id=u.csoport1) ucsop1, "
+      "(select f.megnevezes from fizmod f where f.id=u.fizmodkod) fizetesimod "
+      "from ugyfel u where u.id>0 ") + sql.join(QString());
+  const QString tabla = MunkaTablaNev(kMunkaTabla);
+  TempTablaTorles(Kapcsolat(), tabla);
+  QString hiba;
+  if (!Kapcsolat().createTempFromSelect(tabla, select, &hiba) || !Kapcsolat().createSortIndex(tabla, RendezoMezo)) {
+    Figyelmeztetes(QStringLiteral("A partnerlista lekérdezése nem sikerült!\r") + hiba);
+    return false;
+  }
+  l.tabla = tabla;
+  return true;
+}
+
+void TPartnernyilvForm::FormShow() {
+  TListaAblak::FormShow();
+  if (ValasztottID > 0)
+    wwDBGrid1->Pozicional(QStringLiteral("ID"), ValasztottID);
+  else if (ValasztottID == 0 && !KeresettNev.trimmed().isEmpty())
+    wwDBGrid1->Keres(QStringLiteral("SZLANEV"), KeresettNev.trimmed());
+  if (Valaszto && !KezdoKeresoszoveg.isEmpty()) {
+    KeresoMezo->setFocus();
+    KeresoMezo->setText(KezdoKeresoszoveg);
+    KeresoMezo->setCursorPosition(int(KezdoKeresoszoveg.size()));
+    wwDBGrid1->Keres(RendezoMezo, KezdoKeresoszoveg);
+  }
+}
+
+void TPartnernyilvForm::FormClose() { TempTablaTorles(Kapcsolat(), MunkaTablaNev(kMunkaTabla)); }
+
+QColor TPartnernyilvForm::SorSzin(int sor) const {
+  if (wwDBGrid1->Ertek(sor, QStringLiteral("TOROLT")).toString() == QLatin1String("T"))
+    return WindowsSzin(Munkamenet().SzinTorolt);
+  return QColor();
+}
+
+void TPartnernyilvForm::AlapMuvelet() {
+  if (Valaszto) KivalasztActExecute();
+  else ModositActExecute();
+}
+
+void TPartnernyilvForm::SzuresAlaphelyzet() { Szuro.Torles(); }
+
+void TPartnernyilvForm::UjActExecute() {
+  if (!Jogosultsag(QStringLiteral("PARTNER_UJ"))) return;
+  const int id = SzerkesztoMegnyitas(0, 0);
+  if (id <= 0) return;
+  EmlekezettSor = id;
+  Frissites();
+}
+
+void TPartnernyilvForm::ModositActExecute() {
+  if (SorokSzama() == 0) {
+    UjActExecute();
+    return;
+  }
+  if (!Jogosultsag(QStringLiteral("PARTNER_MEGTEKINT"))) return;
+  const int id = SzerkesztoMegnyitas(AktualisKulcs(), 0);
+  if (id <= 0) return;
+  EmlekezettSor = id;
+  Frissites();
+}
+
+void TPartnernyilvForm::MasolasActExecute() {
+  if (SorokSzama() == 0) return;
+  if (!Jogosultsag(QStringLiteral("PARTNER_UJ")) || !Jogosultsag(QStringLiteral("PARTNER_MEGTEKINT"))) return;
+  const int id = SzerkesztoMegnyitas(0, AktualisKulcs());
+  if (id <= 0) return;
+  EmlekezettSor = id;
+  Frissites();
+}
+
+void TPartnernyilvForm::TorlesActExecute() {
+  if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("PARTNER_TOROL"))) return;
+  const int id = AktualisKulcs();
+  const QString nev = wwDBGrid1->AktualisErtek(QStringLiteral("SZLANEV")).toString();
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné ezt a partnert?"),
+              QStringLiteral("Törlés (") + nev + ')', false))
+    return;
+  db::Connection& k = Kapcsolat();
+  // A partner on a document stays, hidden; hiding is a change of the row like any other.
+  if (RekordLetezikTablakban(k, QStringLiteral("SZAMLA,TELJIGAZOLAS"), QStringLiteral("ugyfelid"), QString::number(id), false)) {
+    if (!k.exec(QStringLiteral("update ugyfel set torolt='T', buildno=buildno+1 where id=?"), {id})) {
+      Figyelmeztetes(QStringLiteral("A partner rejtetté tétele nem sikerült!\r") + k.lastError());
+      return;
+    }
+    Figyelmeztetes(QStringLiteral("Ez a partner véglegesen nem törölhető, mert a rendszerben hivatkozás történik rá!\r"
+                                  "A partner státusza rejtettre állítva, így alapesetben nem lesz látható!"));
+  } else if (!k.exec(QStringLiteral("delete from ugyfel where id=?"), {id})) {
+    Figyelmeztetes(QStringLiteral("A partner törlése nem sikerült!\r") + k.lastError());
+    return;
+  }
+  EmlekezettSor = id;
+  Frissites();
+}
+
+void TPartnernyilvForm::RejtettVisszavonasActExecute() {
+  if (SorokSzama() == 0 || wwDBGrid1->AktualisErtek(QStringLiteral("TOROLT")).toString() != QLatin1String("T")) return;
+  if (!Jogosultsag(QStringLiteral("PARTNER_TOROL"))) return;
+  const int id = AktualisKulcs();
+  if (!Kapcsolat().exec(QStringLiteral("update ugyfel set torolt=null, buildno=buildno+1 where id=?"), {id})) {
+    Figyelmeztetes(QStringLiteral("A rejtett állapot visszavonása nem sikerült!\r") + Kapcsolat().lastError());
+    return;
+  }
+  EmlekezettSor = id;
+  Frissites();
+}
+
+void TPartnernyilvForm::KivalasztActExecute() {
+  if (SorokSzama() == 0) return;
+  accept();
+}
+
+QVariantMap TPartnernyilvForm::AktualisSor() const {
+  QVariantMap m;
+  if (SorokSzama() == 0 || !wwDBGrid1->currentIndex().isValid()) return m;
+  const QSqlRecord& r = wwDBGrid1->Modell()->record();
+  for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i).toUpper(), wwDBGrid1->AktualisErtek(r.fieldName(i)));
+  return m;
+}

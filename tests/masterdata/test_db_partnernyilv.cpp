@@ -1,0 +1,202 @@
+// The partner register, its picker and the partner editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/dmunit.h"
+#include "core/mainform.h"
+#include "core/mainform_state.h"
+#include "core/ui/ablaknyitok.h"
+#include "masterdata/partnerablakok.h"
+#include "masterdata/partnernyilv.h"
+#include "masterdata/partnerszerk.h"
+#include "platform/widgets/linkcimke.h"
+#include "tests/invoicing/szamla_fixture.h"
+#include "tests/support/scripteddialogs.h"
+
+using testsupport::DialogGuard;
+
+namespace {
+
+class Partnerek : public SzamlaTest {
+ protected:
+  void SetUp() override {
+    SzamlaTest::SetUp();
+    Munkamenet().FelhasznaloID = 1;
+    alfa_ = Ugyfel("Alfa Kft.", "12345678-2-42");
+    beta_ = Ugyfel("Béta Bt.", "87654321-1-13", "HU87654321");
+    rejtett_ = Ugyfel("Rejtett Zrt.");
+    ASSERT_TRUE(mc().exec(QString("update ugyfel set torolt='T' where id=%1").arg(rejtett_)));
+  }
+  int buildno(int id) { return mc().scalar(QString("select buildno from ugyfel where id=%1").arg(id)).toInt(); }
+  QVariant torolt(int id) { return mc().scalar(QString("select torolt from ugyfel where id=%1").arg(id)); }
+  int alfa_ = 0, beta_ = 0, rejtett_ = 0;
+};
+
+TEST_F(Partnerek, RegisterListsActivePartnersAndFilterOffShowsHiddenToo) {
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  EXPECT_EQ(f.windowTitle(), "Partnernyilvántartás (2 partner)");
+  EXPECT_TRUE(f.szurtlistajelzo->isVisible());
+  EXPECT_TRUE(f.szurtlistajelzo->toolTip().contains("csak aktív (nem rejtett) partnerek megjelenítése."));
+  f.SzuresKiActExecute();
+  EXPECT_EQ(f.SorokSzama(), 3);
+  EXPECT_FALSE(f.szurtlistajelzo->isVisible());
+  // A name filter with characters that mean something to SQL is taken literally.
+  for (const char* s : {"'", "%", "_", "\\", "; drop table ugyfel"}) {
+    f.Szuro.Nev = s;
+    f.Frissites();
+    EXPECT_EQ(f.SorokSzama(), 0) << s;
+  }
+  EXPECT_EQ(mc().scalar("select count(*) from ugyfel").toInt(), 3);
+}
+
+TEST_F(Partnerek, PartnerOnADocumentIsHiddenOthersAreDeleted) {
+  SzamlaSor sz;
+  sz.szam = "A2024/00001";
+  sz.ugyfel = alfa_;
+  Szamla(sz);
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  const int elotte = buildno(alfa_);
+  ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", alfa_));
+  g->answer(platform::Answer::Yes, "véglegesen törölni")
+      .expectMessage("Figyelmeztetés", "Ez a partner véglegesen nem törölhető");
+  f.TorlesActExecute();
+  g->verifyDone();
+  EXPECT_EQ(torolt(alfa_).toString(), "T");
+  EXPECT_EQ(buildno(alfa_), elotte + 1);  // another workstation's editor must see the change
+  EXPECT_EQ(f.SorokSzama(), 1);
+
+  ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", beta_));
+  g->answer(platform::Answer::Yes, "véglegesen törölni");
+  f.TorlesActExecute();
+  EXPECT_EQ(mc().scalar(QString("select count(*) from ugyfel where id=%1").arg(beta_)).toInt(), 0);
+
+  // Reactivation, from the list of every partner.
+  f.SzuresKiActExecute();
+  ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", alfa_));
+  f.RejtettVisszavonasActExecute();
+  EXPECT_TRUE(torolt(alfa_).isNull());
+  EXPECT_EQ(buildno(alfa_), elotte + 2);
+  EXPECT_EQ(f.AktualisKulcs(), alfa_);
+}
+
+TEST_F(Partnerek, PickerAnswersTheChosenRowAndStartsWithActivePartners) {
+  PartnerAblakokRegisztralasa();
+  DialogGuard g;
+  g->window([&](QDialog& d) {
+    auto& f = dynamic_cast<TPartnernyilvForm&>(d);
+    EXPECT_TRUE(f.KivalasztBtn);
+    EXPECT_EQ(f.AktualisKulcs(), beta_);
+    f.KivalasztActExecute();
+  });
+  QVariantMap sor = ParameteresAblakMegnyitas(foablak::kPartnernyilv, nullptr, {beta_, QString(), QString()}).toMap();
+  EXPECT_EQ(sor.value("ID").toInt(), beta_);
+  EXPECT_EQ(sor.value("SZLANEV").toString(), "Béta Bt.");
+  EXPECT_EQ(sor.value("EUADOSZAM").toString(), "HU87654321");
+  // A hidden partner is not found: the picker stays on the first row; Esc chooses nothing.
+  g->window([&](QDialog& d) {
+    auto& f = dynamic_cast<TPartnernyilvForm&>(d);
+    EXPECT_EQ(f.AktualisKulcs(), alfa_);
+    f.reject();
+  });
+  EXPECT_TRUE(PartnerValasztas(nullptr, rejtett_).isEmpty());
+  // By name, and with the text the user typed already in the search.
+  g->window([&](QDialog& d) {
+    auto& f = dynamic_cast<TPartnernyilvForm&>(d);
+    EXPECT_EQ(f.AktualisKulcs(), beta_);
+    f.KivalasztActExecute();
+  });
+  EXPECT_EQ(PartnerValasztas(nullptr, 0, "bé").value("ID").toInt(), beta_);
+  g->verifyDone();
+}
+
+TEST_F(Partnerek, EditorChecksRefuseOrAskWithTheirMessages) {
+  struct Eset {
+    const char* nev;
+    const char* adoszam;
+    const char* eu;
+    bool maganszemely;
+    const char* kedvezmeny;
+    const char* uzenet;   // warning expected (empty: none)
+    const char* kerdes;   // question expected, answered No (empty: none)
+    bool ment;
+  };
+  const Eset esetek[] = {
+      {"", "", "", false, "0", "Kérem, adja meg a partner nevét!", "", false},
+      {"Cég", "-", "", false, "0", "Cég esetén adja meg az adószámot", "", false},
+      {"Nincs adószám", "", "", false, "0", "", "gazdasági tevékenységet nem folytató", false},
+      {"Dupla", "12345678-2-42", "", false, "0", "", "Már létezik ilyen adószámmal (12345678-2-42)", false},
+      {"Dupla EU", "", "hu87654321", false, "0", "", "Már létezik ilyen EU adószámmal (hu87654321)", false},
+      {"Sok kedvezmény", "11111111-1-11", "", false, "100.01", "100%-nál nagyobb kedvezmény", "", false},
+      {"Száz", "11111111-1-11", "", false, "100", "", "", true},
+      {"Felár", "22222222-2-22", "", false, "-10", "", "", true},
+      {"Magán Péter", "", "", true, "0", "", "", true},
+  };
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.nev);
+    DialogGuard g;
+    if (*e.uzenet) g->expectMessage("Figyelmeztetés", e.uzenet);
+    if (*e.kerdes) g->answer(platform::Answer::No, e.kerdes);
+    TPartnerszerkForm f;
+    f.show();
+    f.SZLANEV->setText(e.nev);
+    f.ADOSZAM->setText(e.adoszam);
+    f.EUADOSZAM->setText(e.eu);
+    f.Maganszemely->setChecked(e.maganszemely);
+    f.KEDVEZMENY->setText(e.kedvezmeny);
+    EXPECT_EQ(f.Adatmentes(), e.ment);
+    g->verifyDone();
+    if (e.ment) {
+      auto q = mc().select(QString("select adoszam, euadoszam, kedvezmeny from ugyfel where id=%1").arg(f.MentettID));
+      ASSERT_TRUE(q && q->next());
+      EXPECT_EQ(q->value(0).toString(), e.maganszemely ? "-" : e.adoszam);
+      EXPECT_TRUE(q->value(1).isNull());
+      EXPECT_DOUBLE_EQ(q->value(2).toDouble(), QString(e.kedvezmeny).toDouble());
+    }
+  }
+}
+
+TEST_F(Partnerek, EditorCompletesAddressesAndRefusesAStaleSave) {
+  ASSERT_TRUE(mc().exec("insert into irsz (irsz, varos) values ('6720', 'Szeged')"));
+  DialogGuard g;
+  TPartnerszerkForm uj;
+  uj.show();
+  // Typing "-" as tax number marks a private person.
+  uj.ADOSZAM->setText("-");
+  uj.AdoszamExit();
+  EXPECT_TRUE(uj.Maganszemely->isChecked());
+  EXPECT_FALSE(uj.ADOSZAM->isEnabled());
+  uj.SZLAIRSZ->setText("6720");
+  uj.SzlaIrszExit();
+  EXPECT_EQ(uj.SZLAVAROS->text(), "Szeged");
+  EXPECT_EQ(uj.POSIRSZ->text(), "6720");
+  EXPECT_EQ(uj.POSVAROS->text(), "Szeged");
+  // A foreign country keeps the town typed.
+  uj.SZLAORSZAG->setText("Ausztria");
+  uj.SZLAVAROS->setText("Graz");
+  uj.SZLAIRSZ->setText("6720 ");
+  uj.SzlaIrszExit();
+  EXPECT_EQ(uj.SZLAVAROS->text(), "Graz");
+
+  // Two editors on one partner: the second save is refused.
+  TPartnerszerkForm a, b;
+  a.PartnerID = b.PartnerID = alfa_;
+  a.show();
+  b.show();
+  a.TELEFON->setText("1");
+  b.TELEFON->setText("2");
+  EXPECT_TRUE(a.Adatmentes());
+  g->expectMessage("Figyelmeztetés", "egy másik felhasználó módosította");
+  EXPECT_FALSE(b.Adatmentes());
+  g->verifyDone();
+  EXPECT_EQ(mc().scalar(QString("select telefon from ugyfel where id=%1").arg(alfa_)).toString(), "1");
+}
+
+}  // namespace
