@@ -1,5 +1,6 @@
 #include "masterdata/partnernyilv.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,7 +27,7 @@ TListaAblak::Beallitasok beallitasok() {
   b.kezdoOszlop = QStringLiteral("SZLANEV");
   b.minSzelesseg = 1024;
   b.listaJog = QStringLiteral("PARTNERLISTA_NYOMTATAS");
-  b.xlsFajlnev = QStringLiteral("Partnerek listája");
+  b.xlsFajlnev = QStringLiteral("Partnerek");
   return b;
 }
 }  // namespace
@@ -45,19 +46,34 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
                        {QStringLiteral("EMAIL"), QStringLiteral("E-mail"), 18},
                        {QStringLiteral("UCSOP1"), QStringLiteral("Partnercsoport"), 14},
                        {QStringLiteral("FIZETESIMOD"), QStringLiteral("Fizetési mód"), 12},
+                       {QStringLiteral("KEDVEZMENY"), QStringLiteral("Kedvezmény"), 8},
                        {QStringLiteral("ID"), QStringLiteral("Kód"), 6}});
   MezoFajtaja(QStringLiteral("ID"), MezoFajta::Szam);
+  MezoFajtaja(QStringLiteral("KEDVEZMENY"), MezoFajta::Szazalek);
   UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
   ModositBtn = Gomb(QStringLiteral("ModositBtn"), Valaszto ? QStringLiteral("Módosítás [Alt+D]") : QStringLiteral("Módosítás [Enter]"),
                     Valaszto ? QKeySequence(Qt::ALT | Qt::Key_D) : QKeySequence(), QStringLiteral("Modosit"));
-  TorolBtn = Gomb(QStringLiteral("TorolBtn"), QStringLiteral("Törlés [Ctrl+Del]"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                  QStringLiteral("Torles"));
+  TorolBtn = Gomb(QStringLiteral("TorolBtn"), QStringLiteral("Törlés [Ctrl+Del]"), QKeySequence(), QStringLiteral("Torles"));
   // Further functions: the "Egyéb" menu (F12), opened at the mouse.
   EgyebMenu = new QMenu(this);
   MasolasAct = EgyebMenu->addAction(QStringLiteral("Másolás"));
   MasolasAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
   addAction(MasolasAct);
-  VisszavonasAct = EgyebMenu->addAction(QStringLiteral("Rejtett állapot visszavonása"));
+  QMenu* visszavonas = EgyebMenu->addMenu(QStringLiteral("Rejtett állapot visszavonása"));
+  VisszavonasAct = visszavonas->addAction(QStringLiteral("Kijelölt partnernél"));
+  TomegesVisszavonasAct = visszavonas->addAction(QStringLiteral("Táblázatban látható összes rejtett partnernél"));
+  connect(TomegesVisszavonasAct, &QAction::triggered, this, [this] { TomegesVisszaaktivalas(); });
+  TorlesMenu = new QMenu(this);
+  connect(TorlesMenu->addAction(QStringLiteral("Kijelölt partner törlése")), &QAction::triggered, this,
+          [this] { TorlesActExecute(); });
+  connect(TorlesMenu->addAction(QStringLiteral("Táblázatban látható összes partner törlése")), &QAction::triggered, this,
+          [this] { TomegesTorles(); });
+  ExcelMenu = new QMenu(this);
+  ExcelMenu->addSection(QStringLiteral("Excelbe menteni kívánt oszlopok:"));
+  connect(ExcelMenu->addAction(QStringLiteral("Csak a táblázatban látható oszlopok")), &QAction::triggered, this,
+          [this] { ExcelMentes(false); });
+  connect(ExcelMenu->addAction(QStringLiteral("A táblázatban látható oszlopok és a partner adatlapján lévő megjegyzések")),
+          &QAction::triggered, this, [this] { ExcelMentes(true); });
   EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12), QString());
   connect(EgyebBtn, &QPushButton::clicked, this, [this] {
     VisszavonasAct->setEnabled(wwDBGrid1->AktualisErtek(QStringLiteral("TOROLT")).toString() == QLatin1String("T"));
@@ -66,7 +82,15 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
   connect(UjBtn, &QPushButton::clicked, this, [this] { UjActExecute(); });
   connect(ModositBtn, &QPushButton::clicked, this, [this] { ModositActExecute(); });
   connect(MasolasAct, &QAction::triggered, this, [this] { MasolasActExecute(); });
-  connect(TorolBtn, &QPushButton::clicked, this, [this] { TorlesActExecute(); });
+  // With two rows or more the button offers deleting the whole list too.
+  connect(TorolBtn, &QPushButton::clicked, this, [this] {
+    if (SorokSzama() >= 2) TorlesMenu->popup(TorolBtn->mapToGlobal(QPoint(0, 0)));
+    else TorlesActExecute();
+  });
+  auto* torles = new QAction(this);
+  torles->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  addAction(torles);
+  connect(torles, &QAction::triggered, TorolBtn, &QPushButton::click);
   connect(VisszavonasAct, &QAction::triggered, this, [this] { RejtettVisszavonasActExecute(); });
   if (Valaszto) {
     KivalasztBtn = Gomb(QStringLiteral("KivalasztBtn"), QStringLiteral("Kiválasztás [Enter]"), QKeySequence(),
@@ -107,7 +131,10 @@ bool TPartnernyilvForm::Lekerdezes(RegisterLekerdezes& l) {
   const QString select = QStringLiteral(
       "select u.id,u.szlanev,u.szlaorszag,u.szlairsz,u.szlavaros,u.szlacim,u.posnev,u.posorszag,u.posirsz,u.posvaros,"
       "u.poscim,u.kapcsolattarto,u.telefon,u.fax,u.email,u.adoszam,u.euadoszam,u.kedvezmeny,u.torolt,u.fizmodkod,"
-      "u.szamlazasimod,"
+      "u.szamlazasimod,") +
+      (MegjegyzesekIs ? QStringLiteral("u.megjegyzes,u.megjegyzesszla,")
+                      : QStringLiteral("cast(NULL as varchar(1)) as megjegyzes,cast(NULL as varchar(1)) as megjegyzesszla,")) +
+      QStringLiteral(
       "(select cs.megnevezes from csoportok cs where cs.id=u.csoport1) ucsop1, "
       "(select f.megnevezes from fizmod f where f.id=u.fizmodkod) fizetesimod "
       "from ugyfel u where u.id>0 ") + sql.join(QString());
@@ -227,4 +254,115 @@ QVariantMap TPartnernyilvForm::AktualisSor() const {
   const QSqlRecord& r = wwDBGrid1->Modell()->record();
   for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i).toUpper(), wwDBGrid1->AktualisErtek(r.fieldName(i)));
   return m;
+}
+
+namespace {
+bool Rendszergazda() {
+  if (Munkamenet().FelhasznaloID == 1) return true;
+  Figyelmeztetes(QStringLiteral("Ez a művelet csak Rendszergazda jogosultsággal érhető el!\r\n"
+                                "A funkció eléréséhez jelentkezzen be a programba Rendszergazda fiókkal!"));
+  return false;
+}
+}  // namespace
+
+void TPartnernyilvForm::TomegesTorles() {
+  if (SorokSzama() == 0 || !Rendszergazda()) return;
+  const QString fejlec = QStringLiteral("Tömeges törlés");
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné a táblázatban látható %1 partnert?").arg(SorokSzama()),
+              fejlec, false) ||
+      !Kerdes(QStringLiteral("FONTOS! Ezt a műveletet akkor javasolt elvégezni, ha senki más nincs belépve a programba!\r\n"
+                             "Biztos benne, hogy jelenleg csak és kizárólag Ön használja a rendszert?"),
+              fejlec, false) ||
+      !Kerdes(QStringLiteral("Azok a partnerek, amelyekre nem történt hivatkozás véglegesen törlésre kerülnek! A hivatkozással "
+                             "rendelkező partnerek státuszai rejtettre lesznek állítva és nem törlődnek a rendszerből!\r\n"
+                             "Biztos benne, hogy elindítja a tömeges törlés folyamatot?"),
+              fejlec, false))
+    return;
+  const QString tabla = MunkaTablaNev(kMunkaTabla);
+  db::Connection& k = Kapcsolat();
+  setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Delete and hide together: a failure leaves the list as it was.
+  bool ok = false;
+  {
+    db::Transaction t(k);
+    ok = t && k.exec(QStringLiteral("delete from ugyfel where id in (select id from ") + tabla +
+                     QStringLiteral(") and id not in (select ugyfelid from szamla where ugyfelid is not null) and id not in "
+                                    "(select ugyfelid from teljigazolas where ugyfelid is not null)")) &&
+         k.exec(QStringLiteral("update ugyfel set torolt='T', buildno=buildno+1 where id in (select id from ") + tabla +
+                QStringLiteral(") and torolt is null")) &&
+         t.commit();
+  }
+  QApplication::restoreOverrideCursor();
+  setEnabled(true);
+  if (!ok) {
+    Figyelmeztetes(QStringLiteral("A tömeges törlés művelet nem sikerült!\r\nPróbálja meg ismét a folyamatot, illetve a Szűrés "
+                                  "funkció használatával szükség esetén több lépcsőben végezze el a tömeges törlést!"));
+    return;
+  }
+  Informacio(QStringLiteral("A tömeges törlés művelet sikeresen befejeződött!"));
+  Szuro.Statusz = 2;
+  EmlekezettSor = 0;
+  Frissites();
+}
+
+void TPartnernyilvForm::TomegesVisszaaktivalas() {
+  if (SorokSzama() == 0 || !Rendszergazda()) return;
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy a táblázatban látható összes rejtett partner állapotát aktívra állítja?"),
+              QStringLiteral("Tömeges visszaaktíválás"), false))
+    return;
+  if (!Kapcsolat().exec(QStringLiteral("update ugyfel set torolt=null, buildno=buildno+1 where torolt is not null and id in "
+                                       "(select id from ") + MunkaTablaNev(kMunkaTabla) + ')')) {
+    Figyelmeztetes(QStringLiteral("A tömeges visszaállítás művelet nem sikerült!"));
+    return;
+  }
+  Informacio(QStringLiteral("A tömeges visszaállítás művelet sikeresen befejeződött!"));
+  EmlekezettSor = 0;
+  Frissites();
+}
+
+void TPartnernyilvForm::ExcelActExecute() {
+  if (SorokSzama() == 0) return;
+  ExcelMenu->popup(ExcelBtn ? ExcelBtn->mapToGlobal(QPoint(0, 0)) : QCursor::pos());
+}
+
+void TPartnernyilvForm::ExcelMentes(bool megjegyzesekkel) {
+  if (megjegyzesekkel) {
+    MegjegyzesekIs = true;
+    EmlekezettSor = AktualisKulcs();
+    Frissites();
+  }
+  TListaAblak::ExcelActExecute();
+  MegjegyzesekIs = false;
+}
+
+QList<RacsMezo> TPartnernyilvForm::ExportOszlopok() const {
+  QList<RacsMezo> oszlopok = TListaAblak::ExportOszlopok();
+  const auto hozza = [&](const char* nev, const char* felirat) {
+    for (const RacsMezo& m : oszlopok)
+      if (m.nev.compare(QLatin1String(nev), Qt::CaseInsensitive) == 0) return;
+    RacsMezo m;
+    m.nev = QString::fromLatin1(nev);
+    m.felirat = QString::fromUtf8(felirat);
+    oszlopok << m;
+  };
+  hozza("POSNEV", "Postázási név");
+  hozza("POSORSZAG", "Postázási ország");
+  hozza("POSIRSZ", "Postázási irsz.");
+  hozza("POSVAROS", "Postázási város");
+  hozza("POSCIM", "Postázási cím");
+  hozza("TOROLT", "Rejtett");
+  if (MegjegyzesekIs) {
+    hozza("MEGJEGYZES", "Megjegyzés");
+    hozza("MEGJEGYZESSZLA", "Számla megjegyzés");
+  }
+  return oszlopok;
+}
+
+QVariant TPartnernyilvForm::ExportErtek(const QString& mezo, const QVariant& ertek) const {
+  if (mezo.compare(QLatin1String("TOROLT"), Qt::CaseInsensitive) == 0)
+    return ertek.toString() == QLatin1String("T") ? QStringLiteral("Igen") : QString();
+  if (mezo.startsWith(QLatin1String("MEGJEGYZES"), Qt::CaseInsensitive) && !ertek.isNull())
+    return ertek.toString().replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return ertek;
 }

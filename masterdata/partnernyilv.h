@@ -42,6 +42,15 @@ class TPartnernyilvForm : public TListaAblak {
   void TorlesActExecute();
   void RejtettVisszavonasActExecute();
   void KivalasztActExecute();
+  // The administrator's changes of the whole list shown.
+  void TomegesTorles();
+  void TomegesVisszaaktivalas();
+  // "Excelbe ment" offers the remarks too; the export with or without them.
+  void ExcelActExecute() override;
+  void ExcelMentes(bool megjegyzesekkel);
+  QList<RacsMezo> ExportOszlopok() const override;
+  QVariant ExportErtek(const QString& mezo, const QVariant& ertek) const override;
+  bool MegjegyzesekIs = false;
   // The chosen (current) row's fields by upper-case column name.
   QVariantMap AktualisSor() const;
 
@@ -55,5 +64,8 @@ class TPartnernyilvForm : public TListaAblak {
   QMenu* EgyebMenu;
   QAction* MasolasAct;
   QAction* VisszavonasAct;
+  QAction* TomegesVisszavonasAct;
+  QMenu* TorlesMenu;
+  QMenu* ExcelMenu;
   QPushButton* KivalasztBtn = nullptr;
 };

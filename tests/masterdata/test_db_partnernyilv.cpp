@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include "masterdata/partnernyilv.h"
 #include "masterdata/partnerszerk.h"
 #include "platform/widgets/linkcimke.h"
+#include "platform/xls/reader.h"
 #include "tests/invoicing/szamla_fixture.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -197,6 +200,75 @@ TEST_F(Partnerek, EditorCompletesAddressesAndRefusesAStaleSave) {
   EXPECT_FALSE(b.Adatmentes());
   g->verifyDone();
   EXPECT_EQ(mc().scalar(QString("select telefon from ugyfel where id=%1").arg(alfa_)).toString(), "1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Partnerek, BulkDeleteHidesReferencedPartnersAndIsForTheAdministratorOnly) {
+  SzamlaSor sz;
+  sz.szam = "A2024/00001";
+  sz.ugyfel = alfa_;
+  Szamla(sz);
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  Munkamenet().FelhasznaloID = 2;
+  g->expectMessage("Figyelmeztetés", "csak Rendszergazda jogosultsággal");
+  f.TomegesTorles();
+  g->expectMessage("Figyelmeztetés", "csak Rendszergazda jogosultsággal");
+  f.TomegesVisszaaktivalas();
+  g->verifyDone();
+  EXPECT_EQ(mc().scalar("select count(*) from ugyfel").toInt(), 3);
+
+  Munkamenet().FelhasznaloID = 1;
+  g->answer(platform::Answer::Yes, "táblázatban látható 2 partnert")
+      .answer(platform::Answer::Yes, "csak és kizárólag Ön")
+      .answer(platform::Answer::Yes, "elindítja a tömeges törlés")
+      .expectMessage("Információ", "sikeresen befejeződött");
+  f.TomegesTorles();
+  g->verifyDone();
+  // Béta is gone; Alfa (on an invoice) is hidden; the hidden one outside the list is untouched.
+  EXPECT_EQ(mc().scalar(QString("select count(*) from ugyfel where id=%1").arg(beta_)).toInt(), 0);
+  EXPECT_EQ(torolt(alfa_).toString(), "T");
+  EXPECT_EQ(f.Szuro.Statusz, 2);
+  EXPECT_EQ(f.SorokSzama(), 2);
+
+  g->answer(platform::Answer::Yes, "összes rejtett partner").expectMessage("Információ", "visszaállítás");
+  f.TomegesVisszaaktivalas();
+  g->verifyDone();
+  EXPECT_EQ(mc().scalar("select count(*) from ugyfel where torolt is not null").toInt(), 0);
+}
+
+TEST_F(Partnerek, ExportCarriesPostalAddressHiddenFlagDiscountAndRemarks) {
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set kedvezmeny=12.5, posvaros='Győr', megjegyzes='első\r\nmásodik' "
+                                "where id=%1").arg(alfa_)));
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  f.SzuresKiActExecute();
+  const QString path = QDir(QDir::tempPath()).filePath("partnerek_proba.xls");
+  QFile::remove(path);
+  g->fileName(path).answer(platform::Answer::No, "megnyitni");
+  f.ExcelMentes(true);
+  g->verifyDone();
+  xls::WorkbookReader r;
+  QString hiba;
+  ASSERT_TRUE(r.open(path, &hiba)) << hiba.toStdString();
+  QHash<QString, int> oszlop;
+  for (int c = 0; c < r.columnCount(); ++c) oszlop.insert(r.cell(0, c).value.toString(), c);
+  ASSERT_TRUE(oszlop.contains("Postázási város") && oszlop.contains("Rejtett") && oszlop.contains("Megjegyzés"));
+  // Rows in name order: Alfa, Béta, Rejtett.
+  EXPECT_EQ(r.cell(1, 0).value.toString(), "Alfa Kft.");
+  EXPECT_EQ(r.cell(1, oszlop["Postázási város"]).value.toString(), "Győr");
+  EXPECT_DOUBLE_EQ(r.cell(1, oszlop["Kedvezmény"]).value.toDouble(), 0.125);
+  EXPECT_EQ(r.cell(1, oszlop["Kedvezmény"]).numberFormat, "0.00%");
+  EXPECT_EQ(r.cell(1, oszlop["Megjegyzés"]).value.toString(), "első\nmásodik");
+  EXPECT_EQ(r.cell(3, oszlop["Rejtett"]).value.toString(), "Igen");
+  EXPECT_TRUE(r.cell(1, oszlop["Rejtett"]).isEmpty());
+  EXPECT_FALSE(f.MegjegyzesekIs);
+  QFile::remove(path);
 }
 
 }  // namespace
