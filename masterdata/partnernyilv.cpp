@@ -14,11 +14,54 @@
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/szurescommon.h"
 #include "masterdata/partnerszerk.h"
+#include "masterdata/partnerszures.h"
 #include "platform/db/connection.h"
 
 namespace {
 const QString kMunkaTabla = QStringLiteral("#tempugyfelek");
 
+}  // namespace
+
+const QList<TPartnerSzuroMezo>& PartnerSzuroMezok() {
+  static const QList<TPartnerSzuroMezo> m = {
+      {"nev", "u.szlanev", "a név", "Név:", 100, false},
+      {"orszag", "u.szlaorszag", "a számlázási címnél az ország", "Ország:", 40, false},
+      {"irsz", "u.szlairsz", "a számlázási címnél az irányítószám", "Irányítószám:", 10, false},
+      {"varos", "u.szlavaros", "a számlázási címnél a város", "Város:", 40, false},
+      {"cim", "u.szlacim", "a számlázási cím", "Cím:", 100, false},
+      {"posnev", "u.posnev", "a postázási címnél a címzett neve", "Postázási név:", 100, false},
+      {"posorszag", "u.posorszag", "a postázási címnél az ország", "Postázási ország:", 40, false},
+      {"posirsz", "u.posirsz", "a postázási címnél az irányítószám", "Postázási irsz.:", 10, false},
+      {"posvaros", "u.posvaros", "a postázási címnél a város", "Postázási város:", 40, false},
+      {"poscim", "u.poscim", "a postázási cím", "Postázási cím:", 100, false},
+      {"kapcsolattarto", "u.kapcsolattarto", "a kapcsolattartó", "Kapcsolattartó:", 100, false},
+      {"telefonszam", "u.telefon", "a telefonszám", "Telefon:", 50, false},
+      {"fax", "u.fax", "a faxszám", "Fax:", 50, false},
+      {"email", "u.email", "az e-mail cím", "E-mail:", 255, false},
+      {"adoszam", "u.adoszam", "az adószám", "Adószám:", 20, false},
+      {"euadoszam", "u.euadoszam", "az EU adószám", "EU adószám:", 20, false},
+      {"megjegyzesszla", "u.megjegyzesszla", "a számla megjegyzés", "Számla megjegyzés:", 255, true},
+      {"megjegyzes", "u.megjegyzes", "a megjegyzés", "Megjegyzés:", 255, true},
+  };
+  return m;
+}
+
+void TPartnerSzuro::Torles() {
+  Szoveg.clear();
+  Mod.clear();
+  for (const TPartnerSzuroMezo& m : PartnerSzuroMezok())
+    if (m.megjegyzes) Mod.insert(QString::fromLatin1(m.nev), 1);
+  Kodtol.clear();
+  Kodig.clear();
+  Kedvtol.clear();
+  Kedvig.clear();
+  for (TSzuresCsopRecord& r : Csoportok) r.Bejelolt = false;
+  for (TSzuresCsopRecord& r : Fizmodok) r.Bejelolt = false;
+  Statusz = 2;
+  SzamlazasiMod = 3;
+}
+
+namespace {
 TListaAblak::Beallitasok beallitasok() {
   TListaAblak::Beallitasok b;
   b.racsNev = QStringLiteral("Partnernyilvantartas");
@@ -97,6 +140,8 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
                         QStringLiteral("Rendben20"));
     connect(KivalasztBtn, &QPushButton::clicked, this, [this] { KivalasztActExecute(); });
   }
+  SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4), QStringLiteral("Szures"));
+  connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresActExecute(); });
   BezarasGomb();
   SzerkesztoMegnyitas = [this](int id, int masolando) {
     TPartnerszerkForm f(this);
@@ -108,7 +153,12 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
                          : QString();
     return f.exec() == QDialog::Accepted ? f.MentettID : 0;
   };
+  SzuresMegnyitas = [this](TPartnerSzuro& sz) {
+    TPartnerSzuresForm f(sz, this);
+    return f.exec() == QDialog::Accepted;
+  };
   // A freshly opened register lists the active partners only.
+  Szuro.Torles();
   Szuro.Statusz = 0;
 }
 
@@ -118,15 +168,39 @@ db::Connection& TPartnernyilvForm::Kapcsolat() { return DataModule1().MainConnec
 
 bool TPartnernyilvForm::Lekerdezes(RegisterLekerdezes& l) {
   QStringList sql;
-  SzuresSzoveg(sql, SzuresLeiras, Szuro.Nev, Szuro.NevMod, QStringLiteral("u.szlanev"), QStringLiteral("a név"));
-  SzuresSzoveg(sql, SzuresLeiras, Szuro.Varos, 0, QStringLiteral("u.szlavaros"), QStringLiteral("a számlázási címnél a város"));
-  SzuresSzoveg(sql, SzuresLeiras, Szuro.Adoszam, 0, QStringLiteral("u.adoszam"), QStringLiteral("az adószám"));
+  const TPartnerSzuro& f = Szuro;
+  SzuresSzamTartomany(sql, SzuresLeiras, f.Kodtol, f.Kodig, QStringLiteral("u.id"), QStringLiteral("ügyfélkód"));
+  for (const TPartnerSzuroMezo& m : PartnerSzuroMezok()) {
+    const QString nev = QString::fromLatin1(m.nev);
+    if (m.megjegyzes)
+      SzuresSzovegResz(sql, SzuresLeiras, f.Szoveg.value(nev), f.Mod.value(nev), QString::fromLatin1(m.oszlop),
+                       QString::fromUtf8(m.felirat));
+    else
+      SzuresSzoveg(sql, SzuresLeiras, f.Szoveg.value(nev), f.Mod.value(nev), QString::fromLatin1(m.oszlop),
+                   QString::fromUtf8(m.felirat));
+  }
+  SzuresSzamTartomany(sql, SzuresLeiras, f.Kedvtol, f.Kedvig, QStringLiteral("u.kedvezmeny"),
+                      QStringLiteral("az alapértelmezett kedvezmény"));
+  SzuresCsopFeltetel(sql, SzuresLeiras, f.Csoportok, QStringLiteral("u.csoport1"), QStringLiteral("a partnercsoport"));
+  SzuresCsopFeltetel(sql, SzuresLeiras, f.Fizmodok, QStringLiteral("u.fizmodkod"),
+                     QStringLiteral("az alapértelmezett fizetési mód"));
   if (Szuro.Statusz == 0) {
     SzuresLeiras << QStringLiteral("csak aktív (nem rejtett) partnerek megjelenítése,");
     sql << QStringLiteral(" AND u.torolt is null ");
   } else if (Szuro.Statusz == 1) {
     SzuresLeiras << QStringLiteral("csak inaktív (rejtett) partnerek megjelenítése,");
     sql << QStringLiteral(" AND u.torolt='T' ");
+  }
+  if (BeallitasOlvas(QStringLiteral("Szamlazasi mod"), QStringLiteral("PAPER")).contains(QLatin1String("MIXED-"))) {
+    static const char* const kModok[] = {"csak a papír számlás partnerek megjelenítése,",
+                                         "csak az elektronikus számlás partnerek megjelenítése,",
+                                         "csak ahol a számla típus nincs meghatározva,"};
+    static const char* const kFeltetelek[] = {" AND u.szamlazasimod='P' ", " AND u.szamlazasimod='E' ",
+                                              " AND u.szamlazasimod is null "};
+    if (f.SzamlazasiMod >= 0 && f.SzamlazasiMod < 3) {
+      SzuresLeiras << QString::fromUtf8(kModok[f.SzamlazasiMod]);
+      sql << QString::fromLatin1(kFeltetelek[f.SzamlazasiMod]);
+    }
   }
   const QString select = QStringLiteral(
       "select u.id,u.szlanev,u.szlaorszag,u.szlairsz,u.szlavaros,u.szlacim,u.posnev,u.posorszag,u.posirsz,u.posvaros,"
@@ -177,6 +251,12 @@ void TPartnernyilvForm::AlapMuvelet() {
 }
 
 void TPartnernyilvForm::SzuresAlaphelyzet() { Szuro.Torles(); }
+
+void TPartnernyilvForm::SzuresActExecute() {
+  if (!SzuresMegnyitas(Szuro)) return;
+  EmlekezettSor = 0;
+  Frissites();
+}
 
 void TPartnernyilvForm::UjActExecute() {
   if (!Jogosultsag(QStringLiteral("PARTNER_UJ"))) return;

@@ -1,19 +1,36 @@
 #pragma once
 // The partner register, also the partner picker of the document windows.
+#include <QMap>
 #include <QVariantMap>
 #include <functional>
 
 #include "core/ui/listaablak.h"
+#include "taxreport/szurescsop.h"
 
 // What the register lists; the filter window edits it, "Szűrés kikapcsolása" resets it.
 struct TPartnerSzuro {
-  // 0 active only, 1 hidden only, 2 every partner.
-  int Statusz = 2;
-  QString Nev;
-  int NevMod = 0;  // 0 begins with, 1 exactly, 2 contains
-  QString Varos, Adoszam;
-  void Torles() { *this = TPartnerSzuro(); }
+  // Text fields by the filter window's control name ("nev", "posvaros"); modes 0 begins with,
+  // 1 exactly, 2 contains (remarks: 0 begins with, 1 contains).
+  QMap<QString, QString> Szoveg;
+  QMap<QString, int> Mod;
+  QString Kodtol, Kodig, Kedvtol, Kedvig;
+  TSzuresCsopArray Csoportok, Fizmodok;
+  int Statusz = 2;        // 0 active only, 1 hidden only, 2 every partner
+  int SzamlazasiMod = 3;  // 0 paper, 1 electronic, 2 not set, 3 every partner
+  // Texts and bounds emptied, modes to their first, ticks off (the entries stay), every partner.
+  void Torles();
 };
+
+// The filter's text fields: control, column, description caption, length, remark field.
+struct TPartnerSzuroMezo {
+  const char* nev;
+  const char* oszlop;
+  const char* felirat;
+  const char* cimke;
+  int hossz;
+  bool megjegyzes;
+};
+const QList<TPartnerSzuroMezo>& PartnerSzuroMezok();
 
 class TPartnernyilvForm : public TListaAblak {
   Q_OBJECT
@@ -42,6 +59,9 @@ class TPartnernyilvForm : public TListaAblak {
   void TorlesActExecute();
   void RejtettVisszavonasActExecute();
   void KivalasztActExecute();
+  // The filter window; OK rebuilds the list. Tests replace the window.
+  void SzuresActExecute();
+  std::function<bool(TPartnerSzuro&)> SzuresMegnyitas;
   // The administrator's changes of the whole list shown.
   void TomegesTorles();
   void TomegesVisszaaktivalas();
@@ -61,6 +81,7 @@ class TPartnernyilvForm : public TListaAblak {
   QPushButton* ModositBtn;
   QPushButton* TorolBtn;
   QPushButton* EgyebBtn;
+  QPushButton* SzuresBtn;
   QMenu* EgyebMenu;
   QAction* MasolasAct;
   QAction* VisszavonasAct;

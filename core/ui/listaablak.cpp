@@ -121,7 +121,7 @@ TListaAblak::TListaAblak(const QString& objectName, const Beallitasok& b, QWidge
                     QStringLiteral("Frissit"));
   connect(FrissitBtn, &QPushButton::clicked, this, [this] { FrissitActExecute(); });
   if (!b_.xlsFajlnev.isEmpty()) {
-    ExcelBtn = Gomb(QStringLiteral("ExcelBtn"), QStringLiteral("Excelbe ment [Alt+X]"), QKeySequence(Qt::ALT | Qt::Key_X),
+    ExcelBtn = Gomb(QStringLiteral("ExcelBtn"), QStringLiteral("Excel [Alt+X]"), QKeySequence(Qt::ALT | Qt::Key_X),
                     QStringLiteral("Excel"));
     connect(ExcelBtn, &QPushButton::clicked, this, [this] { ExcelActExecute(); });
   }

@@ -15,6 +15,7 @@
 #include "masterdata/partnerablakok.h"
 #include "masterdata/partnernyilv.h"
 #include "masterdata/partnerszerk.h"
+#include "masterdata/partnerszures.h"
 #include "platform/widgets/linkcimke.h"
 #include "platform/xls/reader.h"
 #include "tests/invoicing/szamla_fixture.h"
@@ -50,11 +51,16 @@ TEST_F(Partnerek, RegisterListsActivePartnersAndFilterOffShowsHiddenToo) {
   EXPECT_EQ(f.SorokSzama(), 3);
   EXPECT_FALSE(f.szurtlistajelzo->isVisible());
   // A name filter with characters that mean something to SQL is taken literally.
-  for (const char* s : {"'", "%", "_", "\\", "; drop table ugyfel"}) {
-    f.Szuro.Nev = s;
-    f.Frissites();
-    EXPECT_EQ(f.SorokSzama(), 0) << s;
-  }
+  for (const TPartnerSzuroMezo& m : PartnerSzuroMezok())
+    for (int mod : {0, 1, 2})
+      for (const char* t : {"'", "%", "_", "\\", "; drop table ugyfel"}) {
+        f.Szuro.Torles();
+        f.Szuro.Szoveg[m.nev] = t;
+        f.Szuro.Mod[m.nev] = m.megjegyzes ? mod % 2 : mod;
+        f.Frissites();
+        EXPECT_EQ(f.SorokSzama(), 0) << m.nev << " " << t;
+        EXPECT_TRUE(f.szurtlistajelzo->isVisible());
+      }
   EXPECT_EQ(mc().scalar("select count(*) from ugyfel").toInt(), 3);
 }
 
@@ -269,6 +275,52 @@ TEST_F(Partnerek, ExportCarriesPostalAddressHiddenFlagDiscountAndRemarks) {
   EXPECT_TRUE(r.cell(1, oszlop["Rejtett"]).isEmpty());
   EXPECT_FALSE(f.MegjegyzesekIs);
   QFile::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Partnerek, FilterWindowEditsTheRegistersFilter) {
+  ASSERT_TRUE(mc().exec("insert into csoportok (megnevezes, tipus) values ('Nagyker', 'P')"));
+  const int csop = int(mc().lastInsertId("CSOPORTOK"));
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set csoport1=%1, szlavaros='Pécs' where id=%2").arg(csop).arg(beta_)));
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  g->window([&](QDialog& d) {
+    auto& w = dynamic_cast<TPartnerSzuresForm&>(d);
+    EXPECT_EQ(w.StatuszCombo->currentIndex(), 0);
+    w.Mezok["varos"]->setText("pé");
+    w.StatuszCombo->setCurrentIndex(2);
+    ASSERT_GE(w.PartnerCsop1CLB->count(), 2);  // the group and "(Üres)"
+    for (int i = 0; i < w.PartnerCsop1CLB->count(); ++i)
+      if (w.PartnerCsop1CLB->item(i)->text() == "Nagyker") w.PartnerCsop1CLB->item(i)->setCheckState(Qt::Checked);
+    w.RendbenActExecute();
+  });
+  f.SzuresActExecute();
+  g->verifyDone();
+  EXPECT_EQ(f.SorokSzama(), 1);
+  EXPECT_EQ(f.AktualisKulcs(), beta_);
+  const QString leiras = f.szurtlistajelzo->toolTip();
+  EXPECT_TRUE(leiras.contains("város")) << leiras.toStdString();
+  EXPECT_TRUE(leiras.contains("Nagyker")) << leiras.toStdString();
+  // "Szűrés KI" in the window empties it but keeps it open; cancelling changes nothing.
+  g->window([&](QDialog& d) {
+    auto& w = dynamic_cast<TPartnerSzuresForm&>(d);
+    EXPECT_EQ(w.Mezok["varos"]->text(), "pé");
+    w.SzuresKiActExecute();
+    EXPECT_TRUE(w.Mezok["varos"]->text().isEmpty());
+    EXPECT_EQ(w.StatuszCombo->currentIndex(), 2);
+    EXPECT_TRUE(w.isVisible());
+    w.reject();
+  });
+  f.SzuresActExecute();
+  g->verifyDone();
+  EXPECT_EQ(f.SorokSzama(), 1);
+  // The register's filter-off lists every partner.
+  f.SzuresKiActExecute();
+  EXPECT_EQ(f.SorokSzama(), 3);
 }
 
 }  // namespace
