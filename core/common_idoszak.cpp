@@ -1,10 +1,13 @@
 #include "core/common_idoszak.h"
 
+#include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QMenu>
 
 #include "core/common.h"
 
 namespace {
+const QDate kUres(1899, 12, 30);
 QDateTime nap(int ev, int ho, int napja) { return QDateTime(QDate(ev, ho, napja), QTime(0, 0)); }
 }  // namespace
 
@@ -68,4 +71,42 @@ void IdoszakDatummezokre(QDateTimeEdit* tol, QDateTimeEdit* ig, const QString& k
   IdoszakBeallit(t, i, kod);
   if (t != regiT && t.isValid()) tol->setDateTime(t);
   if (i != regiI && i.isValid()) ig->setDateTime(i);
+}
+
+QDateEdit* UresDatumMezo(QWidget* parent, const QString& nev) {
+  auto* d = new QDateEdit(parent);
+  d->setObjectName(nev);
+  d->setCalendarPopup(true);
+  d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+  d->setMinimumDate(kUres);
+  d->setSpecialValueText(QStringLiteral(" "));
+  d->setDate(kUres);
+  d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("2024.05.31.")) + 48);
+  return d;
+}
+
+QDate DatumMezoErtek(const QDateEdit* mezo) { return mezo->date() == kUres ? QDate() : mezo->date(); }
+
+void DatumMezoBeallit(QDateEdit* mezo, const QDate& datum) { mezo->setDate(datum.isValid() ? datum : kUres); }
+
+QMenu* IdoszakMenu(QWidget* parent, const std::function<void(const QString& nev)>& valasztas) {
+  auto* m = new QMenu(parent);
+  m->setObjectName(QStringLiteral("DatumPopup"));
+  const char* honapok[] = {"Január", "Február", "Március",    "Április",  "Május",    "Június",
+                           "Július", "Augusztus", "Szeptember", "Október", "November", "December"};
+  auto elem = [&](const QString& felirat, const QString& nev) {
+    QAction* a = m->addAction(felirat);
+    a->setObjectName(nev);
+    QObject::connect(a, &QAction::triggered, m, [valasztas, nev] { valasztas(nev); });
+  };
+  for (int i = 0; i < 12; ++i)
+    elem(QString::fromUtf8(honapok[i]), QStringLiteral("DatumPopup_HO%1").arg(i + 1, 2, 10, QChar('0')));
+  m->addSeparator();
+  for (int i = 1; i <= 4; ++i) elem(QStringLiteral("%1. negyedév").arg(i), QStringLiteral("DatumPopup_N%1").arg(i));
+  m->addSeparator();
+  elem(QStringLiteral("1. félév"), QStringLiteral("DatumPopup_F1"));
+  elem(QStringLiteral("2. félév"), QStringLiteral("DatumPopup_F2"));
+  m->addSeparator();
+  elem(QStringLiteral("Teljes év"), QStringLiteral("DatumPopup_EV"));
+  return m;
 }

@@ -4,6 +4,7 @@
 #include "core/ui/ablaknyitok.h"
 #include "reports/emailkuldes.h"
 #include "reports/feladaskonyvelesnek.h"
+#include "reports/grafikonkimut.h"
 #include "reports/navellenorzes.h"
 
 void ReportsAblakokRegisztralasa() {
@@ -11,6 +12,10 @@ void ReportsAblakokRegisztralasa() {
                                   [](QWidget* szulo, const QVariantList& parameterek) {
                                     return QVariant(EmailKuldoAblak(parameterek.value(0).value<EmailKuldesAdatok>(), szulo));
                                   });
+  ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kGrafikon), [](QWidget* szulo, const QVariantList& parameterek) {
+    GrafikonKimutMegnyitas(szulo, parameterek.value(0).toString());
+    return QVariant(true);
+  });
   // The main window's menu entries test the rights before they open these.
   AblakNyitoRegisztral(QStringLiteral("NavEllenorzesForm"), [](QWidget* parent) {
     TNavEllenorzesForm f(parent);

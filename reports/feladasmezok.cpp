@@ -7,8 +7,6 @@
 
 namespace {
 
-const QDate kUres(1899, 12, 30);
-
 class UtvonalSzuro : public QObject {
  public:
   UtvonalSzuro(QObject* parent, std::function<void()> tallozas) : QObject(parent), tallozas_(std::move(tallozas)) {}
@@ -49,44 +47,6 @@ class UtvonalSzuro : public QObject {
 };
 
 }  // namespace
-
-QDateEdit* UresDatumMezo(QWidget* parent, const QString& nev) {
-  auto* d = new QDateEdit(parent);
-  d->setObjectName(nev);
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-  d->setMinimumDate(kUres);
-  d->setSpecialValueText(QStringLiteral(" "));
-  d->setDate(kUres);
-  d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("2024.05.31.")) + 48);
-  return d;
-}
-
-QDate DatumMezoErtek(const QDateEdit* mezo) { return mezo->date() == kUres ? QDate() : mezo->date(); }
-
-void DatumMezoBeallit(QDateEdit* mezo, const QDate& datum) { mezo->setDate(datum.isValid() ? datum : kUres); }
-
-QMenu* IdoszakMenu(QWidget* parent, const std::function<void(const QString& nev)>& valasztas) {
-  auto* m = new QMenu(parent);
-  m->setObjectName(QStringLiteral("DatumPopup"));
-  const char* honapok[] = {"Január", "Február", "Március",    "Április",  "Május",    "Június",
-                           "Július", "Augusztus", "Szeptember", "Október", "November", "December"};
-  auto elem = [&](const QString& felirat, const QString& nev) {
-    QAction* a = m->addAction(felirat);
-    a->setObjectName(nev);
-    QObject::connect(a, &QAction::triggered, m, [valasztas, nev] { valasztas(nev); });
-  };
-  for (int i = 0; i < 12; ++i)
-    elem(QString::fromUtf8(honapok[i]), QStringLiteral("DatumPopup_HO%1").arg(i + 1, 2, 10, QChar('0')));
-  m->addSeparator();
-  for (int i = 1; i <= 4; ++i) elem(QStringLiteral("%1. negyedév").arg(i), QStringLiteral("DatumPopup_N%1").arg(i));
-  m->addSeparator();
-  elem(QStringLiteral("1. félév"), QStringLiteral("DatumPopup_F1"));
-  elem(QStringLiteral("2. félév"), QStringLiteral("DatumPopup_F2"));
-  m->addSeparator();
-  elem(QStringLiteral("Teljes év"), QStringLiteral("DatumPopup_EV"));
-  return m;
-}
 
 void UtvonalMezo(QLineEdit* mezo, const std::function<void()>& tallozas) {
   mezo->setReadOnly(true);

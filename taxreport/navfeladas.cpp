@@ -97,17 +97,22 @@ void TNavUnit::SzamlaFeladas(int szamlaId, bool kenyszer) {
     // or be sending it right now.
     auto q = c.select(QStringLiteral("SELECT s.NAVSTATUS, s.BUILDNO, "
                                      "(SELECT n.STATUS FROM NAVLOG n WHERE n.SZAMLAID = s.ID ORDER BY n.ID DESC LIMIT 1), "
-                                     "(SELECT n.LOGDATUM FROM NAVLOG n WHERE n.SZAMLAID = s.ID ORDER BY n.ID DESC LIMIT 1) "
+                                     "(SELECT n.LOGDATUM FROM NAVLOG n WHERE n.SZAMLAID = s.ID ORDER BY n.ID DESC LIMIT 1), "
+                                     "(SELECT n.MEGJEGYZES FROM NAVLOG n WHERE n.SZAMLAID = s.ID ORDER BY n.ID DESC LIMIT 1) "
                                      "FROM SZAMLA s WHERE s.ID = ?"),
                       {sor.id});
     if (!q || !q->next()) continue;
     const int allapot = q->value(0).isNull() ? 0 : q->value(0).toInt();
     const int buildno = q->value(1).toInt();
     if (allapot < NavStatusz::BekuldesAlatt || allapot >= NavStatusz::VizsgalatraBekuldve) continue;
+    // An attempt that logged nothing after its "TRYSEND" (a workstation that stopped, a
+    // transaction id that could not be stored) may have reached the authority.
+    bool bizonytalan = false;
     if (q->value(2).toString() == u"TRYSEND") {
       const QDateTime most = SzerverIdo(c);
       const QDateTime t = naploIdo(q->value(3));
       if (most.isValid() && t.isValid() && t.secsTo(most) < kKiserletMasodperc) continue;
+      bizonytalan = q->value(4).toString().isEmpty();
     }
     q.reset();
     const bool annul = allapot == NavStatusz::ErvenytelenitesJeloles;
@@ -159,9 +164,9 @@ void TNavUnit::SzamlaFeladas(int szamlaId, bool kenyszer) {
 
     QString tid;
     if (r != u"ANNUL") {
-      // A report whose earlier sending failed may have reached the authority all the same,
-      // whatever its kind: look for it before sending it again.
-      if (allapot == NavStatusz::HibaSikertelenBekuldes) {
+      // A report whose earlier sending failed or ended unknown may have reached the authority
+      // all the same, whatever its kind: look for it before sending it again.
+      if (allapot == NavStatusz::HibaSikertelenBekuldes || bizonytalan) {
         tid = FuncTAXLINK(QStringLiteral("queryInvoiceData"), sor.szam, QStringLiteral("GETTRANSID"), sor.id, true, false);
         if (tid == kKommHiba) ++hibak;
         if (tid.isEmpty()) {

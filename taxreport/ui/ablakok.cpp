@@ -5,6 +5,7 @@
 #include "core/ui/ablaknyitok.h"
 #include "taxreport/navonlineszamla.h"
 #include "taxreport/ui/navonlineszamlabeall.h"
+#include "taxreport/ui/navonlineszamlalog.h"
 #include "core/dmunit.h"
 
 void TaxreportAblakokRegisztralasa(std::function<TNavUnit*()> modul) {
@@ -20,5 +21,17 @@ void TaxreportAblakokRegisztralasa(std::function<TNavUnit*()> modul) {
                                     TNAVOnlineszamlaBeallForm f(*nav, adoszam, parent);
                                     f.exec();
                                     return f.result() == QDialog::Accepted ? f.TaroltAdoszam() : QString();
+                                  });
+  // Arguments: the invoice id and the calling window's name. Result: whether the invoice's
+  // reporting may have changed.
+  ParameteresAblakNyitoRegisztral(QStringLiteral("NAVOnlineszamlaLogForm"),
+                                  [modul](QWidget* parent, const QVariantList& parameterek) -> QVariant {
+                                    TNavUnit* nav = modul ? modul() : nullptr;
+                                    if (!nav || parameterek.isEmpty()) return QVariant();
+                                    TNAVOnlineszamlaLogForm f(*nav, parent);
+                                    f.SzamlaID = parameterek.value(0).toInt();
+                                    f.HivoAblak = parameterek.value(1).toString();
+                                    f.exec();
+                                    return f.Valtozott;
                                   });
 }

@@ -330,6 +330,15 @@ TEST_F(NavFeladas, AcceptedReportWhoseIdCannotBeStoredIsShownToTheUser) {
   EXPECT_TRUE(d().messages().last().text.contains("\r\rAzonosító: " + t[0] + "\r"));
   EXPECT_EQ(Navstatus(id), 1);  // nothing half-stored
   EXPECT_EQ(Statuszok(id), QStringList{"TRYSEND"});
+
+  // The attempt ended without a recorded outcome: the next round finds the report instead of
+  // sending it again.
+  ASSERT_TRUE(c().exec("DROP TRIGGER navlog_tilt" + QString(testsupport::usingPostgres() ? " ON NAVLOG" : "")));
+  KiserletekOregitese();
+  nav_->SzamlaFeladas(id, false);
+  EXPECT_EQ(Navstatus(id), 200);
+  EXPECT_EQ(Tranzakciok("A2024/00001"), t);
+  EXPECT_EQ(Naplo(id).last(), "SENT|" + t[0] + "|Tranzakció azonosító: " + t[0]);
 }
 
 }  // namespace

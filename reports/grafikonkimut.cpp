@@ -1,0 +1,541 @@
+#include "reports/grafikonkimut.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QValueAxis>
+
+#include "core/common.h"
+#include "core/dmunit.h"
+#include "core/mainform_state.h"
+#include "core/registry.h"
+#include "platform/dialogs/dialogservice.h"
+#include "reports/grafikonkimutnyomt.h"
+#include "reports/grafikonszures.h"
+
+namespace {
+
+const QString kSzekcio = QStringLiteral("Grafikon");
+
+// The chart's palette: automatic colours are taken from it in turn.
+const std::array<QColor, 16> kPaletta = {QColor(0xF9E97B), QColor(0xFFFFB3), QColor(0xD9FDAC), QColor(0x93F7B0),
+                                         QColor(0x82C898), QColor(0x7394F7), QColor(0x67ADED), QColor(0x9F74F1),
+                                         QColor(0xD8B3F7), QColor(0xF395FB), QColor(0xF271C8), QColor(0xF1363A),
+                                         QColor(0xF76757), QColor(0xF87549), QColor(0xFBA075), QColor(0xFDC92D)};
+const std::array<int, 4> kAlapSzinek = {1, 2, 6, 12};
+const std::array<const char*, 4> kEvNevek = {"Targyev-3", "Targyev-2", "Targyev-1", "Targyev"};
+
+// The stored colour is the decimal of 0x00BBGGRR.
+QColor SzinSzovegbol(const QString& s, const QColor& alap) {
+  bool ok = false;
+  const uint v = s.toUInt(&ok);
+  return ok ? QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)) : alap;
+}
+QString SzinSzoveg(const QColor& c) { return QString::number(uint(c.red()) | (uint(c.green()) << 8) | (uint(c.blue()) << 16)); }
+
+}  // namespace
+
+TGrafikonKimutForm::TGrafikonKimutForm(QWidget* parent) : TAblak(QStringLiteral("GrafikonKimutForm"), parent) {
+  Cim(QStringLiteral("Grafikonos kimutatások számlák alapján"));
+  SugoTemakor(QStringLiteral("grafikonkimut.htm"));
+  AblakElrendezes(Elrendezes::Meret);
+  for (int i = 0; i < 4; ++i) SorozatSzinek[i] = kPaletta[kAlapSzinek[i]];
+
+  auto* felso = new QHBoxLayout;
+  auto cimke = [this, felso](const QString& szoveg, QWidget* mezo) {
+    auto* l = new QLabel(szoveg, Tartalom());
+    l->setBuddy(mezo);
+    felso->addWidget(l);
+    felso->addWidget(mezo);
+    return l;
+  };
+  ListaCombo = new QComboBox(Tartalom());
+  ListaCombo->setObjectName(QStringLiteral("ListaCombo"));
+  ListaCombo->addItems(GrafikonMertekSzovegek());
+  BontasCombo = new QComboBox(Tartalom());
+  BontasCombo->setObjectName(QStringLiteral("BontasCombo"));
+  BontasCombo->addItems(GrafikonBontasSzovegek());
+  EvCombo = new QComboBox(Tartalom());
+  EvCombo->setObjectName(QStringLiteral("EvCombo"));
+  cimke(QStringLiteral("&Kimutatás:"), ListaCombo);
+  cimke(QStringLiteral("&Időszak:"), BontasCombo);
+  EvLabel = cimke(QStringLiteral("&Tárgyév:"), EvCombo);
+  OpcioBtn = new QPushButton(QStringLiteral("..."), Tartalom());
+  OpcioBtn->setToolTip(QStringLiteral("További opciók [ Alt+T ]"));
+  auto* osszehasonlitas = new QMenu(OpcioBtn);
+  auto* elozoCsoport = new QActionGroup(this);
+  auto elozo = [&](const QString& szoveg, int db) {
+    QAction* a = osszehasonlitas->addAction(szoveg);
+    a->setCheckable(true);
+    elozoCsoport->addAction(a);
+    connect(a, &QAction::triggered, this, [this, db] { ElozoEvValasztas(db); });
+    return a;
+  };
+  MenuElozo1ev = elozo(QStringLiteral("Előző tárgyév megjelenítése"), 1);
+  MenuElozo2ev = elozo(QStringLiteral("Előző 2 tárgyév megjelenítése"), 2);
+  MenuElozo3ev = elozo(QStringLiteral("Előző 3 tárgyév megjelenítése"), 3);
+  osszehasonlitas->addSeparator();
+  MenuNoElozoEv = elozo(QStringLiteral("Összehasonlítás kikapcsolása"), 0);
+  MenuNoElozoEv->setChecked(true);
+  OpcioBtn->setMenu(osszehasonlitas);
+  auto* opcioAkcio = new QAction(this);
+  opcioAkcio->setShortcut(QKeySequence(Qt::ALT | Qt::Key_T));
+  addAction(opcioAkcio);
+  connect(opcioAkcio, &QAction::triggered, OpcioBtn, &QPushButton::showMenu);
+  felso->addWidget(OpcioBtn);
+  felso->addStretch();
+  TartalomLayout()->addLayout(felso);
+
+  auto* jelzo = new QHBoxLayout;
+  SzurtLabel = new QLabel(QStringLiteral("( Szűrt lista! )"), Tartalom());
+  SzurtLabel->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold"));
+  SzuresKiLink = new QLabel(QStringLiteral("<a href=\"ki\">Szűrés kikapcsolása</a>"), Tartalom());
+  connect(SzuresKiLink, &QLabel::linkActivated, this, &TGrafikonKimutForm::SzuresKiActExecute);
+  jelzo->addWidget(SzurtLabel);
+  jelzo->addWidget(SzuresKiLink);
+  jelzo->addStretch();
+  TartalomLayout()->addLayout(jelzo);
+  SzurtLabel->hide();
+  SzuresKiLink->hide();
+
+  DBChart1 = new QChartView(Tartalom());
+  DBChart1->setObjectName(QStringLiteral("DBChart1"));
+  DBChart1->setRenderHint(QPainter::Antialiasing);
+  DBChart1->setMinimumSize(600, 300);
+  DBChart1->chart()->setBackgroundBrush(QColor(0xF4F4F0));
+  DBChart1->chart()->legend()->setAlignment(Qt::AlignBottom);
+  DBChart1->chart()->legend()->hide();
+  TartalomLayout()->addWidget(DBChart1, 1);
+
+  NezetBtn = Gomb(QStringLiteral("NezetBtn"), QStringLiteral("&Nézet"));
+  auto* nezet = new QMenu(NezetBtn);
+  QMenu* stilus = nezet->addMenu(QStringLiteral("Stílus"));
+  auto* stilusCsoport = new QActionGroup(this);
+  auto stilusAkcio = [&](const QString& szoveg, Stilus s) {
+    QAction* a = stilus->addAction(szoveg);
+    a->setCheckable(true);
+    stilusCsoport->addAction(a);
+    connect(a, &QAction::triggered, this, [this, s] { StilusValasztas(s); });
+    return a;
+  };
+  StilusOszlop = stilusAkcio(QStringLiteral("Oszlop"), Stilus::Oszlop);
+  StilusVonal = stilusAkcio(QStringLiteral("Vonal"), Stilus::Vonal);
+  StilusTerulet = stilusAkcio(QStringLiteral("Terület"), Stilus::Terulet);
+  StilusKor = stilusAkcio(QStringLiteral("Kör"), Stilus::Kor);
+  StilusOszlop->setChecked(true);
+  QMenu* cimkek = nezet->addMenu(QStringLiteral("Feliratok"));
+  auto* markCsoport = new QActionGroup(this);
+  MarkErtek = cimkek->addAction(QStringLiteral("Érték"));
+  MarkSzazalek = cimkek->addAction(QStringLiteral("Százalék"));
+  for (QAction* a : {MarkErtek, MarkSzazalek}) {
+    a->setCheckable(true);
+    markCsoport->addAction(a);
+    connect(a, &QAction::triggered, this, [this] { SorozatokEpitese(); });
+  }
+  MarkErtek->setChecked(true);
+  cimkek->addSeparator();
+  CimkekMutatasa = cimkek->addAction(QStringLiteral("Eredmény megjelenítése"));
+  CimkekMutatasa->setCheckable(true);
+  CimkekMutatasa->setChecked(true);
+  connect(CimkekMutatasa, &QAction::toggled, this, [this](bool be) {
+    SorozatCimkek.fill(be);
+    SorozatokEpitese();
+  });
+  QAction* szin = nezet->addAction(QStringLiteral("Szín választása (tárgyév)..."));
+  connect(szin, &QAction::triggered, this, [this] {
+    if (const auto c = platform::DialogService::instance().color(SorozatSzinek[3])) {
+      SorozatSzinek[3] = *c;
+      SorozatokEpitese();
+    }
+  });
+  nezet->addSeparator();
+  nezet->addAction(QStringLiteral("Alapértelmezés visszaállítása"), this, &TGrafikonKimutForm::AlapertelmezesVisszaallitasa);
+  NezetBtn->setMenu(nezet);
+
+  SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4));
+  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9), QStringLiteral("Nyomtatas"));
+  ExportBtn = Gomb(QStringLiteral("ExportBtn"), QStringLiteral("Exportálás [Shift+F9]"), QKeySequence(Qt::SHIFT | Qt::Key_F9));
+  auto* export_ = new QMenu(ExportBtn);
+  QAction* masol = export_->addAction(QStringLiteral("Grafikon másolása vágólapra"), this, &TGrafikonKimutForm::GrafikonMasolas);
+  masol->setShortcut(QKeySequence::Copy);
+  addAction(masol);
+  export_->addAction(QStringLiteral("Grafikon mentése képként"), this, &TGrafikonKimutForm::KepMentes);
+  ExportBtn->setMenu(export_);
+  FrissitesBtn = Gomb(QStringLiteral("FrissitesBtn"), QStringLiteral("Frissítés [F5]"), QKeySequence(Qt::Key_F5));
+  BezarasBtn = Gomb(QStringLiteral("BezarasBtn"), QStringLiteral("Bezárás [Esc]"), QKeySequence(), QStringLiteral("Bezaras"));
+  connect(SzuresBtn, &QPushButton::clicked, this, &TGrafikonKimutForm::SzuresActExecute);
+  connect(NyomtatasBtn, &QPushButton::clicked, this, &TGrafikonKimutForm::NyomtatasActExecute);
+  connect(FrissitesBtn, &QPushButton::clicked, this, &TGrafikonKimutForm::GenerateQuery);
+  connect(BezarasBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+  connect(ListaCombo, &QComboBox::currentIndexChanged, this, [this] {
+    if (!betoltes_) GenerateQuery();
+  });
+  connect(EvCombo, &QComboBox::currentIndexChanged, this, [this] {
+    if (!betoltes_) GenerateQuery();
+  });
+  connect(BontasCombo, &QComboBox::currentIndexChanged, this, [this] {
+    const bool eves = BontasCombo->currentText() == QStringLiteral("Éves");
+    EvCombo->setVisible(!eves);
+    EvLabel->setVisible(!eves);
+    OpcioBtn->setVisible(!eves);
+    if (eves && !MenuNoElozoEv->isChecked()) {
+      MenuNoElozoEv->setChecked(true);
+      DBChart1->chart()->legend()->hide();
+    }
+    if (!betoltes_) GenerateQuery();
+  });
+
+  Szures = new TGrafikonSzuresForm(this);
+  Szures->ForrasTabla = ForrasTabla;
+}
+
+TGrafikonKimutForm::~TGrafikonKimutForm() = default;
+
+QString TGrafikonKimutForm::Regi(const QString& nev, const QString& alap) const { return RegistryOlvas(1, kSzekcio, nev, alap); }
+void TGrafikonKimutForm::Ir(const QString& nev, const QString& ertek) const { RegistryIr(1, kSzekcio, nev, ertek); }
+
+int TGrafikonKimutForm::ElozoEvek() const {
+  if (MenuElozo3ev->isChecked()) return 3;
+  if (MenuElozo2ev->isChecked()) return 2;
+  if (MenuElozo1ev->isChecked()) return 1;
+  return 0;
+}
+
+TGrafikonKimutForm::Stilus TGrafikonKimutForm::AktualisStilus() const {
+  if (StilusKor->isChecked()) return Stilus::Kor;
+  if (StilusVonal->isChecked()) return Stilus::Vonal;
+  if (StilusTerulet->isChecked()) return Stilus::Terulet;
+  return Stilus::Oszlop;
+}
+
+void TGrafikonKimutForm::EvekFeltoltese() {
+  EvCombo->clear();
+  if (auto q = DataModule1().MainConnection.select(QStringLiteral("select distinct(year(kelt)) ev from ") + ForrasTabla +
+                                                   QStringLiteral(" where tipusinfo<>'F' order by 1")))
+    while (q->next())
+      if (!q->value(0).isNull()) EvCombo->addItem(QString::number(q->value(0).toInt()));
+  if (EvCombo->count() == 0) EvCombo->addItem(QString::number(QDate::currentDate().year()));
+  EvCombo->setCurrentIndex(EvCombo->count() - 1);
+}
+
+void TGrafikonKimutForm::FormShow() {
+  betoltes_ = true;
+  const QString t = QStringLiteral(" ") + ForrasTabla;
+  EvekFeltoltese();
+  QString lista = Regi(QStringLiteral("Lista") + t, QString());
+  if (lista.isEmpty())
+    lista = BeallitasOlvas(QStringLiteral("Bruttóár használat"), QStringLiteral("0")) == QLatin1String("1")
+                ? QStringLiteral("Bruttó árbevétel")
+                : QStringLiteral("Nettó árbevétel");
+  ListaCombo->setCurrentIndex(qMax(0, ListaCombo->findText(lista)));
+  const int bontas = BontasCombo->findText(Regi(QStringLiteral("Bontás") + t, QStringLiteral("Havi")));
+  BontasCombo->setCurrentIndex(bontas < 0 ? 2 : bontas);
+  (Regi(QStringLiteral("Mark") + t, QStringLiteral("smsValue")) == QLatin1String("smsValue") ? MarkErtek : MarkSzazalek)->setChecked(true);
+  for (int i = 0; i < 4; ++i) {
+    SorozatSzinek[i] = SzinSzovegbol(Regi(QString::fromLatin1(kEvNevek[i]) + QStringLiteral(" Color"), QString()), kPaletta[kAlapSzinek[i]]);
+    SorozatCimkek[i] = Regi(QString::fromLatin1(kEvNevek[i]) + QStringLiteral(" MarkOn") + t, QStringLiteral("1")) == QLatin1String("1");
+  }
+  CimkekMutatasa->setChecked(SorozatCimkek[3]);
+  const QString stilus = Regi(QStringLiteral("Stilus") + t, QStringLiteral("OSZLOP"));
+  (stilus == QLatin1String("VONAL") ? StilusVonal
+   : stilus == QLatin1String("TERULET") ? StilusTerulet
+   : stilus == QLatin1String("KOR")     ? StilusKor
+                                        : StilusOszlop)
+      ->setChecked(true);
+  const QString hason = Regi(QStringLiteral("Hason targyevek") + t, QStringLiteral("Targyev"));
+  if (!StilusKor->isChecked() && BontasCombo->currentText() != QStringLiteral("Éves")) {
+    if (hason == QLatin1String("Targyev-1")) MenuElozo1ev->setChecked(true);
+    if (hason == QLatin1String("Targyev-2")) MenuElozo2ev->setChecked(true);
+    if (hason == QLatin1String("Targyev-3")) MenuElozo3ev->setChecked(true);
+  }
+  GenerateQuery();
+  betoltes_ = false;
+  ListaCombo->setFocus();
+}
+
+void TGrafikonKimutForm::FormClose() {
+  const QString t = QStringLiteral(" ") + ForrasTabla;
+  Ir(QStringLiteral("Lista") + t, ListaCombo->currentText());
+  Ir(QStringLiteral("Bontás") + t, BontasCombo->currentText());
+  const int elozo = ElozoEvek();
+  Ir(QStringLiteral("Hason targyevek") + t, elozo == 0 ? QStringLiteral("Targyev") : QStringLiteral("Targyev-%1").arg(elozo));
+  Ir(QStringLiteral("Mark") + t, MarkErtek->isChecked() ? QStringLiteral("smsValue") : QStringLiteral("smsPercent"));
+  const Stilus s = AktualisStilus();
+  Ir(QStringLiteral("Stilus") + t, s == Stilus::Kor       ? QStringLiteral("KOR")
+                                   : s == Stilus::Vonal   ? QStringLiteral("VONAL")
+                                   : s == Stilus::Terulet ? QStringLiteral("TERULET")
+                                                          : QStringLiteral("OSZLOP"));
+  for (int i = 0; i < 4; ++i) {
+    Ir(QString::fromLatin1(kEvNevek[i]) + QStringLiteral(" Color"), SzinSzoveg(SorozatSzinek[i]));
+    Ir(QString::fromLatin1(kEvNevek[i]) + QStringLiteral(" MarkOn") + t, LogikaiSzoveg(SorozatCimkek[i]));
+  }
+}
+
+void TGrafikonKimutForm::GenerateQuery() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  SzurtLabel->hide();
+  SzurtLabel->setToolTip(QString());
+  SzuresLeiras.clear();
+  GrafikonCim.clear();
+  ElsoEv = 0;
+  for (auto& s : Sorozatok) s.clear();
+  const TGrafikonSzuresAdatok szures = Szures->Adatok();
+  const int ev = EvCombo->currentText().toInt();
+  const int elozo = BontasCombo->currentText() == QStringLiteral("Éves") ? 0 : ElozoEvek();
+  bool szurt = false;
+  QString hiba;
+  for (int i = 3 - elozo; i <= 3; ++i) {
+    const int evI = ev - (3 - i);
+    if (ElsoEv == 0) ElsoEv = evI;
+    TGrafikonStatEredmeny e;
+    if (!GrafikonSzamlaStat(DataModule1().MainConnection, ListaCombo->currentText(), ListaCombo->currentIndex(),
+                            GrafikonBontasSzovegbol(BontasCombo->currentText()), evI, ElsoEv, szures, Munkamenet().MennyisegTizedes,
+                            e, &hiba)) {
+      QApplication::restoreOverrideCursor();
+      Figyelmeztetes(QStringLiteral("A kimutatás adatainak lekérdezése nem sikerült!\n") + hiba);
+      SorozatokEpitese();
+      return;
+    }
+    Sorozatok[i] = e.pontok;
+    GrafikonCim = e.cim;
+    ErtekTizedes = e.tizedes;
+    ErtekEgyseg = e.egyseg;
+    szurt = e.szurt;
+    if (i == 3) SzuresLeiras = e.leiras;
+    DBChart1->setProperty("balTengely", e.balTengely);
+    DBChart1->setProperty("alsoTengely", e.alsoTengely);
+  }
+  SzurtLabel->setVisible(szurt);
+  SzuresKiLink->setVisible(szurt);
+  if (szurt) {
+    QStringList sorok = SzuresLeiras;
+    SzuresLeirasLezaras(sorok);
+    SzurtLabel->setToolTip(QStringLiteral("Szűrőfeltételek:\n") + sorok.join('\n'));
+  }
+  SorozatokEpitese();
+  QApplication::restoreOverrideCursor();
+}
+
+void TGrafikonKimutForm::SorozatokEpitese() {
+  QChart* c = DBChart1->chart();
+  c->removeAllSeries();
+  for (QAbstractAxis* a : c->axes()) {
+    c->removeAxis(a);
+    delete a;
+  }
+  QString cim = GrafikonCim;
+  if (SzurtLabel->isVisible() && !SzuresLeiras.isEmpty()) {
+    QStringList sorok = SzuresLeiras;
+    sorok.last().chop(1);
+    cim += QStringLiteral("<br><span style=\"font-size:8pt\">") + sorok.join(QStringLiteral(" ")).toHtmlEscaped() + QStringLiteral("</span>");
+  }
+  c->setTitle(cim);
+  QFont f = c->titleFont();
+  f.setPointSize(11);
+  f.setBold(true);
+  c->setTitleFont(f);
+  const QLocale hu(QLocale::Hungarian, QLocale::Hungary);
+  auto szam = [&](double v) { return hu.toString(v, 'f', ErtekTizedes); };
+  const QVector<TGrafikonPont>& fo = Sorozatok[3];
+  QStringList kategoriak;
+  for (const auto& p : fo) kategoriak << p.cimke;
+  const Stilus stilus = AktualisStilus();
+  const int ev = EvCombo->currentText().toInt();
+  if (stilus == Stilus::Kor) {
+    auto* kor = new QPieSeries(c);
+    double ossz = 0;
+    for (const auto& p : fo) ossz += p.ertek;
+    int i = 0;
+    for (const auto& p : fo) {
+      if (p.ertek <= 0) {
+        ++i;
+        continue;
+      }
+      const QString ertek = MarkSzazalek->isChecked() && ossz != 0 ? hu.toString(100 * p.ertek / ossz, 'f', 1) + " %"
+                                                                    : szam(p.ertek) + (ErtekEgyseg.isEmpty() ? QString() : ' ' + ErtekEgyseg);
+      QPieSlice* s = kor->append(p.cimke + QStringLiteral(": ") + ertek, p.ertek);
+      s->setColor(kPaletta[size_t(i++) % kPaletta.size()]);
+      s->setLabelVisible(SorozatCimkek[3]);
+    }
+    c->addSeries(kor);
+    c->legend()->hide();
+    return;
+  }
+  QAbstractSeries* utolso = nullptr;
+  auto* oszlopok = stilus == Stilus::Oszlop ? new QBarSeries(c) : nullptr;
+  double max = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (Sorozatok[i].isEmpty()) continue;
+    const QString nev = QString::number(ev - (3 - i)) + QStringLiteral(". év");
+    for (const auto& p : Sorozatok[i]) max = qMax(max, p.ertek);
+    if (oszlopok) {
+      auto* set = new QBarSet(nev);
+      for (const auto& p : Sorozatok[i]) set->append(p.ertek);
+      set->setColor(SorozatSzinek[i]);
+      set->setBorderColor(SorozatSzinek[i].darker(140));
+      set->setLabelColor(Qt::black);
+      oszlopok->append(set);
+      continue;
+    }
+    auto* vonal = new QLineSeries(c);
+    vonal->setName(nev);
+    for (int k = 0; k < Sorozatok[i].size(); ++k) vonal->append(k, Sorozatok[i].at(k).ertek);
+    vonal->setPointLabelsVisible(SorozatCimkek[i]);
+    vonal->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    vonal->setPointLabelsClipping(false);
+    if (stilus == Stilus::Vonal) {
+      vonal->setColor(SorozatSzinek[i].darker(130));
+      QPen pen = vonal->pen();
+      pen.setWidth(3);
+      vonal->setPen(pen);
+      c->addSeries(vonal);
+      utolso = vonal;
+    } else {
+      auto* terulet = new QAreaSeries(vonal);
+      terulet->setName(nev);
+      QColor szin = SorozatSzinek[i];
+      szin.setAlpha(200);
+      terulet->setBrush(szin);
+      terulet->setPen(QPen(SorozatSzinek[i].darker(140)));
+      terulet->setPointLabelsVisible(SorozatCimkek[i]);
+      terulet->setPointLabelsFormat(QStringLiteral("@yPoint"));
+      c->addSeries(terulet);
+      utolso = terulet;
+    }
+  }
+  if (oszlopok) {
+    oszlopok->setLabelsVisible(SorozatCimkek[3]);
+    oszlopok->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    oszlopok->setLabelsPrecision(12);
+    c->addSeries(oszlopok);
+    utolso = oszlopok;
+  }
+  if (!utolso) return;
+  auto* x = new QBarCategoryAxis(c);
+  x->append(kategoriak);
+  x->setTitleText(DBChart1->property("alsoTengely").toString());
+  auto* y = new QValueAxis(c);
+  y->setRange(0, max <= 0 ? 1 : max * 1.12);
+  y->applyNiceNumbers();
+  y->setLabelFormat(ErtekTizedes > 0 ? QStringLiteral("%.") + QString::number(ErtekTizedes) + 'f' : QStringLiteral("%.0f"));
+  y->setTitleText(DBChart1->property("balTengely").toString());
+  c->addAxis(x, Qt::AlignBottom);
+  c->addAxis(y, Qt::AlignLeft);
+  for (QAbstractSeries* s : c->series()) {
+    s->attachAxis(x);
+    s->attachAxis(y);
+  }
+  c->legend()->setVisible(ElozoEvek() > 0);
+}
+
+void TGrafikonKimutForm::ElozoEvValasztas(int db) {
+  if (db > 0 && StilusKor->isChecked()) {
+    MenuNoElozoEv->setChecked(true);
+    Figyelmeztetes(QStringLiteral("Ez a funkció kördiagram esetén nem elérhető!"));
+    return;
+  }
+  (db == 0 ? MenuNoElozoEv : db == 1 ? MenuElozo1ev : db == 2 ? MenuElozo2ev : MenuElozo3ev)->setChecked(true);
+  if (db == 0) {
+    // The title only changes its range: nothing is read again.
+    for (int i = 0; i < 3; ++i) Sorozatok[i].clear();
+    const int p = GrafikonCim.indexOf('(');
+    if (p >= 0) GrafikonCim = GrafikonCim.left(p) + '(' + EvCombo->currentText() + ')';
+    SorozatokEpitese();
+    return;
+  }
+  if (!betoltes_) GenerateQuery();
+}
+
+void TGrafikonKimutForm::StilusValasztas(Stilus s) {
+  (s == Stilus::Kor ? StilusKor : s == Stilus::Vonal ? StilusVonal : s == Stilus::Terulet ? StilusTerulet : StilusOszlop)->setChecked(true);
+  if (s == Stilus::Kor) {
+    if (ElozoEvek() > 0) ElozoEvValasztas(0);
+    SorozatCimkek[3] = true;
+  }
+  SorozatokEpitese();
+}
+
+void TGrafikonKimutForm::AlapertelmezesVisszaallitasa() {
+  SorozatCimkek.fill(true);
+  for (int i = 0; i < 4; ++i) SorozatSzinek[i] = kPaletta[kAlapSzinek[i]];
+  MarkErtek->setChecked(true);
+  CimkekMutatasa->setChecked(true);
+  StilusValasztas(Stilus::Oszlop);
+}
+
+void TGrafikonKimutForm::SzuresActExecute() {
+  if (platform::DialogService::instance().modal(*Szures) == QDialog::Accepted) GenerateQuery();
+}
+
+void TGrafikonKimutForm::SzuresKiActExecute() {
+  Szures->SzuresTorlese();
+  GenerateQuery();
+}
+
+QString TGrafikonKimutForm::GetGrafikonDocumentName() const { return FajlnevTisztitas(GrafikonCim); }
+
+QImage TGrafikonKimutForm::GrafikonKep(double szorzo, bool feherHatter) const {
+  QChart* c = DBChart1->chart();
+  const QBrush hatter = c->backgroundBrush();
+  if (feherHatter) c->setBackgroundBrush(Qt::white);
+  const QSize meret = DBChart1->size();
+  QImage kep(meret * szorzo, QImage::Format_RGB32);
+  kep.fill(Qt::white);
+  {
+    QPainter p(&kep);
+    p.setRenderHint(QPainter::Antialiasing);
+    DBChart1->render(&p, QRectF(QPointF(0, 0), QSizeF(kep.size())), DBChart1->viewport()->rect());
+  }
+  if (feherHatter) c->setBackgroundBrush(hatter);
+  return kep;
+}
+
+void TGrafikonKimutForm::GrafikonMasolas() { QApplication::clipboard()->setImage(GrafikonKep(1, false)); }
+
+void TGrafikonKimutForm::KepMentes() {
+  const QString mappa = Regi(QStringLiteral("Grafikon path"), QDir::homePath());
+  const QString fajl = platform::DialogService::instance().saveFileName(
+      QStringLiteral("Fájlnév megadása"), QDir(mappa).filePath(GetGrafikonDocumentName() + QStringLiteral(".png")),
+      QStringLiteral("PNG kép fájlok (*.png);;Bitmap kép fájlok (*.bmp)"));
+  if (fajl.isEmpty()) return;
+  Ir(QStringLiteral("Grafikon path"), QFileInfo(fajl).absolutePath());
+  QString nev = fajl;
+  if (QFileInfo(nev).suffix().isEmpty()) nev += QStringLiteral(".png");
+  if (GrafikonKep(1, false).save(nev))
+    Informacio(QStringLiteral("A kép mentése sikeresen befejeződött!"));
+  else
+    Figyelmeztetes(QStringLiteral("A kép mentése nem sikerült!"));
+}
+
+void TGrafikonKimutForm::NyomtatasActExecute() {
+  TGrafikonKimutNyomtForm f(this);
+  platform::DialogService::instance().modal(f);
+}
+
+void GrafikonKimutMegnyitas(QWidget* parent, const QString& tabla) {
+  TGrafikonKimutForm f(parent);
+  f.ForrasTabla = tabla.isEmpty() ? QStringLiteral("SZAMLA") : tabla;
+  f.Szures->ForrasTabla = f.ForrasTabla;
+  f.Szures->DatumCombo->setCurrentIndex(
+      RegistryOlvas(1, QStringLiteral("Grafikon"), QStringLiteral("Datum mezo ") + f.ForrasTabla, QStringLiteral("KELT")) ==
+              QLatin1String("KELT")
+          ? 0
+          : 1);
+  f.Szures->SzuresTorlese();
+  f.exec();
+}

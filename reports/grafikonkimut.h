@@ -1,0 +1,79 @@
+#pragma once
+// The turnover chart window: one measure of the issued invoices along one time axis for a year
+// and up to three earlier years, as bars, lines, areas or a pie.
+#include <QAction>
+#include <QActionGroup>
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <array>
+
+#include "core/ui/ablak.h"
+#include "reports/grafikonstat.h"
+
+class TGrafikonSzuresForm;
+
+class TGrafikonKimutForm : public TAblak {
+  Q_OBJECT
+
+ public:
+  explicit TGrafikonKimutForm(QWidget* parent = nullptr);
+  ~TGrafikonKimutForm() override;
+
+  QString ForrasTabla = QStringLiteral("SZAMLA");
+  int ErtekTizedes = 0;
+  QString ErtekEgyseg;
+  QString GrafikonCim;
+  int ElsoEv = 0;
+  QStringList SzuresLeiras;
+  std::array<QColor, 4> SorozatSzinek;
+  std::array<bool, 4> SorozatCimkek{{true, true, true, true}};
+  // The values of series 0 (chosen year - 3) to 3 (chosen year) of the last refresh; a series
+  // that was not computed is empty.
+  std::array<QVector<TGrafikonPont>, 4> Sorozatok;
+
+  enum class Stilus { Oszlop, Vonal, Terulet, Kor };
+
+  QComboBox *ListaCombo, *BontasCombo, *EvCombo;
+  QLabel *EvLabel, *SzurtLabel, *SzuresKiLink;
+  QPushButton *OpcioBtn, *NezetBtn, *SzuresBtn, *NyomtatasBtn, *ExportBtn, *FrissitesBtn, *BezarasBtn;
+  QAction *MenuElozo1ev, *MenuElozo2ev, *MenuElozo3ev, *MenuNoElozoEv;
+  QAction *StilusOszlop, *StilusVonal, *StilusTerulet, *StilusKor;
+  QAction *MarkErtek, *MarkSzazalek, *CimkekMutatasa;
+  QChartView* DBChart1;
+  TGrafikonSzuresForm* Szures;
+
+  // Earlier years shown beside the chosen one (0..3).
+  int ElozoEvek() const;
+  Stilus AktualisStilus() const;
+  void GenerateQuery();
+  void Frissites() { GenerateQuery(); }
+  void ElozoEvValasztas(int db);
+  void StilusValasztas(Stilus s);
+  void SzuresActExecute();
+  void SzuresKiActExecute();
+  void GrafikonMasolas();
+  void KepMentes();
+  void NyomtatasActExecute();
+  void AlapertelmezesVisszaallitasa();
+  // The chart rendered at `szorzo` times its on-screen size, with or without its background.
+  QImage GrafikonKep(double szorzo, bool feherHatter) const;
+  QString GetGrafikonDocumentName() const;
+
+  void FormShow() override;
+  void FormClose() override;
+
+ private:
+  void EvekFeltoltese();
+  void SorozatokEpitese();
+  QString Regi(const QString& nev, const QString& alap) const;
+  void Ir(const QString& nev, const QString& ertek) const;
+  bool betoltes_ = false;
+};
+
+// The opener of the main window's chart entry.
+void GrafikonKimutMegnyitas(QWidget* parent, const QString& tabla);
