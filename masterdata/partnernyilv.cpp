@@ -7,12 +7,14 @@
 #include <QPushButton>
 
 #include "core/common.h"
+#include "platform/widgets/ablakkeret.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
 #include "core/sqlhelpers.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/szurescommon.h"
+#include "masterdata/partnernyomt.h"
 #include "masterdata/partnerszerk.h"
 #include "masterdata/partnerszures.h"
 #include "platform/db/connection.h"
@@ -142,7 +144,12 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
   }
   SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4), QStringLiteral("Szures"));
   connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresActExecute(); });
+  NyomtatBtn = Gomb(QStringLiteral("NyomtatBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9),
+                    QStringLiteral("BlueNyomtatas"));
+  connect(NyomtatBtn, &QPushButton::clicked, this, [this] { NyomtatasActExecute(); });
   BezarasGomb();
+  // Ten buttons fit the bar at 1024 pixels only without their pictures.
+  for (QPushButton* b : Keret()->GombPanel->findChildren<QPushButton*>()) b->setIcon(QIcon());
   SzerkesztoMegnyitas = [this](int id, int masolando) {
     TPartnerszerkForm f(this);
     f.HivoAblak = QStringLiteral("PartnernyilvForm");
@@ -251,6 +258,11 @@ void TPartnernyilvForm::AlapMuvelet() {
 }
 
 void TPartnernyilvForm::SzuresAlaphelyzet() { Szuro.Torles(); }
+
+void TPartnernyilvForm::NyomtatasActExecute() {
+  if (SorokSzama() == 0) return;
+  ListaNyomtatasMegnyitas(std::make_unique<TPartnernyomtForm>(PartnerNyomtatasForras(*this), this));
+}
 
 void TPartnernyilvForm::SzuresActExecute() {
   if (!SzuresMegnyitas(Szuro)) return;

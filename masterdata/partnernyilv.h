@@ -61,6 +61,7 @@ class TPartnernyilvForm : public TListaAblak {
   void KivalasztActExecute();
   // The filter window; OK rebuilds the list. Tests replace the window.
   void SzuresActExecute();
+  void NyomtatasActExecute();
   std::function<bool(TPartnerSzuro&)> SzuresMegnyitas;
   // The administrator's changes of the whole list shown.
   void TomegesTorles();
@@ -82,6 +83,7 @@ class TPartnernyilvForm : public TListaAblak {
   QPushButton* TorolBtn;
   QPushButton* EgyebBtn;
   QPushButton* SzuresBtn;
+  QPushButton* NyomtatBtn;
   QMenu* EgyebMenu;
   QAction* MasolasAct;
   QAction* VisszavonasAct;

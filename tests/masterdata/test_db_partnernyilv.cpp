@@ -15,7 +15,10 @@
 #include "masterdata/partnerablakok.h"
 #include "masterdata/partnernyilv.h"
 #include "masterdata/partnerszerk.h"
+#include "masterdata/partnernyomt.h"
 #include "masterdata/partnerszures.h"
+#include "invoicing/preview.h"
+#include "tests/support/pdftools.h"
 #include "platform/widgets/linkcimke.h"
 #include "platform/xls/reader.h"
 #include "tests/invoicing/szamla_fixture.h"
@@ -321,6 +324,36 @@ TEST_F(Partnerek, FilterWindowEditsTheRegistersFilter) {
   // The register's filter-off lists every partner.
   f.SzuresKiActExecute();
   EXPECT_EQ(f.SorokSzama(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Partnerek, PrintoutListsTheRegistersRowsWithTheBillingAddress) {
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set szlairsz='6720', szlavaros='Szeged', szlacim='Fő u. 1.', telefon='+36 1' "
+                                "where id=%1").arg(alfa_)));
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  const QString pdf = QDir(QDir::tempPath()).filePath("partnerek_nyomtatas.pdf");
+  g->window([&](QDialog& d) {
+    auto& w = dynamic_cast<TPartnernyomtForm&>(d);
+    g->window([&](QDialog& p) {
+      EXPECT_TRUE(report::writePdf(dynamic_cast<TPreviewForm&>(p).Dokumentum(), pdf));
+      p.reject();
+    });
+    w.RendbenActExecute();
+    w.reject();
+  });
+  f.NyomtatasActExecute();
+  g->verifyDone();
+  const QString t = testsupport::pdfText(pdf);
+  for (const char* v : {"Partnernyilvántartás", "( 2 partner )", "Számlázási cím", "Alfa Kft.", "6720 Szeged, Fő u. 1.",
+                        "+36 1", "Béta Bt.", "Szűrőfeltételek:", "csak aktív (nem rejtett) partnerek megjelenítése."})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v << "\n" << t.toStdString();
+  EXPECT_FALSE(t.contains("Rejtett Zrt."));
+  QFile::remove(pdf);
 }
 
 }  // namespace
