@@ -38,6 +38,13 @@ class Partnerek : public SzamlaTest {
     rejtett_ = Ugyfel("Rejtett Zrt.");
     ASSERT_TRUE(mc().exec(QString("update ugyfel set torolt='T' where id=%1").arg(rejtett_)));
   }
+  // Alfa gets an invoice: it can be hidden, not deleted.
+  void AlfaSzamlan() {
+    SzamlaSor sz;
+    sz.szam = "A2024/00001";
+    sz.ugyfel = alfa_;
+    Szamla(sz);
+  }
   int buildno(int id) { return mc().scalar(QString("select buildno from ugyfel where id=%1").arg(id)).toInt(); }
   QVariant torolt(int id) { return mc().scalar(QString("select torolt from ugyfel where id=%1").arg(id)); }
   int alfa_ = 0, beta_ = 0, rejtett_ = 0;
@@ -68,10 +75,7 @@ TEST_F(Partnerek, RegisterListsActivePartnersAndFilterOffShowsHiddenToo) {
 }
 
 TEST_F(Partnerek, PartnerOnADocumentIsHiddenOthersAreDeleted) {
-  SzamlaSor sz;
-  sz.szam = "A2024/00001";
-  sz.ugyfel = alfa_;
-  Szamla(sz);
+  AlfaSzamlan();
   DialogGuard g;
   TPartnernyilvForm f(false);
   f.show();
@@ -216,10 +220,7 @@ TEST_F(Partnerek, EditorCompletesAddressesAndRefusesAStaleSave) {
 namespace {
 
 TEST_F(Partnerek, BulkDeleteHidesReferencedPartnersAndIsForTheAdministratorOnly) {
-  SzamlaSor sz;
-  sz.szam = "A2024/00001";
-  sz.ugyfel = alfa_;
-  Szamla(sz);
+  AlfaSzamlan();
   DialogGuard g;
   TPartnernyilvForm f(false);
   f.show();
