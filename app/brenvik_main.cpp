@@ -12,6 +12,7 @@
 #include "core/keptar.h"
 #include "core/mainform.h"
 #include "core/splash.h"
+#include "masterdata/partnerablakok.h"
 #include "masterdata/termekablakok.h"
 #include "invoicing/szamlanyomt.h"
 #include "invoicing/ablakok.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   // Every subsystem registers its window openers before the main window binds its entries.
   CoreAblakokRegisztralasa();
   ReportsAblakokRegisztralasa();
+  PartnerAblakokRegisztralasa();
   TermekAblakokRegisztralasa();
   CertificatesAblakokRegisztralasa();
   InvoicingAblakokRegisztralasa();

@@ -121,7 +121,7 @@ TListaAblak::TListaAblak(const QString& objectName, const Beallitasok& b, QWidge
                     QStringLiteral("Frissit"));
   connect(FrissitBtn, &QPushButton::clicked, this, [this] { FrissitActExecute(); });
   if (!b_.xlsFajlnev.isEmpty()) {
-    ExcelBtn = Gomb(QStringLiteral("ExcelBtn"), QStringLiteral("Excelbe ment [Alt+X]"), QKeySequence(Qt::ALT | Qt::Key_X),
+    ExcelBtn = Gomb(QStringLiteral("ExcelBtn"), QStringLiteral("Excel [Alt+X]"), QKeySequence(Qt::ALT | Qt::Key_X),
                     QStringLiteral("Excel"));
     connect(ExcelBtn, &QPushButton::clicked, this, [this] { ExcelActExecute(); });
   }
@@ -391,14 +391,19 @@ void TListaAblak::ExcelActExecute() {
     QDesktopServices::openUrl(QUrl::fromLocalFile(teljes));
 }
 
+QList<RacsMezo> TListaAblak::ExportOszlopok() const {
+  QList<RacsMezo> oszlopok;
+  for (const RacsMezo& m : wwDBGrid1->mezok())
+    if (m.lathato) oszlopok << m;
+  return oszlopok;
+}
+
 bool TListaAblak::XLSKeszites(const QString& fajl) {
   KeresoPanel->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   xls::Workbook wb(QStringLiteral("Munka1"));
   xls::Worksheet& ws = wb.sheet();
-  QList<RacsMezo> oszlopok;
-  for (const RacsMezo& m : wwDBGrid1->mezok())
-    if (m.lathato) oszlopok << m;
+  const QList<RacsMezo> oszlopok = ExportOszlopok();
   const int tizedes = Munkamenet().VegosszegTizedes;
   const QString penzFormatum = SzamMaszk(tizedes) + QStringLiteral(" [$Ft]");
   QList<MezoFajta> fajtak;
@@ -414,6 +419,9 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
       ws.setColumnAlignment(betu, xls::Igazitas::Jobbra);
     } else if (f == MezoFajta::Szam) {
       ws.setColumnAlignment(betu, xls::Igazitas::Jobbra);
+    } else if (f == MezoFajta::Szazalek) {
+      ws.setColumnNumberFormat(betu, QStringLiteral("0.00%"));
+      ws.setColumnAlignment(betu, xls::Igazitas::Jobbra);
     } else if (f == MezoFajta::Datum) {
       ws.setColumnNumberFormat(betu, QStringLiteral("yyyy.mm.dd."));
       ws.setColumnAlignment(betu, xls::Igazitas::Kozepre);
@@ -426,8 +434,8 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
     ws.setBold(QStringLiteral("A1:") + utolso + QStringLiteral("1"));
     for (int r = 0; r < n; ++r) {
       for (int c = 0; c < oszlopok.size(); ++c) {
-        const QVariant v = wwDBGrid1->Ertek(r, oszlopok[c].nev);
-        if (v.isNull()) continue;
+        const QVariant v = ExportErtek(oszlopok[c].nev, wwDBGrid1->Ertek(r, oszlopok[c].nev));
+        if (v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())) continue;
         MezoFajta f = fajtak[c];
         if (f == MezoFajta::Automatikus) {
           const int t = v.metaType().id();
@@ -438,6 +446,8 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
         }
         if (f == MezoFajta::Szam || f == MezoFajta::Penz) {
           ws.setNumber(r + 1, c, v.toDouble());
+        } else if (f == MezoFajta::Szazalek) {
+          ws.setNumber(r + 1, c, v.toDouble() / 100);
         } else if (f == MezoFajta::Datum) {
           QDateTime dt;
           Datumbol(v, dt);

@@ -37,7 +37,7 @@ class TListaAblak : public TAblak {
 
  public:
   // How a column goes into the workbook; Automatikus takes it from the value.
-  enum class MezoFajta { Automatikus, Szoveg, Szam, Penz, Datum };
+  enum class MezoFajta { Automatikus, Szoveg, Szam, Penz, Datum, Szazalek };
 
   struct Beallitasok {
     QString racsNev;            // grid-layout name of the user's settings
@@ -66,6 +66,10 @@ class TListaAblak : public TAblak {
   virtual void SzuresAlaphelyzet() {}
   // A row's own background colour (invalid: none).
   virtual QColor SorSzin(int /*sor*/) const { return QColor(); }
+  // The columns the XLS export writes, in order: the visible ones by default.
+  virtual QList<RacsMezo> ExportOszlopok() const;
+  // A cell's value in the workbook (percent columns are divided by 100 by the frame).
+  virtual QVariant ExportErtek(const QString& /*mezo*/, const QVariant& ertek) const { return ertek; }
 
   void SzinekBeallitasa() override;
   void FormShow() override;
@@ -77,7 +81,7 @@ class TListaAblak : public TAblak {
   void Frissites();
   void FrissitActExecute();
   void SzuresKiActExecute();
-  void ExcelActExecute();
+  virtual void ExcelActExecute();
   // Writes the visible grid into a workbook; false after the warning when it failed.
   bool XLSKeszites(const QString& fajl);
   // Title click, menu item: the sort field and direction; the rows are re-read in that order.

@@ -1,0 +1,460 @@
+#include "masterdata/partnernyilv.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "core/common.h"
+#include "platform/widgets/ablakkeret.h"
+#include "core/dmunit.h"
+#include "core/jogosultsag.h"
+#include "core/mainform_state.h"
+#include "core/sqlhelpers.h"
+#include "invoicing/bizonylatkeresok.h"
+#include "invoicing/szurescommon.h"
+#include "masterdata/partnernyomt.h"
+#include "masterdata/partnerszerk.h"
+#include "masterdata/partnerszures.h"
+#include "platform/db/connection.h"
+
+namespace {
+const QString kMunkaTabla = QStringLiteral("#tempugyfelek");
+
+}  // namespace
+
+const QList<TPartnerSzuroMezo>& PartnerSzuroMezok() {
+  static const QList<TPartnerSzuroMezo> m = {
+      {"nev", "u.szlanev", "a név", "Név:", 100, false},
+      {"orszag", "u.szlaorszag", "a számlázási címnél az ország", "Ország:", 40, false},
+      {"irsz", "u.szlairsz", "a számlázási címnél az irányítószám", "Irányítószám:", 10, false},
+      {"varos", "u.szlavaros", "a számlázási címnél a város", "Város:", 40, false},
+      {"cim", "u.szlacim", "a számlázási cím", "Cím:", 100, false},
+      {"posnev", "u.posnev", "a postázási címnél a címzett neve", "Postázási név:", 100, false},
+      {"posorszag", "u.posorszag", "a postázási címnél az ország", "Postázási ország:", 40, false},
+      {"posirsz", "u.posirsz", "a postázási címnél az irányítószám", "Postázási irsz.:", 10, false},
+      {"posvaros", "u.posvaros", "a postázási címnél a város", "Postázási város:", 40, false},
+      {"poscim", "u.poscim", "a postázási cím", "Postázási cím:", 100, false},
+      {"kapcsolattarto", "u.kapcsolattarto", "a kapcsolattartó", "Kapcsolattartó:", 100, false},
+      {"telefonszam", "u.telefon", "a telefonszám", "Telefon:", 50, false},
+      {"fax", "u.fax", "a faxszám", "Fax:", 50, false},
+      {"email", "u.email", "az e-mail cím", "E-mail:", 255, false},
+      {"adoszam", "u.adoszam", "az adószám", "Adószám:", 20, false},
+      {"euadoszam", "u.euadoszam", "az EU adószám", "EU adószám:", 20, false},
+      {"megjegyzesszla", "u.megjegyzesszla", "a számla megjegyzés", "Számla megjegyzés:", 255, true},
+      {"megjegyzes", "u.megjegyzes", "a megjegyzés", "Megjegyzés:", 255, true},
+  };
+  return m;
+}
+
+void TPartnerSzuro::Torles() {
+  Szoveg.clear();
+  Mod.clear();
+  for (const TPartnerSzuroMezo& m : PartnerSzuroMezok())
+    if (m.megjegyzes) Mod.insert(QString::fromLatin1(m.nev), 1);
+  Kodtol.clear();
+  Kodig.clear();
+  Kedvtol.clear();
+  Kedvig.clear();
+  for (TSzuresCsopRecord& r : Csoportok) r.Bejelolt = false;
+  for (TSzuresCsopRecord& r : Fizmodok) r.Bejelolt = false;
+  Statusz = 2;
+  SzamlazasiMod = 3;
+}
+
+namespace {
+TListaAblak::Beallitasok beallitasok() {
+  TListaAblak::Beallitasok b;
+  b.racsNev = QStringLiteral("Partnernyilvantartas");
+  b.fejlec = QStringLiteral("Partnernyilvántartás (%1 partner)");
+  b.rendezoMezo = QStringLiteral("SZLANEV");
+  b.kezdoOszlop = QStringLiteral("SZLANEV");
+  b.minSzelesseg = 1024;
+  b.listaJog = QStringLiteral("PARTNERLISTA_NYOMTATAS");
+  b.xlsFajlnev = QStringLiteral("Partnerek");
+  return b;
+}
+}  // namespace
+
+TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
+    : TListaAblak(QStringLiteral("PartnernyilvForm"), beallitasok(), parent), Valaszto(valaszto) {
+  Cim(QStringLiteral("Partnernyilvántartás"));
+  FejlecKep(QStringLiteral("Partnerek"));
+  SugoTemakor(QStringLiteral("partnernyilvantartas.htm"));
+  wwDBGrid1->Oszlopok({{QStringLiteral("SZLANEV"), QStringLiteral("Név"), 34},
+                       {QStringLiteral("SZLAIRSZ"), QStringLiteral("Irsz."), 6},
+                       {QStringLiteral("SZLAVAROS"), QStringLiteral("Város"), 15},
+                       {QStringLiteral("SZLACIM"), QStringLiteral("Cím"), 24},
+                       {QStringLiteral("ADOSZAM"), QStringLiteral("Adószám"), 17},
+                       {QStringLiteral("TELEFON"), QStringLiteral("Telefon"), 14},
+                       {QStringLiteral("EMAIL"), QStringLiteral("E-mail"), 18},
+                       {QStringLiteral("UCSOP1"), QStringLiteral("Partnercsoport"), 14},
+                       {QStringLiteral("FIZETESIMOD"), QStringLiteral("Fizetési mód"), 12},
+                       {QStringLiteral("KEDVEZMENY"), QStringLiteral("Kedvezmény"), 8},
+                       {QStringLiteral("ID"), QStringLiteral("Kód"), 6}});
+  MezoFajtaja(QStringLiteral("ID"), MezoFajta::Szam);
+  MezoFajtaja(QStringLiteral("KEDVEZMENY"), MezoFajta::Szazalek);
+  UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
+  ModositBtn = Gomb(QStringLiteral("ModositBtn"), Valaszto ? QStringLiteral("Módosítás [Alt+D]") : QStringLiteral("Módosítás [Enter]"),
+                    Valaszto ? QKeySequence(Qt::ALT | Qt::Key_D) : QKeySequence(), QStringLiteral("Modosit"));
+  TorolBtn = Gomb(QStringLiteral("TorolBtn"), QStringLiteral("Törlés [Ctrl+Del]"), QKeySequence(), QStringLiteral("Torles"));
+  // Further functions: the "Egyéb" menu (F12), opened at the mouse.
+  EgyebMenu = new QMenu(this);
+  MasolasAct = EgyebMenu->addAction(QStringLiteral("Másolás"));
+  MasolasAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  addAction(MasolasAct);
+  QMenu* visszavonas = EgyebMenu->addMenu(QStringLiteral("Rejtett állapot visszavonása"));
+  VisszavonasAct = visszavonas->addAction(QStringLiteral("Kijelölt partnernél"));
+  TomegesVisszavonasAct = visszavonas->addAction(QStringLiteral("Táblázatban látható összes rejtett partnernél"));
+  connect(TomegesVisszavonasAct, &QAction::triggered, this, [this] { TomegesVisszaaktivalas(); });
+  TorlesMenu = new QMenu(this);
+  connect(TorlesMenu->addAction(QStringLiteral("Kijelölt partner törlése")), &QAction::triggered, this,
+          [this] { TorlesActExecute(); });
+  connect(TorlesMenu->addAction(QStringLiteral("Táblázatban látható összes partner törlése")), &QAction::triggered, this,
+          [this] { TomegesTorles(); });
+  ExcelMenu = new QMenu(this);
+  ExcelMenu->addSection(QStringLiteral("Excelbe menteni kívánt oszlopok:"));
+  connect(ExcelMenu->addAction(QStringLiteral("Csak a táblázatban látható oszlopok")), &QAction::triggered, this,
+          [this] { ExcelMentes(false); });
+  connect(ExcelMenu->addAction(QStringLiteral("A táblázatban látható oszlopok és a partner adatlapján lévő megjegyzések")),
+          &QAction::triggered, this, [this] { ExcelMentes(true); });
+  EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12), QString());
+  connect(EgyebBtn, &QPushButton::clicked, this, [this] {
+    VisszavonasAct->setEnabled(wwDBGrid1->AktualisErtek(QStringLiteral("TOROLT")).toString() == QLatin1String("T"));
+    EgyebMenu->popup(QCursor::pos());
+  });
+  connect(UjBtn, &QPushButton::clicked, this, [this] { UjActExecute(); });
+  connect(ModositBtn, &QPushButton::clicked, this, [this] { ModositActExecute(); });
+  connect(MasolasAct, &QAction::triggered, this, [this] { MasolasActExecute(); });
+  // With two rows or more the button offers deleting the whole list too.
+  connect(TorolBtn, &QPushButton::clicked, this, [this] {
+    if (SorokSzama() >= 2) TorlesMenu->popup(TorolBtn->mapToGlobal(QPoint(0, 0)));
+    else TorlesActExecute();
+  });
+  auto* torles = new QAction(this);
+  torles->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  addAction(torles);
+  connect(torles, &QAction::triggered, TorolBtn, &QPushButton::click);
+  connect(VisszavonasAct, &QAction::triggered, this, [this] { RejtettVisszavonasActExecute(); });
+  if (Valaszto) {
+    KivalasztBtn = Gomb(QStringLiteral("KivalasztBtn"), QStringLiteral("Kiválasztás [Enter]"), QKeySequence(),
+                        QStringLiteral("Rendben20"));
+    connect(KivalasztBtn, &QPushButton::clicked, this, [this] { KivalasztActExecute(); });
+  }
+  SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4), QStringLiteral("Szures"));
+  connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresActExecute(); });
+  NyomtatBtn = Gomb(QStringLiteral("NyomtatBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9),
+                    QStringLiteral("BlueNyomtatas"));
+  connect(NyomtatBtn, &QPushButton::clicked, this, [this] { NyomtatasActExecute(); });
+  BezarasGomb();
+  // Ten buttons fit the bar at 1024 pixels only without their pictures.
+  for (QPushButton* b : Keret()->GombPanel->findChildren<QPushButton*>()) b->setIcon(QIcon());
+  SzerkesztoMegnyitas = [this](int id, int masolando) {
+    TPartnerszerkForm f(this);
+    f.HivoAblak = QStringLiteral("PartnernyilvForm");
+    f.PartnerID = id;
+    f.MasolandoID = masolando;
+    f.KeresoSzoveg = wwDBGrid1->AktualisMezo().compare(QStringLiteral("SZLANEV"), Qt::CaseInsensitive) == 0
+                         ? KeresoMezo->text()
+                         : QString();
+    return f.exec() == QDialog::Accepted ? f.MentettID : 0;
+  };
+  SzuresMegnyitas = [this](TPartnerSzuro& sz) {
+    TPartnerSzuresForm f(sz, this);
+    return f.exec() == QDialog::Accepted;
+  };
+  // A freshly opened register lists the active partners only.
+  Szuro.Torles();
+  Szuro.Statusz = 0;
+}
+
+TPartnernyilvForm::~TPartnernyilvForm() = default;
+
+db::Connection& TPartnernyilvForm::Kapcsolat() { return DataModule1().MainConnection; }
+
+bool TPartnernyilvForm::Lekerdezes(RegisterLekerdezes& l) {
+  QStringList sql;
+  const TPartnerSzuro& f = Szuro;
+  SzuresSzamTartomany(sql, SzuresLeiras, f.Kodtol, f.Kodig, QStringLiteral("u.id"), QStringLiteral("ügyfélkód"));
+  for (const TPartnerSzuroMezo& m : PartnerSzuroMezok()) {
+    const QString nev = QString::fromLatin1(m.nev);
+    if (m.megjegyzes)
+      SzuresSzovegResz(sql, SzuresLeiras, f.Szoveg.value(nev), f.Mod.value(nev), QString::fromLatin1(m.oszlop),
+                       QString::fromUtf8(m.felirat));
+    else
+      SzuresSzoveg(sql, SzuresLeiras, f.Szoveg.value(nev), f.Mod.value(nev), QString::fromLatin1(m.oszlop),
+                   QString::fromUtf8(m.felirat));
+  }
+  SzuresSzamTartomany(sql, SzuresLeiras, f.Kedvtol, f.Kedvig, QStringLiteral("u.kedvezmeny"),
+                      QStringLiteral("az alapértelmezett kedvezmény"));
+  SzuresCsopFeltetel(sql, SzuresLeiras, f.Csoportok, QStringLiteral("u.csoport1"), QStringLiteral("a partnercsoport"));
+  SzuresCsopFeltetel(sql, SzuresLeiras, f.Fizmodok, QStringLiteral("u.fizmodkod"),
+                     QStringLiteral("az alapértelmezett fizetési mód"));
+  if (Szuro.Statusz == 0) {
+    SzuresLeiras << QStringLiteral("csak aktív (nem rejtett) partnerek megjelenítése,");
+    sql << QStringLiteral(" AND u.torolt is null ");
+  } else if (Szuro.Statusz == 1) {
+    SzuresLeiras << QStringLiteral("csak inaktív (rejtett) partnerek megjelenítése,");
+    sql << QStringLiteral(" AND u.torolt='T' ");
+  }
+  if (BeallitasOlvas(QStringLiteral("Szamlazasi mod"), QStringLiteral("PAPER")).contains(QLatin1String("MIXED-"))) {
+    static const char* const kModok[] = {"csak a papír számlás partnerek megjelenítése,",
+                                         "csak az elektronikus számlás partnerek megjelenítése,",
+                                         "csak ahol a számla típus nincs meghatározva,"};
+    static const char* const kFeltetelek[] = {" AND u.szamlazasimod='P' ", " AND u.szamlazasimod='E' ",
+                                              " AND u.szamlazasimod is null "};
+    if (f.SzamlazasiMod >= 0 && f.SzamlazasiMod < 3) {
+      SzuresLeiras << QString::fromUtf8(kModok[f.SzamlazasiMod]);
+      sql << QString::fromLatin1(kFeltetelek[f.SzamlazasiMod]);
+    }
+  }
+  const QString select = QStringLiteral(
+      "select u.id,u.szlanev,u.szlaorszag,u.szlairsz,u.szlavaros,u.szlacim,u.posnev,u.posorszag,u.posirsz,u.posvaros,"
+      "u.poscim,u.kapcsolattarto,u.telefon,u.fax,u.email,u.adoszam,u.euadoszam,u.kedvezmeny,u.torolt,u.fizmodkod,"
+      "u.szamlazasimod,") +
+      (MegjegyzesekIs ? QStringLiteral("u.megjegyzes,u.megjegyzesszla,")
+                      : QStringLiteral("cast(NULL as varchar(1)) as megjegyzes,cast(NULL as varchar(1)) as megjegyzesszla,")) +
+      QStringLiteral(
+      "(select cs.megnevezes from csoportok cs where cs.id=u.csoport1) ucsop1, "
+      "(select f.megnevezes from fizmod f where f.id=u.fizmodkod) fizetesimod "
+      "from ugyfel u where u.id>0 ") + sql.join(QString());
+  const QString tabla = MunkaTablaNev(kMunkaTabla);
+  TempTablaTorles(Kapcsolat(), tabla);
+  QString hiba;
+  if (!Kapcsolat().createTempFromSelect(tabla, select, &hiba) || !Kapcsolat().createSortIndex(tabla, RendezoMezo)) {
+    Figyelmeztetes(QStringLiteral("A partnerlista lekérdezése nem sikerült!\r") + hiba);
+    return false;
+  }
+  l.tabla = tabla;
+  return true;
+}
+
+void TPartnernyilvForm::FormShow() {
+  TListaAblak::FormShow();
+  if (ValasztottID > 0)
+    wwDBGrid1->Pozicional(QStringLiteral("ID"), ValasztottID);
+  else if (ValasztottID == 0 && !KeresettNev.trimmed().isEmpty())
+    wwDBGrid1->Keres(QStringLiteral("SZLANEV"), KeresettNev.trimmed());
+  if (Valaszto && !KezdoKeresoszoveg.isEmpty()) {
+    KeresoMezo->setFocus();
+    KeresoMezo->setText(KezdoKeresoszoveg);
+    KeresoMezo->setCursorPosition(int(KezdoKeresoszoveg.size()));
+    wwDBGrid1->Keres(RendezoMezo, KezdoKeresoszoveg);
+  }
+}
+
+void TPartnernyilvForm::FormClose() { TempTablaTorles(Kapcsolat(), MunkaTablaNev(kMunkaTabla)); }
+
+QColor TPartnernyilvForm::SorSzin(int sor) const {
+  if (wwDBGrid1->Ertek(sor, QStringLiteral("TOROLT")).toString() == QLatin1String("T"))
+    return WindowsSzin(Munkamenet().SzinTorolt);
+  return QColor();
+}
+
+void TPartnernyilvForm::AlapMuvelet() {
+  if (Valaszto) KivalasztActExecute();
+  else ModositActExecute();
+}
+
+void TPartnernyilvForm::SzuresAlaphelyzet() { Szuro.Torles(); }
+
+void TPartnernyilvForm::NyomtatasActExecute() {
+  if (SorokSzama() == 0) return;
+  ListaNyomtatasMegnyitas(std::make_unique<TPartnernyomtForm>(PartnerNyomtatasForras(*this), this));
+}
+
+void TPartnernyilvForm::SzuresActExecute() {
+  if (!SzuresMegnyitas(Szuro)) return;
+  EmlekezettSor = 0;
+  Frissites();
+}
+
+void TPartnernyilvForm::UjActExecute() {
+  if (!Jogosultsag(QStringLiteral("PARTNER_UJ"))) return;
+  const int id = SzerkesztoMegnyitas(0, 0);
+  if (id <= 0) return;
+  EmlekezettSor = id;
+  Frissites();
+}
+
+void TPartnernyilvForm::ModositActExecute() {
+  if (SorokSzama() == 0) {
+    UjActExecute();
+    return;
+  }
+  if (!Jogosultsag(QStringLiteral("PARTNER_MEGTEKINT"))) return;
+  const int id = SzerkesztoMegnyitas(AktualisKulcs(), 0);
+  if (id <= 0) return;
+  EmlekezettSor = id;
+  Frissites();
+}
+
+void TPartnernyilvForm::MasolasActExecute() {
+  if (SorokSzama() == 0) return;
+  if (!Jogosultsag(QStringLiteral("PARTNER_UJ")) || !Jogosultsag(QStringLiteral("PARTNER_MEGTEKINT"))) return;
+  const int id = SzerkesztoMegnyitas(0, AktualisKulcs());
+  if (id <= 0) return;
+  EmlekezettSor = id;
+  Frissites();
+}
+
+void TPartnernyilvForm::TorlesActExecute() {
+  if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("PARTNER_TOROL"))) return;
+  const int id = AktualisKulcs();
+  const QString nev = wwDBGrid1->AktualisErtek(QStringLiteral("SZLANEV")).toString();
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné ezt a partnert?"),
+              QStringLiteral("Törlés (") + nev + ')', false))
+    return;
+  db::Connection& k = Kapcsolat();
+  // A partner on a document stays, hidden; hiding is a change of the row like any other.
+  if (RekordLetezikTablakban(k, QStringLiteral("SZAMLA,TELJIGAZOLAS"), QStringLiteral("ugyfelid"), QString::number(id), false)) {
+    if (!k.exec(QStringLiteral("update ugyfel set torolt='T', buildno=buildno+1 where id=?"), {id})) {
+      Figyelmeztetes(QStringLiteral("A partner rejtetté tétele nem sikerült!\r") + k.lastError());
+      return;
+    }
+    Figyelmeztetes(QStringLiteral("Ez a partner véglegesen nem törölhető, mert a rendszerben hivatkozás történik rá!\r"
+                                  "A partner státusza rejtettre állítva, így alapesetben nem lesz látható!"));
+  } else if (!k.exec(QStringLiteral("delete from ugyfel where id=?"), {id})) {
+    Figyelmeztetes(QStringLiteral("A partner törlése nem sikerült!\r") + k.lastError());
+    return;
+  }
+  EmlekezettSor = id;
+  Frissites();
+}
+
+void TPartnernyilvForm::RejtettVisszavonasActExecute() {
+  if (SorokSzama() == 0 || wwDBGrid1->AktualisErtek(QStringLiteral("TOROLT")).toString() != QLatin1String("T")) return;
+  if (!Jogosultsag(QStringLiteral("PARTNER_TOROL"))) return;
+  const int id = AktualisKulcs();
+  if (!Kapcsolat().exec(QStringLiteral("update ugyfel set torolt=null, buildno=buildno+1 where id=?"), {id})) {
+    Figyelmeztetes(QStringLiteral("A rejtett állapot visszavonása nem sikerült!\r") + Kapcsolat().lastError());
+    return;
+  }
+  EmlekezettSor = id;
+  Frissites();
+}
+
+void TPartnernyilvForm::KivalasztActExecute() {
+  if (SorokSzama() == 0) return;
+  accept();
+}
+
+QVariantMap TPartnernyilvForm::AktualisSor() const {
+  QVariantMap m;
+  if (SorokSzama() == 0 || !wwDBGrid1->currentIndex().isValid()) return m;
+  const QSqlRecord& r = wwDBGrid1->Modell()->record();
+  for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i).toUpper(), wwDBGrid1->AktualisErtek(r.fieldName(i)));
+  return m;
+}
+
+namespace {
+bool Rendszergazda() {
+  if (Munkamenet().FelhasznaloID == 1) return true;
+  Figyelmeztetes(QStringLiteral("Ez a művelet csak Rendszergazda jogosultsággal érhető el!\r\n"
+                                "A funkció eléréséhez jelentkezzen be a programba Rendszergazda fiókkal!"));
+  return false;
+}
+}  // namespace
+
+void TPartnernyilvForm::TomegesTorles() {
+  if (SorokSzama() == 0 || !Rendszergazda()) return;
+  const QString fejlec = QStringLiteral("Tömeges törlés");
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné a táblázatban látható %1 partnert?").arg(SorokSzama()),
+              fejlec, false) ||
+      !Kerdes(QStringLiteral("FONTOS! Ezt a műveletet akkor javasolt elvégezni, ha senki más nincs belépve a programba!\r\n"
+                             "Biztos benne, hogy jelenleg csak és kizárólag Ön használja a rendszert?"),
+              fejlec, false) ||
+      !Kerdes(QStringLiteral("Azok a partnerek, amelyekre nem történt hivatkozás véglegesen törlésre kerülnek! A hivatkozással "
+                             "rendelkező partnerek státuszai rejtettre lesznek állítva és nem törlődnek a rendszerből!\r\n"
+                             "Biztos benne, hogy elindítja a tömeges törlés folyamatot?"),
+              fejlec, false))
+    return;
+  const QString tabla = MunkaTablaNev(kMunkaTabla);
+  db::Connection& k = Kapcsolat();
+  setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Delete and hide together: a failure leaves the list as it was.
+  bool ok = false;
+  {
+    db::Transaction t(k);
+    ok = t && k.exec(QStringLiteral("delete from ugyfel where id in (select id from ") + tabla +
+                     QStringLiteral(") and id not in (select ugyfelid from szamla where ugyfelid is not null) and id not in "
+                                    "(select ugyfelid from teljigazolas where ugyfelid is not null)")) &&
+         k.exec(QStringLiteral("update ugyfel set torolt='T', buildno=buildno+1 where id in (select id from ") + tabla +
+                QStringLiteral(") and torolt is null")) &&
+         t.commit();
+  }
+  QApplication::restoreOverrideCursor();
+  setEnabled(true);
+  if (!ok) {
+    Figyelmeztetes(QStringLiteral("A tömeges törlés művelet nem sikerült!\r\nPróbálja meg ismét a folyamatot, illetve a Szűrés "
+                                  "funkció használatával szükség esetén több lépcsőben végezze el a tömeges törlést!"));
+    return;
+  }
+  Informacio(QStringLiteral("A tömeges törlés művelet sikeresen befejeződött!"));
+  Szuro.Statusz = 2;
+  EmlekezettSor = 0;
+  Frissites();
+}
+
+void TPartnernyilvForm::TomegesVisszaaktivalas() {
+  if (SorokSzama() == 0 || !Rendszergazda()) return;
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy a táblázatban látható összes rejtett partner állapotát aktívra állítja?"),
+              QStringLiteral("Tömeges visszaaktíválás"), false))
+    return;
+  if (!Kapcsolat().exec(QStringLiteral("update ugyfel set torolt=null, buildno=buildno+1 where torolt is not null and id in "
+                                       "(select id from ") + MunkaTablaNev(kMunkaTabla) + ')')) {
+    Figyelmeztetes(QStringLiteral("A tömeges visszaállítás művelet nem sikerült!"));
+    return;
+  }
+  Informacio(QStringLiteral("A tömeges visszaállítás művelet sikeresen befejeződött!"));
+  EmlekezettSor = 0;
+  Frissites();
+}
+
+void TPartnernyilvForm::ExcelActExecute() {
+  if (SorokSzama() == 0) return;
+  ExcelMenu->popup(ExcelBtn ? ExcelBtn->mapToGlobal(QPoint(0, 0)) : QCursor::pos());
+}
+
+void TPartnernyilvForm::ExcelMentes(bool megjegyzesekkel) {
+  if (megjegyzesekkel) {
+    MegjegyzesekIs = true;
+    EmlekezettSor = AktualisKulcs();
+    Frissites();
+  }
+  TListaAblak::ExcelActExecute();
+  MegjegyzesekIs = false;
+}
+
+QList<RacsMezo> TPartnernyilvForm::ExportOszlopok() const {
+  QList<RacsMezo> oszlopok = TListaAblak::ExportOszlopok();
+  const auto hozza = [&](const char* nev, const char* felirat) {
+    for (const RacsMezo& m : oszlopok)
+      if (m.nev.compare(QLatin1String(nev), Qt::CaseInsensitive) == 0) return;
+    RacsMezo m;
+    m.nev = QString::fromLatin1(nev);
+    m.felirat = QString::fromUtf8(felirat);
+    oszlopok << m;
+  };
+  hozza("POSNEV", "Postázási név");
+  hozza("POSORSZAG", "Postázási ország");
+  hozza("POSIRSZ", "Postázási irsz.");
+  hozza("POSVAROS", "Postázási város");
+  hozza("POSCIM", "Postázási cím");
+  hozza("TOROLT", "Rejtett");
+  if (MegjegyzesekIs) {
+    hozza("MEGJEGYZES", "Megjegyzés");
+    hozza("MEGJEGYZESSZLA", "Számla megjegyzés");
+  }
+  return oszlopok;
+}
+
+QVariant TPartnernyilvForm::ExportErtek(const QString& mezo, const QVariant& ertek) const {
+  if (mezo.compare(QLatin1String("TOROLT"), Qt::CaseInsensitive) == 0)
+    return ertek.toString() == QLatin1String("T") ? QStringLiteral("Igen") : QString();
+  if (mezo.startsWith(QLatin1String("MEGJEGYZES"), Qt::CaseInsensitive) && !ertek.isNull())
+    return ertek.toString().replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return ertek;
+}

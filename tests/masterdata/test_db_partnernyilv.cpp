@@ -1,0 +1,360 @@
+// The partner register, its picker and the partner editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/dmunit.h"
+#include "core/mainform.h"
+#include "core/mainform_state.h"
+#include "core/ui/ablaknyitok.h"
+#include "masterdata/partnerablakok.h"
+#include "masterdata/partnernyilv.h"
+#include "masterdata/partnerszerk.h"
+#include "masterdata/partnernyomt.h"
+#include "masterdata/partnerszures.h"
+#include "invoicing/preview.h"
+#include "tests/support/pdftools.h"
+#include "platform/widgets/linkcimke.h"
+#include "platform/xls/reader.h"
+#include "tests/invoicing/szamla_fixture.h"
+#include "tests/support/scripteddialogs.h"
+
+using testsupport::DialogGuard;
+
+namespace {
+
+class Partnerek : public SzamlaTest {
+ protected:
+  void SetUp() override {
+    SzamlaTest::SetUp();
+    Munkamenet().FelhasznaloID = 1;
+    alfa_ = Ugyfel("Alfa Kft.", "12345678-2-42");
+    beta_ = Ugyfel("Béta Bt.", "87654321-1-13", "HU87654321");
+    rejtett_ = Ugyfel("Rejtett Zrt.");
+    ASSERT_TRUE(mc().exec(QString("update ugyfel set torolt='T' where id=%1").arg(rejtett_)));
+  }
+  // Alfa gets an invoice: it can be hidden, not deleted.
+  void AlfaSzamlan() {
+    SzamlaSor sz;
+    sz.szam = "A2024/00001";
+    sz.ugyfel = alfa_;
+    Szamla(sz);
+  }
+  int buildno(int id) { return mc().scalar(QString("select buildno from ugyfel where id=%1").arg(id)).toInt(); }
+  QVariant torolt(int id) { return mc().scalar(QString("select torolt from ugyfel where id=%1").arg(id)); }
+  int alfa_ = 0, beta_ = 0, rejtett_ = 0;
+};
+
+TEST_F(Partnerek, RegisterListsActivePartnersAndFilterOffShowsHiddenToo) {
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  EXPECT_EQ(f.windowTitle(), "Partnernyilvántartás (2 partner)");
+  EXPECT_TRUE(f.szurtlistajelzo->isVisible());
+  EXPECT_TRUE(f.szurtlistajelzo->toolTip().contains("csak aktív (nem rejtett) partnerek megjelenítése."));
+  f.SzuresKiActExecute();
+  EXPECT_EQ(f.SorokSzama(), 3);
+  EXPECT_FALSE(f.szurtlistajelzo->isVisible());
+  // A name filter with characters that mean something to SQL is taken literally.
+  for (const TPartnerSzuroMezo& m : PartnerSzuroMezok())
+    for (int mod : {0, 1, 2})
+      for (const char* t : {"'", "%", "_", "\\", "; drop table ugyfel"}) {
+        f.Szuro.Torles();
+        f.Szuro.Szoveg[m.nev] = t;
+        f.Szuro.Mod[m.nev] = m.megjegyzes ? mod % 2 : mod;
+        f.Frissites();
+        EXPECT_EQ(f.SorokSzama(), 0) << m.nev << " " << t;
+        EXPECT_TRUE(f.szurtlistajelzo->isVisible());
+      }
+  EXPECT_EQ(mc().scalar("select count(*) from ugyfel").toInt(), 3);
+}
+
+TEST_F(Partnerek, PartnerOnADocumentIsHiddenOthersAreDeleted) {
+  AlfaSzamlan();
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  const int elotte = buildno(alfa_);
+  ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", alfa_));
+  g->answer(platform::Answer::Yes, "véglegesen törölni")
+      .expectMessage("Figyelmeztetés", "Ez a partner véglegesen nem törölhető");
+  f.TorlesActExecute();
+  g->verifyDone();
+  EXPECT_EQ(torolt(alfa_).toString(), "T");
+  EXPECT_EQ(buildno(alfa_), elotte + 1);  // another workstation's editor must see the change
+  EXPECT_EQ(f.SorokSzama(), 1);
+
+  ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", beta_));
+  g->answer(platform::Answer::Yes, "véglegesen törölni");
+  f.TorlesActExecute();
+  EXPECT_EQ(mc().scalar(QString("select count(*) from ugyfel where id=%1").arg(beta_)).toInt(), 0);
+
+  // Reactivation, from the list of every partner.
+  f.SzuresKiActExecute();
+  ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", alfa_));
+  f.RejtettVisszavonasActExecute();
+  EXPECT_TRUE(torolt(alfa_).isNull());
+  EXPECT_EQ(buildno(alfa_), elotte + 2);
+  EXPECT_EQ(f.AktualisKulcs(), alfa_);
+}
+
+TEST_F(Partnerek, PickerAnswersTheChosenRowAndStartsWithActivePartners) {
+  PartnerAblakokRegisztralasa();
+  DialogGuard g;
+  g->window([&](QDialog& d) {
+    auto& f = dynamic_cast<TPartnernyilvForm&>(d);
+    EXPECT_TRUE(f.KivalasztBtn);
+    EXPECT_EQ(f.AktualisKulcs(), beta_);
+    f.KivalasztActExecute();
+  });
+  QVariantMap sor = ParameteresAblakMegnyitas(foablak::kPartnernyilv, nullptr, {beta_, QString(), QString()}).toMap();
+  EXPECT_EQ(sor.value("ID").toInt(), beta_);
+  EXPECT_EQ(sor.value("SZLANEV").toString(), "Béta Bt.");
+  EXPECT_EQ(sor.value("EUADOSZAM").toString(), "HU87654321");
+  // A hidden partner is not found: the picker stays on the first row; Esc chooses nothing.
+  g->window([&](QDialog& d) {
+    auto& f = dynamic_cast<TPartnernyilvForm&>(d);
+    EXPECT_EQ(f.AktualisKulcs(), alfa_);
+    f.reject();
+  });
+  EXPECT_TRUE(PartnerValasztas(nullptr, rejtett_).isEmpty());
+  // By name, and with the text the user typed already in the search.
+  g->window([&](QDialog& d) {
+    auto& f = dynamic_cast<TPartnernyilvForm&>(d);
+    EXPECT_EQ(f.AktualisKulcs(), beta_);
+    f.KivalasztActExecute();
+  });
+  EXPECT_EQ(PartnerValasztas(nullptr, 0, "bé").value("ID").toInt(), beta_);
+  g->verifyDone();
+}
+
+TEST_F(Partnerek, EditorChecksRefuseOrAskWithTheirMessages) {
+  struct Eset {
+    const char* nev;
+    const char* adoszam;
+    const char* eu;
+    bool maganszemely;
+    const char* kedvezmeny;
+    const char* uzenet;   // warning expected (empty: none)
+    const char* kerdes;   // question expected, answered No (empty: none)
+    bool ment;
+  };
+  const Eset esetek[] = {
+      {"", "", "", false, "0", "Kérem, adja meg a partner nevét!", "", false},
+      {"Cég", "-", "", false, "0", "Cég esetén adja meg az adószámot", "", false},
+      {"Nincs adószám", "", "", false, "0", "", "gazdasági tevékenységet nem folytató", false},
+      {"Dupla", "12345678-2-42", "", false, "0", "", "Már létezik ilyen adószámmal (12345678-2-42)", false},
+      {"Dupla EU", "", "hu87654321", false, "0", "", "Már létezik ilyen EU adószámmal (hu87654321)", false},
+      {"Sok kedvezmény", "11111111-1-11", "", false, "100.01", "100%-nál nagyobb kedvezmény", "", false},
+      {"Száz", "11111111-1-11", "", false, "100", "", "", true},
+      {"Felár", "22222222-2-22", "", false, "-10", "", "", true},
+      {"Magán Péter", "", "", true, "0", "", "", true},
+  };
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.nev);
+    DialogGuard g;
+    if (*e.uzenet) g->expectMessage("Figyelmeztetés", e.uzenet);
+    if (*e.kerdes) g->answer(platform::Answer::No, e.kerdes);
+    TPartnerszerkForm f;
+    f.show();
+    f.SZLANEV->setText(e.nev);
+    f.ADOSZAM->setText(e.adoszam);
+    f.EUADOSZAM->setText(e.eu);
+    f.Maganszemely->setChecked(e.maganszemely);
+    f.KEDVEZMENY->setText(e.kedvezmeny);
+    EXPECT_EQ(f.Adatmentes(), e.ment);
+    g->verifyDone();
+    if (e.ment) {
+      auto q = mc().select(QString("select adoszam, euadoszam, kedvezmeny from ugyfel where id=%1").arg(f.MentettID));
+      ASSERT_TRUE(q && q->next());
+      EXPECT_EQ(q->value(0).toString(), e.maganszemely ? "-" : e.adoszam);
+      EXPECT_TRUE(q->value(1).isNull());
+      EXPECT_DOUBLE_EQ(q->value(2).toDouble(), QString(e.kedvezmeny).toDouble());
+    }
+  }
+}
+
+TEST_F(Partnerek, EditorCompletesAddressesAndRefusesAStaleSave) {
+  ASSERT_TRUE(mc().exec("insert into irsz (irsz, varos) values ('6720', 'Szeged')"));
+  DialogGuard g;
+  TPartnerszerkForm uj;
+  uj.show();
+  // Typing "-" as tax number marks a private person.
+  uj.ADOSZAM->setText("-");
+  uj.AdoszamExit();
+  EXPECT_TRUE(uj.Maganszemely->isChecked());
+  EXPECT_FALSE(uj.ADOSZAM->isEnabled());
+  uj.SZLAIRSZ->setText("6720");
+  uj.SzlaIrszExit();
+  EXPECT_EQ(uj.SZLAVAROS->text(), "Szeged");
+  EXPECT_EQ(uj.POSIRSZ->text(), "6720");
+  EXPECT_EQ(uj.POSVAROS->text(), "Szeged");
+  // A foreign country keeps the town typed.
+  uj.SZLAORSZAG->setText("Ausztria");
+  uj.SZLAVAROS->setText("Graz");
+  uj.SZLAIRSZ->setText("6720 ");
+  uj.SzlaIrszExit();
+  EXPECT_EQ(uj.SZLAVAROS->text(), "Graz");
+
+  // Two editors on one partner: the second save is refused.
+  TPartnerszerkForm a, b;
+  a.PartnerID = b.PartnerID = alfa_;
+  a.show();
+  b.show();
+  a.TELEFON->setText("1");
+  b.TELEFON->setText("2");
+  EXPECT_TRUE(a.Adatmentes());
+  g->expectMessage("Figyelmeztetés", "egy másik felhasználó módosította");
+  EXPECT_FALSE(b.Adatmentes());
+  g->verifyDone();
+  EXPECT_EQ(mc().scalar(QString("select telefon from ugyfel where id=%1").arg(alfa_)).toString(), "1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Partnerek, BulkDeleteHidesReferencedPartnersAndIsForTheAdministratorOnly) {
+  AlfaSzamlan();
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  Munkamenet().FelhasznaloID = 2;
+  g->expectMessage("Figyelmeztetés", "csak Rendszergazda jogosultsággal");
+  f.TomegesTorles();
+  g->expectMessage("Figyelmeztetés", "csak Rendszergazda jogosultsággal");
+  f.TomegesVisszaaktivalas();
+  g->verifyDone();
+  EXPECT_EQ(mc().scalar("select count(*) from ugyfel").toInt(), 3);
+
+  Munkamenet().FelhasznaloID = 1;
+  g->answer(platform::Answer::Yes, "táblázatban látható 2 partnert")
+      .answer(platform::Answer::Yes, "csak és kizárólag Ön")
+      .answer(platform::Answer::Yes, "elindítja a tömeges törlés")
+      .expectMessage("Információ", "sikeresen befejeződött");
+  f.TomegesTorles();
+  g->verifyDone();
+  // Béta is gone; Alfa (on an invoice) is hidden; the hidden one outside the list is untouched.
+  EXPECT_EQ(mc().scalar(QString("select count(*) from ugyfel where id=%1").arg(beta_)).toInt(), 0);
+  EXPECT_EQ(torolt(alfa_).toString(), "T");
+  EXPECT_EQ(f.Szuro.Statusz, 2);
+  EXPECT_EQ(f.SorokSzama(), 2);
+
+  g->answer(platform::Answer::Yes, "összes rejtett partner").expectMessage("Információ", "visszaállítás");
+  f.TomegesVisszaaktivalas();
+  g->verifyDone();
+  EXPECT_EQ(mc().scalar("select count(*) from ugyfel where torolt is not null").toInt(), 0);
+}
+
+TEST_F(Partnerek, ExportCarriesPostalAddressHiddenFlagDiscountAndRemarks) {
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set kedvezmeny=12.5, posvaros='Győr', megjegyzes='első\r\nmásodik' "
+                                "where id=%1").arg(alfa_)));
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  f.SzuresKiActExecute();
+  const QString path = QDir(QDir::tempPath()).filePath("partnerek_proba.xls");
+  QFile::remove(path);
+  g->fileName(path).answer(platform::Answer::No, "megnyitni");
+  f.ExcelMentes(true);
+  g->verifyDone();
+  xls::WorkbookReader r;
+  QString hiba;
+  ASSERT_TRUE(r.open(path, &hiba)) << hiba.toStdString();
+  QHash<QString, int> oszlop;
+  for (int c = 0; c < r.columnCount(); ++c) oszlop.insert(r.cell(0, c).value.toString(), c);
+  ASSERT_TRUE(oszlop.contains("Postázási város") && oszlop.contains("Rejtett") && oszlop.contains("Megjegyzés"));
+  // Rows in name order: Alfa, Béta, Rejtett.
+  EXPECT_EQ(r.cell(1, 0).value.toString(), "Alfa Kft.");
+  EXPECT_EQ(r.cell(1, oszlop["Postázási város"]).value.toString(), "Győr");
+  EXPECT_DOUBLE_EQ(r.cell(1, oszlop["Kedvezmény"]).value.toDouble(), 0.125);
+  EXPECT_EQ(r.cell(1, oszlop["Kedvezmény"]).numberFormat, "0.00%");
+  EXPECT_EQ(r.cell(1, oszlop["Megjegyzés"]).value.toString(), "első\nmásodik");
+  EXPECT_EQ(r.cell(3, oszlop["Rejtett"]).value.toString(), "Igen");
+  EXPECT_TRUE(r.cell(1, oszlop["Rejtett"]).isEmpty());
+  EXPECT_FALSE(f.MegjegyzesekIs);
+  QFile::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Partnerek, FilterWindowEditsTheRegistersFilter) {
+  ASSERT_TRUE(mc().exec("insert into csoportok (megnevezes, tipus) values ('Nagyker', 'P')"));
+  const int csop = int(mc().lastInsertId("CSOPORTOK"));
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set csoport1=%1, szlavaros='Pécs' where id=%2").arg(csop).arg(beta_)));
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  g->window([&](QDialog& d) {
+    auto& w = dynamic_cast<TPartnerSzuresForm&>(d);
+    EXPECT_EQ(w.StatuszCombo->currentIndex(), 0);
+    w.Mezok["varos"]->setText("pé");
+    w.StatuszCombo->setCurrentIndex(2);
+    ASSERT_GE(w.PartnerCsop1CLB->count(), 2);  // the group and "(Üres)"
+    for (int i = 0; i < w.PartnerCsop1CLB->count(); ++i)
+      if (w.PartnerCsop1CLB->item(i)->text() == "Nagyker") w.PartnerCsop1CLB->item(i)->setCheckState(Qt::Checked);
+    w.RendbenActExecute();
+  });
+  f.SzuresActExecute();
+  g->verifyDone();
+  EXPECT_EQ(f.SorokSzama(), 1);
+  EXPECT_EQ(f.AktualisKulcs(), beta_);
+  const QString leiras = f.szurtlistajelzo->toolTip();
+  EXPECT_TRUE(leiras.contains("város")) << leiras.toStdString();
+  EXPECT_TRUE(leiras.contains("Nagyker")) << leiras.toStdString();
+  // "Szűrés KI" in the window empties it but keeps it open; cancelling changes nothing.
+  g->window([&](QDialog& d) {
+    auto& w = dynamic_cast<TPartnerSzuresForm&>(d);
+    EXPECT_EQ(w.Mezok["varos"]->text(), "pé");
+    w.SzuresKiActExecute();
+    EXPECT_TRUE(w.Mezok["varos"]->text().isEmpty());
+    EXPECT_EQ(w.StatuszCombo->currentIndex(), 2);
+    EXPECT_TRUE(w.isVisible());
+    w.reject();
+  });
+  f.SzuresActExecute();
+  g->verifyDone();
+  EXPECT_EQ(f.SorokSzama(), 1);
+  // The register's filter-off lists every partner.
+  f.SzuresKiActExecute();
+  EXPECT_EQ(f.SorokSzama(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Partnerek, PrintoutListsTheRegistersRowsWithTheBillingAddress) {
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set szlairsz='6720', szlavaros='Szeged', szlacim='Fő u. 1.', telefon='+36 1' "
+                                "where id=%1").arg(alfa_)));
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  const QString pdf = QDir(QDir::tempPath()).filePath("partnerek_nyomtatas.pdf");
+  g->window([&](QDialog& d) {
+    auto& w = dynamic_cast<TPartnernyomtForm&>(d);
+    g->window([&](QDialog& p) {
+      EXPECT_TRUE(report::writePdf(dynamic_cast<TPreviewForm&>(p).Dokumentum(), pdf));
+      p.reject();
+    });
+    w.RendbenActExecute();
+    w.reject();
+  });
+  f.NyomtatasActExecute();
+  g->verifyDone();
+  const QString t = testsupport::pdfText(pdf);
+  for (const char* v : {"Partnernyilvántartás", "( 2 partner )", "Számlázási cím", "Alfa Kft.", "6720 Szeged, Fő u. 1.",
+                        "+36 1", "Béta Bt.", "Szűrőfeltételek:", "csak aktív (nem rejtett) partnerek megjelenítése."})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v << "\n" << t.toStdString();
+  EXPECT_FALSE(t.contains("Rejtett Zrt."));
+  QFile::remove(pdf);
+}
+
+}  // namespace
