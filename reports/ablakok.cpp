@@ -6,6 +6,7 @@
 #include "reports/feladaskonyvelesnek.h"
 #include "reports/grafikonkimut.h"
 #include "reports/navellenorzes.h"
+#include "reports/partnertoplista.h"
 
 void ReportsAblakokRegisztralasa() {
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kEmailKuldes),
@@ -16,6 +17,7 @@ void ReportsAblakokRegisztralasa() {
     GrafikonKimutMegnyitas(szulo, parameterek.value(0).toString());
     return QVariant(true);
   });
+  AblakNyitoRegisztral(QString::fromLatin1(foablak::kPartnertoplista), [](QWidget* parent) { PartnertoplistaMegnyitas(parent); });
   // The main window's menu entries test the rights before they open these.
   AblakNyitoRegisztral(QStringLiteral("NavEllenorzesForm"), [](QWidget* parent) {
     TNavEllenorzesForm f(parent);
