@@ -17,7 +17,10 @@ void ReportsAblakokRegisztralasa() {
     GrafikonKimutMegnyitas(szulo, parameterek.value(0).toString());
     return QVariant(true);
   });
-  AblakNyitoRegisztral(QString::fromLatin1(foablak::kPartnertoplista), [](QWidget* parent) { PartnertoplistaMegnyitas(parent); });
+  AblakNyitoRegisztral(QString::fromLatin1(foablak::kPartnertoplista), [](QWidget* parent) {
+    TPartnertoplistaForm f(parent);
+    ForgalmiListaMegnyitas(f);
+  });
   // The main window's menu entries test the rights before they open these.
   AblakNyitoRegisztral(QStringLiteral("NavEllenorzesForm"), [](QWidget* parent) {
     TNavEllenorzesForm f(parent);

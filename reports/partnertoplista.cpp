@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString kMunkaTabla = QStringLiteral("temppartnertoplista");
-
 TListaAblak::Beallitasok PartnerBeallitasok() {
   TListaAblak::Beallitasok b;
   b.racsNev = QStringLiteral("Partnerforgalom kimutatás V3");
@@ -35,58 +33,16 @@ TListaAblak::Beallitasok PartnerBeallitasok() {
 }  // namespace
 
 TPartnertoplistaForm::TPartnertoplistaForm(QWidget* parent)
-    : TListaAblak(QStringLiteral("PartnertoplistaForm"), PartnerBeallitasok(), parent) {
+    : TForgalmiLista(QStringLiteral("PartnertoplistaForm"), PartnerBeallitasok(), QStringLiteral("temppartnertoplista"),
+                     QStringLiteral("Partnerforgalom szűrése"), parent) {
   Cim(QStringLiteral("Partnerforgalom kimutatás"));
   SugoTemakor(QStringLiteral("kimutatas_partnerforgalom.htm"));
-  for (const char* m : {"NETTO", "AFA", "BRUTTO", "KINTLEVOSEG"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Penz);
-  SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4));
-  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9), QStringLiteral("Nyomtatas"));
-  connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresMeghivasa(false); });
-  connect(NyomtatasBtn, &QPushButton::clicked, this, &TPartnertoplistaForm::NyomtatasActExecute);
-  BezarasGomb();
-  SzamlaSzuroAdatokAlaphelyzet(SzuroAdatok, Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok, Felhasznalok);
-}
-
-db::Connection& TPartnertoplistaForm::Kapcsolat() { return DataModule1().MainConnection; }
-
-void TPartnertoplistaForm::InduloElsoalaphelyzet() {
-  const QString kod = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Számla szűrés dátum intervallum"), QStringLiteral("EV"));
-  const QString mezo =
-      RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Számla szűrés felajánlás mező"), QStringLiteral("UGYFELNEV"));
-  QDateTime tol, ig;
-  IdoszakBeallit(tol, ig, kod);
-  if (mezo == QLatin1String("TELJESITES")) {
-    SzuroAdatok.TeljesitesTol = tol.date();
-    SzuroAdatok.TeljesitesIg = ig.date();
-  } else {
-    SzuroAdatok.KeltTol = tol.date();
-    SzuroAdatok.KeltIg = ig.date();
-  }
-}
-
-void TPartnertoplistaForm::SzuresAlaphelyzet() {
-  SzamlaSzuroAdatokAlaphelyzet(SzuroAdatok, Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok, Felhasznalok);
-}
-
-bool TPartnertoplistaForm::SzuresMeghivasa(bool frissitesNelkul) {
-  TSzamlaSzuresForm f(this);
-  f.Cim(QStringLiteral("Partnerforgalom szűrése"));
-  f.SzuresAdatokBetoltese(SzuroAdatok, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
-  if (platform::DialogService::instance().modal(f) != QDialog::Accepted) return false;
-  f.SzuresAdatokElmentese(SzuroAdatok, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
-  if (!frissitesNelkul) {
-    EmlekezettSor = 0;
-    Frissites();
-    wwDBGrid1->setFocus();
-  }
-  return true;
 }
 
 bool TPartnertoplistaForm::Lekerdezes(RegisterLekerdezes& l) {
   QStringList fej, tetel;
-  bool szurt = SzamlaSzuresFeltetelek(fej, SzuresLeiras, SzuroAdatok, Fizmodok, NavAllapotok, PartnerCsoportok, Felhasznalok);
-  const bool tetelSzurt = SzamlatetelSzuresFeltetelek(tetel, SzuresLeiras, SzuroAdatok, Afakulcsok, TermekCsoportok);
-  SzuresAktiv = szurt || tetelSzurt;
+  Feltetelek(fej, tetel);
+  const bool tetelSzurt = !tetel.isEmpty();
   // The line shape is chosen by what the filter holds, not by reading the statement.
   TetelesForma = tetelSzurt || !SzuresCsopUres(TermekCsoportok);
   const QString t = QString::number(Munkamenet().VegosszegTizedes);
@@ -106,36 +62,23 @@ bool TPartnertoplistaForm::Lekerdezes(RegisterLekerdezes& l) {
   if (!SzuresCsopUres(PartnerCsoportok)) sql += QStringLiteral("AND u.id=sz.ugyfelid ");
   if (!SzuresCsopUres(TermekCsoportok)) sql += QStringLiteral("AND t.id=szt.termekid ");
   sql += fej.join(' ') + ' ' + (TetelesForma ? tetel.join(' ') : QString()) + QStringLiteral(" group by sz.ugyfelid, sz.ugyfelnev");
-  if (!SzuroAdatok.Ervenytelenitett) StornozottSzamlakTemp();
-  if (!SzuroAdatok.Modositott) HelyesbitettSzamlakTemp();
-  QString hiba;
-  Kapcsolat().dropTemp(kMunkaTabla);
-  if (!Kapcsolat().createTempFromSelect(kMunkaTabla, sql, &hiba)) {
-    Figyelmeztetes(QStringLiteral("A kimutatás elkészítése nem sikerült!\n") + hiba);
-    return false;
-  }
+  if (!MunkaTabla(sql, l)) return false;
   QList<RegisterGrid::Oszlop> oszlopok = {{QStringLiteral("UGYFELID"), QStringLiteral("Kód"), 6},
-                                          {QStringLiteral("UGYFELNEV"), QStringLiteral("Partner neve"), 73},
+                                          {QStringLiteral("UGYFELNEV"), QStringLiteral("Partner neve"), 50},
                                           {QStringLiteral("NETTO"), QStringLiteral("Nettó"), 20},
                                           {QStringLiteral("AFA"), QStringLiteral("ÁFA"), 20},
                                           {QStringLiteral("BRUTTO"), QStringLiteral("Bruttó"), 20}};
   // An invoice's open amount is not split over its lines.
   if (!TetelesForma) oszlopok << RegisterGrid::Oszlop{QStringLiteral("KINTLEVOSEG"), QStringLiteral("Kintlévőség"), 20};
   wwDBGrid1->Oszlopok(oszlopok);
-  l.tabla = kMunkaTabla;
   return true;
 }
 
 void TPartnertoplistaForm::NyomtatasActExecute() {
   if (!Jogosultsag(QStringLiteral("PARTNERTOPLISTA_NYOMTATAS"))) return;
   ListaNyomtatasForras f;
-  QStringList mezok = {QStringLiteral("UGYFELID"), QStringLiteral("UGYFELNEV"), QStringLiteral("NETTO"), QStringLiteral("AFA"),
-                       QStringLiteral("BRUTTO"), QStringLiteral("KINTLEVOSEG")};
-  auto adatok = std::make_shared<report::TableData>(mezok);
-  if (auto q = Kapcsolat().select(QStringLiteral("select UGYFELID, UGYFELNEV, NETTO, AFA, BRUTTO, KINTLEVOSEG from ") + kMunkaTabla +
-                                  QStringLiteral(" order by ") + RendezoMezo + ' ' + Irany + QStringLiteral(", ID")))
-    while (q->next()) adatok->addRow({q->value(0), q->value(1), q->value(2), q->value(3), q->value(4), q->value(5)});
-  f.adatok = adatok;
+  f.adatok = NyomtatasiSorok({QStringLiteral("UGYFELID"), QStringLiteral("UGYFELNEV"), QStringLiteral("NETTO"), QStringLiteral("AFA"),
+                              QStringLiteral("BRUTTO"), QStringLiteral("KINTLEVOSEG")});
   f.szurt = SzuresAktiv || !SzuresLeiras.isEmpty();
   f.szuroLeiras = SzuresLeiras;
   f.sorokSzama = SorokSzama();
@@ -149,9 +92,3 @@ void TPartnertoplistaForm::NyomtatasActExecute() {
   platform::DialogService::instance().modal(ny);
 }
 
-void PartnertoplistaMegnyitas(QWidget* parent) {
-  TPartnertoplistaForm f(parent);
-  f.InduloElsoalaphelyzet();
-  if (KimutatasElottSzures() && !f.SzuresMeghivasa(true)) return;
-  f.exec();
-}
