@@ -7,6 +7,7 @@
 #include "reports/grafikonkimut.h"
 #include "reports/navellenorzes.h"
 #include "reports/partnertoplista.h"
+#include "reports/termektoplista.h"
 
 void ReportsAblakokRegisztralasa() {
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kEmailKuldes),
@@ -19,6 +20,10 @@ void ReportsAblakokRegisztralasa() {
   });
   AblakNyitoRegisztral(QString::fromLatin1(foablak::kPartnertoplista), [](QWidget* parent) {
     TPartnertoplistaForm f(parent);
+    ForgalmiListaMegnyitas(f);
+  });
+  AblakNyitoRegisztral(QString::fromLatin1(foablak::kTermektoplista), [](QWidget* parent) {
+    TTermektoplistaForm f(parent);
     ForgalmiListaMegnyitas(f);
   });
   // The main window's menu entries test the rights before they open these.

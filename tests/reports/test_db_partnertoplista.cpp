@@ -7,6 +7,7 @@
 #include "invoicing/preview.h"
 #include "reports/partnertoplista.h"
 #include "reports/partnertoplistanyomt.h"
+#include "reports/termektoplista.h"
 #include "tests/reports/szamla_fixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ class PartnerForgalom : public SzamlaTest {
       m.insert("UGYFELID", ugyfel);
       m.insert("UGYFELNEV", QString::fromUtf8(nev));
       const int id = szamla(szam, QDate(2024, 3, 1), m);
-      tetel(id, QString::fromUtf8(termek), "27%", netto, 27);
+      tetel(id, QString::fromUtf8(termek), "27%", netto, 27, {{"MENNYISEG", netto < 0 ? -1.0 : 1.0}});  // a cancelling line is negated
       osszesit(id);
       c().exec("UPDATE SZAMLA SET KIEGYENLITVE = 0 WHERE ID = ?", {id});
       return id;
@@ -82,6 +83,30 @@ TEST_F(PartnerForgalom, RowsTotalsAndTheLineShape) {
   for (const auto& it : doc.pages[0].items) szoveg << it.lines.join(' ');
   EXPECT_TRUE(szoveg.contains("Alfa Kft."));
   EXPECT_FALSE(szoveg.join('|').contains(QString::fromUtf8("Kintlévőség")));
+  w.reject();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartnerForgalom, ProductRowsAndTheCommonUnit) {
+  TTermektoplistaForm w;
+  w.SzuroAdatok.KeltTol = QDate(2024, 1, 1);
+  w.SzuroAdatok.KeltIg = QDate(2024, 12, 31);
+  w.show();
+  QMap<QString, QList<double>> m;
+  auto q = w.Kapcsolat().select("select TERMEKNEV, MENNYISEG, NETTO, BRUTTO from temptermektoplista");
+  while (q && q->next()) m[q->value(0).toString()] = {q->value(1).toDouble(), q->value(2).toDouble(), q->value(3).toDouble()};
+  // The cancelling invoice's negated line nets out Béta's; the parked draft is left out.
+  EXPECT_EQ(m, (QMap<QString, QList<double>>{{"Csavar", {3, 1300, 1651}}, {"Anya", {1, 500, 635}}}));
+  EXPECT_EQ(w.KozosMee, "db");
+  EXPECT_EQ(w.MennyisegOsszeg, 4);
+  EXPECT_EQ(w.Osszeg("BRUTTO"), 2286);
+  c().exec("UPDATE SZAMLATETEL SET MEE = 'kg' WHERE TERMEKNEV = 'Anya'");
+  w.Frissites();
+  EXPECT_EQ(w.KozosMee, "");
+  EXPECT_EQ(w.MennyisegOsszeg, 0);
   w.reject();
 }
 
