@@ -10,6 +10,23 @@
 #include "invoicing/szamlaszures.h"
 #include "platform/dialogs/dialogservice.h"
 
+TListaAblak::Beallitasok TForgalmiLista::ForgalmiBeallitasok(const QString& racsNev, const QString& fejlec,
+                                                           const QString& kezdoOszlop, const QStringList& osszegMezok,
+                                                           const QString& jog, const QString& xlsFajlnev) {
+  Beallitasok b;
+  b.racsNev = racsNev;
+  b.fejlec = fejlec;
+  b.rendezoMezo = BeallitasOlvas(QStringLiteral("Bruttóár használat"), QStringLiteral("0")) != QLatin1String("0")
+                      ? QStringLiteral("BRUTTO")
+                      : QStringLiteral("NETTO");
+  b.irany = QStringLiteral("DESC");
+  b.kezdoOszlop = kezdoOszlop;
+  b.osszegMezok = osszegMezok;
+  b.listaJog = jog;
+  b.xlsFajlnev = xlsFajlnev;
+  return b;
+}
+
 TForgalmiLista::TForgalmiLista(const QString& objectName, const Beallitasok& b, const QString& munkaTabla,
                                const QString& szuresCim, QWidget* parent)
     : TListaAblak(objectName, b, parent), munkaTabla_(munkaTabla), szuresCim_(szuresCim) {
@@ -87,6 +104,18 @@ std::shared_ptr<report::TableData> TForgalmiLista::NyomtatasiSorok(const QString
       adatok->addRow(sor);
     }
   return adatok;
+}
+
+ListaNyomtatasForras TForgalmiLista::NyomtatasiForras(const QStringList& mezok) {
+  ListaNyomtatasForras f;
+  f.adatok = NyomtatasiSorok(mezok);
+  f.szurt = SzuresAktiv || !SzuresLeiras.isEmpty();
+  f.szuroLeiras = SzuresLeiras;
+  f.sorokSzama = SorokSzama();
+  f.netto = Osszeg(QStringLiteral("NETTO"));
+  f.afa = Osszeg(QStringLiteral("AFA"));
+  f.brutto = Osszeg(QStringLiteral("BRUTTO"));
+  return f;
 }
 
 void ForgalmiListaMegnyitas(TForgalmiLista& lista) {

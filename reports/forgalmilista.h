@@ -10,6 +10,10 @@ class TForgalmiLista : public TListaAblak {
   Q_OBJECT
 
  public:
+  // The settings the turnover lists share: largest turnover (gross or net by the company
+  // setting) first, money totals, export right and file name.
+  static Beallitasok ForgalmiBeallitasok(const QString& racsNev, const QString& fejlec, const QString& kezdoOszlop,
+                                         const QStringList& osszegMezok, const QString& jog, const QString& xlsFajlnev);
   TForgalmiLista(const QString& objectName, const Beallitasok& b, const QString& munkaTabla, const QString& szuresCim,
                  QWidget* parent = nullptr);
 
@@ -34,6 +38,8 @@ class TForgalmiLista : public TListaAblak {
   bool MunkaTabla(const QString& select, RegisterLekerdezes& l);
   // The working table's rows in the list's order, for the printout.
   std::shared_ptr<report::TableData> NyomtatasiSorok(const QStringList& mezok);
+  // The printout's rows, filter and money totals.
+  ListaNyomtatasForras NyomtatasiForras(const QStringList& mezok);
   QString munkaTabla_;
   QString szuresCim_;
 };

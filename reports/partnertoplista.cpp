@@ -13,27 +13,12 @@
 #include "platform/dialogs/dialogservice.h"
 #include "reports/partnertoplistanyomt.h"
 
-namespace {
-
-TListaAblak::Beallitasok PartnerBeallitasok() {
-  TListaAblak::Beallitasok b;
-  b.racsNev = QStringLiteral("Partnerforgalom kimutatás V3");
-  b.fejlec = QStringLiteral("Partnerforgalom kimutatás (%1 partner)");
-  b.rendezoMezo = BeallitasOlvas(QStringLiteral("Bruttóár használat"), QStringLiteral("0")) != QLatin1String("0")
-                      ? QStringLiteral("BRUTTO")
-                      : QStringLiteral("NETTO");
-  b.irany = QStringLiteral("DESC");
-  b.kezdoOszlop = QStringLiteral("UGYFELNEV");
-  b.osszegMezok = {QStringLiteral("NETTO"), QStringLiteral("AFA"), QStringLiteral("BRUTTO"), QStringLiteral("KINTLEVOSEG")};
-  b.listaJog = QStringLiteral("PARTNERTOPLISTA_NYOMTATAS");
-  b.xlsFajlnev = QStringLiteral("Partnerforgalom kimutatás");
-  return b;
-}
-
-}  // namespace
-
 TPartnertoplistaForm::TPartnertoplistaForm(QWidget* parent)
-    : TForgalmiLista(QStringLiteral("PartnertoplistaForm"), PartnerBeallitasok(), QStringLiteral("temppartnertoplista"),
+    : TForgalmiLista(QStringLiteral("PartnertoplistaForm"), ForgalmiBeallitasok(QStringLiteral("Partnerforgalom kimutatás V3"),
+                                         QStringLiteral("Partnerforgalom kimutatás (%1 partner)"), QStringLiteral("UGYFELNEV"),
+                                         {QStringLiteral("NETTO"), QStringLiteral("AFA"), QStringLiteral("BRUTTO"),
+                                          QStringLiteral("KINTLEVOSEG")},
+                                         QStringLiteral("PARTNERTOPLISTA_NYOMTATAS"), QStringLiteral("Partnerforgalom kimutatás")), QStringLiteral("temppartnertoplista"),
                      QStringLiteral("Partnerforgalom szűrése"), parent) {
   Cim(QStringLiteral("Partnerforgalom kimutatás"));
   SugoTemakor(QStringLiteral("kimutatas_partnerforgalom.htm"));
@@ -76,15 +61,8 @@ bool TPartnertoplistaForm::Lekerdezes(RegisterLekerdezes& l) {
 
 void TPartnertoplistaForm::NyomtatasActExecute() {
   if (!Jogosultsag(QStringLiteral("PARTNERTOPLISTA_NYOMTATAS"))) return;
-  ListaNyomtatasForras f;
-  f.adatok = NyomtatasiSorok({QStringLiteral("UGYFELID"), QStringLiteral("UGYFELNEV"), QStringLiteral("NETTO"), QStringLiteral("AFA"),
+  ListaNyomtatasForras f = NyomtatasiForras({QStringLiteral("UGYFELID"), QStringLiteral("UGYFELNEV"), QStringLiteral("NETTO"), QStringLiteral("AFA"),
                               QStringLiteral("BRUTTO"), QStringLiteral("KINTLEVOSEG")});
-  f.szurt = SzuresAktiv || !SzuresLeiras.isEmpty();
-  f.szuroLeiras = SzuresLeiras;
-  f.sorokSzama = SorokSzama();
-  f.netto = Osszeg(QStringLiteral("NETTO"));
-  f.afa = Osszeg(QStringLiteral("AFA"));
-  f.brutto = Osszeg(QStringLiteral("BRUTTO"));
   const bool kint = !TetelesForma;
   if (kint) f.kintlevoseg = Osszeg(QStringLiteral("KINTLEVOSEG"));
   f.oszlopLathato = [kint](const QString& m) { return kint || m != QLatin1String("KINTLEVOSEG"); };

@@ -7,27 +7,11 @@
 #include "platform/dialogs/dialogservice.h"
 #include "reports/termektoplistanyomt.h"
 
-namespace {
-
-TListaAblak::Beallitasok TermekBeallitasok() {
-  TListaAblak::Beallitasok b;
-  b.racsNev = QStringLiteral("Tételforgalom kimutatás");
-  b.fejlec = QStringLiteral("Tételforgalom kimutatás (%1 tétel)");
-  b.rendezoMezo = BeallitasOlvas(QStringLiteral("Bruttóár használat"), QStringLiteral("0")) != QLatin1String("0")
-                      ? QStringLiteral("BRUTTO")
-                      : QStringLiteral("NETTO");
-  b.irany = QStringLiteral("DESC");
-  b.kezdoOszlop = QStringLiteral("TERMEKNEV");
-  b.osszegMezok = {QStringLiteral("NETTO"), QStringLiteral("AFA"), QStringLiteral("BRUTTO")};
-  b.listaJog = QStringLiteral("TERMEKTOPLISTA_NYOMTATAS");
-  b.xlsFajlnev = QStringLiteral("Tételforgalom kimutatás");
-  return b;
-}
-
-}  // namespace
-
 TTermektoplistaForm::TTermektoplistaForm(QWidget* parent)
-    : TForgalmiLista(QStringLiteral("TermektoplistaForm"), TermekBeallitasok(), QStringLiteral("temptermektoplista"),
+    : TForgalmiLista(QStringLiteral("TermektoplistaForm"), ForgalmiBeallitasok(QStringLiteral("Tételforgalom kimutatás"), QStringLiteral("Tételforgalom kimutatás (%1 tétel)"),
+                                         QStringLiteral("TERMEKNEV"),
+                                         {QStringLiteral("NETTO"), QStringLiteral("AFA"), QStringLiteral("BRUTTO")},
+                                         QStringLiteral("TERMEKTOPLISTA_NYOMTATAS"), QStringLiteral("Tételforgalom kimutatás")), QStringLiteral("temptermektoplista"),
                      QStringLiteral("Tételforgalom szűrése"), parent) {
   Cim(QStringLiteral("Tételforgalom kimutatás"));
   SugoTemakor(QStringLiteral("kimutatas_tetelforgalom.htm"));
@@ -77,15 +61,8 @@ bool TTermektoplistaForm::Lekerdezes(RegisterLekerdezes& l) {
 
 void TTermektoplistaForm::NyomtatasActExecute() {
   if (!Jogosultsag(QStringLiteral("TERMEKTOPLISTA_NYOMTATAS"))) return;
-  ListaNyomtatasForras f;
-  f.adatok = NyomtatasiSorok({QStringLiteral("TERMEKID"), QStringLiteral("TERMEKNEV"), QStringLiteral("MENNYISEG"), QStringLiteral("MEE"),
+  ListaNyomtatasForras f = NyomtatasiForras({QStringLiteral("TERMEKID"), QStringLiteral("TERMEKNEV"), QStringLiteral("MENNYISEG"), QStringLiteral("MEE"),
                               QStringLiteral("NETTO"), QStringLiteral("AFA"), QStringLiteral("BRUTTO")});
-  f.szurt = SzuresAktiv || !SzuresLeiras.isEmpty();
-  f.szuroLeiras = SzuresLeiras;
-  f.sorokSzama = SorokSzama();
-  f.netto = Osszeg(QStringLiteral("NETTO"));
-  f.afa = Osszeg(QStringLiteral("AFA"));
-  f.brutto = Osszeg(QStringLiteral("BRUTTO"));
   f.mennyiseg = MennyisegOsszeg;
   f.kozosMee = KozosMee;
   TTermektoplistanyomtForm ny(std::move(f), this);
