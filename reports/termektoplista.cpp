@@ -16,7 +16,7 @@ TTermektoplistaForm::TTermektoplistaForm(QWidget* parent)
   Cim(QStringLiteral("Tételforgalom kimutatás"));
   SugoTemakor(QStringLiteral("kimutatas_tetelforgalom.htm"));
   MezoFajtaja(QStringLiteral("MENNYISEG"), MezoFajta::Szam);
-  wwDBGrid1->Oszlopok({{QStringLiteral("TERMEKID"), QStringLiteral("Sorszám"), 7},
+  wwDBGrid1->Oszlopok({{QStringLiteral("TERMEKID"), QStringLiteral("Sorszám"), 9},
                        {QStringLiteral("TERMEKNEV"), QStringLiteral("Szolgáltatás/cikk neve"), 42},
                        {QStringLiteral("MENNYISEG"), QStringLiteral("Mennyiség"), 12},
                        {QStringLiteral("MEE"), QStringLiteral("Mee."), 6},
