@@ -4,17 +4,25 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "certificates/ablakok.h"
 #include "core/ablakregisztracio.h"
+#include "core/alkalmazas.h"
 #include "core/dmunit.h"
 #include "core/keptar.h"
 #include "core/mainform.h"
 #include "core/splash.h"
+#include "masterdata/termekablakok.h"
+#include "invoicing/szamlanyomt.h"
+#include "invoicing/ablakok.h"
+#include "invoicing/szamlakiallit.h"
+#include "invoicing/szamlanyilv.h"
 #include "reports/ablakok.h"
+#include "settings/ablakok.h"
 #include "taxreport/navonlineszamla.h"
 #include "taxreport/ui/ablakok.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  TAlkalmazas app(argc, argv);
   QApplication::setWindowIcon(KepTar().Ikon(QStringLiteral("Ikon")));
   auto* splash = new TSplashForm();
   splash->show();
@@ -25,8 +33,18 @@ int main(int argc, char** argv) {
   // Every subsystem registers its window openers before the main window binds its entries.
   CoreAblakokRegisztralasa();
   ReportsAblakokRegisztralasa();
+  TermekAblakokRegisztralasa();
+  CertificatesAblakokRegisztralasa();
+  InvoicingAblakokRegisztralasa();
   TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
   TaxreportAblakokRegisztralasa([&nav] { return nav; });
+  SettingsAblakokRegisztralasa([&nav](const QString& adoszam, bool online) {
+    if (!nav) return true;
+    TNavUnit::TNAVAdoszambolCim cim;
+    nav->ValosAdoszamEllenorzes(adoszam, online, cim, false, !online);
+    return cim.Elfogadva;
+  });
+  SzamlanyilvAblakRegisztralasa([&nav] { return nav; });
   auto* foablak = new TMainForm();
   const bool ok = foablak->FormCreate(splash, QApplication::arguments().mid(1));
   if (!ok) {
@@ -37,12 +55,17 @@ int main(int argc, char** argv) {
   }
   // The online-reporting module comes after the main window and sets its own status flag.
   nav = new TNavUnit(&app);
+  // An electronic invoice's PDF for its upload is rendered by the invoice printout.
+  nav->SzamlaPDFKeszites = [](int szamlaId) {
+    return SzamlaPDF(szamlaId, QStringLiteral("PDFFile"), 0, QString()) ? Munkamenet().UtolsoPDFFajl : QString();
+  };
   nav->NavStatusTimer->Tag = nav->StatuszJelzoSzabaly(Munkamenet().HelpdeskGep, Munkamenet().OktatasiVerzio);
   foablak->NavStatuszJelzo = [nav](bool helpdesk, bool oktatasi) { nav->Cegbelepeskor(helpdesk, oktatasi); };
   // Its part of the check on leaving the program or the company: every invoice followed up.
   foablak->NavKilepes.NavlogSzerintUzemszunet = [nav] { return nav->NavlogSzerintUzemszunet(QString()); };
   foablak->NavKilepes.NAVSTATUSLekerdezesFrissites = [nav](bool kenyszer) { nav->NAVSTATUSLekerdezesFrissites(0, false, kenyszer); };
   foablak->NavKilepes.SzamlaFeladas = [nav] { nav->SzamlaFeladas(0, true); };
+  SzamlaKiallitasKulsoHivasok().Feladas = [nav](int id) { nav->SzamlaFeladas(id, false); };
   nav->UzemszunetPanel = [ablak = QPointer<TMainForm>(foablak)](bool lathato) {
     if (ablak) ablak->UzemszunetMutatas(lathato);
   };

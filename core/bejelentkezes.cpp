@@ -43,7 +43,7 @@ TBejelentkezesForm::TBejelentkezesForm(QWidget* parent) : TAblak(QStringLiteral(
   connect(OKBtn, &QPushButton::clicked, this, [this] { RendbenActExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(CegekLista, &QListWidget::itemDoubleClicked, this, [this] { CegekListaDblClick(); });
-  resize(420, 320);
+  CegekLista->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
 void TBejelentkezesForm::SzinekBeallitasa() {
@@ -77,6 +77,7 @@ void TBejelentkezesForm::FormShow() {
     EditPassword->setFocus();
   }
   Cim(cim);
+  TartalomhozMeretez(420);
 }
 
 void TBejelentkezesForm::CegekListaDblClick() { RendbenActExecute(); }
@@ -85,8 +86,10 @@ void TBejelentkezesForm::RendbenActExecute() {
   OKBtn->setFocus();
   TMainFormState& m = Munkamenet();
   if (cegMod()) {
-    QListWidgetItem* item = CegekLista->currentItem();
-    const int id = item ? item->data(Qt::UserRole).toInt() : 0;
+    // The list makes its first row current when it takes the focus without selecting it:
+    // only a selected row counts as a choice.
+    const QList<QListWidgetItem*> kijelolt = CegekLista->selectedItems();
+    const int id = kijelolt.isEmpty() ? 0 : kijelolt.first()->data(Qt::UserRole).toInt();
     if (id <= 0) {
       Figyelmeztetes(QStringLiteral("Kérem, válasszon ki egy céget!"));
       return;

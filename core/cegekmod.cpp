@@ -65,7 +65,6 @@ TCegekModForm::TCegekModForm(QWidget* parent)
   connect(MentesBtn, &QPushButton::clicked, this, [this] { MentesActExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(CBAtvet, &QCheckBox::clicked, this, [this] { CBAtvetClick(); });
-  resize(520, 200);
 }
 
 QList<QCheckBox*> TCegekModForm::tablaDobozok() const {
@@ -107,7 +106,7 @@ void TCegekModForm::FormShow() {
     DBCegekCegnev->clear();
   }
   // The height follows the copy group; the width stays wide enough for the header.
-  resize(qMax(width(), 520), sizeHint().height());
+  TartalomhozMeretez(520);
   AblakKozepre(this, parentWidget());
   Cim(windowTitle());
   DBCegekCegnev->setFocus();

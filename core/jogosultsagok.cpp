@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -162,13 +164,21 @@ TJogosultsagokForm::TJogosultsagokForm(QWidget* parent) : TAblak(QStringLiteral(
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   int lapSzam = 0;
   for (const Lap& l : lapok()) {
-    auto* lap = new QWidget(PageControl1);
+    // Each page scrolls, so that the window fits the smallest supported screen.
+    auto* gorgeto = new QScrollArea(PageControl1);
+    gorgeto->setFrameShape(QFrame::NoFrame);
+    gorgeto->setWidgetResizable(true);
+    auto* lap = new QWidget(gorgeto);
     lap->setObjectName(QStringLiteral("TabSheet%1").arg(++lapSzam));
     auto* grid = new QGridLayout(lap);
+    grid->setVerticalSpacing(4);
+    grid->setAlignment(Qt::AlignTop);
     int sor = 0, oszlop = 0;
     for (const Csoport& cs : l.csoportok) {
       auto* g = new QGroupBox(QString::fromUtf8(cs.nev), lap);
       auto* gl = new QVBoxLayout(g);
+      gl->setSpacing(2);
+      gl->setAlignment(Qt::AlignTop);
       for (const Doboz& d : cs.dobozok) {
         auto* cb = new QCheckBox(d.felirat, g);
         cb->setObjectName(d.kulcs);
@@ -186,7 +196,11 @@ TJogosultsagokForm::TJogosultsagokForm(QWidget* parent) : TAblak(QStringLiteral(
     const int amp = felirat.indexOf('&');
     const QChar betu = amp >= 0 ? felirat[amp + 1] : QChar();
     felirat.remove('&');
-    const int index = PageControl1->addTab(lap, felirat);
+    gorgeto->setWidget(lap);
+    // Only the height scrolls: the page keeps the width its two columns need.
+    gorgeto->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gorgeto->setMinimumWidth(lap->minimumSizeHint().width() + gorgeto->verticalScrollBar()->sizeHint().width());
+    const int index = PageControl1->addTab(gorgeto, felirat);
     if (!betu.isNull()) {
       auto* sc = new QShortcut(QKeySequence(QStringLiteral("Alt+") + betu), this);
       connect(sc, &QShortcut::activated, this, [this, index] { PageControl1->setCurrentIndex(index); });
@@ -206,7 +220,7 @@ TJogosultsagokForm::TJogosultsagokForm(QWidget* parent) : TAblak(QStringLiteral(
   connect(MentesBtn, &QPushButton::clicked, this, [this] { MentesActExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(CegCombo, &QComboBox::activated, this, [this] { CegComboChange(); });
-  resize(900, 640);
+  resize(900, 560);
 }
 
 void TJogosultsagokForm::FormShow() {

@@ -48,6 +48,7 @@ TMainForm::~TMainForm() {
   if (gMainForm == this) {
     gMainForm = nullptr;
     FrissitesKeresoBeallitas({});
+    db::Connection::setLossHandler({});
   }
 }
 

@@ -100,6 +100,11 @@ class TMainForm : public QMainWindow {
   void UzemszunetMutatas(bool lathato);
   bool HatterkepBetoltese(const QString& fajl);
 
+  // The application-wide error handler: an error no routine caught is shown in a box; a lost
+  // database connection (KapcsolatVesztes) is recovered or ends the program.
+  void ApplicationEvents1Exception(const QString& uzenet);
+  void KapcsolatVesztes();
+
   // Buttons, menus and links.
   void UjSzamlaBtnClick();
   void PartnerekBtnClick();

@@ -93,6 +93,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   gMainForm = this;
   FrissitesKeresoBeallitas([this] { FrissitesKeresese(false, true, false); });
   KilepesEllenorzesekBekotese();
+  db::Connection::setLossHandler([this](db::Connection&) { KapcsolatVesztes(); });
   setObjectName(QStringLiteral("MainForm"));
   auto* kozep = new QWidget(this);
   kozep->setAutoFillBackground(true);

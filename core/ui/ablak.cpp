@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -20,8 +21,8 @@
 TAblak::TAblak(const QString& objectName, QWidget* parent) : QDialog(parent) {
   setObjectName(objectName);
   keret_ = new AblakKeret(this);
-  sugoLink_ = new QLabel(QStringLiteral("<a href=\"sugo\">Súgó [F1]</a>"), keret_->FejlecPanel);
-  sugoLink_->setObjectName(QStringLiteral("SugoLink"));
+  sugoLink_ = new QLabel(QStringLiteral("<a href=\"sugo\">Segítség [F1]</a>"), keret_->FejlecPanel);
+  sugoLink_->setObjectName(QStringLiteral("HelpBtn"));
   sugoLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
   sugoLink_->hide();
   keret_->FejlecPanel->layout()->addWidget(sugoLink_);
@@ -62,6 +63,14 @@ void TAblak::EnterMegerosit(QWidget* mezo) { enterMegerosito_ = mezo; }
 void TAblak::SugoTemakor(const QString& temakor) {
   sugo_ = temakor;
   sugoLink_->setVisible(!temakor.isEmpty());
+}
+
+void TAblak::TartalomhozMeretez(int minSzelesseg) {
+  // Cached hints of nested layouts would keep the size of what was shown before.
+  for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+  if (layout()) layout()->activate();
+  const QSize kell = sizeHint();
+  resize(qMin(qMax(kell.width(), minSzelesseg), 1024), qMin(kell.height(), 600));
 }
 
 int TAblak::exec() { return platform::DialogService::instance().modal(*this); }

@@ -73,6 +73,9 @@ class TAblak : public QDialog {
   void SugoTemakor(const QString& temakor);
   const QString& SugoTemakor() const { return sugo_; }
   void AblakElrendezes(Elrendezes e) { elrendezes_ = e; }
+  // Sizes the window to what its visible controls need (at least the given width), never beyond
+  // the smallest screen the program supports.
+  void TartalomhozMeretez(int minSzelesseg = 0);
 
   // Modal windows open through the dialog service (tests script them there).
   int exec() override;

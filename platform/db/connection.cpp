@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QTimer>
 
 namespace db {
 namespace {
@@ -80,6 +81,7 @@ bool Connection::exec(const QString& sql, QString* error) {
     if (error) *error = lastError_;
     return false;
   }
+  if (!usable(error)) return false;
   QSqlQuery q(db_);
   const bool ddl = isDdl(sql);
   const QString text = ddl ? engine_->translateDdl(sql) : engine_->translateStatement(sql);
@@ -90,7 +92,7 @@ bool Connection::exec(const QString& sql, QString* error) {
     return false;
   }
   if (!q.exec(text)) {
-    lastError_ = errorText(q.lastError());
+    lastError_ = statementError(q.lastError());
     if (error) *error = lastError_;
     return false;
   }
@@ -108,9 +110,10 @@ int Connection::execCount(const QString& sql, QString* error) {
     if (error) *error = lastError_;
     return -1;
   }
+  if (!usable(error)) return -1;
   QSqlQuery q(db_);
   if (!q.exec(engine_->translateStatement(sql))) {
-    lastError_ = errorText(q.lastError());
+    lastError_ = statementError(q.lastError());
     if (error) *error = lastError_;
     return -1;
   }
@@ -123,10 +126,11 @@ std::optional<QSqlQuery> Connection::select(const QString& sql, QString* error) 
     if (error) *error = lastError_;
     return std::nullopt;
   }
+  if (!usable(error)) return std::nullopt;
   QSqlQuery q(db_);
   q.setForwardOnly(false);
   if (!q.exec(engine_->translateStatement(sql))) {
-    lastError_ = errorText(q.lastError());
+    lastError_ = statementError(q.lastError());
     if (error) *error = lastError_;
     return std::nullopt;
   }
@@ -154,6 +158,38 @@ bool Connection::execBatch(const QStringList& statements, QString* error) {
   return commit();
 }
 
+namespace {
+std::function<void(Connection&)>& lossHandler() {
+  static std::function<void(Connection&)> h;
+  return h;
+}
+}  // namespace
+
+void Connection::setLossHandler(std::function<void(Connection&)> handler) { lossHandler() = std::move(handler); }
+
+void Connection::lossCheck(const QSqlError& e) {
+  if (lossPending_ || !lossHandler() || !engine_->connectionLost(db_, e)) return;
+  lossPending_ = true;
+  QTimer::singleShot(0, [this] {
+    lossPending_ = false;
+    if (lossHandler()) lossHandler()(*this);
+  });
+}
+
+bool Connection::usable(QString* error) {
+  QString e;
+  if (engine_->statementsPossible(db_, &e)) return true;
+  lastError_ = e;
+  if (error) *error = e;
+  lossCheck(QSqlError());
+  return false;
+}
+
+QString Connection::statementError(const QSqlError& e) {
+  lossCheck(e);
+  return errorText(e);
+}
+
 bool Connection::fail(const QString& message, QString* error) {
   lastError_ = message;
   if (error) *error = lastError_;
@@ -165,15 +201,16 @@ std::optional<QSqlQuery> Connection::run(const QString& sql, const QVariantList&
     fail(QStringLiteral("A kapcsolat nincs megnyitva."), error);
     return std::nullopt;
   }
+  if (!usable(error)) return std::nullopt;
   QSqlQuery q(db_);
   q.setForwardOnly(false);
   if (!q.prepare(engine_->translateStatement(sql))) {
-    fail(errorText(q.lastError()), error);
+    fail(statementError(q.lastError()), error);
     return std::nullopt;
   }
   for (int i = 0; i < values.size(); ++i) q.bindValue(i, storageValue(values[i]));
   if (!q.exec()) {
-    fail(errorText(q.lastError()), error);
+    fail(statementError(q.lastError()), error);
     return std::nullopt;
   }
   return q;
@@ -210,14 +247,14 @@ bool Connection::insertRows(const QString& table, const QStringList& columns,
   QStringList marks;
   for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
   if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(','), marks.join(','))))
-    return fail(errorText(q.lastError()), error);
+    return fail(statementError(q.lastError()), error);
   QVariantList row;
   for (;;) {
     row.clear();
     if (!next(row)) break;
     if (row.size() != columns.size()) return fail(QStringLiteral("A sor mezőinek száma nem megfelelő."), error);
     for (int i = 0; i < row.size(); ++i) q.bindValue(i, storageValue(row[i]));
-    if (!q.exec()) return fail(errorText(q.lastError()), error);
+    if (!q.exec()) return fail(statementError(q.lastError()), error);
   }
   if (!t.commit()) return fail(lastError_.isEmpty() ? QStringLiteral("A tranzakció lezárása nem sikerült.") : lastError_, error);
   return true;
@@ -226,7 +263,10 @@ bool Connection::insertRows(const QString& table, const QStringList& columns,
 bool Connection::begin() {
   if (!isOpen()) return false;
   if (depth_ == 0) {
-    if (!engine_->beginTransaction(db_, &lastError_)) return false;
+    if (!engine_->beginTransaction(db_, &lastError_)) {
+      lossCheck(QSqlError());
+      return false;
+    }
     rollbackOnly_ = false;
   }
   ++depth_;
@@ -235,7 +275,11 @@ bool Connection::begin() {
 
 bool Connection::beginSnapshot() {
   if (depth_ > 0) return begin();
-  if (!isOpen() || !engine_->beginReadTransaction(db_, &lastError_)) return false;
+  if (!isOpen()) return false;
+  if (!engine_->beginReadTransaction(db_, &lastError_)) {
+    lossCheck(QSqlError());
+    return false;
+  }
   rollbackOnly_ = false;
   ++depth_;
   QString err;

@@ -33,6 +33,11 @@ class Connection {
   QString databaseName() const { return params_.database; }
   QString lastError() const { return lastError_; }
 
+  // What the program does when a statement finds its connection lost (the server went away,
+  // the database file is gone): called once per loss from the event loop, after the failing
+  // statement has returned its error to its caller.
+  static void setLossHandler(std::function<void(Connection&)> handler);
+
   // A statement without a result set. DDL is turned into the engine's own form.
   bool exec(const QString& sql, QString* error = nullptr);
   // A data-changing statement; the number of rows it changed, -1 on error.
@@ -87,6 +92,12 @@ class Connection {
   bool lockTable(const QString& table, QString* error = nullptr);
 
  private:
+  // The error text of a failed statement; a lost connection is reported to the loss handler.
+  QString statementError(const QSqlError& e);
+  void lossCheck(const QSqlError& e);
+  // False (with the reason) when the engine knows at once that no statement can work.
+  bool usable(QString* error);
+  bool lossPending_ = false;
   std::optional<QSqlQuery> run(const QString& sql, const QVariantList& values, QString* error);
   bool fail(const QString& message, QString* error);
   QString objectName_;

@@ -23,6 +23,10 @@ DataSource DataSource::parse(const QString& dataSource) {
   return d;
 }
 
+bool Engine::connectionLost(QSqlDatabase& db, const QSqlError& error) const {
+  return error.type() == QSqlError::ConnectionError || !db.isOpen();
+}
+
 bool Engine::beginTransaction(QSqlDatabase& db, QString* error) const {
   if (db.transaction()) return true;
   if (error) *error = db.lastError().text();

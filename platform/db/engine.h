@@ -3,6 +3,7 @@
 // (the multi-user server). Code above this folder writes SQL in the subset both share and
 // never asks which engine it runs on: every difference is a method of the engine.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -40,6 +41,13 @@ class Engine {
   virtual bool prepareDdl(QSqlDatabase&, const QString&, QString*) const { return true; }
   // Runs what a table needs after CREATE/ALTER (SQLite: the rounding of its money columns).
   virtual bool finishDdl(QSqlDatabase&, const QString&, QString*) const { return true; }
+
+  // Whether a failed statement's error means the connection itself is lost (the server went
+  // away, the database file is gone or unreadable), as opposed to an error of the statement.
+  virtual bool connectionLost(QSqlDatabase& db, const QSqlError& error) const;
+  // Checked before each statement: false when the engine knows that none can work (SQLite:
+  // the database file was removed under the open connection).
+  virtual bool statementsPossible(QSqlDatabase&, QString*) const { return true; }
 
   // Begins a transaction that will write (SQLite takes the write lock at once, waiting for the
   // busy time-out, so that a later write of the same transaction cannot fail on a lock).

@@ -75,6 +75,20 @@ class ServerSession {
 
 }  // namespace
 
+bool PgEngine::connectionLost(QSqlDatabase& db, const QSqlError& error) const {
+  // SQLSTATE class 08 (connection exception) and the server's own shutdowns; libpq's texts for a
+  // connection that broke without a state.
+  const QString kod = error.nativeErrorCode();
+  if (kod.startsWith(QLatin1String("08")) || kod == QLatin1String("57P01") || kod == QLatin1String("57P02") ||
+      kod == QLatin1String("57P03"))
+    return true;
+  const QString t = error.databaseText() + ' ' + error.driverText();
+  for (const char* jel : {"server closed the connection", "no connection to the server", "terminating connection",
+                          "could not receive data from server", "could not send data to server", "connection to server"})
+    if (t.contains(QLatin1String(jel), Qt::CaseInsensitive)) return true;
+  return Engine::connectionLost(db, error);
+}
+
 bool PgEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error) const {
   const DataSource ds = DataSource::parse(p.dataSource);
   const QString database = dbNameOf(p.database);

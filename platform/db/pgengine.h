@@ -10,6 +10,7 @@ class PgEngine : public Engine {
   bool nullsSortFirst() const override { return false; }
   QString textSortKey(const QString& expression) const override { return QStringLiteral("lower((%1)::text)").arg(expression); }
   QString driverName() const override { return QStringLiteral("QPSQL"); }
+  bool connectionLost(QSqlDatabase& db, const QSqlError& error) const override;
   bool open(QSqlDatabase& db, const ConnectParams& p, QString* error) const override;
   QString translateDdl(const QString& sql) const override;
   bool prepareDdl(QSqlDatabase& db, const QString& sql, QString* error) const override;

@@ -249,7 +249,33 @@ bool SqliteEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error
   return true;
 }
 
+namespace {
+// A database file removed (or replaced) under an open connection: SQLite would go on writing
+// into the unlinked file, and everything written would be lost with it.
+bool fajlEltunt(QSqlDatabase& db) {
+  const QString f = db.databaseName();
+  return !f.isEmpty() && f != QLatin1String(":memory:") && !QFileInfo::exists(f);
+}
+}  // namespace
+
+bool SqliteEngine::statementsPossible(QSqlDatabase& db, QString* error) const {
+  if (!fajlEltunt(db)) return true;
+  setError(error, QStringLiteral("Az adatbázis fájlja nem található: %1").arg(db.databaseName()));
+  return false;
+}
+
+bool SqliteEngine::connectionLost(QSqlDatabase& db, const QSqlError& error) const {
+  bool ok = false;
+  const int kod = error.nativeErrorCode().toInt(&ok) & 0xff;
+  return Engine::connectionLost(db, error) || fajlEltunt(db) ||
+         (ok && (kod == SQLITE_IOERR || kod == SQLITE_CANTOPEN || kod == SQLITE_NOTADB));
+}
+
 bool SqliteEngine::beginTransaction(QSqlDatabase& db, QString* error) const {
+  if (fajlEltunt(db)) {
+    setError(error, QStringLiteral("Az adatbázis fájlja nem található: %1").arg(db.databaseName()));
+    return false;
+  }
   // A deferred transaction that has read cannot wait for the write lock later: it would fail at
   // once with "database is locked". IMMEDIATE takes the lock now, waiting for the busy time-out.
   QSqlQuery q(db);
@@ -259,6 +285,10 @@ bool SqliteEngine::beginTransaction(QSqlDatabase& db, QString* error) const {
 }
 
 bool SqliteEngine::beginReadTransaction(QSqlDatabase& db, QString* error) const {
+  if (fajlEltunt(db)) {
+    setError(error, QStringLiteral("Az adatbázis fájlja nem található: %1").arg(db.databaseName()));
+    return false;
+  }
   // Deferred: in WAL mode the first read fixes what the transaction sees, and writers go on.
   QSqlQuery q(db);
   if (q.exec(QStringLiteral("BEGIN DEFERRED"))) return true;

@@ -14,6 +14,8 @@ class SqliteEngine : public Engine {
   bool finishDdl(QSqlDatabase& db, const QString& sql, QString* error) const override;
   bool beginTransaction(QSqlDatabase& db, QString* error) const override;
   bool beginReadTransaction(QSqlDatabase& db, QString* error) const override;
+  bool connectionLost(QSqlDatabase& db, const QSqlError& error) const override;
+  bool statementsPossible(QSqlDatabase& db, QString* error) const override;
   // Money columns keep 4 decimals as on the server: triggers round what is written into them.
   static bool penzOszlopKerekites(QSqlDatabase& db, const QString& table, QString* error);
   qint64 lastInsertId(QSqlDatabase& db, const QString& table) const override;

@@ -130,7 +130,12 @@ QVariant RegisterGridModel::data(const QModelIndex& index, int role) const {
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
   const QVector<QVariant>* s = sor(index.row());
-  return s && index.column() < s->size() ? s->at(index.column()) : QVariant();
+  const QVariant tarolt = s && index.column() < s->size() ? s->at(index.column()) : QVariant();
+  if (role == Qt::DisplayRole && megjelenites) {
+    const QVariant v = megjelenites(index.row(), record_.fieldName(index.column()), tarolt);
+    if (v.isValid()) return v;
+  }
+  return tarolt;
 }
 
 QVariant RegisterGridModel::headerData(int section, Qt::Orientation o, int role) const {
@@ -331,7 +336,7 @@ int RegisterGrid::MezoOszlop(const QString& mezo) const { return qMax(0, model_-
 QVariant RegisterGrid::Ertek(int sor, const QString& mezo) const {
   const int i = model_->record().indexOf(mezo);
   if (i < 0 || sor < 0) return QVariant();
-  return model_->data(model_->index(sor, i));
+  return model_->data(model_->index(sor, i), Qt::EditRole);
 }
 
 QVariant RegisterGrid::AktualisErtek(const QString& mezo) const {

@@ -33,6 +33,9 @@ class RegisterGridModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
   std::function<QColor(int row)> sorSzin;  // background of a row; invalid = default
+  // The shown text of a cell (a calculated column's value, a formatted date or amount); an
+  // invalid answer shows the stored value. Ertek and the edit role keep the stored value.
+  std::function<QVariant(int row, const QString& mezo, const QVariant& tarolt)> megjelenites;
 
   // Runs the count and the first page; false (and the connection's error text) on failure.
   bool lekerdez(db::Connection& kapcsolat, const RegisterLekerdezes& l, QString* hiba = nullptr);

@@ -154,6 +154,41 @@ TEST_F(StartUp, TwoUsersOpenTheLoginWindowAndDeniedCompaniesStopTheStart) {
   EXPECT_EQ(Munkamenet().FelhasznaloID, 2);
 }
 
+TEST_F(StartUp, CompanySwitchEntersTheChosenCompanyAndTheSameOneAgainChangesNothing) {
+  const QString elso = QStringLiteral("Első Váltás %1").arg(QCoreApplication::applicationPid());
+  const QString masodik = QStringLiteral("Második Váltás %1").arg(QCoreApplication::applicationPid());
+  testsupport::DialogGuard dialogs;
+  TMainForm w;
+  firstCompany(elso);
+  ASSERT_TRUE(w.FormCreate(nullptr, {}));
+  adopt(DataModule1().MainConnection.databaseName());
+  const QString masodikDb = companyDb(masodik);
+  adopt(masodikDb);
+  ASSERT_TRUE(DataModule1().RendszerConnection.exec("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES (?, ?)", {masodik, masodikDb}));
+  auto valaszt = [](const QString& nev) {
+    amikorMegjelenik<TBejelentkezesForm>([nev](TBejelentkezesForm& f) {
+      EXPECT_EQ(f.windowTitle(), "Cég kiválasztása");
+      const auto talalat = f.CegekLista->findItems(nev, Qt::MatchExactly);
+      ASSERT_EQ(talalat.size(), 1);
+      f.CegekLista->setCurrentItem(talalat.first());
+      f.OKBtn->click();
+    });
+  };
+  valaszt(masodik);
+  w.LabelCegValasztasClick();
+  EXPECT_EQ(w.FeliratCegnev->toolTip(), masodik);
+  EXPECT_EQ(DataModule1().MainConnection.databaseName(), masodikDb);
+  EXPECT_EQ(Munkamenet().AktualisCegID, 2);
+  EXPECT_TRUE(w.isEnabled());
+  // The same company again: no second entry.
+  ASSERT_TRUE(DataModule1().MainConnection.exec("update BEALLITASOK set ERTEK='jelzo' where CIM='Build'"));
+  valaszt(masodik);
+  w.LabelCegValasztasClick();
+  EXPECT_EQ(DataModule1().MainConnection.scalar("select ERTEK from BEALLITASOK where CIM='Build'").toString(), "jelzo");
+  ASSERT_TRUE(DataModule1().MainConnection.exec("update BEALLITASOK set ERTEK=? where CIM='Build'",
+                                                 {QString::number(BuildSzam(Munkamenet().ProgramVerzio))}));
+}
+
 TEST_F(StartUp, ANewerCompanyDatabaseIsRefused) {
   const QString ceg = QStringLiteral("Harmadik Próba %1").arg(QCoreApplication::applicationPid());
   {

@@ -1,0 +1,124 @@
+#pragma once
+// "Teljesítési igazolás rögzítése": records a new performance certificate, modifies a stored
+// one or records a new one from a copy. Everything is edited in three working tables
+// (tempteljigazolas, tempteljigazolastetel, tempteljigazolascimbontas); the stored tables are
+// written only by the final save, in one transaction with the certificate's number.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <functional>
+#include <memory>
+
+#include "core/ui/ablak.h"
+
+class TSzamlaKiallitTetelForm;
+
+// The partner register as a picker: the chosen partner's id, 0 when nothing was chosen.
+struct PartnerValasztas {
+  int ElozoID = 0;          // preselected
+  QString KezdoSzoveg;      // beginning of the incremental search
+  QString KeresettNev;      // the typed name when no partner is chosen yet
+};
+using PartnerValaszto = std::function<int(QWidget* szulo, const PartnerValasztas& v)>;
+// The partner editor: the saved partner's id (0 = cancelled); partner id 0 is a new partner.
+using PartnerSzerkeszto = std::function<int(QWidget* szulo, const QString& hivoAblak, int partnerId, int masolandoId)>;
+// Installed by the partner register's library; without them the partner buttons are disabled.
+PartnerValaszto PartnerValasztoCsere(PartnerValaszto uj);
+PartnerSzerkeszto PartnerSzerkesztoCsere(PartnerSzerkeszto uj);
+
+// The printout of a certificate: (id, target "Printer"/"PDFFile"/"Screen", preview kind, header
+// table, line table) → success. Installed by the printout library; without it printing is off.
+using TigNyomtatas = std::function<bool(int id, const QString& cel, int elonezetTipus, const QString& fejTabla,
+                                        const QString& tetelTabla)>;
+TigNyomtatas TigNyomtatasCsere(TigNyomtatas uj);
+
+class TTigkiallitForm : public TAblak {
+  Q_OBJECT
+
+ public:
+  explicit TTigkiallitForm(QWidget* parent = nullptr);
+  ~TTigkiallitForm() override;
+
+  int ModositandoID = 0;
+  int BetoltendoID = 0;
+  int MentettID = 0;
+
+  void FormShow() override;
+  void FormClose() override;
+  void reject() override;
+
+  void BizonylatAdatokBetoltese();
+  void UgyfelTallozas(const QString& kezdoSzoveg = QString());
+  void UgyfelAdatokBeallitasa(int partnerId);
+  void Ugyfelcimkijelzes();
+  void PartnerSzerkMeghivas(int partnerId, int masolandoId);
+  void AdatlapClick();
+  void UgyfelcimModositas();
+  void TetelMeghivas(bool uj, int masolandoId = 0);
+  void TetelTorles();
+  void TeteladatokFrissitese(int pozicioId = -1);
+  void BizonylatTetelSorrendAllitas(const QString& irany);
+  void CalcOsszesen();
+  bool Ellenorzesok(int menet);
+  bool AdatmentesElokeszitese();
+  int VeglegesMentes();
+  void ActMentesExecute();
+  void SablonValasztasComboChange();
+  void DBKeltExit();
+
+  int AktualisTetelID() const;
+  // The footer of the line grid: quantity, unit, name, net, VAT, gross.
+  QString LablecMennyiseg, LablecMee, LablecNev, LablecNetto, LablecAfa, LablecBrutto;
+
+  QLabel* CimLabel;
+  QLabel* IDLabel;
+  QLineEdit* DBKiallitonev;
+  QPlainTextEdit* DBKiallitoadatok;
+  QLineEdit* DBUgyfelnev;
+  QPlainTextEdit* DBUgyfeladatok;
+  QLabel* UgyfelHintLabel;
+  QPushButton* KeresesBtn;
+  QPushButton* UjVevoBtn;
+  QPushButton* AdatlapBtn;
+  QDateEdit* DBKelt;
+  QLabel* SzamlakeszultLabel;
+  QLineEdit* DBSzamlakeszult;
+  QLabel* SablonLabel;
+  QComboBox* SablonValasztasCombo;
+  QPushButton* SablonTorlesBtn;
+  QTextEdit* DBFelsomegjegyzes;
+  QTextEdit* DBAlsomegjegyzes;
+  QTableWidget* wwDBGrid1;
+  QLabel* LablecLabel;
+  QPushButton* UjTetelBtn;
+  QPushButton* ModositasBtn;
+  QPushButton* MasolasBtn;
+  QPushButton* TorlesBtn;
+  QPushButton* EgyebBtn;
+  QPushButton* ElonezetBtn;
+  QPushButton* MentesBtn;
+  QPushButton* MegseBtn;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void azonnaliBezaras();
+  void fejIras();
+  int sorokSzama() const;
+  std::unique_ptr<TSzamlaKiallitTetelForm> tetelForm_;
+  int ugyfelId_ = 0;
+  int buildno_ = 0;
+  int id_ = 0;
+  QString tizedesek_;
+  bool betoltes_ = false;
+  bool bezarasAzonnal_ = false;
+  bool ugyfelGepelheto_ = false;
+  bool mentesFolyik_ = false;
+  int vegTizedes_ = 0;
+};

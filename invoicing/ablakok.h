@@ -1,0 +1,3 @@
+#pragma once
+// Registers the invoicing windows' openers (called once at start-up).
+void InvoicingAblakokRegisztralasa();

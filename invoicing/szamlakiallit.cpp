@@ -1,0 +1,1146 @@
+#include "invoicing/szamlakiallit.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSqlRecord>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "core/common.h"
+#include "core/common_kerekites.h"
+#include "core/common_szovegek.h"
+#include "core/dmunit.h"
+#include "core/jogosultsag.h"
+#include "core/mainform_state.h"
+#include "core/registry.h"
+#include "core/sqlhelpers.h"
+#include "invoicing/bizonylatatarazas.h"
+#include "invoicing/bizonylatkeresok.h"
+#include "invoicing/bizonylatszabalyok.h"
+#include "invoicing/cimmodositascommon.h"
+#include "invoicing/kiegyenlit.h"
+#include "invoicing/szamlakiallittetel.h"
+#include "taxreport/navonlineszamla.h"
+
+namespace {
+
+db::Connection& K() { return DataModule1().MainConnection; }
+
+const QString kFej = QStringLiteral("tempszamla");
+const QString kTetel = QStringLiteral("tempszamlatetel");
+const QString kCim = QStringLiteral("tempszamlacimbontas");
+
+enum FizmodSzerep { KpSzerep = Qt::UserRole + 1, AutoSzerep, NapSzerep, PecsetSzerep };
+enum TombSzerep { ElotagSzerep = Qt::UserRole + 1, NyitoSzerep, FelajTipusSzerep, FelajIdkSzerep };
+
+QString Id(int id) { return QString::number(id); }
+
+// The columns of a stored table except its identity, for INSERT ... SELECT between the stored
+// table and its working copy.
+QString Oszlopok(const QString& tabla, bool azonositoNelkul = true) {
+  QStringList o = K().columns(tabla);
+  if (azonositoNelkul) o.removeIf([](const QString& s) { return s.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0; });
+  return o.join(',');
+}
+
+QDate Datum(const QVariant& v) {
+  if (v.isNull()) return QDate();
+  if (v.typeId() == QMetaType::QDate) return v.toDate();
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+  const QString s = v.toString();
+  QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+  return d;
+}
+
+int SzovegSorok(const QString& s) { return s.isEmpty() ? 0 : int(s.split('\n').size()); }
+
+}  // namespace
+
+SzamlaKiallitasHivasok& SzamlaKiallitasKulsoHivasok() {
+  static SzamlaKiallitasHivasok h;
+  return h;
+}
+
+TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral("SzamlaKiallitForm"), parent) {
+  Cim(QStringLiteral("Számla kiállítása"));
+  FejlecKep(QStringLiteral("BigSzamla"));
+  SugoTemakor(QStringLiteral("szamlakiallitas.htm"));
+  AblakElrendezes(Elrendezes::Meret);
+  auto* t = Tartalom();
+  auto* g = new QGridLayout();
+  TartalomLayout()->addLayout(g);
+  int sor = 0;
+  SzamlatombLink = new QLabel(QStringLiteral("Számlatömb kiválasztása:"), t);
+  Szamlatomb = new QComboBox(t);
+  Szamlatomb->setObjectName(QStringLiteral("Szamlatomb"));
+  SzamlaszamLabel = new QLabel(t);
+  SzamlaszamLabel->setObjectName(QStringLiteral("SzamlaszamLabel"));
+  g->addWidget(SzamlatombLink, sor, 0);
+  g->addWidget(Szamlatomb, sor, 1);
+  g->addWidget(SzamlaszamLabel, sor, 2, 1, 2, Qt::AlignRight);
+  ++sor;
+  g->addWidget(new QLabel(QStringLiteral("<b>Számla kiállító adatai</b>"), t), sor, 0, 1, 2);
+  g->addWidget(new QLabel(QStringLiteral("<b>Vevő adatai</b>"), t), sor, 2, 1, 2);
+  ++sor;
+  KiallitoNev = new QLineEdit(t);
+  KiallitoNev->setReadOnly(true);
+  KiallitoNev->setFocusPolicy(Qt::NoFocus);
+  UgyfelNev = new QLineEdit(t);
+  UgyfelNev->setObjectName(QStringLiteral("UgyfelNev"));
+  UgyfelNev->setMaxLength(100);
+  g->addWidget(new QLabel(QStringLiteral("Név:"), t), sor, 0);
+  g->addWidget(KiallitoNev, sor, 1);
+  g->addWidget(new QLabel(QStringLiteral("Név:"), t), sor, 2);
+  g->addWidget(UgyfelNev, sor, 3);
+  ++sor;
+  KiallitoAdatok = new QPlainTextEdit(t);
+  KiallitoAdatok->setReadOnly(true);
+  KiallitoAdatok->setFocusPolicy(Qt::NoFocus);
+  KiallitoAdatok->setToolTip(QStringLiteral("Ezek az adatok a Beállításokban adhatók meg!"));
+  UgyfelAdatok = new QPlainTextEdit(t);
+  UgyfelAdatok->setObjectName(QStringLiteral("UgyfelAdatok"));
+  UgyfelAdatok->setReadOnly(true);
+  UgyfelAdatok->setTabChangesFocus(true);
+  UgyfelAdatok->installEventFilter(this);
+  for (auto* e : {KiallitoAdatok, UgyfelAdatok}) e->setFixedHeight(72);
+  g->addWidget(new QLabel(QStringLiteral("Adatok:"), t), sor, 0, Qt::AlignTop);
+  g->addWidget(KiallitoAdatok, sor, 1);
+  g->addWidget(new QLabel(QStringLiteral("Adatok:"), t), sor, 2, Qt::AlignTop);
+  g->addWidget(UgyfelAdatok, sor, 3);
+  ++sor;
+  auto* datumok = new QHBoxLayout();
+  Fizmod = new QComboBox(t);
+  Fizmod->setObjectName(QStringLiteral("Fizmod"));
+  auto datum = [t](const char* nev) {
+    auto* d = new QDateEdit(t);
+    d->setObjectName(QLatin1String(nev));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    return d;
+  };
+  Kelt = datum("Kelt");
+  Teljesites = datum("Teljesites");
+  Esedekesseg = datum("Esedekesseg");
+  datumok->addWidget(new QLabel(QStringLiteral("Fizetési mód:"), t));
+  datumok->addWidget(Fizmod, 1);
+  datumok->addWidget(new QLabel(QStringLiteral("Számla kelte:"), t));
+  datumok->addWidget(Kelt);
+  datumok->addWidget(new QLabel(QStringLiteral("Teljesítés dátuma:"), t));
+  datumok->addWidget(Teljesites);
+  datumok->addWidget(new QLabel(QStringLiteral("Fizetési határidő:"), t));
+  datumok->addWidget(Esedekesseg);
+  g->addLayout(datumok, sor, 0, 1, 4);
+  ++sor;
+  FelsoMegjegyzes = new QPlainTextEdit(t);
+  FelsoMegjegyzes->setObjectName(QStringLiteral("FelsoMegjegyzes"));
+  AlsoMegjegyzes = new QPlainTextEdit(t);
+  AlsoMegjegyzes->setObjectName(QStringLiteral("AlsoMegjegyzes"));
+  for (auto* e : {FelsoMegjegyzes, AlsoMegjegyzes}) {
+    e->setFixedHeight(40);
+    e->setTabChangesFocus(true);
+  }
+  g->addWidget(new QLabel(QStringLiteral("Megjegyzés felül:"), t), sor, 0);
+  g->addWidget(FelsoMegjegyzes, sor, 1, 1, 3);
+  ++sor;
+  Tetelek = new QTableWidget(0, 10, t);
+  Tetelek->setObjectName(QStringLiteral("Tetelek"));
+  Tetelek->setHorizontalHeaderLabels({QStringLiteral("Szolgáltatás/cikk megnevezés"), QStringLiteral("Mennyiség"),
+                                      QStringLiteral("Mee."), QStringLiteral("Kedv."), QStringLiteral("Egységár"),
+                                      QStringLiteral("ÁFA%"), QStringLiteral("Nettó"), QStringLiteral("ÁFA"),
+                                      QStringLiteral("Bruttó"), QStringLiteral("Termékkód")});
+  Tetelek->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Tetelek->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Tetelek->setSelectionMode(QAbstractItemView::SingleSelection);
+  Tetelek->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  Tetelek->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  Tetelek->verticalHeader()->hide();
+  Tetelek->installEventFilter(this);
+  connect(Tetelek, &QTableWidget::cellDoubleClicked, this, [this] { TetelModositas(); });
+  g->addWidget(Tetelek, sor, 0, 1, 4);
+  g->setRowStretch(sor, 1);
+  ++sor;
+  Osszesen = new QLabel(t);
+  Osszesen->setObjectName(QStringLiteral("Osszesen"));
+  g->addWidget(Osszesen, sor, 0, 1, 4, Qt::AlignRight);
+  ++sor;
+  g->addWidget(new QLabel(QStringLiteral("Megjegyzés alul:"), t), sor, 0);
+  g->addWidget(AlsoMegjegyzes, sor, 1, 1, 3);
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(3, 1);
+
+  UjTetelBtn = Gomb(QStringLiteral("UjTetelBtn"), QStringLiteral("Új tétel"), QKeySequence(Qt::Key_Insert));
+  ModositasBtn = Gomb(QStringLiteral("ModositasBtn"), QStringLiteral("Módosítás"), QKeySequence(Qt::ALT | Qt::Key_D));
+  MasolasBtn = Gomb(QStringLiteral("MasolasBtn"), QStringLiteral("Másolás"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  FelBtn = Gomb(QStringLiteral("FelBtn"), QStringLiteral("Fel"), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+  LeBtn = Gomb(QStringLiteral("LeBtn"), QStringLiteral("Le"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+  KedvezmenyBtn = Gomb(QStringLiteral("KedvezmenyBtn"), QStringLiteral("Kedvezmény"), QKeySequence(Qt::CTRL | Qt::Key_K));
+  ElonezetBtn = Gomb(QStringLiteral("ElonezetBtn"), QStringLiteral("Előnézet"), QKeySequence(Qt::Key_F9));
+  FelreteszBtn = Gomb(QStringLiteral("FelreteszBtn"), QStringLiteral("Félretesz"), QKeySequence(Qt::SHIFT | Qt::Key_F10));
+  MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Tovább"), QKeySequence(Qt::Key_F10));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse"), QKeySequence(Qt::Key_Escape));
+  KeresesBtn = nullptr;
+  MegerositoGomb(MentesBtn);
+  connect(UjTetelBtn, &QPushButton::clicked, this, [this] { UjTetel(); });
+  connect(ModositasBtn, &QPushButton::clicked, this, [this] { TetelModositas(); });
+  connect(MasolasBtn, &QPushButton::clicked, this, [this] { TetelMasolas(); });
+  connect(TorlesBtn, &QPushButton::clicked, this, [this] { TetelTorles(); });
+  connect(FelBtn, &QPushButton::clicked, this, [this] { TetelMozgatas(true); });
+  connect(LeBtn, &QPushButton::clicked, this, [this] { TetelMozgatas(false); });
+  connect(KedvezmenyBtn, &QPushButton::clicked, this, [this] { KedvezmenyOsszesre(); });
+  connect(ElonezetBtn, &QPushButton::clicked, this, [this] { ActElonezetExecute(); });
+  connect(FelreteszBtn, &QPushButton::clicked, this, [this] { ActFelreteszExecute(); });
+  connect(MentesBtn, &QPushButton::clicked, this, [this] { ActMentesExecute(); });
+  connect(MegseBtn, &QPushButton::clicked, this, [this] { reject(); });
+  connect(Fizmod, &QComboBox::activated, this, [this] { FizmodValtozas(); });
+  connect(Szamlatomb, &QComboBox::activated, this, [this] {
+    TombForrasbol = false;
+    SzamlaszamBeallitas(false);
+  });
+  connect(Kelt, &QDateEdit::editingFinished, this, [this] {
+    if (betoltes_ || KiallitasiMod >= 2) return;
+    if (teljFelajanlas_ != QLatin1String("TELJBOLFIZHAT")) SzamlaEsedekessegBeallitas();
+    if (Kelt->date().year() != Fej.value(QStringLiteral("SZAMLAEV")).toInt()) SzamlaszamBeallitas(false);
+  });
+  connect(Teljesites, &QDateEdit::editingFinished, this, [this] {
+    if (!betoltes_ && teljFelajanlas_ == QLatin1String("TELJBOLFIZHAT")) SzamlaEsedekessegBeallitas();
+  });
+  tetelForm_ = new TSzamlaKiallitTetelForm(this);
+}
+
+TSzamlaKiallitForm::~TSzamlaKiallitForm() = default;
+
+bool TSzamlaKiallitForm::kp() const { return Fizmod->currentData(KpSzerep).toString() == QLatin1String("T"); }
+bool TSzamlaKiallitForm::autoKiegy() const { return Fizmod->currentData(AutoSzerep).toString() == QLatin1String("T"); }
+int TSzamlaKiallitForm::fizmodNapok() const { return Fizmod->currentData(NapSzerep).toInt(); }
+
+bool TSzamlaKiallitForm::hiba(QWidget* fokusz, const QString& uzenet) {
+  // An empty message: the refusal was a question or a check that has shown its own.
+  if (!uzenet.isEmpty()) Figyelmeztetes(uzenet);
+  setEnabled(true);
+  if (fokusz && fokusz->isEnabled()) fokusz->setFocus();
+  return false;
+}
+
+void TSzamlaKiallitForm::FormShow() {
+  KerdesNelkuliBezaras = false;
+  UjSzamlaID = 0;
+  teljFelajanlas_ = BeallitasOlvas(QStringLiteral("Teljesítés felajánlás dátuma"), QStringLiteral("ESEDEKESSEG"));
+  mentesMod_ = BeallitasOlvas(QStringLiteral("Számla mentése nyomtatás nélkül"), QStringLiteral("0")) == QLatin1String("1");
+  MentesBtn->setText(mentesMod_ ? QStringLiteral("&Mentés") : QStringLiteral("&Tovább"));
+  ElonezetBtn->setVisible(mentesMod_);
+  FelreteszBtn->setVisible(mentesMod_ && KiallitasiMod < 2);
+  UgyfelNev->setReadOnly(BeallitasOlvas(QStringLiteral("Számlázás partnertörzs nélkül"), QStringLiteral("0")) == QLatin1String("0"));
+  const bool keltZarolt = !BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty() ||
+                          BeallitasOlvas(QStringLiteral("Számla kelte állítható"), QStringLiteral("1")) != QLatin1String("1");
+  Kelt->setReadOnly(keltZarolt);
+  Kelt->setFocusPolicy(keltZarolt ? Qt::NoFocus : Qt::StrongFocus);
+  Kelt->setMaximumDate(QDate::currentDate());
+  // Pads of invoices.
+  Szamlatomb->clear();
+  int alap = -1;
+  if (auto q = K().select(QStringLiteral("select ID,ELOTAG,NYITOSORSZAM,FELAJANLASTIPUS,FELAJANLASIDK,MEGJEGYZES,ALAPERTELMEZETT "
+                                         "from BIZONYLATTOMB where TIPUS='S' order by ELOTAG"))) {
+    while (q->next()) {
+      const QString elotag = q->value(1).toString();
+      QString felirat = elotag.isEmpty() ? QStringLiteral("Előtag nélkül") : elotag + QStringLiteral(" előtag");
+      if (!q->value(5).toString().isEmpty()) felirat += QStringLiteral(" (") + q->value(5).toString() + ')';
+      Szamlatomb->addItem(felirat, q->value(0));
+      const int i = Szamlatomb->count() - 1;
+      Szamlatomb->setItemData(i, elotag, ElotagSzerep);
+      Szamlatomb->setItemData(i, q->value(2), NyitoSzerep);
+      Szamlatomb->setItemData(i, q->value(3), FelajTipusSzerep);
+      Szamlatomb->setItemData(i, q->value(4), FelajIdkSzerep);
+      if (alap < 0 && q->value(6).toString() == QLatin1String("T")) alap = i;
+    }
+  }
+  Szamlatomb->setCurrentIndex(alap >= 0 ? alap : 0);
+  Szamlatomb->setVisible(Szamlatomb->count() > 1);
+  SzamlatombLink->setVisible(Szamlatomb->count() > 1);
+  betoltes_ = true;
+  const bool ok = SzamlaAdatokBetoltese();
+  betoltes_ = false;
+  if (ok && KiallitasiMod <= 1) KintlevosegFigyelmeztetes(Fej.value(QStringLiteral("UGYFELID")).toInt());
+  if (!ok) {
+    AzonnaliBezaras = true;
+    QTimer::singleShot(1, this, [this] {
+      KerdesNelkuliBezaras = true;
+      reject();
+    });
+  }
+}
+
+bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
+  ForrasNAVErintett = FelretettForras = TombForrasbol = false;
+  GeneraltMegjegyzes.clear();
+  BeszamitottSzamlak.clear();
+  ForrasElotag.clear();
+  UtolsoEredetiTetel = -1;
+  EredetiTetelSzam = 0;
+  EredetiTeljesites = QDate();
+  tigDatum_ = QDate();
+  Fej.clear();
+  db::Connection& k = K();
+  const bool tig = ForrasTabla.compare(QLatin1String("TELJIGAZOLAS"), Qt::CaseInsensitive) == 0 && ForrasID > 0;
+  // Payment methods: hidden ones stay out except the one the source uses.
+  Fizmod->clear();
+  const QString fizSql = tig ? QStringLiteral("select ID,MEGNEVEZES,KP,AUTOKIEGY,ESEDEKESSEG,FIZETVEPECSET,ALAPERTELMEZETT from FIZMOD "
+                                              "where TOROLT is null or TOROLT<>'T' order by MEGNEVEZES")
+                             : QStringLiteral("select ID,MEGNEVEZES,KP,AUTOKIEGY,ESEDEKESSEG,FIZETVEPECSET,ALAPERTELMEZETT from FIZMOD "
+                                              "where TOROLT is null or TOROLT<>'T' or ID in (select FIZMODKOD from SZAMLA where ID=?) "
+                                              "order by MEGNEVEZES");
+  int alapFizmod = -1;
+  if (auto q = tig ? k.select(fizSql) : k.select(fizSql, {ForrasID})) {
+    while (q->next()) {
+      Fizmod->addItem(q->value(1).toString(), q->value(0));
+      const int i = Fizmod->count() - 1;
+      Fizmod->setItemData(i, q->value(2), KpSzerep);
+      Fizmod->setItemData(i, q->value(3), AutoSzerep);
+      Fizmod->setItemData(i, q->value(4), NapSzerep);
+      Fizmod->setItemData(i, q->value(5), PecsetSzerep);
+      if (alapFizmod < 0 && q->value(6).toString() == QLatin1String("T")) alapFizmod = i;
+    }
+  }
+  for (const QString& t : {kFej, kTetel, kCim}) TempTablaTorles(k, t);
+  bool ok;
+  if (tig) {
+    ok = k.createWorkingCopy(kFej, QStringLiteral("SZAMLA"), QStringLiteral("1=0")) &&
+         k.createWorkingCopy(kCim, QStringLiteral("CIMBONTAS"), QStringLiteral("FEJTIPUS='I' and FEJID=") + Id(ForrasID)) &&
+         k.createWorkingCopy(kTetel, QStringLiteral("SZAMLATETEL"), QStringLiteral("1=0")) &&
+         k.exec(QStringLiteral("insert into tempszamlatetel (SZAMLAFEJID,TERMEKID,TERMEKNEV,TERMEKKOD,VTSZ,MEE,MENNYISEG,"
+                               "EGYSEGARNETTO,EGYSEGARBRUTTO,NETTO,AFA,BRUTTO,ORIGEGYSEGARNETTO,ORIGEGYSEGARBRUTTO,AFAKOD,"
+                               "MEGJEGYZES,KEDVEZMENY) select FEJID,TERMEKID,TERMEKNEV,TERMEKKOD,VTSZ,MEE,MENNYISEG,"
+                               "EGYSEGARNETTO,EGYSEGARBRUTTO,NETTO,AFA,BRUTTO,ORIGEGYSEGARNETTO,ORIGEGYSEGARBRUTTO,AFAKOD,"
+                               "MEGJEGYZES,KEDVEZMENY from TELJIGAZOLASTETEL where FEJID=? order by ID"),
+                {ForrasID});
+  } else {
+    ok = k.createWorkingCopy(kFej, QStringLiteral("SZAMLA"), QStringLiteral("ID=") + Id(ForrasID)) &&
+         k.createWorkingCopy(kTetel, QStringLiteral("SZAMLATETEL"), QStringLiteral("SZAMLAFEJID=") + Id(ForrasID)) &&
+         k.createWorkingCopy(kCim, QStringLiteral("CIMBONTAS"), QStringLiteral("FEJTIPUS='S' and FEJID=") + Id(ForrasID));
+  }
+  if (!ok) {
+    Figyelmeztetes(QStringLiteral("A számla adatainak betöltése nem sikerült!"));
+    return false;
+  }
+  if (!tig && ForrasID > 0 && RekordokSzama(k, QStringLiteral("ID"), kFej, QString()) <= 0) {
+    // The source is gone: a new invoice.
+    ForrasID = 0;
+    k.exec(QStringLiteral("delete from tempszamlatetel"));
+    k.exec(QStringLiteral("delete from tempszamlacimbontas"));
+  }
+  QSqlRecord forras;
+  QString tigUgyfelNev, tigUgyfelAdatok;
+  int tigUgyfel = 0;
+  if (tig) {
+    auto q = k.select(QStringLiteral("select ID,KELT,UGYFELID,UGYFELNEV,UGYFELADATOK from TELJIGAZOLAS where ID=?"), {ForrasID});
+    if (q && q->next()) {
+      tigDatum_ = Datum(q->value(1));
+      tigUgyfel = q->value(2).toInt();
+      tigUgyfelNev = q->value(3).toString();
+      tigUgyfelAdatok = q->value(4).toString();
+    } else {
+      ForrasTabla.clear();
+      ForrasID = 0;
+      k.exec(QStringLiteral("delete from tempszamlatetel"));
+    }
+  }
+  const bool szamlaForras = ForrasTabla.isEmpty() && ForrasID > 0;
+  if (!szamlaForras) {
+    ok = k.exec(QStringLiteral("insert into tempszamla (SZAMLASZAM,SZAMLAEV,SZAMLASORSZAM,KIALLITONEV,KIALLITOADATOK,UGYFELID,"
+                               "UGYFELNEV,UGYFELADATOK,FIZMODKOD,KELT,TELJESITES,ESEDEKESSEG,TIZEDESBEALLITASOK) values "
+                               "('',0,0,'','',0,'','',0,?,?,?,'')"),
+                {QDate::currentDate(), QDate::currentDate(), QDate::currentDate()});
+    FejID = ok ? int(k.lastInsertId(kFej)) : 0;
+  } else {
+    FejID = ForrasID;
+  }
+  if (auto q = k.select(QStringLiteral("select * from tempszamla where ID=?"), {FejID}); q && q->next()) {
+    forras = q->record();
+    for (int i = 0; i < forras.count(); ++i) Fej.insert(forras.fieldName(i).toUpper(), forras.value(i));
+  } else {
+    Figyelmeztetes(QStringLiteral("A számla adatainak betöltése nem sikerült!"));
+    return false;
+  }
+  if (RekordokSzama(k, QStringLiteral("FEJID"), kCim, QString()) <= 0)
+    k.exec(QStringLiteral("insert into tempszamlacimbontas (FEJID,FEJTIPUS) values (?, 'S')"), {ForrasID});
+  const QString forrasSzam = Fej.value(QStringLiteral("SZAMLASZAM")).toString();
+  const QDate forrasKelt = Datum(Fej.value(QStringLiteral("KELT")));
+  int forrasUgyfel = Fej.value(QStringLiteral("UGYFELID")).toInt();
+  UgyfelNev->setText(Fej.value(QStringLiteral("UGYFELNEV")).toString().trimmed());
+  UgyfelAdatok->setPlainText(Fej.value(QStringLiteral("UGYFELADATOK")).toString().trimmed());
+  FelsoMegjegyzes->setPlainText(Fej.value(QStringLiteral("FELSOMEGJEGYZES")).toString());
+  AlsoMegjegyzes->setPlainText(Fej.value(QStringLiteral("ALSOMEGJEGYZES")).toString());
+  if (tig) {
+    UgyfelNev->setText(tigUgyfelNev);
+    UgyfelAdatok->setPlainText(tigUgyfelAdatok);
+    Fej[QStringLiteral("UGYFELID")] = tigUgyfel;
+    UgyfelAdatokBeallitasa(tigUgyfel, true);
+    GeneraltMegjegyzes = QStringLiteral("Ez a számla a ") + tigDatum_.toString(QStringLiteral("yyyy.MM.dd.")) +
+                         QStringLiteral(" teljesítési dátumú teljesítési igazolás alapján készült.");
+    FelsoMegjegyzes->setPlainText(GeneraltMegjegyzes);
+  }
+  if (szamlaForras && KiallitasiMod >= 1) {
+    k.exec(QStringLiteral("update tempszamlatetel set MENNYISEG=0-MENNYISEG, NETTO=0-NETTO, AFA=0-AFA, BRUTTO=0-BRUTTO"));
+    if (KiallitasiMod >= 2) UtolsoEredetiTetel = k.scalar(QStringLiteral("select max(ID) from tempszamlatetel")).toInt();
+    EredetiTetelSzam = RekordokSzama(k, QStringLiteral("ID"), kTetel, QString());
+    if (KiallitasiMod == 3)
+      k.exec(QStringLiteral("insert into tempszamlatetel (") + Oszlopok(QStringLiteral("SZAMLATETEL")) + QStringLiteral(") select ") +
+                 Oszlopok(QStringLiteral("SZAMLATETEL")) + QStringLiteral(" from SZAMLATETEL where SZAMLAFEJID=? order by ID"),
+             {ForrasID});
+  }
+  if (ForrasID > 0 && !tig)
+    Cim(KiallitasiMod == 1   ? QStringLiteral("Új számla kiállítása beszámítással")
+        : KiallitasiMod == 2 ? QStringLiteral("Érvénytelenítő (storno) számla kiállítása")
+        : KiallitasiMod == 3 ? QStringLiteral("Módosító (helyesbítő) számla kiállítása")
+                             : QStringLiteral("Új számla kiállítása"));
+  else
+    Cim(QStringLiteral("Új számla kiállítása"));
+  if (szamlaForras) {
+    FelretettForras = Fej.value(QStringLiteral("TIPUSINFO")).toString() == QLatin1String("F");
+    if (Szamlatomb->count() > 1) {
+      TombForrasbol = true;
+      ForrasElotag = SzamlaszamElotag(FelretettForras ? Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString() : forrasSzam);
+    }
+    if (KiallitasiMod >= 2) ForrasNAVErintett = Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0;
+    fejVerzioForras_ = Fej.value(QStringLiteral("BUILDNO")).toInt();
+    for (const char* m : {"NAVSTATUS", "KIEGYENLITES", "HIVATKOZASISZAM", "HIVATKOZASJELZO"}) Fej[QLatin1String(m)] = QVariant();
+    for (const char* m : {"NETTO", "AFA", "BRUTTO", "FIZETENDO", "KIEGYENLITVE", "LOGOID"}) Fej[QLatin1String(m)] = 0;
+    if (FelretettForras) Fej[QStringLiteral("HIVATKOZASISZAM")] = forras.value(QStringLiteral("HIVATKOZASISZAM"));
+    if (KiallitasiMod == 1) {
+      UgyfelAdatokBeallitasa(forrasUgyfel, false);
+      BeszamitottSzamlak = '|' + forrasSzam + '|';
+      GeneraltMegjegyzes = QStringLiteral("Előzmény számla: ") + forrasSzam;
+      FelsoMegjegyzes->setPlainText(GeneraltMegjegyzes);
+    } else if (KiallitasiMod == 2 || KiallitasiMod == 3) {
+      Fej[QStringLiteral("HIVATKOZASISZAM")] = forrasSzam;
+      Fej[QStringLiteral("HIVATKOZASJELZO")] = KiallitasiMod == 2 ? QStringLiteral("S") : QStringLiteral("H");
+      if (KiallitasiMod == 3) EredetiTeljesites = Datum(Fej.value(QStringLiteral("TELJESITES")));
+    }
+  }
+  Fej[QStringLiteral("ESZAMLAFILE")] = QVariant();
+  Fej[QStringLiteral("KIKULDVE")] = QVariant();
+  Fej[QStringLiteral("BUILDNO")] = 0;
+  Fej[QStringLiteral("PELDANYSZAM")] = 0;
+  // Payment method of the source.
+  const int forrasFizmod = Fej.value(QStringLiteral("FIZMODKOD")).toInt();
+  const int fi = Fizmod->findData(forrasFizmod);
+  Fizmod->setCurrentIndex(fi >= 0 ? fi : (alapFizmod >= 0 ? alapFizmod : 0));
+  // Dates.
+  Kelt->setMinimumDate(KiallitasiMod >= 2 && forrasKelt.isValid() ? forrasKelt : QDate(2009, 1, 1));
+  const QDate ma = QDate::currentDate();
+  const bool keltMarad = FelretettForras && !Kelt->isReadOnly();
+  const bool datumokMaradnak = FelretettForras && (keltMarad || forrasKelt == ma || teljFelajanlas_.isEmpty());
+  Kelt->setDate(keltMarad && forrasKelt.isValid() ? forrasKelt : ma);
+  const QDate fTelj = Datum(Fej.value(QStringLiteral("TELJESITES"))), fEsed = Datum(Fej.value(QStringLiteral("ESEDEKESSEG")));
+  Teljesites->setDate(fTelj.isValid() ? fTelj : ma);
+  Esedekesseg->setDate(fEsed.isValid() ? fEsed : ma);
+  SzamlaszamBeallitas(false);
+  // Issuer.
+  const QString kiallito = CegnevAzonositobol(Munkamenet().AktualisCegID) +
+                           KisadozoFelirat(BeallitasOlvas(QStringLiteral("KATA alany"), QStringLiteral("0")) == QLatin1String("1"));
+  KiallitoNev->setText(kiallito);
+  const QString irsz = BeallitasOlvas(QStringLiteral("CEG_IRSZ"), QString()).trimmed();
+  const QString varos = BeallitasOlvas(QStringLiteral("CEG_VAROS"), QString()).trimmed();
+  const QString utca = BeallitasOlvas(QStringLiteral("CEG_CIM"), QString()).trimmed();
+  const QString orszag = BeallitasOlvas(QStringLiteral("CEG_ORSZAG"), QString()).trimmed();
+  const QString adoszam = BeallitasOlvas(QStringLiteral("CEG_ADOSZAM"), QString()).trimmed();
+  if (adoszam.isEmpty()) {
+    Figyelmeztetes(QStringLiteral("Kérem, adja meg a beállításoknál a cég adószámát!"));
+    return false;
+  }
+  QString blokk = irsz + ' ' + varos;
+  if (!orszag.isEmpty() && orszag.compare(BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")),
+                                          Qt::CaseInsensitive) != 0)
+    blokk += QStringLiteral(", ") + orszag;
+  blokk += '\n' + utca + QStringLiteral("\nAdószám: ") + adoszam;
+  KiallitoAdatok->setPlainText(blokk.trimmed());
+  k.exec(QStringLiteral("update tempszamlacimbontas set KIALLADATOK='T', KIALL_ORSZAG=?, KIALL_IRSZ=?, KIALL_VAROS=?, "
+                        "KIALL_UTCA=?, KIALL_ADOSZAM=?"),
+         {orszag, irsz, varos, utca, adoszam});
+  if (kiallito.trimmed().isEmpty() || blokk.trimmed().isEmpty()) return false;
+  Fej[QStringLiteral("TIZEDESBEALLITASOK")] = TizedesBeallitasokSzoveg();
+  if (!szamlaForras) {
+    if (auto q = k.select(QStringLiteral("select FELSOSABLON,ALSOSABLON from MEGJEGYSABLON where TIPUS='S' and ALAPERTELMEZETT='T'"));
+        q && q->next()) {
+      if (GeneraltMegjegyzes.isEmpty()) FelsoMegjegyzes->setPlainText(q->value(0).toString());
+      AlsoMegjegyzes->setPlainText(q->value(1).toString());
+    }
+    FizmodValtozas();
+  }
+  if (!datumokMaradnak && KiallitasiMod <= 1) {
+    const int napok = fizmodNapok();
+    if (teljFelajanlas_ != QLatin1String("TELJBOLFIZHAT")) {
+      Esedekesseg->setDate(Kelt->date().addDays(napok));
+      Teljesites->setDate(tigDatum_.isValid()                              ? tigDatum_
+                          : teljFelajanlas_ != QLatin1String("ESEDEKESSEG") ? Kelt->date()
+                                                                            : Esedekesseg->date());
+    } else if (!szamlaForras) {
+      Teljesites->setDate(tigDatum_.isValid() ? tigDatum_ : Kelt->date());
+      Esedekesseg->setDate(Teljesites->date().addDays(napok));
+    }
+  }
+  vezerlokModSzerint();
+  TetelekFrissitese();
+  CalcOsszesen();
+  if (KiallitasiMod == 3)
+    Figyelmeztetes(QStringLiteral("FIGYELEM!\n\nA módosító (helyesbítő) számlát az eredeti (téves) számlával (") +
+                   Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString() +
+                   QStringLiteral(") együtt szükséges átadni a vevő részére!\nAmennyiben a módosítás nem érinti a számla végösszegét, "
+                                  "úgy a módosító (helyesbítő) számlát 0-ás VÉGÖSSZEGGEL kell kiállítani!"));
+  return true;
+}
+
+void TSzamlaKiallitForm::vezerlokModSzerint() {
+  const bool storno = KiallitasiMod == 2;
+  for (QWidget* w : std::initializer_list<QWidget*>{UgyfelNev, UgyfelAdatok, Fizmod, Teljesites, Esedekesseg, UjTetelBtn,
+                                                   ModositasBtn, MasolasBtn, TorlesBtn})
+    w->setEnabled(!storno);
+  for (QWidget* w : std::initializer_list<QWidget*>{FelBtn, LeBtn, KedvezmenyBtn}) w->setEnabled(KiallitasiMod <= 1);
+  if (UgyfelNev->text().isEmpty() && !storno)
+    UgyfelNev->setFocus();
+  else if (storno)
+    MentesBtn->setFocus();
+  else
+    Tetelek->setFocus();
+}
+
+void TSzamlaKiallitForm::UgyfelAdatokBeallitasa(int partnerId, bool fizmodKell) {
+  if (partnerId <= 0) return;
+  auto q = K().select(QStringLiteral("select ID,SZLANEV,SZLAORSZAG,SZLAIRSZ,SZLAVAROS,SZLACIM,FIZMODKOD,ADOSZAM,EUADOSZAM,MEGJEGYZESSZLA "
+                                     "from UGYFEL where ID=?"),
+                      {partnerId});
+  if (!q || !q->next()) return;
+  UgyfelNev->setText(q->value(1).toString());
+  Fej[QStringLiteral("UGYFELID")] = partnerId;
+  const QString egyeb = q->value(9).toString().trimmed().isEmpty() ? QString() : q->value(9).toString();
+  K().exec(QStringLiteral("update tempszamlacimbontas set VEVOADATOK='T', VEVO_ORSZAG=?, VEVO_IRSZ=?, VEVO_VAROS=?, VEVO_UTCA=?, "
+                          "VEVO_ADOSZAM=?, VEVO_EUADOSZAM=?, VEVO_EGYEBLENT=?"),
+           {q->value(2).toString().trimmed(), q->value(3).toString().trimmed(), q->value(4).toString().trimmed(),
+            q->value(5).toString().trimmed(), q->value(7).toString().trimmed(), q->value(8).toString().trimmed(), egyeb});
+  Ugyfelcimkijelzes();
+  const int fizmod = q->value(6).toInt();
+  if (fizmodKell && fizmod != 0 && fizmod != Fizmod->currentData().toInt()) {
+    const int i = Fizmod->findData(fizmod);
+    if (i >= 0) {
+      Fizmod->setCurrentIndex(i);
+      FizmodValtozas();
+    }
+  }
+}
+
+void TSzamlaKiallitForm::Ugyfelcimkijelzes() {
+  auto q = K().select(QStringLiteral("select VEVO_IRSZ,VEVO_VAROS,VEVO_ORSZAG,VEVO_UTCA,VEVO_ADOSZAM,VEVO_EUADOSZAM,VEVO_EGYEBLENT "
+                                     "from tempszamlacimbontas"));
+  if (!q || !q->next()) return;
+  QString s = q->value(0).toString() + ' ' + q->value(1).toString();
+  const QString orszag = q->value(2).toString();
+  if (!orszag.isEmpty() &&
+      orszag.compare(BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")), Qt::CaseInsensitive) != 0)
+    s += QStringLiteral(", ") + orszag;
+  s += '\n' + q->value(3).toString();
+  if (!q->value(4).toString().trimmed().isEmpty()) s += QStringLiteral("\nAdószám: ") + q->value(4).toString();
+  if (!q->value(5).toString().trimmed().isEmpty()) s += QStringLiteral("\nEU adószám: ") + q->value(5).toString();
+  if (!q->value(6).toString().isEmpty()) s += '\n' + q->value(6).toString();
+  UgyfelAdatok->setPlainText(s);
+}
+
+void TSzamlaKiallitForm::SzamlaszamBeallitas(bool felretesz) {
+  const int ev = Kelt->date().year();
+  Fej[QStringLiteral("SZAMLAEV")] = ev;
+  if (!felretesz) {
+    QString elotag = Szamlatomb->currentData(ElotagSzerep).toString();
+    int nyito = qMax(1, Szamlatomb->currentData(NyitoSzerep).toInt());
+    if (TombForrasbol) {
+      elotag = ForrasElotag;
+      nyito = 1;
+      for (int i = 0; i < Szamlatomb->count(); ++i)
+        if (Szamlatomb->itemData(i, ElotagSzerep).toString().compare(elotag, Qt::CaseInsensitive) == 0)
+          nyito = qMax(1, Szamlatomb->itemData(i, NyitoSzerep).toInt());
+    }
+    const int sorszam = KovetkezoSzamlaSorszamKapcsolaton(K(), ev, elotag, nyito);
+    Fej[QStringLiteral("SZAMLASORSZAM")] = sorszam;
+    Fej[QStringLiteral("SZAMLASZAM")] = BizonylatszamOsszeallit(ev, sorszam, elotag);
+  } else {
+    Fej[QStringLiteral("HIVATKOZASISZAM")] = Fej.value(QStringLiteral("SZAMLASZAM")).toString().section('/', 0, 0) + '/';
+    Fej[QStringLiteral("SZAMLASORSZAM")] = 0;
+    Fej[QStringLiteral("SZAMLASZAM")] = QStringLiteral("FELRE-") + VeletlenKod(7);
+  }
+  const QString szam = Fej.value(QStringLiteral("SZAMLASZAM")).toString();
+  SzamlaszamLabel->setText(szam.startsWith(QLatin1String("FELRE-")) ? QString() : QStringLiteral("Számlaszám: <b>") + szam + QStringLiteral("</b>"));
+}
+
+void TSzamlaKiallitForm::SzamlaEsedekessegBeallitas() {
+  if (!Kelt->date().isValid() || KiallitasiMod >= 2) return;
+  const int napok = fizmodNapok();
+  if (teljFelajanlas_ == QLatin1String("TELJBOLFIZHAT")) {
+    Esedekesseg->setDate(Teljesites->date().addDays(napok));
+    return;
+  }
+  Esedekesseg->setDate(Kelt->date().addDays(napok));
+  if (teljFelajanlas_.isEmpty() && Teljesites->date().isValid()) return;
+  Teljesites->setDate(teljFelajanlas_ == QLatin1String("ESEDEKESSEG") ? Esedekesseg->date() : Kelt->date());
+}
+
+void TSzamlaKiallitForm::FizmodValtozas() {
+  if (!betoltes_ || !FelretettForras) SzamlaEsedekessegBeallitas();
+  if (betoltes_ && TombForrasbol) return;
+  const int tomb = BizonylattombFelajanlas(QStringLiteral("S"), QStringLiteral("F"), Fizmod->currentData().toInt());
+  const int i = tomb > 0 ? Szamlatomb->findData(tomb) : -1;
+  if (i >= 0) {
+    Szamlatomb->setCurrentIndex(i);
+    TombForrasbol = false;
+    SzamlaszamBeallitas(false);
+  }
+}
+
+void TSzamlaKiallitForm::TetelekFrissitese(int aktualis) {
+  const TMainFormState& m = Munkamenet();
+  Tetelek->setRowCount(0);
+  auto q = K().select(QStringLiteral("select szt.ID,szt.TERMEKNEV,szt.MENNYISEG,szt.MEE,szt.KEDVEZMENY,szt.EGYSEGARNETTO,"
+                                     "(select a.ROVIDNEV from AFAKULCS a where a.ID=szt.AFAKOD),szt.NETTO,szt.AFA,szt.BRUTTO,szt.TERMEKKOD "
+                                     "from tempszamlatetel szt order by szt.ID"));
+  int sor = 0, kijelolt = -1;
+  while (q && q->next()) {
+    Tetelek->insertRow(sor);
+    const int id = q->value(0).toInt();
+    const QStringList ertekek{q->value(1).toString(),
+                              SzamFormaz(m.MennyisegTizedes, q->value(2).toDouble()),
+                              q->value(3).toString(),
+                              SzamFormaz(2, q->value(4).toDouble()) + '%',
+                              SzamFormaz(m.EgysegarTizedes, q->value(5).toDouble()) + QStringLiteral(" Ft"),
+                              q->value(6).toString(),
+                              SzamFormaz(m.ReszosszegTizedes, q->value(7).toDouble()) + QStringLiteral(" Ft"),
+                              SzamFormaz(m.ReszosszegTizedes, q->value(8).toDouble()) + QStringLiteral(" Ft"),
+                              SzamFormaz(m.ReszosszegTizedes, q->value(9).toDouble()) + QStringLiteral(" Ft"),
+                              q->value(10).toString()};
+    for (int o = 0; o < ertekek.size(); ++o) {
+      auto* it = new QTableWidgetItem(ertekek[o]);
+      it->setData(Qt::UserRole, id);
+      if (o != 0 && o != 2 && o != 9) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (zarolt(id)) it->setBackground(Qt::lightGray);
+      Tetelek->setItem(sor, o, it);
+    }
+    if (id == aktualis) kijelolt = sor;
+    ++sor;
+  }
+  if (sor > 0) Tetelek->selectRow(kijelolt >= 0 ? kijelolt : (aktualis > 0 ? sor - 1 : 0));
+  if (!betoltes_) CalcOsszesen();
+}
+
+int TSzamlaKiallitForm::aktualisTetel() const {
+  const int s = Tetelek->currentRow();
+  return s >= 0 && Tetelek->item(s, 0) ? Tetelek->item(s, 0)->data(Qt::UserRole).toInt() : 0;
+}
+
+void TSzamlaKiallitForm::CalcOsszesen() {
+  const TMainFormState& m = Munkamenet();
+  auto q = K().select(QStringLiteral("select sum(NETTO), sum(AFA), count(ID) from tempszamlatetel"));
+  int db = 0;
+  VegNetto = VegAfa = 0;
+  if (q && q->next()) {
+    VegNetto = q->value(0).toDouble();
+    VegAfa = q->value(1).toDouble();
+    db = q->value(2).toInt();
+  }
+  const double netto = Kerekites(m.VegosszegTizedes, VegNetto), afa = Kerekites(m.VegosszegTizedes, VegAfa);
+  Osszesen->setText(db == 0 ? QString()
+                            : QStringLiteral("Összesen %1 tétel    Nettó: %2 Ft    ÁFA: %3 Ft    Bruttó: %4 Ft")
+                                  .arg(db)
+                                  .arg(SzamFormaz(m.VegosszegTizedes, netto), SzamFormaz(m.VegosszegTizedes, afa),
+                                       SzamFormaz(m.VegosszegTizedes, Kerekites(m.VegosszegTizedes, netto + afa))));
+}
+
+void TSzamlaKiallitForm::UjTetel() {
+  if (!isEnabled() || !UjTetelBtn->isEnabled()) return;
+  tetelForm_->UjTetelFelvitel = true;
+  tetelForm_->MasolandoTetelID = 0;
+  tetelForm_->TetelID = 0;
+  tetelForm_->FolyamatosRogzites =
+      RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Számlázás folyamatos rögzítéssel"), QStringLiteral("0")) ==
+      QLatin1String("1");
+  tetelForm_->UgyfelID = Fej.value(QStringLiteral("UGYFELID")).toInt();
+  tetelForm_->KiallitoAdatok = KiallitoAdatok->toPlainText();
+  tetelForm_->UgyfelAdatok = UgyfelAdatok->toPlainText();
+  tetelForm_->MentettTetelID = 0;
+  tetelForm_->exec();
+  TetelekFrissitese(tetelForm_->MentettTetelID);
+}
+
+void TSzamlaKiallitForm::TetelMasolas() {
+  const int id = aktualisTetel();
+  if (!isEnabled() || !MasolasBtn->isEnabled() || id == 0) return;
+  tetelForm_->UjTetelFelvitel = true;
+  tetelForm_->MasolandoTetelID = id;
+  tetelForm_->TetelID = 0;
+  tetelForm_->FolyamatosRogzites = false;
+  tetelForm_->UgyfelID = Fej.value(QStringLiteral("UGYFELID")).toInt();
+  tetelForm_->MentettTetelID = 0;
+  tetelForm_->exec();
+  TetelekFrissitese(tetelForm_->MentettTetelID);
+}
+
+void TSzamlaKiallitForm::TetelModositas() {
+  if (!isEnabled() || !ModositasBtn->isEnabled()) return;
+  const int id = aktualisTetel();
+  if (id == 0) return UjTetel();
+  if (zarolt(id)) return Figyelmeztetes(QStringLiteral("Számla előzmények miatt ez a tétel nem módosítható!"));
+  tetelForm_->UjTetelFelvitel = false;
+  tetelForm_->MasolandoTetelID = 0;
+  tetelForm_->TetelID = id;
+  tetelForm_->FolyamatosRogzites = false;
+  tetelForm_->UgyfelID = Fej.value(QStringLiteral("UGYFELID")).toInt();
+  tetelForm_->exec();
+  TetelekFrissitese(id);
+}
+
+void TSzamlaKiallitForm::TetelTorles() {
+  const int id = aktualisTetel();
+  if (!isEnabled() || !TorlesBtn->isEnabled() || id == 0) return;
+  if (zarolt(id)) return Figyelmeztetes(QStringLiteral("Számla előzmények miatt ez a tétel nem törölhető!"));
+  const QString nev = Tetelek->item(Tetelek->currentRow(), 0)->text();
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy törölni szeretné ezt a tételt?"), QStringLiteral("Törlés (") + nev + ')')) return;
+  K().exec(QStringLiteral("delete from tempszamlatetel where ID=?"), {id});
+  TetelekFrissitese();
+}
+
+void TSzamlaKiallitForm::TetelMozgatas(bool fel) {
+  const int id = aktualisTetel();
+  if (!isEnabled() || KiallitasiMod > 1 || id == 0) return;
+  const int uj = TetelSorrendMozgatas(id, fel ? QStringLiteral("FEL") : QStringLiteral("LE"), QStringLiteral("#tempszamlatetel"));
+  if (uj > 0) TetelekFrissitese(uj);
+}
+
+void TSzamlaKiallitForm::KedvezmenyOsszesre() {
+  if (!isEnabled() || KiallitasiMod > 1 || !Jogosultsag(QStringLiteral("KEDVEZMENYMODOSITAS"))) return;
+  if (Tetelek->rowCount() == 0)
+    return Figyelmeztetes(QStringLiteral("Először rögzítsen tételeket a bizonylatra az Új tétel gombra kattintva!"));
+  TBizonylatAtarazasForm f(this);
+  f.EgysegarTizedes = Munkamenet().EgysegarTizedes;
+  f.ReszosszegTizedes = Munkamenet().ReszosszegTizedes;
+  f.exec();
+  TetelekFrissitese(aktualisTetel());
+}
+
+bool TSzamlaKiallitForm::fejMentes() {
+  Fej[QStringLiteral("UGYFELNEV")] = UgyfelNev->text();
+  Fej[QStringLiteral("UGYFELADATOK")] = UgyfelAdatok->toPlainText();
+  Fej[QStringLiteral("FIZMODKOD")] = Fizmod->currentData().toInt();
+  Fej[QStringLiteral("KELT")] = Kelt->date();
+  Fej[QStringLiteral("TELJESITES")] = Teljesites->date();
+  Fej[QStringLiteral("ESEDEKESSEG")] = Esedekesseg->date();
+  Fej[QStringLiteral("FELSOMEGJEGYZES")] = FelsoMegjegyzes->toPlainText();
+  Fej[QStringLiteral("ALSOMEGJEGYZES")] = AlsoMegjegyzes->toPlainText();
+  QStringList beallitas;
+  QVariantList ertekek;
+  for (auto it = Fej.cbegin(); it != Fej.cend(); ++it) {
+    if (it.key() == QLatin1String("ID")) continue;
+    beallitas << it.key() + QStringLiteral("=?");
+    ertekek << it.value();
+  }
+  ertekek << FejID;
+  return K().exec(QStringLiteral("update tempszamla set ") + beallitas.join(',') + QStringLiteral(" where ID=?"), ertekek);
+}
+
+bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
+  const QDate kelt = Kelt->date(), telj = Teljesites->date(), esed = Esedekesseg->date();
+  auto igen = [](const QString& u, const QString& c = QStringLiteral("Figyelmeztetés")) { return Kerdes(u, c, false); };
+  if (menet == 0) {
+    const QDate hatar(2010, 1, 1);
+    for (QDateEdit* d : {Kelt, Teljesites, Esedekesseg})
+      if (!d->date().isValid() || d->date() < hatar) return hiba(d, QStringLiteral("A megadott dátum nem lehet 2010-nél korábbi!"));
+    if (telj > kelt.addYears(5))
+      return hiba(Teljesites, QStringLiteral("A teljesítés dátuma nem lehet 5 évnél későbbi, mint a számla kelte!"));
+    if (!felretesz && KiallitasiMod == 3 && EredetiTeljesites.isValid() &&
+        (telj.year() != EredetiTeljesites.year() || telj.month() != EredetiTeljesites.month()) &&
+        !igen(QStringLiteral("Biztosan jól adta meg a módosító számla teljesítés dátumát?")))
+      return hiba(Teljesites, QString());
+    if (Kelt->isReadOnly() && kelt < QDate(2020, 1, 1)) return hiba(Kelt, QStringLiteral("A kelte dátum nem lehet 2020-nál korábbi!"));
+    if (KiallitoNev->text().trimmed().isEmpty()) return hiba(nullptr, QStringLiteral("Hiányzik a számla kiállító neve!"));
+    if (KiallitoAdatok->toPlainText().trimmed().isEmpty()) return hiba(nullptr, QStringLiteral("Hiányoznak a számla kiállító adatai!"));
+    if (UgyfelNev->text().trimmed().isEmpty()) {
+      if (!felretesz) return hiba(UgyfelNev, QStringLiteral("Kérem, adja meg a vevő nevét!"));
+      Fej[QStringLiteral("UGYFELID")] = 0;
+      UgyfelNev->setText(QStringLiteral(" "));
+    }
+    if (UgyfelAdatok->toPlainText().trimmed().isEmpty()) {
+      if (!felretesz)
+        return hiba(UgyfelAdatok,
+                    QStringLiteral("Kérem, adja meg a vevő számlázási címét (valamint szükség esetén adószámát is)!"));
+      UgyfelAdatok->setPlainText(QStringLiteral(" "));
+    }
+    if (SzovegSorok(UgyfelAdatok->toPlainText()) > 12)
+      return hiba(UgyfelAdatok, QStringLiteral("A helyes számlakép érdekében a vevő adatok maximum 12 sorból állhatnak!"));
+    if (!felretesz) {
+      if (!TombForrasbol && Szamlatomb->count() > 1 && Szamlatomb->currentData(FelajTipusSzerep).toString() == QLatin1String("F") &&
+          !Szamlatomb->currentData(FelajIdkSzerep).toString().contains(',' + Id(Fizmod->currentData().toInt()) + ',') &&
+          !igen(QStringLiteral("Ez a számlatömb egy másik fizetési módhoz van rendelve!\nBiztos benne, hogy ebben a számlatömbben "
+                               "kíván számlázni?")))
+        return hiba(Szamlatomb, QString());
+      // The allowed gap between performance and issue; the message names the limit in force.
+      const int napHatar = 8;
+      if (KiallitasiMod != 2 &&
+          RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Számla 15 napos teljesítés ellenőrzése"), QStringLiteral("1")) ==
+              QLatin1String("1") &&
+          telj.daysTo(kelt) > napHatar &&
+          Kerdes(QStringLiteral("A teljesítés napja ") + Id(napHatar) +
+                     QStringLiteral(" nappal korábbi, mint a számla kelte!\nSzeretné javítani a teljesítés dátumát?"),
+                 QStringLiteral("Figyelmeztetés"), false))
+        return hiba(Teljesites, QString());
+      if (KiallitasiMod != 2 &&
+          RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Számla esedékesség ellenőrzése kiállításkor"),
+                        QStringLiteral("1")) == QLatin1String("1")) {
+        const QDate alap = teljFelajanlas_ == QLatin1String("TELJBOLFIZHAT") ? telj : kelt;
+        // Cash is told by the payment method's flag, not by its name.
+        if (kp() && autoKiegy() && !(kelt == telj && telj == esed)) {
+          if (igen(QStringLiteral("Készpénzes fizetési módot választott ki, de a megadott három dátum nem egyforma!\nSzeretné javítani "
+                                  "a dátumokat?")))
+            return hiba(telj != kelt ? Teljesites : Esedekesseg, QString());
+        } else if (!(kp() && autoKiegy()) && esed < kelt && esed < telj) {
+          if (igen(QStringLiteral("A fizetési határidő korábbi, mint a számla kelte és a teljesítés napja!\nSzeretné javítani a "
+                                  "fizetési határidőt?")))
+            return hiba(Esedekesseg, QString());
+        } else if (!(kp() && autoKiegy()) && alap.daysTo(esed) != fizmodNapok()) {
+          if (igen(QStringLiteral("A fizetési határidő meghatározása eltér a fizetési mód alapértelmezett esedékességétől! (") +
+                   Id(fizmodNapok()) + QStringLiteral(" nap)\nSzeretné javítani a fizetési határidőt?")))
+            return hiba(Esedekesseg, QString());
+        }
+      }
+    }
+    if (SzovegSorok(FelsoMegjegyzes->toPlainText()) > 20)
+      return hiba(FelsoMegjegyzes, QStringLiteral("A helyes számlakép érdekében a számla felső megjegyzése maximum 20 sorból állhat!\n"
+                                                  "Amennyiben ettől hosszabb megjegyzést kíván megadni, használja ehelyett a számla "
+                                                  "alsó megjegyzés rovatát!"));
+    CalcOsszesen();
+    const int tetelDb = RekordokSzama(K(), QStringLiteral("ID"), kTetel, QString());
+    if (!felretesz && tetelDb <= 0) return hiba(Tetelek, QStringLiteral("Kérem, rögzítsen legalább egy számlatételt a számlához!"));
+    if (KiallitasiMod == 3 && ForrasID > 0 && tetelDb <= EredetiTetelSzam)
+      return hiba(Tetelek, QStringLiteral("Kérem, rögzítsen legalább egy új számlatételt a módosító számlára!"));
+    // The gross total: the rounded net and VAT added, then the absolute value taken.
+    const int vt = Munkamenet().VegosszegTizedes;
+    if (std::fabs(Kerekites(vt, VegNetto) + Kerekites(vt, VegAfa)) >= 1e11)
+      return hiba(nullptr, QStringLiteral("A bruttó végösszeg túl nagy!"));
+    if (!felretesz && KiallitasiMod != 2) {
+      auto q = K().select(QStringLiteral("select VEVOADATOK,VEVO_IRSZ,VEVO_VAROS,VEVO_UTCA from tempszamlacimbontas"));
+      if (q && q->next() && q->value(0).toString() == QLatin1String("T") &&
+          (q->value(1).toString().trimmed().isEmpty() || q->value(2).toString().trimmed().isEmpty() ||
+           q->value(3).toString().trimmed().isEmpty()))
+        return hiba(UgyfelAdatok, QStringLiteral("A vevő címe hiányosan, nem megfelelően van kitöltve!"));
+    }
+    if (!felretesz && kp() &&
+        !KeszpenzLimitEllenorzes(QStringLiteral("#tempszamlacimbontas"), Fej.value(QStringLiteral("UGYFELID")).toInt(), vt, kelt,
+                                 VegNetto, VegAfa) &&
+        !Kerdes(QStringLiteral("Cégenként és szerződésenként havonta legfeljebb bruttó 1.5 millió forint összegben történhet "
+                               "készpénzes fizetés!\nBiztos benne, hogy készpénzes fizetési móddal kívánja kiállítani a számlát?"),
+                QStringLiteral("Kérdés"), false))
+      return hiba(Fizmod, QString());
+    Fej[QStringLiteral("NAVSTATUS")] = QVariant();
+    if (!felretesz) {
+      // Reporting: on when the company is connected to the online reporting, never in a
+      // training company; the issuer and the customer must be different taxpayers.
+      const QString kiallAdoszam = BeallitasOlvas(QStringLiteral("CEG_ADOSZAM"), QString()).remove('-').left(8).toUpper();
+      QString vevoAdoszam;
+      if (auto q = K().select(QStringLiteral("select VEVO_ADOSZAM from tempszamlacimbontas")); q && q->next())
+        vevoAdoszam = q->value(0).toString().remove('-').left(8).toUpper();
+      if (!Munkamenet().OktatasiVerzio && !vevoAdoszam.isEmpty() && vevoAdoszam == kiallAdoszam)
+        return hiba(UgyfelAdatok, QStringLiteral("A kiállító és a vevő adószáma (első 8 karakter) nem lehet azonos!"));
+      if (!Munkamenet().OktatasiVerzio && !BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()) {
+        if (Munkamenet().HelpdeskGep)
+          return hiba(nullptr, QStringLiteral("NAV bekötést érintő számla kiállítása ezen a számítógépen nem engedélyezett!"));
+        if (kelt != QDate::currentDate())
+          return hiba(Kelt, QStringLiteral("A NAV bekötés miatt a számla kelte csak a mai nap lehet!\n(Ne próbálja átállítani a "
+                                           "számítógép rendszeridejét, mert a NAV a jelenlegi aktuális időpontot figyeli!)"));
+        Fej[QStringLiteral("NAVSTATUS")] = 1;
+      }
+    }
+    // The VAT exemption cases of the 0 % lines.
+    QString feltetel;
+    if (KiallitasiMod == 2) feltetel = QStringLiteral(" and NAVCASEID is null");
+    if (KiallitasiMod == 3) feltetel = QStringLiteral(" and (NAVCASEID is null or ID>") + Id(UtolsoEredetiTetel) + ')';
+    if (!K().exec(QStringLiteral("update tempszamlatetel set NAVCASEID=null where AFAKOD in (select ID from AFAKULCS where KULCS<>0)")) ||
+        !K().exec(QStringLiteral("update tempszamlatetel set NAVCASEID=(select a.NAVCASEID from AFAKULCS a where a.ID=tempszamlatetel.AFAKOD) "
+                                 "where AFAKOD in (select ID from AFAKULCS where KULCS=0)") +
+                  feltetel))
+      return hiba(nullptr, QStringLiteral("A számlazáradék elmentése nem sikerült, próbálja újra!"));
+    return true;
+  }
+  // Pass 1: what the invoice depends on, read again just before the number is fixed.
+  if (FelretettForras && RekordokSzama(K(), QStringLiteral("ID"), QStringLiteral("SZAMLA"), QStringLiteral("ID=? and TIPUSINFO='F'"),
+                                       {ForrasID}) <= 0)
+    return hiba(nullptr, QStringLiteral("A félretett számlát időközben egy másik felhasználó már felhasználta vagy törölte!"));
+  if (!felretesz && KiallitasiMod == 2 && !HivatkozasEllenorzes(Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString(), QStringLiteral("S")))
+    return hiba(nullptr, QString());
+  if (!felretesz && KiallitasiMod == 3 && !HivatkozasEllenorzes(Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString(), QStringLiteral("H")))
+    return hiba(nullptr, QString());
+  return true;
+}
+
+bool TSzamlaKiallitForm::SzamlaElotagKeltVizsgalat() {
+  const QString szam = Fej.value(QStringLiteral("SZAMLASZAM")).toString();
+  const int per = int(szam.indexOf('/'));
+  if (per < 0) return true;
+  QString minta = szam.left(per + 1);
+  const QString felirat = minta;
+  minta.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
+  const QDate utolso = Datum(K().scalar(QStringLiteral("select max(KELT) from SZAMLA where TIPUSINFO='G' and SZAMLASZAM like ?"),
+                                        {minta + '%'}));
+  if (utolso.isValid() && Kelt->date() < utolso)
+    return hiba(Kelt, QStringLiteral("A(z) \"") + felirat +
+                          QStringLiteral("\" számlatömbben kiállított számlák miatt a számla kelte nem lehet korábbi a következő dátumnál: ") +
+                          utolso.toString(QStringLiteral("yyyy.MM.dd.")));
+  return true;
+}
+
+bool TSzamlaKiallitForm::AdatmentesElokeszitese(bool felretesz) {
+  if (!Ellenorzesok(0, felretesz)) return false;
+  const TMainFormState& m = Munkamenet();
+  const double netto = Kerekites(m.VegosszegTizedes, VegNetto), afa = Kerekites(m.VegosszegTizedes, VegAfa);
+  const double brutto = Kerekites(m.VegosszegTizedes, netto + afa);
+  const double fizetendo = kp() ? KerekitesOtre(brutto) : Kerekites(m.HUFTizedes, brutto);
+  Fej[QStringLiteral("NETTO")] = netto;
+  Fej[QStringLiteral("AFA")] = afa;
+  Fej[QStringLiteral("BRUTTO")] = brutto;
+  Fej[QStringLiteral("FIZETENDO")] = fizetendo;
+  const bool rendezett = autoKiegy() || fizetendo == 0;
+  Fej[QStringLiteral("KIEGYENLITVE")] = rendezett ? fizetendo : 0.0;
+  Fej[QStringLiteral("KIEGYENLITES")] = rendezett ? QVariant(Kelt->date()) : QVariant();
+  Fej[QStringLiteral("FIZETVEPECSET")] =
+      Fizmod->currentData(PecsetSzerep).toString() == QLatin1String("T") ? QVariant(QStringLiteral("T")) : QVariant();
+  Fej[QStringLiteral("LOGOID")] = LogoAzonosito();
+  Fej[QStringLiteral("FELHASZNALONEV")] =
+      m.FelhasznaloTeljesNev.toUpper() == QLatin1String("RENDSZERGAZDA") || m.FelhasznaloLoginNev.isEmpty() ? QVariant()
+                                                                                                            : QVariant(m.FelhasznaloLoginNev);
+  Fej[QStringLiteral("TIPUSINFO")] = felretesz ? QStringLiteral("F") : QStringLiteral("G");
+  db::Transaction t(K());
+  if (!t || !fejMentes() || !K().exec(QStringLiteral("update tempszamlatetel set SZAMLAFEJID=?"), {FejID}) || !t.commit())
+    return hiba(nullptr, QStringLiteral("Az adatok mentésének előkészítése során hiba lépett fel! A művelet visszavonva!"));
+  return true;
+}
+
+bool TSzamlaKiallitForm::mentesiKiserlet(bool felretesz, int& ujId, QString& elutasitas) {
+  db::Connection& k = K();
+  db::Transaction t(k);
+  if (!t) return false;
+  // The serial is taken inside the transaction: it holds SZAMLA until the commit.
+  SzamlaszamBeallitas(felretesz);
+  if (!felretesz && !SzamlaElotagKeltVizsgalat()) {
+    elutasitas = QStringLiteral("-");
+    return false;
+  }
+  if (!fejMentes()) return false;
+  const QString fejOszlopok = Oszlopok(QStringLiteral("SZAMLA"));
+  if (!k.exec(QStringLiteral("insert into SZAMLA (") + fejOszlopok + QStringLiteral(") select ") + fejOszlopok +
+              QStringLiteral(" from tempszamla where ID=?"),
+              {FejID}))
+    return false;
+  ujId = int(k.lastInsertId(QStringLiteral("SZAMLA")));
+  const QString tetelOszlopok = Oszlopok(QStringLiteral("SZAMLATETEL"));
+  const QString cimOszlopok = Oszlopok(QStringLiteral("CIMBONTAS"), false);
+  if (ujId <= 0 || !k.exec(QStringLiteral("update tempszamlatetel set SZAMLAFEJID=?"), {ujId}) ||
+      !k.exec(QStringLiteral("insert into SZAMLATETEL (") + tetelOszlopok + QStringLiteral(") select ") + tetelOszlopok +
+              QStringLiteral(" from tempszamlatetel order by ID")) ||
+      !k.exec(QStringLiteral("update tempszamlacimbontas set FEJTIPUS='S', FEJID=?"), {ujId}) ||
+      !k.exec(QStringLiteral("insert into CIMBONTAS (") + cimOszlopok + QStringLiteral(") select ") + cimOszlopok +
+              QStringLiteral(" from tempszamlacimbontas")))
+    return false;
+  const QString szam = Fej.value(QStringLiteral("SZAMLASZAM")).toString();
+  if (!felretesz && ForrasTabla.compare(QLatin1String("TELJIGAZOLAS"), Qt::CaseInsensitive) == 0 && ForrasID > 0) {
+    // One certificate becomes one invoice: the mark is written only where none is yet.
+    const int n = k.execCount(QStringLiteral("update TELJIGAZOLAS set BUILDNO=BUILDNO+1, SZAMLAKESZULT=? where ID=? and "
+                                             "(SZAMLAKESZULT is null or SZAMLAKESZULT='')"),
+                              {szam, ForrasID});
+    if (n < 0) return false;
+    if (n == 0) {
+      elutasitas = QStringLiteral("Ebből a teljesítési igazolásból időközben már számla készült!");
+      return false;
+    }
+  }
+  if (!felretesz && Fej.value(QStringLiteral("NAVSTATUS")).toInt() == 1 &&
+      !TNavUnit::NAVLOGBejegyzes(k, 0, QString(), ujId, QStringLiteral("ISSUED"), QString()))
+    return false;
+  if (FelretettForras) {
+    // The draft is used up by this transaction; when another workstation used it first, the
+    // delete finds nothing and this save is refused.
+    const int n = k.execCount(QStringLiteral("delete from SZAMLA where ID=? and TIPUSINFO='F'"), {ForrasID});
+    if (n < 0) return false;
+    if (n == 0) {
+      elutasitas = QStringLiteral("A félretett számlát időközben egy másik felhasználó már felhasználta vagy törölte!");
+      return false;
+    }
+    if (!k.exec(QStringLiteral("delete from SZAMLATETEL where SZAMLAFEJID=?"), {ForrasID}) ||
+        !k.exec(QStringLiteral("delete from CIMBONTAS where FEJTIPUS='S' and FEJID=?"), {ForrasID}))
+      return false;
+  }
+  if (!felretesz && (KiallitasiMod == 2 || KiallitasiMod == 3)) {
+    // SZAMLA is held since the numbering: a second storno or correction of the same invoice
+    // saved meanwhile by another workstation is seen here.
+    const int n = RekordokSzama(k, QStringLiteral("ID"), QStringLiteral("SZAMLA"),
+                                QStringLiteral("HIVATKOZASISZAM=? and HIVATKOZASJELZO=? and TIPUSINFO='G'"),
+                                {Fej.value(QStringLiteral("HIVATKOZASISZAM")), Fej.value(QStringLiteral("HIVATKOZASJELZO"))});
+    if (KiallitasiMod == 2 && n > 1) {
+      elutasitas = QStringLiteral("A(z) ") + Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString() +
+                   QStringLiteral(" számlát időközben egy másik felhasználó már érvénytelenítette!");
+      return false;
+    }
+  }
+  if (!felretesz && !BeszamitottSzamlak.isEmpty()) {
+    // An advance is offset once: no other issued invoice may name it among its offsets.
+    const QStringList szamok = BeszamitottSzamlak.split('|', Qt::SkipEmptyParts);
+    const QString elotag = QStringLiteral("Előzmény számla: ");
+    for (const QString& s : szamok) {
+      auto q = k.select(QStringLiteral("select FELSOMEGJEGYZES from SZAMLA where TIPUSINFO='G' and ID<>? and FELSOMEGJEGYZES like ?"),
+                        {ujId, '%' + elotag + '%'});
+      if (!q) return false;
+      while (q->next()) {
+        const QString m = q->value(0).toString();
+        const QStringList nevek = m.mid(m.indexOf(elotag) + elotag.size()).section('\n', 0, 0).split(QStringLiteral(", "));
+        if (std::any_of(nevek.cbegin(), nevek.cend(), [&s](const QString& x) { return x.trimmed().compare(s, Qt::CaseInsensitive) == 0; })) {
+          elutasitas = QStringLiteral("A(z) ") + s + QStringLiteral(" számlát egy másik számla már beszámította!");
+          return false;
+        }
+      }
+    }
+  }
+  return t.commit();
+}
+
+int TSzamlaKiallitForm::VeglegesMentes(bool felretesz) {
+  for (int kiserlet = 0; kiserlet < 3; ++kiserlet) {
+    if (kiserlet > 0) {
+      QEventLoop varakozas;
+      QTimer::singleShot(1000, &varakozas, &QEventLoop::quit);
+      varakozas.exec();
+    }
+    if (!Ellenorzesok(1, felretesz)) return 0;
+    int ujId = 0;
+    QString elutasitas;
+    const QVariantMap mentett = Fej;
+    if (mentesiKiserlet(felretesz, ujId, elutasitas)) return ujId;
+    Fej = mentett;
+    if (!elutasitas.isEmpty()) {
+      if (elutasitas != QLatin1String("-")) hiba(nullptr, elutasitas);
+      return 0;
+    }
+  }
+  hiba(nullptr, QStringLiteral("A számla mentése során hiba lépett fel! A művelet visszavonva!"));
+  return 0;
+}
+
+void TSzamlaKiallitForm::ActElonezetExecute() {
+  if (!isEnabled() || !mentesMod_) return;
+  setEnabled(false);
+  if (AdatmentesElokeszitese(false) && SzamlaKiallitasKulsoHivasok().Nyomtatas)
+    SzamlaKiallitasKulsoHivasok().Nyomtatas(FejID, QStringLiteral("Screen"), QStringLiteral("#tempszamla"), 1);
+  setEnabled(true);
+}
+
+void TSzamlaKiallitForm::ActMentesExecute() {
+  if (!isEnabled()) return;
+  if (KiallitasiMod <= 1 && !Jogosultsag(QStringLiteral("SZAMLA_UJ"))) return;
+  MentesBtn->setFocus();
+  setEnabled(false);
+  const auto vege = qScopeGuard([this] { setEnabled(true); });
+  if (!AdatmentesElokeszitese(false)) return;
+  const SzamlaKiallitasHivasok& h = SzamlaKiallitasKulsoHivasok();
+  bool nyomtat = false;
+  if (!mentesMod_) {
+    // The confirming preview of the working copy; closing it returns to editing.
+    if (h.Nyomtatas && !h.Nyomtatas(FejID, QStringLiteral("Screen"), QStringLiteral("#tempszamla"), 2)) return;
+    nyomtat = bool(h.Nyomtatas);
+  }
+  UjSzamlaID = VeglegesMentes(false);
+  if (UjSzamlaID == 0) return;
+  if (nyomtat && !h.Nyomtatas(UjSzamlaID, QStringLiteral("Printer"), QStringLiteral("szamla"), 0))
+    Figyelmeztetes(QStringLiteral("A számla sikeresen el lett mentve, de a nyomtatás nem sikerült!\nAmennyiben elhárította a nyomtatást "
+                                  "akadályozó problémát, úgy a számlát bármikor utólag kinyomtathatja!"));
+  const TMainFormState& m = Munkamenet();
+  if (!m.HelpdeskGep && !m.OktatasiVerzio && Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0 && h.Feladas) {
+    try {
+      h.Feladas(UjSzamlaID);
+    } catch (...) {
+      Figyelmeztetes(QStringLiteral("Hiba történt a számla NAV-nak történő feladása kapcsán!"));
+    }
+  }
+  if (kp() && autoKiegy() &&
+      RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Visszajáró számítása"), QStringLiteral("1")) == QLatin1String("1")) {
+    TVisszajaroForm v(this);
+    v.Fizetendo = Fej.value(QStringLiteral("FIZETENDO")).toDouble();
+    v.exec();
+  }
+  if (!autoKiegy() && KiallitasiMod == 2 && ForrasID > 0 &&
+      Kerdes(QStringLiteral("Szeretné, hogy a program automatikusan kiegyenlítettnek tekintse az érvénytelenített számlát, valamint "
+                            "ezt a számlát?")) &&
+      !StornoKiegyenlites(ForrasID, fejVerzioForras_, UjSzamlaID, Kelt->date()))
+    Figyelmeztetes(QStringLiteral("A számlák automatikus kiegyenlítése nem sikerült! A számlákat a Számlák áttekintése ablakban a "
+                                  "Kiegyenlítés gombra kattintva egyenlítheti ki!"));
+  KerdesNelkuliBezaras = true;
+  accept();
+}
+
+void TSzamlaKiallitForm::ActFelreteszExecute() {
+  if (!isEnabled() || !mentesMod_ || KiallitasiMod >= 2) return;
+  if (!Jogosultsag(QStringLiteral("SZAMLA_FELRETESZ"))) return;
+  setEnabled(false);
+  const auto vege = qScopeGuard([this] { setEnabled(true); });
+  if (!AdatmentesElokeszitese(true)) return;
+  UjSzamlaID = VeglegesMentes(true);
+  if (UjSzamlaID == 0) return;
+  Informacio(QStringLiteral("A számla piszkozatként félretéve, így annak tartalma a számla lementéséig, nyomtatásáig még módosítható!\n"
+                            "A félretett számlákat a Számlák áttekintése ablak Egyéb gombján keresztül tudja elérni!"));
+  KerdesNelkuliBezaras = true;
+  accept();
+}
+
+void TSzamlaKiallitForm::done(int r) {
+  if (r != QDialog::Accepted && !KerdesNelkuliBezaras &&
+      !Kerdes(QStringLiteral("Biztos benne, hogy nem menti el az adatokat?"), QStringLiteral("Kérdés")))
+    return;
+  TAblak::done(r);
+}
+
+void TSzamlaKiallitForm::FormClose() {
+  for (const QString& t : {kFej, kTetel, kCim}) TempTablaTorles(K(), t);
+}
+
+bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && isEnabled()) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (o == Tetelek && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+      TetelModositas();
+      return true;
+    }
+    if (o == UgyfelAdatok && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Space) && UgyfelAdatok->isEnabled()) {
+      if (UgyfelNev->text().trimmed().isEmpty()) {
+        Figyelmeztetes(QStringLiteral("Kérem, először adja meg a partner nevét!"));
+        return true;
+      }
+      if (BizonylatCimModositas(QStringLiteral("#tempszamlacimbontas"), Fej.value(QStringLiteral("UGYFELID")).toInt(),
+                                UgyfelAdatok->toPlainText()))
+        Ugyfelcimkijelzes();
+      return true;
+    }
+  }
+  return TAblak::eventFilter(o, e);
+}
+
+int SzamlaKiallitasMegnyitas(QWidget* szulo, const QString& forrasTabla, int forrasId, int mod) {
+  static QPointer<TSzamlaKiallitForm> nyitott;
+  if (nyitott) {
+    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
+                       .arg(nyitott->windowTitle()));
+    return 0;
+  }
+  TSzamlaKiallitForm f(szulo);
+  nyitott = &f;
+  f.ForrasTabla = forrasTabla;
+  f.ForrasID = forrasId;
+  f.KiallitasiMod = mod;
+  const int r = f.exec();
+  return r == QDialog::Accepted ? f.UjSzamlaID : 0;
+}

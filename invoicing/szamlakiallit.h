@@ -1,0 +1,144 @@
+#pragma once
+// "Számla kiállítása": the window every invoice is written in. It copies its source (an issued
+// invoice, a parked draft, a performance certificate or nothing) into three working tables of the
+// company connection (tempszamla, tempszamlatetel, tempszamlacimbontas), the user edits that copy,
+// and the final save inserts a new invoice from it with its number, lines, split address and
+// reporting log row in one transaction. Modes: 0 new (also copy, draft, certificate), 1 new
+// invoice offsetting the source, 2 cancelling (storno) invoice, 3 correcting invoice.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVariantMap>
+#include <functional>
+
+#include "core/ui/ablak.h"
+
+class TSzamlaKiallitTetelForm;
+
+// What follows a save and lives in other subsystems, installed at start-up. Unset hooks are
+// skipped (the invoice stays saved).
+struct SzamlaKiallitasHivasok {
+  // The invoice printout: id, "Screen" or "Printer", the header table ("szamla" or
+  // "#tempszamla") and the printing mode; true when confirmed or printed.
+  std::function<bool(int id, const QString& cel, const QString& tabla, int mod)> Nyomtatas;
+  // Reports one invoice to the tax authority (may throw).
+  std::function<void(int id)> Feladas;
+  // Hands the saved invoice to the e-mail window.
+  std::function<void(int id)> EmailKuldes;
+};
+SzamlaKiallitasHivasok& SzamlaKiallitasKulsoHivasok();
+
+class TSzamlaKiallitForm : public TAblak {
+  Q_OBJECT
+
+ public:
+  explicit TSzamlaKiallitForm(QWidget* parent = nullptr);
+  ~TSzamlaKiallitForm() override;
+
+  // Set by the opener before showing.
+  QString ForrasTabla;
+  int ForrasID = 0;
+  int KiallitasiMod = 0;
+  // The saved invoice or draft (0: nothing saved).
+  int UjSzamlaID = 0;
+
+  bool FelretettForras = false;
+  bool TombForrasbol = false;
+  QString ForrasElotag;
+  QString GeneraltMegjegyzes;
+  QString BeszamitottSzamlak;
+  int UtolsoEredetiTetel = -1;
+  int EredetiTetelSzam = 0;
+  QDate EredetiTeljesites;
+  bool ForrasNAVErintett = false;
+  bool KerdesNelkuliBezaras = false;
+  bool AzonnaliBezaras = false;
+
+  void FormShow() override;
+  void FormClose() override;
+  // Builds the working copy from the source; false when the window must close at once.
+  bool SzamlaAdatokBetoltese();
+  void UgyfelAdatokBeallitasa(int partnerId, bool fizmodKell);
+  void Ugyfelcimkijelzes();
+  void SzamlaszamBeallitas(bool felretesz);
+  void SzamlaEsedekessegBeallitas();
+  void FizmodValtozas();
+  void CalcOsszesen();
+  // The checks: pass 0 before every preview, save and park, pass 1 inside every save attempt.
+  bool Ellenorzesok(int menet, bool felretesz);
+  bool SzamlaElotagKeltVizsgalat();
+  bool AdatmentesElokeszitese(bool felretesz);
+  int VeglegesMentes(bool felretesz);
+  void ActMentesExecute();
+  void ActElonezetExecute();
+  void ActFelreteszExecute();
+  void UjTetel();
+  void TetelModositas();
+  void TetelMasolas();
+  void TetelTorles();
+  void TetelMozgatas(bool fel);
+  void KedvezmenyOsszesre();
+  void TetelekFrissitese(int aktualis = 0);
+
+  // The header values that have no control (number, references, totals, states).
+  QVariantMap Fej;
+  double VegNetto = 0, VegAfa = 0;
+  int FejID = 0;
+
+  QLabel* SzamlaszamLabel;
+  QLabel* SzamlatombLink;
+  QLineEdit* KiallitoNev;
+  QPlainTextEdit* KiallitoAdatok;
+  QLineEdit* UgyfelNev;
+  QPlainTextEdit* UgyfelAdatok;
+  QPushButton* KeresesBtn;
+  QComboBox* Fizmod;
+  QComboBox* Szamlatomb;
+  QDateEdit* Kelt;
+  QDateEdit* Teljesites;
+  QDateEdit* Esedekesseg;
+  QPlainTextEdit* FelsoMegjegyzes;
+  QPlainTextEdit* AlsoMegjegyzes;
+  QTableWidget* Tetelek;
+  QLabel* Osszesen;
+  QPushButton* UjTetelBtn;
+  QPushButton* ModositasBtn;
+  QPushButton* MasolasBtn;
+  QPushButton* TorlesBtn;
+  QPushButton* FelBtn;
+  QPushButton* LeBtn;
+  QPushButton* KedvezmenyBtn;
+  QPushButton* ElonezetBtn;
+  QPushButton* FelreteszBtn;
+  QPushButton* MentesBtn;
+  QPushButton* MegseBtn;
+
+ protected:
+  void done(int r) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  bool fejMentes();
+  bool kp() const;
+  bool autoKiegy() const;
+  int fizmodNapok() const;
+  bool hiba(QWidget* fokusz, const QString& uzenet);
+  bool mentesiKiserlet(bool felretesz, int& ujId, QString& elutasitas);
+  void vezerlokModSzerint();
+  bool zarolt(int tetelId) const { return tetelId <= UtolsoEredetiTetel; }
+  int aktualisTetel() const;
+  TSzamlaKiallitTetelForm* tetelForm_ = nullptr;
+  QString teljFelajanlas_;
+  bool betoltes_ = false;
+  bool mentesMod_ = false;
+  QDate tigDatum_;
+  int fejVerzioForras_ = 0;
+};
+
+// Opens the issuing window in a mode for a source; the id saved, 0 when nothing was saved.
+// Refuses (with the message) while another issuing window is open.
+int SzamlaKiallitasMegnyitas(QWidget* szulo, const QString& forrasTabla, int forrasId, int mod);

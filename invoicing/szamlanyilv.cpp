@@ -1,0 +1,247 @@
+#include "invoicing/szamlanyilv.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPushButton>
+
+#include "core/common.h"
+#include "core/common_idoszak.h"
+#include "core/common_szovegek.h"
+#include "core/dmunit.h"
+#include "core/mainform.h"
+#include "core/mainform_state.h"
+#include "core/registry.h"
+#include "core/splash.h"
+#include "core/sqlhelpers.h"
+#include "core/ui/ablaknyitok.h"
+#include "invoicing/szamlaszures.h"
+#include "taxreport/navonlineszamla.h"
+
+namespace {
+
+const QString kMarNyitva = QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!");
+const QString kTemp = QStringLiteral("tempszamlak");
+
+TListaAblak::Beallitasok beallitasok() {
+  TListaAblak::Beallitasok b;
+  b.racsNev = QStringLiteral("Szamlanyilvantartas");
+  b.fejlec = QStringLiteral("Számlák áttekintése (%1 számla)");
+  b.rendezoMezo = QStringLiteral("KELT");
+  b.kezdoOszlop = QStringLiteral("SZAMLASZAM");
+  b.ugrasBeallitas = true;
+  b.osszegMezok = {QStringLiteral("NETTO"), QStringLiteral("AFA"), QStringLiteral("BRUTTO"), QStringLiteral("KINTLEVOSEG")};
+  b.listaJog = QStringLiteral("SZAMLANYILV_LISTA");
+  b.xlsFajlnev = QStringLiteral("Számlák");
+  return b;
+}
+
+}  // namespace
+
+TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
+    : TListaAblak(QStringLiteral("SzamlanyilvForm"), beallitasok(), parent), nav_(nav) {
+  FejlecKep(QStringLiteral("BigSzamlak"));
+  SugoTemakor(QStringLiteral("szamlanyilv.htm"));
+  SzamlaSzuroAdatokAlaphelyzet(Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok,
+                               Felhasznalok);
+  wwDBGrid1->Oszlopok({{"SZAMLASZAM", "Számlaszám", 12},
+                       {"UGYFELNEV", "Partner neve", 40},
+                       {"FIZETESIMOD", "Fizetési mód", 16},
+                       {"KELT", "Kelt", 12},
+                       {"TELJESITES", "Teljesítés", 12},
+                       {"ESEDEKESSEG", "Fiz. határidő", 12},
+                       {"KIEGYENLITES", "Kiegyenlítés", 12},
+                       {"NETTO", "Nettó", 13},
+                       {"AFA", "ÁFA", 13},
+                       {"BRUTTO", "Bruttó", 13},
+                       {"KINTLEVOSEG", "Kintlévőség", 13},
+                       {"ALLAPOT", "Megjegyzés", 38, true},
+                       {"CALCNAVSTATUS", "NAV állapot", 28, true},
+                       {"CALCSZLATIPUS", "Számla típusa", 25, true}});
+  for (const char* m : {"KELT", "TELJESITES", "ESEDEKESSEG", "KIEGYENLITES"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Datum);
+  for (const char* m : {"NETTO", "AFA", "BRUTTO", "KINTLEVOSEG"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Penz);
+  wwDBGrid1->Modell()->megjelenites = [this](int sor, const QString& mezo, const QVariant& tarolt) -> QVariant {
+    const QString m = mezo.toUpper();
+    if (m == QLatin1String("ALLAPOT") || m == QLatin1String("CALCNAVSTATUS") || m == QLatin1String("CALCSZLATIPUS"))
+      return Szamitott(sor, m);
+    if (m == QLatin1String("KELT") || m == QLatin1String("TELJESITES") || m == QLatin1String("ESEDEKESSEG") ||
+        m == QLatin1String("KIEGYENLITES"))
+      return tarolt.isNull() ? QString() : tarolt.toDate().toString(QStringLiteral("yyyy.MM.dd."));
+    if (m == QLatin1String("NETTO") || m == QLatin1String("AFA") || m == QLatin1String("BRUTTO") ||
+        m == QLatin1String("KINTLEVOSEG"))
+      return QLocale(QLocale::Hungarian).toString(tarolt.toDouble(), 'f', Munkamenet().VegosszegTizedes) +
+             QStringLiteral(" Ft");
+    return QVariant();
+  };
+  SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4), QStringLiteral("Szures"));
+  NavLogBtn = Gomb(QStringLiteral("NavLogBtn"), QStringLiteral("NAV bekötés eseménynapló"), QKeySequence(), QString());
+  connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresMeghivasa(false); });
+  connect(NavLogBtn, &QPushButton::clicked, this, [this] { NavLogMegnyitas(); });
+  BezarasGomb();
+}
+
+TSzamlanyilvForm::~TSzamlanyilvForm() = default;
+
+db::Connection& TSzamlanyilvForm::Kapcsolat() { return DataModule1().MainConnection; }
+
+void TSzamlanyilvForm::InduloElsoalaphelyzet() {
+  const QString kod = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Számla szűrés dátum intervallum"),
+                                    QStringLiteral("EV"));
+  const QString mezo = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Számla szűrés felajánlás mező"),
+                                     QStringLiteral("UGYFELNEV"));
+  QDateTime tol, ig;
+  IdoszakBeallit(tol, ig, kod);
+  if (!tol.isValid() || !ig.isValid()) return;
+  if (mezo == QLatin1String("TELJESITES")) {
+    Szuro.TeljesitesTol = tol.date();
+    Szuro.TeljesitesIg = ig.date();
+  } else {
+    Szuro.KeltTol = tol.date();
+    Szuro.KeltIg = ig.date();
+  }
+}
+
+bool TSzamlanyilvForm::SzuresMeghivasa(bool frissitesNelkul) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("SzamlaSzuresForm") && w->isVisible()) {
+      Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
+      return false;
+    }
+  TSzamlaSzuresForm d(this);
+  d.setWindowTitle(QStringLiteral("Számlák szűrése"));
+  d.SzuresAdatokBetoltese(Szuro, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
+  d.exec();
+  if (d.result() != QDialog::Accepted) return false;
+  d.SzuresAdatokElmentese(Szuro, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
+  if (!frissitesNelkul) {
+    EmlekezettSor = 0;
+    Frissites();
+    wwDBGrid1->setFocus();
+  }
+  return true;
+}
+
+void TSzamlanyilvForm::SzuresAlaphelyzet() {
+  SzamlaSzuroAdatokAlaphelyzet(Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok,
+                               Felhasznalok);
+}
+
+void TSzamlanyilvForm::statuszKovetes() {
+  if (!nav_ || !nav_->NavStatusTimer || nav_->NavStatusTimer->Tag != 1) return;
+  setEnabled(false);
+  TFolyamatbanForm& f = Folyamatban();
+  f.ProgressBar1->hide();
+  f.Mutat();
+  f.Uzenet(QStringLiteral("NAV számla lekérdezés..."));
+  struct Vissza {
+    TSzamlanyilvForm* w;
+    TFolyamatbanForm& f;
+    ~Vissza() {
+      f.Bezar();
+      f.ProgressBar1->show();
+      w->setEnabled(true);
+    }
+  } vissza{this, f};
+  nav_->NavStatusTimer->Tag = 0;
+  nav_->NavStatusTimer->stop();
+  nav_->NAVSTATUSLekerdezesFrissites(0, true, false);
+  nav_->SzamlaFeladas(0, false);
+}
+
+bool TSzamlanyilvForm::Lekerdezes(RegisterLekerdezes& l) {
+  statuszKovetes();
+  QStringList sql{QStringLiteral(
+      "select sz.id,sz.szamlaszam,sz.ugyfelid,sz.ugyfelnev,sz.kelt,sz.teljesites,sz.esedekesseg,sz.kiegyenlites,"
+      "sz.felhasznalonev,sz.netto,sz.afa,sz.brutto,(sz.fizetendo-sz.kiegyenlitve) kintlevoseg,sz.peldanyszam,"
+      "sz.hivatkozasiszam,sz.hivatkozasjelzo,sz.buildno,sz.tizedesbeallitasok,sz.navstatus,sz.eszamlafile,"
+      "sz.kikuldve,(select f.megnevezes from fizmod f where f.id=sz.fizmodkod) fizetesimod,"
+      "'' allapot,'' calcnavstatus,'' calcszlatipus from szamla sz ")};
+  sql << (SzuresCsopUres(PartnerCsoportok) ? QStringLiteral("where sz.id>0 ")
+                                            : QStringLiteral("left join ugyfel u on u.id=sz.ugyfelid where sz.id>0 "));
+  if (SzamlaSzuresFeltetelek(sql, SzuresLeiras, Szuro, Fizmodok, NavAllapotok, PartnerCsoportok, Felhasznalok))
+    SzuresAktiv = true;
+  QStringList tetel;
+  QStringList tetelLeiras;
+  if (SzamlatetelSzuresFeltetelek(tetel, tetelLeiras, Szuro, Afakulcsok, TermekCsoportok)) {
+    sql << QStringLiteral("AND (sz.id in (select szt.szamlafejid from szamlatetel szt ")
+        << (SzuresCsopUres(TermekCsoportok) ? QStringLiteral("where szt.szamlafejid>0 ")
+                                             : QStringLiteral("left join termek t on t.id=szt.termekid where szt.szamlafejid>0 "))
+        << tetel << QStringLiteral(")) ");
+    SzuresLeiras << tetelLeiras;
+    SzuresAktiv = true;
+  }
+  db::Connection& c = Kapcsolat();
+  TempTablaTorles(c, kTemp);
+  if (!Szuro.Ervenytelenitett) StornozottSzamlakTemp();
+  if (!Szuro.Modositott) HelyesbitettSzamlakTemp();
+  QString hiba;
+  if (!c.createTempFromSelect(kTemp, sql.join(QString()), &hiba)) {
+    Figyelmeztetes(QStringLiteral("A számlák listája nem készíthető el: ") + hiba);
+    return false;
+  }
+  l.tabla = kTemp;
+  return true;
+}
+
+SzamlaAllapotAdatok TSzamlanyilvForm::allapotAdatok(int sor) const {
+  const RegisterGrid* g = wwDBGrid1;
+  SzamlaAllapotAdatok a;
+  a.eszamla = !g->Ertek(sor, QStringLiteral("ESZAMLAFILE")).toString().trimmed().isEmpty();
+  a.kikuldve = g->Ertek(sor, QStringLiteral("KIKULDVE")).toString() == QLatin1String("T");
+  a.peldanyszam = g->Ertek(sor, QStringLiteral("PELDANYSZAM")).toInt();
+  a.hivatkozasJelzo = g->Ertek(sor, QStringLiteral("HIVATKOZASJELZO")).toString().trimmed();
+  a.hivatkozasiSzam = g->Ertek(sor, QStringLiteral("HIVATKOZASISZAM")).toString();
+  a.hatarido = g->Ertek(sor, QStringLiteral("ESEDEKESSEG")).toDate();
+  a.kiegyenlitve = g->Ertek(sor, QStringLiteral("KIEGYENLITES")).toDate();
+  a.nyitottOsszeg = g->Ertek(sor, QStringLiteral("KINTLEVOSEG")).toDouble();
+  a.navStatusz = g->Ertek(sor, QStringLiteral("NAVSTATUS")).toInt();
+  return a;
+}
+
+QString TSzamlanyilvForm::Szamitott(int sor, const QString& mezo) const {
+  const RegisterGrid* g = wwDBGrid1;
+  const QString eszamla = g->Ertek(sor, QStringLiteral("ESZAMLAFILE")).toString().trimmed();
+  if (mezo == QLatin1String("CALCSZLATIPUS")) return eszamla.isEmpty() ? QStringLiteral("Papír") : QStringLiteral("E-számla");
+  if (mezo == QLatin1String("CALCNAVSTATUS"))
+    return TNavUnit::GetNAVStatusAllapot(g->Ertek(sor, QStringLiteral("NAVSTATUS")).toInt()).left(28);
+  return SzamlaAllapotSzoveg(allapotAdatok(sor)).left(38);
+}
+
+QColor TSzamlanyilvForm::SorSzin(int sor) const {
+  const RegisterGrid* g = wwDBGrid1;
+  if (g->Ertek(sor, QStringLiteral("ID")).toInt() <= 0) return QColor();
+  QColor betu, hatter;
+  SzamlaAllapotSzin(betu, hatter, allapotAdatok(sor));
+  return hatter;
+}
+
+void TSzamlanyilvForm::NavLogMegnyitas() {
+  const int id = AktualisKulcs();
+  if (id <= 0 || wwDBGrid1->AktualisErtek(QStringLiteral("NAVSTATUS")).toInt() <= 0) return;
+  const QVariant v = ParameteresAblakMegnyitas(QStringLiteral("NAVOnlineszamlaLogForm"), this,
+                                               {id, QStringLiteral("SZAMLANYILVFORM")});
+  if (v.toBool()) {
+    EmlekezettSor = id;
+    Frissites();
+  }
+}
+
+void TSzamlanyilvForm::FormClose() {
+  TListaAblak::FormClose();
+  TempTablaTorles(Kapcsolat(), kTemp);
+}
+
+void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul) {
+  ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kSzamlanyilv),
+                                  [modul](QWidget* parent, const QVariantList& p) -> QVariant {
+                                    TSzamlanyilvForm f(modul ? modul() : nullptr, parent);
+                                    if (p.value(0).toInt() == 1) {
+                                      QStringList feliratok;
+                                      TNavUnit::NAVSTATUSCheckboxFeltoltes(f.NavAllapotok, feliratok, true);
+                                    } else {
+                                      f.InduloElsoalaphelyzet();
+                                      if (KimutatasElottSzures() && !f.SzuresMeghivasa(true)) return QVariant(false);
+                                    }
+                                    f.exec();
+                                    return QVariant(true);
+                                  });
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The product windows' openers and the document line editor's product hooks.
+void TermekAblakokRegisztralasa();

@@ -1,0 +1,60 @@
+#pragma once
+// "Szolgáltatás- és cikktörzs": the products and services, as a register (new, copy, change,
+// delete or hide, filter, bulk VAT change) and as the product picker of other windows. The
+// list is the working table "temptermekek", built from the product filter's controls.
+#include <QMenu>
+#include <QPushButton>
+
+#include "core/ui/listaablak.h"
+#include "masterdata/termekszures.h"
+
+class TTermeknyilvForm : public TListaAblak {
+  Q_OBJECT
+
+ public:
+  // The filter belongs to the opener: made and cleared before the register, freed after it.
+  explicit TTermeknyilvForm(TTermekSzuresForm* szuro, QWidget* parent = nullptr);
+  ~TTermeknyilvForm() override;
+
+  // Negative: register; 0 or more: picker (above 0: the product to stand on).
+  int ValasztottID = -1;
+  QString KezdoKeresoszoveg, KeresettNev, KezdoOszlop;
+  bool Valaszto() const { return ValasztottID >= 0; }
+  // The chosen row's id after OK in picker mode.
+  int TermekQID = 0;
+
+  bool Lekerdezes(RegisterLekerdezes& l) override;
+  db::Connection& Kapcsolat() override;
+  void AlapMuvelet() override;
+  void SzuresAlaphelyzet() override;
+  QColor SorSzin(int sor) const override;
+  void FormShow() override;
+  void FormClose() override;
+
+  void UjTetelActExecute();
+  void ModositasActExecute();
+  void MasolasActExecute();
+  void TorlesActExecute();
+  void SzuresActExecute();
+  void AfaCsopModActExecute();
+  void VisszaaktivalasActExecute();
+  void KivalasztasActExecute();
+
+  QPushButton* UjBtn;
+  QPushButton* ModositBtn;
+  QPushButton* MasolBtn;
+  QPushButton* TorolBtn;
+  QPushButton* SzuresBtn;
+  QPushButton* EgyebBtn;
+  QPushButton* KivalasztBtn = nullptr;
+  QMenu* EgyebMenu;
+  QAction* VisszaaktivalasAct;
+
+ private:
+  void szerkeszto(int termekId, int masolando);
+  TTermekSzuresForm* szuro_;
+};
+
+// The register as the opener of the main window: mode ("DUPLA_MEGNEVEZES", "DUPLA_TERMEKKOD" or
+// empty) and a product condition of our own callers ("<query of ids>|<description>").
+void TermeknyilvantartasNyitas(QWidget* szulo, const QString& mod, const QString& feltetel);

@@ -1,0 +1,13 @@
+#include "settings/ablakok.h"
+
+#include "core/mainform.h"
+#include "core/ui/ablaknyitok.h"
+#include "settings/beallitasfo.h"
+
+void SettingsAblakokRegisztralasa(std::function<bool(const QString&, bool)> adoszamEllenorzes) {
+  AblakNyitoRegisztral(QString::fromLatin1(foablak::kBeallitasFo), [adoszamEllenorzes](QWidget* parent) {
+    TBeallitasFoForm f(parent);
+    f.AdoszamEllenorzes = adoszamEllenorzes;
+    f.exec();
+  });
+}

@@ -1,0 +1,273 @@
+// Recording, modifying and copying a performance certificate on the test engine.
+#include <QApplication>
+#include <QTest>
+
+#include "certificates/tigkiallit.h"
+#include "core/common_kerekites.h"
+#include "core/mainform_state.h"
+#include "core/registry.h"
+#include "core/rendszeradatbazis.h"
+#include "invoicing/kiallitoadatok.h"
+#include "invoicing/simplepanel.h"
+#include "tests/certificates/tig_fixture.h"
+#include "tests/support/scripteddialogs.h"
+
+namespace {
+
+using testsupport::DialogGuard;
+
+class Tig : public TigTest {
+ protected:
+  void SetUp() override {
+    TigTest::SetUp();
+    Munkamenet().FelhasznaloLoginNev = "kata";
+    Munkamenet().FelhasznaloTeljesNev = "Kiss Kata";
+    ASSERT_TRUE(BeallitasIr("Kezdő sorszám (TELJIGAZOLAS)", "500"));
+    vevo_ = Ugyfel("Vevő Kft.", "87654321-2-13");
+    ASSERT_TRUE(mc().exec("update UGYFEL set SZLAORSZAG='Ausztria', SZLAIRSZ='1010', SZLAVAROS='Wien', SZLACIM='Ring 1.', "
+                          "MEGJEGYZESSZLA='   ' where ID=" + QString::number(vevo_)));
+    PartnerValasztoCsere([this](QWidget*, const PartnerValasztas&) { return vevo_; });
+  }
+  void TearDown() override {
+    PartnerValasztoCsere({});
+    TigTest::TearDown();
+  }
+  std::unique_ptr<TTigkiallitForm> Nyit(int modositando, int betoltendo) {
+    auto f = std::make_unique<TTigkiallitForm>();
+    f->ModositandoID = modositando;
+    f->BetoltendoID = betoltendo;
+    f->show();
+    return f;
+  }
+  // A line written into the working table as the line editor leaves it.
+  void Tetel(const QString& nev, double netto, double afa, int termek = 0, const QString& mee = "db", double kedvezmeny = 0) {
+    ASSERT_TRUE(mc().exec("insert into tempteljigazolastetel (FEJID,TERMEKID,TERMEKNEV,MEE,MENNYISEG,EGYSEGARNETTO,NETTO,AFA,"
+                          "BRUTTO,AFAKOD,KEDVEZMENY) values (0,?,?,?,1,?,?,?,?,1,?)",
+                          {termek, nev, mee, netto, netto, afa, netto + afa, kedvezmeny}))
+        << mc().lastError().toStdString();
+  }
+  // The closing panel answered with OK, without printing or e-mail.
+  static void PanelRendben(DialogGuard& d) {
+    d->window([](QDialog& w) {
+      auto& p = dynamic_cast<TSimplePanelForm&>(w);
+      p.CBNyomtatasKell->setChecked(false);
+      p.CBEmailKell->setChecked(false);
+      p.RendbenBtn->click();
+    });
+  }
+  int Mentes(DialogGuard& d, TTigkiallitForm& f) {
+    PanelRendben(d);
+    f.ActMentesExecute();
+    return f.MentettID;
+  }
+  int vevo_ = 0;
+};
+
+TEST_F(Tig, NewCertificateIsSavedWithItsNumberLinesAndAddress) {
+  DialogGuard d;
+  auto f = Nyit(0, 0);
+  EXPECT_EQ(f->windowTitle(), "Új teljesítési igazolás rögzítése");
+  EXPECT_EQ(f->IDLabel->text(), "500");
+  EXPECT_EQ(f->DBKiallitonev->text(), "Alfa Kft.");
+  EXPECT_EQ(f->DBKiallitoadatok->toPlainText(), "1011 Budapest\nFő utca 1.\nAdószám: 12345678-2-41\n");
+  f->UgyfelTallozas();
+  EXPECT_EQ(f->DBUgyfelnev->text(), "Vevő Kft.");
+  // A foreign country is shown, a blank billing note adds no line.
+  EXPECT_EQ(f->DBUgyfeladatok->toPlainText(), "1010 Wien, Ausztria\nRing 1.\nAdószám: 87654321-2-13");
+  Tetel("Tanácsadás", 1000, 270);
+  Tetel("Szállítás", 500, 135);
+  f->TeteladatokFrissitese();
+  EXPECT_EQ(f->LablecNev, "Összesen 2 tétel");
+  EXPECT_EQ(f->LablecMennyiseg, "2");
+  EXPECT_EQ(f->LablecBrutto, SzamFormaz(0, 1905) + " Ft");
+  EXPECT_EQ(Mentes(d, *f), 500);
+  EXPECT_EQ(f->result(), QDialog::Accepted);
+  f.reset();
+  auto q = mc().select("select UGYFELID,UGYFELNEV,NETTO,AFA,BRUTTO,BUILDNO,FELHASZNALONEV,SZAMLAKESZULT,KIALLITOADATOK from "
+                       "TELJIGAZOLAS where ID=500");
+  ASSERT_TRUE(q && q->next());
+  EXPECT_EQ(q->value(0).toInt(), vevo_);
+  EXPECT_EQ(q->value(2).toDouble(), 1500);
+  EXPECT_EQ(q->value(4).toDouble(), 1905);
+  EXPECT_EQ(q->value(5).toInt(), 0);
+  EXPECT_EQ(q->value(6).toString(), "kata");
+  EXPECT_TRUE(q->value(7).isNull());
+  EXPECT_EQ(Oszlop(mc(), "select TERMEKNEV from TELJIGAZOLASTETEL where FEJID=500 order by ID"),
+            QStringList({"Tanácsadás", "Szállítás"}));
+  EXPECT_EQ(Szoveg(mc(), "select VEVO_VAROS || '/' || KIALL_VAROS from CIMBONTAS where FEJTIPUS='I' and FEJID=500"),
+            "Wien/Budapest");
+  // The working tables are gone with the window.
+  EXPECT_FALSE(mc().tableExists("tempteljigazolastetel"));
+
+  // The next one gets the next number, also when someone else took the shown one meanwhile.
+  auto g = Nyit(0, 0);
+  EXPECT_EQ(g->IDLabel->text(), "501");
+  ASSERT_TRUE(mc().exec("insert into TELJIGAZOLAS (ID,KIALLITONEV,KIALLITOADATOK,UGYFELNEV,UGYFELADATOK,KELT,TIZEDESBEALLITASOK) "
+                        "values (501,'x','x','x','x','2024-01-01','0000')"));
+  g->DBUgyfelnev->setReadOnly(false);
+  g->DBUgyfelnev->setText("Gépelt Partner");
+  Tetel("Munka", 100, 27);
+  g->TeteladatokFrissitese();
+  EXPECT_EQ(Mentes(d, *g), 502);
+  EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLASTETEL where FEJID=502"), 1);
+}
+
+TEST_F(Tig, TotalsAreRoundedBeforeTheyAreAdded) {
+  // 0.4 net and 0.4 VAT with whole totals: 0 + 0, not a rounded 0.8.
+  DialogGuard d;
+  auto f = Nyit(0, 0);
+  f->UgyfelTallozas();
+  Tetel("Apróság", 0.4, 0.4);
+  f->TeteladatokFrissitese();
+  EXPECT_EQ(f->LablecNetto, "0 Ft");
+  EXPECT_EQ(f->LablecBrutto, "0 Ft");
+  ASSERT_EQ(Mentes(d, *f), 500);
+  EXPECT_EQ(Szam(mc(), "select BRUTTO from TELJIGAZOLAS where ID=500"), 0);
+}
+
+TEST_F(Tig, RefusedSavesStoreNothing) {
+  const int termek = Termek("Kábel", 100, 127, 1, true);
+  struct Eset {
+    const char* nev;
+    std::function<void()> elo;
+    const char* uzenet;
+  };
+  const Eset esetek[] = {
+      {"no line", [] {}, "rögzítsen legalább egy tételt"},
+      {"partner deleted", [this] {
+         Tetel("Munka", 100, 27);
+         ASSERT_TRUE(mc().exec("delete from UGYFEL where ID=" + QString::number(vevo_)));
+       }, "A kiválasztott partnert egy másik felhasználó kitörölte!"},
+      {"product deleted", [this, termek] {
+         Tetel("Kábel", 100, 27, termek + 100);
+       }, "(pl. termék, áfakulcs)"},
+      {"discount forbidden", [this, termek] { Tetel("Kábel", 90, 24, termek, "db", 10); }, "nem adható meg kedvezmény"},
+  };
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.nev);
+    DialogGuard d;
+    auto f = Nyit(0, 0);
+    f->UgyfelTallozas();
+    e.elo();
+    f->TeteladatokFrissitese();
+    d->expectMessage("Figyelmeztetés", QString::fromUtf8(e.uzenet));
+    if (std::string(e.nev) != "no line") PanelRendben(d);
+    f->ActMentesExecute();
+    EXPECT_EQ(f->MentettID, 0);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->isEnabled());
+    EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLAS"), 0);
+    d->answer(platform::Answer::Yes, "nem menti el");
+    f->reject();
+    ASSERT_TRUE(mc().exec("delete from UGYFEL"));
+    vevo_ = Ugyfel("Vevő Kft.");
+  }
+}
+
+TEST_F(Tig, ModifyAndCopy) {
+  DialogGuard d;
+  {
+    auto f = Nyit(0, 0);
+    f->UgyfelTallozas();
+    Tetel("Tanácsadás", 1000, 270);
+    f->TeteladatokFrissitese();
+    ASSERT_EQ(Mentes(d, *f), 500);
+  }
+  ASSERT_TRUE(BeallitasIr("CEG_CIM", "Új utca 2."));
+  const int regiTetel = Szam(mc(), "select ID from TELJIGAZOLASTETEL where FEJID=500");
+  {
+    auto f = Nyit(500, 500);
+    EXPECT_EQ(f->windowTitle(), "Teljesítési igazolás módosítása");
+    EXPECT_TRUE(f->DBSzamlakeszult->isVisible());
+    f->DBSzamlakeszult->setText("A2024/\n00007 ");
+    Tetel("Pótlás", 10, 2.7);
+    f->TeteladatokFrissitese();
+    // The closing panel in modify mode keeps the remembered choices.
+    RegistryIr(1, "Beállítások", "SimplePanelForm TIGKIALLITFORM CBNyomtatasKell", "1");
+    EXPECT_EQ(Mentes(d, *f), 500);
+    EXPECT_EQ(RegistryOlvas(1, "Beállítások", "SimplePanelForm TIGKIALLITFORM CBNyomtatasKell", "?"), "1");
+  }
+  EXPECT_EQ(Szam(mc(), "select BUILDNO from TELJIGAZOLAS where ID=500"), 1);
+  EXPECT_EQ(Szoveg(mc(), "select SZAMLAKESZULT from TELJIGAZOLAS where ID=500"), "A2024/ 00007");
+  // The provider block is kept; the lines are stored again under new ids.
+  EXPECT_TRUE(Szoveg(mc(), "select KIALLITOADATOK from TELJIGAZOLAS where ID=500").contains("Fő utca 1."));
+  EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLASTETEL where FEJID=500 and ID>" + QString::number(regiTetel)), 2);
+
+  // Changed by another user while open: refused.
+  {
+    auto f = Nyit(500, 500);
+    ASSERT_TRUE(mc().exec("update TELJIGAZOLAS set BUILDNO=7 where ID=500"));
+    d->expectMessage("Figyelmeztetés", "egy másik felhasználó módosította");
+    EXPECT_EQ(Mentes(d, *f), 0);
+    f->reject();  // a modification closes without a question
+  }
+  // Deleted while open: refused, nothing inserted again.
+  {
+    auto f = Nyit(500, 500);
+    ASSERT_TRUE(mc().exec("delete from TELJIGAZOLAS where ID=500"));
+    d->expectMessage("Figyelmeztetés", "egy másik felhasználó kitörölte, így a mentés nem lehetséges");
+    EXPECT_EQ(Mentes(d, *f), 0);
+    f->reject();
+  }
+  EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLAS"), 0);
+}
+
+TEST_F(Tig, CopyKeepsPartnerAndLinesButNotTheInvoiceNumber) {
+  DialogGuard d;
+  ASSERT_TRUE(mc().exec("insert into TELJIGAZOLAS (ID,KIALLITONEV,KIALLITOADATOK,UGYFELID,UGYFELNEV,UGYFELADATOK,KELT,NETTO,"
+                        "BUILDNO,TIZEDESBEALLITASOK,SZAMLAKESZULT) values (7,'Régi Kft.','régi',?,'Vevő Kft.','Wien',"
+                        "'2020-01-02',100,4,'0000','A2020/00001')",
+                        {vevo_}));
+  ASSERT_TRUE(mc().exec("insert into TELJIGAZOLASTETEL (FEJID,TERMEKNEV,MEE,MENNYISEG,NETTO,AFA,BRUTTO,AFAKOD) "
+                        "values (7,'Munka','óra',2,100,27,127,1)"));
+  auto f = Nyit(0, 7);
+  EXPECT_EQ(f->IDLabel->text(), "8");
+  EXPECT_EQ(f->DBKiallitonev->text(), "Alfa Kft.");
+  EXPECT_EQ(f->DBKelt->date(), QDate::currentDate());
+  EXPECT_EQ(f->LablecMee, "óra");
+  EXPECT_EQ(Mentes(d, *f), 8);
+  EXPECT_EQ(Szam(mc(), "select BUILDNO from TELJIGAZOLAS where ID=8"), 0);
+  EXPECT_EQ(Szoveg(mc(), "select coalesce(SZAMLAKESZULT,'-') from TELJIGAZOLAS where ID=8"), "-");
+  EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLASTETEL where FEJID=7"), 1);
+  EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLASTETEL where FEJID=8"), 1);
+}
+
+TEST_F(Tig, WithoutCompanyAddressTheWindowClosesAtOnce) {
+  DialogGuard d;
+  ASSERT_TRUE(BeallitasIr("CEG_IRSZ", ""));
+  d->expectMessage("Figyelmeztetés", "irányítószámot");
+  auto f = Nyit(0, 0);
+  QTRY_VERIFY(!f->isVisible());
+  EXPECT_EQ(f->result(), QDialog::Rejected);
+}
+
+TEST_F(Tig, ClosingPanelRemembersTheChoicesOfCertificatesApart) {
+  DialogGuard d;
+  for (const char* opciok : {"", "|MODOSITASMODE|"}) {
+    TSimplePanelForm p;
+    p.HivoAblak = "TigkiallitForm";
+    p.Opciok = opciok;
+    p.show();
+    EXPECT_EQ(p.windowTitle(), "Teljesítési igazolás rögzítése");
+    EXPECT_EQ(p.KerdesLabel->text(), "Befejezi a teljesítési igazolás rögzítését?");
+    EXPECT_EQ(p.CBNyomtatasKell->isChecked(), true);
+    EXPECT_FALSE(p.CBEmailKell->isChecked());
+    p.CBNyomtatasKell->setChecked(false);
+    p.CBEmailKell->setChecked(true);
+    p.RendbenBtn->click();
+    // Only the new certificate's choice is stored; the paper invoice keeps its own defaults.
+    EXPECT_EQ(RegistryOlvas(1, "Beállítások", "SimplePanelForm TIGKIALLITFORM CBEmailKell", "?"), *opciok ? "?" : "1");
+    EXPECT_EQ(RegistryOlvas(1, "Beállítások", "SimplePanelForm CBEmailKell", "?"), "?");
+    RegistryIr(1, "Beállítások", "SimplePanelForm TIGKIALLITFORM CBNyomtatasKell", "1");
+    RegistryIr(1, "Beállítások", "SimplePanelForm TIGKIALLITFORM CBEmailKell", "?");
+  }
+  TSimplePanelForm e;
+  e.HivoAblak = "SzamlaKiallitForm";
+  e.Opciok = "|ESZAMLA|";
+  e.show();
+  EXPECT_FALSE(e.CBNyomtatasKell->isVisible());
+  EXPECT_TRUE(e.CBEmailKell->isChecked());
+  EXPECT_EQ(e.CBEmailKell->text(), "Elektronikus számla azonnali küldése e-mailben");
+}
+
+}  // namespace

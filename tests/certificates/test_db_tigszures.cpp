@@ -1,0 +1,90 @@
+// The certificate filter's conditions on stored certificates of the test engine.
+#include <QTest>
+
+#include "certificates/tigszures.h"
+#include "core/mainform_state.h"
+#include "tests/invoicing/szamla_fixture.h"
+#include "tests/support/scripteddialogs.h"
+
+namespace {
+
+class TigSzures : public SzamlaTest {
+ protected:
+  void SetUp() override {
+    SzamlaTest::SetUp();
+    Munkamenet().VegosszegTizedes = 0;
+    vevo_ = Ugyfel("Alma Kft.");
+    Tig(1, vevo_, "Alma Kft.", "2024-03-05", 1000, QString(), "Tanácsadás", "óra", 10);
+    Tig(2, 0, "Körte Bt.", "2024-05-10", 5000, "A2024/00003", "Szállítás", "db", 0);
+    Tig(3, 0, "Almafa Bt.", "2024-07-01", 200, "B2024/00001", "Tanácsadás", "db", 0);
+  }
+  void Tig(int id, int ugyfel, const QString& nev, const QString& kelt, double netto, const QString& szamla, const QString& tetel,
+           const QString& mee, double kedvezmeny) {
+    ASSERT_TRUE(mc().exec("insert into TELJIGAZOLAS (ID,KIALLITONEV,KIALLITOADATOK,UGYFELID,UGYFELNEV,UGYFELADATOK,KELT,NETTO,"
+                          "AFA,BRUTTO,TIZEDESBEALLITASOK,SZAMLAKESZULT) values (?,'K','K',?,?,'V',?,?,0,?,'0000',?)",
+                          {id, ugyfel, nev, kelt, netto, netto, szamla.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : szamla}))
+        << mc().lastError().toStdString();
+    ASSERT_TRUE(mc().exec("insert into TELJIGAZOLASTETEL (FEJID,TERMEKNEV,MEE,MENNYISEG,NETTO,AFA,BRUTTO,AFAKOD,KEDVEZMENY) "
+                          "values (?,?,?,1,?,0,?,1,?)",
+                          {id, tetel, mee, netto, netto, kedvezmeny}));
+  }
+  QStringList Szurt(const TTigszuresForm& f, bool* van = nullptr) {
+    QStringList sql, leiras;
+    const bool v = TigSzuresFeltetelek(f, sql, leiras);
+    if (van) *van = v;
+    return Oszlop(mc(), "select d.id from teljigazolas d " + sql.join(' ') + " order by d.id");
+  }
+  int vevo_ = 0;
+};
+
+TEST_F(TigSzures, FieldsFilterTheCertificates) {
+  TTigszuresForm f;
+  struct Eset {
+    const char* nev;
+    std::function<void()> beallit;
+    QStringList vart;
+  };
+  const Eset esetek[] = {
+      {"nothing", [] {}, {"1", "2", "3"}},
+      {"number range", [&] { f.sorszamtol->setText("2"); }, {"2", "3"}},
+      {"name begins", [&] { f.ugyfelnev->setText("alma"); }, {"1", "3"}},
+      {"name exactly", [&] { f.ugyfelnev->setText("Alma Kft."); f.ugyfelnevszurmod->setCurrentIndex(1); }, {"1"}},
+      {"picked partner", [&] { f.ugyfelnev->setText("Al"); f.ugyfelnevszurmod->setCurrentIndex(3); f.UgyfelID = vevo_; }, {"1"}},
+      {"date range", [&] { f.Idoszak("N2"); f.teljesitestol->setDate(QDate(2024, 4, 1)); f.Idoszak("N2"); }, {"2"}},
+      {"gross from", [&] { f.bruttoartol->setValue(1000); }, {"1", "2"}},
+      {"invoice made", [&] { f.ComboSzamlaKeszult->setCurrentIndex(0); }, {"2", "3"}},
+      {"invoice number", [&] { f.ComboSzamlaKeszult->setCurrentIndex(0); f.celszamlaszam->setText("B2024"); }, {"3"}},
+      {"no invoice yet", [&] { f.ComboSzamlaKeszult->setCurrentIndex(1); f.celszamlaszam->setText("B2024"); }, {"1"}},
+      {"line name and unit together", [&] { f.termeknev->setText("Tanács"); f.Mee->setText("db"); }, {"3"}},
+      {"line discount", [&] { f.kedvezmenytol->setValue(5); }, {"1"}},
+  };
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.nev);
+    f.SzuresTorlese();
+    e.beallit();
+    bool van = false;
+    EXPECT_EQ(Szurt(f, &van), e.vart);
+    EXPECT_EQ(van, std::string(e.nev) != "nothing");
+  }
+}
+
+TEST_F(TigSzures, ClearingResetsModesAndTypingForgetsThePick) {
+  ASSERT_TRUE(BeallitasIr("Bruttóár használat", "1"));
+  TTigszuresForm f;
+  f.SzuresTorlese();
+  EXPECT_EQ(f.egysegarfelirat->text(), "Bruttó egységár:");
+  EXPECT_EQ(f.termekkodszurmod->currentText(), "pontosan:");
+  EXPECT_EQ(f.ComboSzamlaKeszult->currentText(), "Mindegy");
+  EXPECT_FALSE(f.celszamlaszam->isVisibleTo(&f));
+  f.ugyfelnevszurmod->setCurrentIndex(3);
+  f.UgyfelID = vevo_;
+  f.ugyfelnev->setFocus();
+  f.ugyfelnev->clear();
+  QTest::keyClick(f.ugyfelnev, Qt::Key_K);
+  f.ugyfelnev->setText("Körte");
+  EXPECT_EQ(f.UgyfelID, 0);
+  f.ugyfelnevszurmod->setCurrentIndex(0);
+  EXPECT_EQ(Szurt(f), QStringList({"2"}));
+}
+
+}  // namespace

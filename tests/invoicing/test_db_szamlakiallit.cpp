@@ -1,0 +1,348 @@
+// The invoice issuing window on a company database: loading in each mode, the checks, saving
+// with numbering in one transaction, drafts, and the change and settlement dialogs.
+#include <QApplication>
+
+#include "core/common_kerekites.h"
+#include "core/rendszeradatbazis.h"
+#include "invoicing/kiegyenlit.h"
+#include "invoicing/szamlakiallit.h"
+#include "tests/invoicing/szamla_fixture.h"
+#include "tests/support/scripteddialogs.h"
+
+namespace {
+
+class Kiallitas : public SzamlaTest {
+ protected:
+  void SetUp() override {
+    SzamlaTest::SetUp();
+    const auto p = testsupport::serverParams();
+    const QString rendszer = createDatabase("rendszer");
+    ASSERT_TRUE(AdatbazisKapcsolodas(rc(), p.password, p.login, rendszer, p.dataSource, true));
+    ASSERT_TRUE(RendszerTablakEllenorzese(nullptr));
+    ASSERT_TRUE(rc().exec("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Alfa Kft.', 'x')"));
+    TMainFormState& m = Munkamenet();
+    m.AktualisCegID = 1;
+    m.FelhasznaloID = 1;
+    for (auto [k, v] : {std::pair{"CEG_ADOSZAM", "12345676-2-41"}, {"CEG_IRSZ", "1111"}, {"CEG_VAROS", "Budapest"},
+                        {"CEG_CIM", "Fő utca 1."}})
+      ASSERT_TRUE(BeallitasIr(k, v));
+    ev_ = QDate::currentDate().year();
+    vevo_ = Ugyfel("Vevő Kft.", "87654321-2-42");
+    mc().exec("update UGYFEL set SZLAIRSZ='2000', SZLAVAROS='Szentendre', SZLACIM='Híd utca 2.' where ID=" + QString::number(vevo_));
+  }
+  void TearDown() override {
+    f_.reset();
+    SzamlaKiallitasKulsoHivasok() = {};
+    Munkamenet() = TMainFormState{};
+    SzamlaTest::TearDown();
+  }
+  TSzamlaKiallitForm& Nyit(int forras = 0, int mod = 0, const QString& tabla = QString()) {
+    f_ = std::make_unique<TSzamlaKiallitForm>();
+    f_->ForrasTabla = tabla;
+    f_->ForrasID = forras;
+    f_->KiallitasiMod = mod;
+    f_->show();
+    return *f_;
+  }
+  void Tetel(const QString& tabla, const QString& fej, int fejId, const QString& nev, double menny, double netto) {
+    ASSERT_TRUE(mc().exec(QString("insert into %1 (%2,TERMEKID,TERMEKNEV,MEE,MENNYISEG,EGYSEGARNETTO,EGYSEGARBRUTTO,NETTO,AFA,BRUTTO,"
+                                  "ORIGEGYSEGARNETTO,ORIGEGYSEGARBRUTTO,AFAKOD,KEDVEZMENY) values (%3,0,'%4','db',%5,%6,%6,%7,%8,%9,%6,%6,1,0)")
+                              .arg(tabla, fej)
+                              .arg(fejId)
+                              .arg(nev)
+                              .arg(menny)
+                              .arg(netto / menny)
+                              .arg(netto)
+                              .arg(netto * 0.27)
+                              .arg(netto * 1.27)))
+        << mc().lastError().toStdString();
+  }
+  // A ready new invoice for the partner with one line of 1000 net.
+  TSzamlaKiallitForm& KeszUj() {
+    auto& f = Nyit();
+    f.UgyfelAdatokBeallitasa(vevo_, false);
+    Tetel("tempszamlatetel", "SZAMLAFEJID", 0, "Tanácsadás", 1, 1000);
+    f.TetelekFrissitese();
+    return f;
+  }
+  int Forras(const QString& szam, int sorok) {
+    const int id = Szamla({.szam = szam, .ugyfel = vevo_});
+    for (int i = 0; i < sorok; ++i) Tetel("SZAMLATETEL", "SZAMLAFEJID", id, "Sor" + QString::number(i), 2, 1000);
+    return id;
+  }
+  QString Szamszam(int n) const { return BizonylatszamOsszeallit(ev_, n, QString()); }
+  int ev_ = 0, vevo_ = 0;
+  std::unique_ptr<TSzamlaKiallitForm> f_;
+};
+
+TEST_F(Kiallitas, EachModeLoadsItsWorkingCopy) {
+  const int forras = Forras("2024/00001", 2);
+  struct Eset {
+    int mod;
+    const char* cim;
+    int sorok;
+    double elsoMenny;
+    bool zarolt;
+    const char* jelzo;
+  } esetek[] = {
+      {0, "Új számla kiállítása", 2, 2, false, ""},
+      {1, "Új számla kiállítása beszámítással", 2, -2, false, ""},
+      {2, "Érvénytelenítő (storno) számla kiállítása", 2, -2, true, "S"},
+      {3, "Módosító (helyesbítő) számla kiállítása", 4, -2, true, "H"},
+  };
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.mod);
+    testsupport::DialogGuard d;
+    if (e.mod == 3) d->expectMessage("Figyelmeztetés", "(2024/00001) együtt szükséges átadni");
+    auto& f = Nyit(forras, e.mod);
+    EXPECT_EQ(f.windowTitle(), e.cim);
+    EXPECT_EQ(f.Tetelek->rowCount(), e.sorok);
+    EXPECT_DOUBLE_EQ(mc().scalar("select MENNYISEG from tempszamlatetel order by ID LIMIT 1").toDouble(), e.elsoMenny);
+    EXPECT_EQ(f.UtolsoEredetiTetel > 0, e.zarolt);
+    EXPECT_EQ(f.Fej.value("HIVATKOZASJELZO").toString(), e.jelzo);
+    EXPECT_EQ(f.Fej.value("SZAMLASZAM").toString(), Szamszam(1));
+    EXPECT_EQ(f.UjTetelBtn->isEnabled(), e.mod != 2);
+    if (e.mod == 1) {
+      EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001");
+    }
+    if (e.mod >= 2) {
+      EXPECT_EQ(f.Kelt->minimumDate(), QDate(2024, 3, 5));
+    }
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+  }
+}
+
+TEST_F(Kiallitas, NewInvoiceOffersTodayTheDefaultMethodAndItsDueDate) {
+  testsupport::DialogGuard d;
+  auto& f = Nyit();
+  EXPECT_EQ(f.windowTitle(), "Új számla kiállítása");
+  EXPECT_EQ(f.Tetelek->rowCount(), 0);
+  EXPECT_EQ(f.Fizmod->currentText(), "átutalás");
+  EXPECT_EQ(f.Kelt->date(), QDate::currentDate());
+  EXPECT_EQ(f.Esedekesseg->date(), QDate::currentDate().addDays(8));
+  EXPECT_EQ(f.Teljesites->date(), f.Esedekesseg->date());
+  EXPECT_EQ(f.MentesBtn->text(), "&Tovább");
+  EXPECT_FALSE(f.FelreteszBtn->isVisible());
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+}
+
+TEST_F(Kiallitas, ChecksRefuseWithTheirMessage) {
+  struct Eset {
+    const char* uzenet;
+    std::function<void(TSzamlaKiallitForm&)> rontas;
+  } esetek[] = {
+      {"Kérem, adja meg a vevő nevét!", [](TSzamlaKiallitForm& f) { f.UgyfelNev->clear(); }},
+      {"Kérem, adja meg a vevő számlázási címét", [](TSzamlaKiallitForm& f) { f.UgyfelAdatok->clear(); }},
+      {"Kérem, rögzítsen legalább egy számlatételt", [](TSzamlaKiallitForm&) { mc().exec("delete from tempszamlatetel"); }},
+      {"maximum 12 sorból", [](TSzamlaKiallitForm& f) { f.UgyfelAdatok->setPlainText(QString("x\n").repeated(13)); }},
+      {"A vevő címe hiányosan", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_UTCA=''"); }},
+      {"nem lehet azonos", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='12345676-1-41'"); }},
+      {"A bruttó végösszeg túl nagy!", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlatetel set NETTO=1e11"); }},
+  };
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.uzenet);
+    testsupport::DialogGuard d;
+    auto& f = KeszUj();
+    e.rontas(f);
+    d->expectMessage("Figyelmeztetés", e.uzenet);
+    EXPECT_FALSE(f.Ellenorzesok(0, false));
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+  }
+  // The performance-date question names the limit and Yes sends the user back to the date.
+  testsupport::DialogGuard d;
+  auto& f = KeszUj();
+  f.Teljesites->setDate(QDate::currentDate().addDays(-9));
+  d->answer(platform::Answer::No, "8 nappal korábbi");
+  EXPECT_TRUE(f.Ellenorzesok(0, false));
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+}
+
+TEST_F(Kiallitas, SavingWritesTheWholeInvoiceWithConsecutiveNumbersAndReportsIt) {
+  ASSERT_TRUE(BeallitasIr("NAVONLINE-USER", "tech"));
+  QList<int> feladott;
+  SzamlaKiallitasKulsoHivasok().Feladas = [&](int id) { feladott << id; };
+  for (int n = 1; n <= 2; ++n) {
+    testsupport::DialogGuard d;
+    auto& f = KeszUj();
+    f.ActMentesExecute();
+    ASSERT_GT(f.UjSzamlaID, 0);
+    const QString id = QString::number(f.UjSzamlaID);
+    EXPECT_EQ(Szoveg(mc(), "select SZAMLASZAM from SZAMLA where ID=" + id), Szamszam(n));
+    EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLATETEL where SZAMLAFEJID=" + id), 1);
+    EXPECT_EQ(Szam(mc(), "select count(*) from CIMBONTAS where FEJTIPUS='S' and FEJID=" + id), 1);
+    EXPECT_EQ(Szam(mc(), "select NAVSTATUS from SZAMLA where ID=" + id), 1);
+    EXPECT_EQ(Szam(mc(), "select count(*) from NAVLOG where SZAMLAID=" + id + " and STATUS='ISSUED'"), 1);
+    EXPECT_DOUBLE_EQ(mc().scalar("select BRUTTO from SZAMLA where ID=" + id).toDouble(), 1270);
+    EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where ID=" + id + " and KIEGYENLITES is null"), 1);
+    EXPECT_EQ(feladott.last(), f.UjSzamlaID);
+  }
+}
+
+TEST_F(Kiallitas, CashInvoiceIsRoundedToFiveAndOffersTheChange) {
+  testsupport::DialogGuard d;
+  auto& f = KeszUj();
+  f.Fizmod->setCurrentIndex(f.Fizmod->findText("készpénz"));
+  f.FizmodValtozas();
+  f.Teljesites->setDate(f.Kelt->date());
+  f.Esedekesseg->setDate(f.Kelt->date());
+  mc().exec("update tempszamlatetel set NETTO=183, AFA=49.41");  // 232.41
+  d->window([](QDialog& w) {
+    auto& v = dynamic_cast<TVisszajaroForm&>(w);
+    EXPECT_DOUBLE_EQ(v.EditFizetendo->value(), 230);
+    v.accept();
+  });
+  f.ActMentesExecute();
+  ASSERT_GT(f.UjSzamlaID, 0);
+  const QString id = QString::number(f.UjSzamlaID);
+  EXPECT_DOUBLE_EQ(mc().scalar("select FIZETENDO from SZAMLA where ID=" + id).toDouble(), 230);
+  EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + id).toDouble(), 230);
+}
+
+TEST_F(Kiallitas, DraftIsParkedResumedOnceAndUsedUp) {
+  ASSERT_TRUE(BeallitasIr("Számla mentése nyomtatás nélkül", "1"));
+  int vazlat = 0;
+  {
+    testsupport::DialogGuard d;
+    auto& f = KeszUj();
+    d->expectMessage("Információ", "piszkozatként félretéve");
+    f.ActFelreteszExecute();
+    vazlat = f.UjSzamlaID;
+    ASSERT_GT(vazlat, 0);
+    EXPECT_TRUE(Szoveg(mc(), "select SZAMLASZAM from SZAMLA where ID=" + QString::number(vazlat)).startsWith("FELRE-"));
+    EXPECT_EQ(Szoveg(mc(), "select HIVATKOZASISZAM from SZAMLA where ID=" + QString::number(vazlat)), QString::number(ev_) + "/");
+  }
+  f_.reset();
+  {
+    testsupport::DialogGuard d;
+    auto& f = Nyit(vazlat);
+    EXPECT_TRUE(f.FelretettForras);
+    EXPECT_EQ(f.Tetelek->rowCount(), 1);
+    ASSERT_TRUE(f.AdatmentesElokeszitese(false));
+    ASSERT_GT(f.VeglegesMentes(false), 0);
+    EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where ID=" + QString::number(vazlat)), 0);
+    EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLATETEL where SZAMLAFEJID=" + QString::number(vazlat)), 0);
+    EXPECT_EQ(Szam(mc(), "select count(*) from CIMBONTAS where FEJID=" + QString::number(vazlat)), 0);
+  }
+  // Another workstation used the draft up after this one took it: the save is refused.
+  int masik = 0;
+  {
+    testsupport::DialogGuard d;
+    auto& f = KeszUj();
+    d->expectMessage("Információ", "piszkozatként félretéve");
+    f.ActFelreteszExecute();
+    masik = f.UjSzamlaID;
+  }
+  testsupport::DialogGuard d;
+  auto& f = Nyit(masik);
+  ASSERT_TRUE(f.AdatmentesElokeszitese(false));
+  ASSERT_TRUE(mc().exec("delete from SZAMLA where ID=" + QString::number(masik)));
+  d->expectMessage("Figyelmeztetés", "már felhasználta vagy törölte");
+  EXPECT_EQ(f.VeglegesMentes(false), 0);
+  EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where TIPUSINFO='G'"), 1);
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+}
+
+TEST_F(Kiallitas, SecondStornoOfOneInvoiceIsRefused) {
+  const int forras = Forras("2024/00001", 1);
+  testsupport::DialogGuard d;
+  auto& f = Nyit(forras, 2);
+  ASSERT_TRUE(f.AdatmentesElokeszitese(false));
+  // Another workstation cancelled the invoice meanwhile.
+  Szamla({.szam = "2024/00002", .jelzo = "S", .hivatkozas = "2024/00001", .ugyfel = vevo_});
+  d->expectMessage("Figyelmeztetés");
+  EXPECT_EQ(f.VeglegesMentes(false), 0);
+  EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where HIVATKOZASJELZO='S'"), 1);
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+}
+
+TEST_F(Kiallitas, CertificateBecomesOneInvoiceOnly) {
+  ASSERT_TRUE(mc().exec(QString("insert into TELJIGAZOLAS (ID,KIALLITONEV,KIALLITOADATOK,UGYFELID,"
+                                "UGYFELNEV,UGYFELADATOK,KELT,TIZEDESBEALLITASOK) values (7,'K','K',%1,'Régi név','régi',"
+                                "'2024-03-05','0200')")
+                            .arg(vevo_)))
+      << mc().lastError().toStdString();
+  const int tig = 7;
+  Tetel("TELJIGAZOLASTETEL", "FEJID", tig, "Munka", 1, 1000);
+  testsupport::DialogGuard d;
+  auto& f = Nyit(tig, 0, "TELJIGAZOLAS");
+  EXPECT_EQ(f.UgyfelNev->text(), "Vevő Kft.");
+  EXPECT_EQ(f.Teljesites->date(), QDate(2024, 3, 5));
+  EXPECT_TRUE(f.FelsoMegjegyzes->toPlainText().contains("2024.03.05. teljesítési dátumú"));
+  d->answer(platform::Answer::No, "8 nappal korábbi");
+  ASSERT_TRUE(f.AdatmentesElokeszitese(false));
+  ASSERT_GT(f.VeglegesMentes(false), 0);
+  EXPECT_EQ(Szoveg(mc(), "select SZAMLAKESZULT from TELJIGAZOLAS where ID=" + QString::number(tig)), Szamszam(1));
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+  f_.reset();
+  // Taken up again, the invoiced certificate is refused at the save.
+  auto& ujra = Nyit(tig, 0, "TELJIGAZOLAS");
+  d->answer(platform::Answer::No, "8 nappal korábbi");
+  ASSERT_TRUE(ujra.AdatmentesElokeszitese(false));
+  d->expectMessage("Figyelmeztetés", "már számla készült");
+  EXPECT_EQ(ujra.VeglegesMentes(false), 0);
+  EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA"), 1);
+  ujra.KerdesNelkuliBezaras = true;
+  ujra.reject();
+}
+
+TEST_F(Kiallitas, ChangeCalculatorRefusesTooLittle) {
+  testsupport::DialogGuard d;
+  TVisszajaroForm v;
+  v.Fizetendo = 1235;
+  v.show();
+  v.EditAtvett->setValue(2000);
+  EXPECT_DOUBLE_EQ(v.EditVisszajaro->value(), 765);
+  v.EditAtvett->setValue(1000);
+  d->expectMessage("Figyelmeztetés", "kisebb, mint a fizetendő");
+  v.RendbenClick();
+  EXPECT_TRUE(v.isVisible());
+}
+
+TEST_F(Kiallitas, SettlementProposesTheTotalAndRefusesAChangedRow) {
+  const int id = Szamla({.szam = "2024/00001", .fizetendo = 12500});
+  testsupport::DialogGuard d;
+  TKiegyenlitForm k;
+  k.SzamlaID = id;
+  k.show();
+  EXPECT_DOUBLE_EQ(k.EditKiegyenlitve->value(), 12500);
+  EXPECT_EQ(k.EditDatum->date(), QDate::currentDate());
+  k.EditKiegyenlitve->setValue(5000);
+  EXPECT_FALSE(k.EditDatum->isVisibleTo(&k));
+  ASSERT_TRUE(mc().exec("update SZAMLA set BUILDNO=BUILDNO+1 where ID=" + QString::number(id)));
+  d->expectMessage("Figyelmeztetés", "egy másik felhasználó módosította");
+  EXPECT_FALSE(k.RendbenClick());
+  TKiegyenlitForm ujra;
+  ujra.SzamlaID = id;
+  ujra.show();
+  ujra.EditKiegyenlitve->setValue(5000);
+  ASSERT_TRUE(ujra.RendbenClick());
+  EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + QString::number(id)).toDouble(), 5000);
+  EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where KIEGYENLITES is null and ID=" + QString::number(id)), 1);
+}
+
+}  // namespace
+
+namespace {
+TEST_F(Kiallitas, OneAdvanceIsOffsetOnce) {
+  const int eloleg = Forras("2024/00001", 1);
+  for (int kor = 0; kor < 2; ++kor) {
+    SCOPED_TRACE(kor);
+    testsupport::DialogGuard d;
+    auto& f = Nyit(eloleg, 1);
+    Tetel("tempszamlatetel", "SZAMLAFEJID", 0, "Végszámla", 1, 5000);
+    ASSERT_TRUE(f.AdatmentesElokeszitese(false));
+    if (kor == 1) d->expectMessage("Figyelmeztetés", "2024/00001 számlát egy másik számla már beszámította");
+    EXPECT_EQ(f.VeglegesMentes(false) > 0, kor == 0);
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+  }
+  EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where FELSOMEGJEGYZES like 'Előzmény számla: 2024/00001'"), 1);
+}
+}  // namespace

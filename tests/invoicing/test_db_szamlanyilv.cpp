@@ -1,0 +1,121 @@
+// The invoice register: the first-opening period, the filter through its dialog, the hidden
+// cancelled pairs, the calculated columns and colours, the totals and the status follow-up.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/mainform_state.h"
+#include "core/registry.h"
+#include "invoicing/szamlanyilv.h"
+#include "invoicing/szamlaszures.h"
+#include "taxreport/navonlineszamla.h"
+#include "tests/invoicing/szamla_fixture.h"
+#include "tests/support/scripteddialogs.h"
+
+namespace {
+
+class Szamlanyilv : public SzamlaTest {
+ protected:
+  void SetUp() override {
+    SzamlaTest::SetUp();
+    ev_ = QDate::currentDate().year();
+    SzamlaSor s;
+    s.szam = QString("A%1/00001").arg(ev_);
+    s.kelt = QDate(ev_, 1, 10);
+    s.esedekes = QDate(ev_, 1, 20);
+    s.brutto = s.fizetendo = 1270;
+    s.kiegyenlites = QDate(ev_, 1, 15);
+    s.kiegyenlitve = 1270;
+    Szamla(s);
+    s = SzamlaSor{};
+    s.szam = QString("A%1/00002").arg(ev_);
+    s.kelt = QDate(ev_, 1, 10);
+    s.esedekes = QDate(ev_, 1, 20);
+    s.brutto = s.fizetendo = 635.5;
+    Szamla(s);
+    s.szam = QString("A%1/00003").arg(ev_);
+    s.jelzo = "S";
+    s.hivatkozas = QString("A%1/00002").arg(ev_);
+    s.brutto = s.fizetendo = -635.5;
+    s.kelt = QDate(ev_, 1, 11);
+    Szamla(s);
+    s = SzamlaSor{};
+    s.szam = QString("A%1/00009").arg(ev_ - 1);
+    s.kelt = QDate(ev_ - 1, 12, 31);
+    Szamla(s);
+    ASSERT_TRUE(mc().exec("update szamla set peldanyszam=1"));
+  }
+  static QStringList Szamok(TSzamlanyilvForm& f) {
+    QStringList r;
+    for (int i = 0; i < f.SorokSzama(); ++i) r << f.wwDBGrid1->Ertek(i, "SZAMLASZAM").toString();
+    return r;
+  }
+  int ev_ = 0;
+};
+
+TEST_F(Szamlanyilv, OpensOnThisYearSortedByDateAndNumberWithTotals) {
+  TSzamlanyilvForm f(nullptr);
+  f.InduloElsoalaphelyzet();
+  f.show();
+  EXPECT_EQ(Szamok(f), (QStringList{QString("A%1/00001").arg(ev_), QString("A%1/00002").arg(ev_),
+                                    QString("A%1/00003").arg(ev_)}));
+  EXPECT_EQ(f.windowTitle(), "Számlák áttekintése (3 számla)");
+  EXPECT_TRUE(f.szurtlistajelzo->isVisible());
+  EXPECT_DOUBLE_EQ(f.Osszeg("BRUTTO"), 1270);
+  EXPECT_EQ(f.Szamitott(2, "ALLAPOT"), QString("Érvénytelenített számla: A%1/00002").arg(ev_));
+  EXPECT_EQ(f.Szamitott(0, "CALCSZLATIPUS"), "Papír");
+  const QModelIndex kelt = f.wwDBGrid1->Modell()->index(0, f.wwDBGrid1->Modell()->record().indexOf("KELT"));
+  EXPECT_EQ(kelt.data().toString(), QString("%1.01.10.").arg(ev_));
+  EXPECT_EQ(f.SorSzin(2), WindowsSzin(Munkamenet().SzinStorno));
+  f.SzuresKiActExecute();
+  EXPECT_EQ(f.SorokSzama(), 4);
+  f.close();
+}
+
+TEST_F(Szamlanyilv, PerformanceDatePeriodLeavesTheIssueDateOpen) {
+  ASSERT_TRUE(RegistryIr(1, "Beállítások", "Számla szűrés felajánlás mező", "TELJESITES"));
+  TSzamlanyilvForm f(nullptr);
+  f.InduloElsoalaphelyzet();
+  EXPECT_FALSE(f.Szuro.KeltTol.isValid());
+  EXPECT_EQ(f.Szuro.TeljesitesTol, QDate(ev_, 1, 1));
+  EXPECT_EQ(f.Szuro.TeljesitesIg, QDate(ev_, 12, 31));
+  ASSERT_TRUE(RegistryIr(1, "Beállítások", "Számla szűrés felajánlás mező", "UGYFELNEV"));
+}
+
+TEST_F(Szamlanyilv, FilterDialogHidesTheCancelledPairAndItsTotals) {
+  testsupport::DialogGuard g;
+  TSzamlanyilvForm f(nullptr);
+  f.show();
+  g->window([](QDialog& d) {
+    auto& s = static_cast<TSzamlaSzuresForm&>(d);
+    s.CBStorno->setChecked(false);
+    s.CBStornozott->setChecked(false);
+    s.RendbenActExecute();
+  });
+  ASSERT_TRUE(f.SzuresMeghivasa(false));
+  EXPECT_EQ(Szamok(f), (QStringList{QString("A%1/00009").arg(ev_ - 1), QString("A%1/00001").arg(ev_)}));
+  EXPECT_DOUBLE_EQ(f.Osszeg("BRUTTO"), 2540);
+  g->window([](QDialog& d) { d.reject(); });
+  EXPECT_FALSE(f.SzuresMeghivasa(false));
+  EXPECT_EQ(f.SorokSzama(), 2);
+  f.close();
+}
+
+TEST_F(Szamlanyilv, RaisedStatusFlagIsServedOnceAtTheNextBuild) {
+  testsupport::DialogGuard g;
+  TNavUnit nav;
+  nav.NavStatusTimer->Tag = 1;
+  // No technical user here: the follow-up says so, which shows that it ran.
+  g->expectMessage("Figyelmeztetés", "NAV Online számla rendszer kapcsolódáshoz");
+  nav.NavStatusTimer->start(100000);
+  TSzamlanyilvForm f(&nav);
+  f.show();
+  EXPECT_EQ(nav.NavStatusTimer->Tag, 0);
+  EXPECT_FALSE(nav.NavStatusTimer->isActive());
+  EXPECT_TRUE(f.isEnabled());
+  f.FrissitActExecute();  // the flag is down: no second follow-up
+  f.close();
+}
+
+}  // namespace

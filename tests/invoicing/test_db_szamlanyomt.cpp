@@ -1,0 +1,311 @@
+// The invoice printout read back from its PDF, the copies it records, the issuer block and the
+// e-mail hand-over of one invoice.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+
+#include "core/common_kerekites.h"
+#include "core/dmunit.h"
+#include "core/mainform.h"
+#include "core/mainform_state.h"
+#include "core/ui/ablaknyitok.h"
+#include "invoicing/kiallitoadatok.h"
+#include "invoicing/preview.h"
+#include "invoicing/szamlanyomt.h"
+#include "tests/reports/szamla_fixture.h"
+#include "tests/support/pdftools.h"
+
+namespace {
+
+class SzamlaNyomtatas : public SzamlaTest {
+ protected:
+  void SetUp() override {
+    SzamlaTest::SetUp();
+    BeallitasIr("Bizonylat font name", "Arial");
+  }
+  // The invoice as a PDF in the test folder, read back as text (a blank run of spaces is one).
+  QString pdf(int id, int mod = 0) {
+    TSzamlaNyomtForm f;
+    EXPECT_TRUE(f.Nyomtatas(id, "PDFFile", mod, "szamla", env_.path()));
+    fajl_ = Munkamenet().UtolsoPDFFajl;
+    EXPECT_TRUE(QFile::exists(fajl_));
+    return testsupport::pdfText(fajl_).replace(QRegularExpression(" +"), " ");
+  }
+  // A domestic invoice of two lines (27 % and 5 %).
+  int belfoldi(const QString& szam = "A2024/00001", QMap<QString, QVariant> m = {}) {
+    const int id = szamla(szam, QDate(2024, 3, 5), m);
+    tetel(id, "Csavar M6", "27%", 1000, 27, {{"MENNYISEG", 4.0}});
+    tetel(id, "Könyv", "5%", 2000, 5, {{"MEGJEGYZES", "Keménytáblás"}});
+    osszesit(id);
+    return id;
+  }
+  int peldany(int id) { return c().scalar("SELECT PELDANYSZAM FROM SZAMLA WHERE ID = ?", {id}).toInt(); }
+  // The preview closes with the result; the document it showed is kept.
+  void elonezet(int eredmeny, int tipus) {
+    dialogs_->window([this, eredmeny, tipus](QDialog& d) {
+      auto* p = dynamic_cast<TPreviewForm*>(&d);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->ElonezetTipus, tipus);
+      doc_ = p->Dokumentum();
+      d.done(eredmeny);
+    });
+  }
+  QString docText() const {
+    QString s;
+    for (const auto& p : doc_.pages)
+      for (const auto& i : p.items) s += i.lines.join(' ') + '\n';
+    return s;
+  }
+  testsupport::TempEnv env_;
+  testsupport::DialogGuard dialogs_;
+  report::Document doc_;
+  QString fajl_;
+};
+
+TEST_F(SzamlaNyomtatas, DomesticInvoiceHasItsBlocksBreakdownTotalsAndWords) {
+  const int id = belfoldi();
+  const QString t = pdf(id);
+  for (const char* v : {"SZÁMLA",
+                        "Számlaszám:",
+                        "A2024/00001",
+                        "Számla kiállító adatai:",
+                        "Vevő adatai:",
+                        "Példa Kft.",
+                        "Adószám: 12345676-2-02",
+                        "Vevő Bt.",
+                        "Fizetési mód",
+                        "átutalás",
+                        "2024.03.05",
+                        "2024.03.13",
+                        "Nettó egységár",
+                        "Csavar M6",
+                        "Keménytáblás",
+                        "1.",
+                        "2.",
+                        "27%-os ÁFA",
+                        "5%-os ÁFA",
+                        "Összesen:",
+                        "Fizetendő végösszeg:",
+                        "Oldal: 1/1"})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v << "\n" << t.toStdString();
+  // 1000 + 270 and 2000 + 100: the total 3370 in figures and in words.
+  EXPECT_TRUE(t.contains(SzamFormaz(0, 3370) + " Ft")) << t.toStdString();
+  EXPECT_TRUE(t.contains(QString::fromUtf8("(háromezer-háromszázhetven forint)"))) << t.toStdString();
+  EXPECT_FALSE(t.contains(QString::fromUtf8("Kerekítés:")));
+  EXPECT_FALSE(t.contains(QString::fromUtf8("Fizetve")));
+  EXPECT_FALSE(t.contains(QString::fromUtf8("fordított adózás")));
+}
+
+TEST_F(SzamlaNyomtatas, HeadingsOfStornoCorrectionAndElectronicInvoices) {
+  const int cash = fizmod(QString::fromUtf8("készpénz"));  // its payment method carries the paid stamp
+  struct Eset {
+    QString szam;
+    QMap<QString, QVariant> mezok;
+    QStringList van, nincs;
+  } esetek[] = {
+      {"A2024/00002",
+       {{"HIVATKOZASJELZO", "S"}, {"HIVATKOZASISZAM", "A2024/00001"}, {"FIZETVEPECSET", "T"}, {"FIZMODKOD", cash}},
+       {QString::fromUtf8("ÉRVÉNYTELENÍTŐ"), QString::fromUtf8("Érvénytelenített számla: A2024/00001")},
+       {"Fizetve"}},
+      {"A2024/00003",
+       {{"HIVATKOZASJELZO", "H"}, {"HIVATKOZASISZAM", "A2024/00001"}, {"FIZETVEPECSET", "T"}, {"FIZMODKOD", cash}},
+       {QString::fromUtf8("MÓDOSÍTÓ"), QString::fromUtf8("Módosított számla: A2024/00001"), "Fizetve"},
+       {QString::fromUtf8("ÉRVÉNYTELENÍTŐ")}},
+      {"A2024/00004", {{"ESZAMLAFILE", "abc.pdf"}}, {QString::fromUtf8("ELEKTRONIKUS SZÁMLA")}, {"Átvette"}},
+  };
+  BeallitasIr(QString::fromUtf8("Számla aláírás1"), QString::fromUtf8("Átvette"));
+  for (const Eset& e : esetek) {
+    const QString t = pdf(belfoldi(e.szam, e.mezok));
+    for (const QString& v : e.van) EXPECT_TRUE(t.contains(v)) << e.szam.toStdString() << ": " << v.toStdString();
+    for (const QString& v : e.nincs) EXPECT_FALSE(t.contains(v)) << e.szam.toStdString() << ": " << v.toStdString();
+  }
+  // A paper invoice carries the signature caption.
+  EXPECT_TRUE(pdf(belfoldi("A2024/00005")).contains(QString::fromUtf8("Átvette")));
+}
+
+TEST_F(SzamlaNyomtatas, RoundingReverseChargeQuantityTotalAndDiscountRows) {
+  BeallitasIr("Mennyisegek osszegzese", "1");
+  const int id = szamla("A2024/00010", QDate(2024, 3, 5));
+  tetel(id, "Munkadíj", "FAD", 1000, 0, {{"MENNYISEG", 2.0}, {"KEDVEZMENY", 10.0}, {"ORIGEGYSEGARNETTO", 555.56}});
+  tetel(id, "Anyag", "27%", 100, 27, {{"MENNYISEG", 3.0}, {"KEDVEZMENY", -5.0}, {"ORIGEGYSEGARNETTO", 31.75}});
+  osszesit(id);
+  c().exec("UPDATE SZAMLA SET FIZETENDO = BRUTTO + 3 WHERE ID = ?", {id});
+  const QString t = pdf(id);
+  for (const QString& v :
+       {QString::fromUtf8("Kerekítés:"), QString::fromUtf8("fordított adózás\" szabályai szerint az adót a vevő fizeti meg!"),
+        SzamFormaz(2, 5) + " db", SzamFormaz(2, 10) + "% kedv.", SzamFormaz(2, 5) + QString::fromUtf8("% felár"),
+        SzamFormaz(2, 555.56)})
+    EXPECT_TRUE(t.contains(v)) << v.toStdString() << "\n" << t.toStdString();
+  // Two different units: no quantity total.
+  tetel(id, "Kábel", "27%", 100, 27, {{"MEE", "m"}});
+  EXPECT_FALSE(pdf(id).contains(SzamFormaz(2, 6) + " db"));
+}
+
+TEST_F(SzamlaNyomtatas, CopiesFollowThePaymentMethodAndAreRecordedOnce) {
+  const int atut = fizmod(QString::fromUtf8("átutalás"));
+  c().exec("UPDATE FIZMOD SET SZLAPELDANY = 3 WHERE ID = ?", {fizmod(QString::fromUtf8("bankkártya"))});
+  EXPECT_EQ(SzamlaPeldanyszam(atut, false), 2);  // the company default
+  EXPECT_EQ(SzamlaPeldanyszam(fizmod(QString::fromUtf8("bankkártya")), false), 3);
+  EXPECT_EQ(SzamlaPeldanyszam(fizmod(QString::fromUtf8("bankkártya")), true), 1);
+  BeallitasIr(QString::fromUtf8("Számla példányszáma"), "4");
+  EXPECT_EQ(SzamlaPeldanyszam(0, false), 4);
+
+  const int id = belfoldi();
+  // Confirming before the final save, cancelling and the sample record nothing.
+  elonezet(QDialog::Accepted, 2);
+  EXPECT_TRUE(TSzamlaNyomtForm().Nyomtatas(id, "Screen", 2, "szamla", QString()));
+  elonezet(QDialog::Rejected, 0);
+  EXPECT_FALSE(TSzamlaNyomtForm().Nyomtatas(id, "Screen", 0, "szamla", QString()));
+  elonezet(QDialog::Accepted, 0);
+  {
+    TSzamlaNyomtForm f;
+    EXPECT_TRUE(f.Nyomtatas(id, "Screen", 100, "szamla", QString()));
+    EXPECT_EQ(f.Peldanyszam(), 1);
+  }
+  EXPECT_TRUE(docText().contains("MINTA"));
+  EXPECT_FALSE(docText().contains("A2024/00001"));
+  EXPECT_EQ(peldany(id), 0);
+  // The first print records the copies; a later one prints one copy.
+  elonezet(QDialog::Accepted, 0);
+  TSzamlaNyomtForm elso;
+  EXPECT_TRUE(elso.Nyomtatas(id, "Screen", 0, "szamla", QString()));
+  EXPECT_EQ(elso.Peldanyszam(), 4);
+  EXPECT_EQ(peldany(id), 4);
+  elonezet(QDialog::Accepted, 0);
+  TSzamlaNyomtForm masodik;
+  EXPECT_TRUE(masodik.Nyomtatas(id, "Screen", 0, "szamla", QString()));
+  EXPECT_EQ(masodik.Peldanyszam(), 1);
+  EXPECT_EQ(peldany(id), 4);
+}
+
+TEST_F(SzamlaNyomtatas, WorkingCopyLogoAndAThousandLines) {
+  const int id = szamla("A2024/00020", QDate(2024, 3, 5), {{"LOGOID", 0}});
+  QImage kep(40, 20, QImage::Format_RGB32);
+  kep.fill(Qt::red);
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  kep.save(&buf, "PNG");
+  const int logo = beszur("LOGO", {{"LOGOKEP", png}});
+  c().exec("UPDATE SZAMLA SET LOGOID = ? WHERE ID = ?", {logo, id});
+  for (int i = 1; i <= 1000; ++i) tetel(id, QString("Tétel %1").arg(i), "27%", 10, 27);
+  osszesit(id);
+  ASSERT_TRUE(c().createWorkingCopy("tempszamla", "SZAMLA", "ID = " + QString::number(id)));
+  ASSERT_TRUE(c().createWorkingCopy("tempszamlatetel", "SZAMLATETEL", "SZAMLAFEJID = " + QString::number(id)));
+  c().exec("UPDATE tempszamla SET UGYFELNEV = 'Munkapéldány Kft.'");
+  TSzamlaNyomtForm f;
+  ASSERT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "#tempszamla", env_.path()));
+  const QString p = Munkamenet().UtolsoPDFFajl;
+  const int oldalak = testsupport::pdfPageCount(p);
+  EXPECT_GT(oldalak, 15);
+  const QString t = testsupport::pdfText(p);
+  EXPECT_TRUE(t.contains(QString::fromUtf8("Munkapéldány Kft.")));
+  EXPECT_TRUE(t.contains(QString::fromUtf8("Tétel 1000")));
+  EXPECT_TRUE(t.contains(QString("Oldal: %1/%1").arg(oldalak)));
+  // The issuer block is on page 1 only; the column headings are on every page of lines.
+  EXPECT_EQ(t.count(QString::fromUtf8("Számla kiállító adatai:")), 1);
+  EXPECT_GE(t.count(QString::fromUtf8("Megnevezés")), oldalak - 1);
+  // The small logo keeps its own size.
+  EXPECT_FALSE(f.ppReport1.band(report::BandKind::PageHeader)->find("ppLogo")->stretchImage);
+  // Only the two known tables can be printed from.
+  EXPECT_FALSE(TSzamlaNyomtForm().Nyomtatas(id, "PDFFile", 0, "szamla; drop table SZAMLA", env_.path()));
+}
+
+TEST_F(SzamlaNyomtatas, CertificateCarriesItsPartiesTotalsAndSignaturesButNoNumber) {
+  BeallitasIr("Mennyisegek osszegzese", "1");
+  BeallitasIr(QString::fromUtf8("Számlán eredeti egységár feltüntetése"), "0");
+  beszur("TELJIGAZOLAS", {{"ID", 4711}, {"KIALLITONEV", "Szolga Kft."}, {"KIALLITOADATOK", "7621 Pécs"}, {"UGYFELNEV", "Rendelő Zrt."},
+                          {"UGYFELADATOK", "1052 Budapest"}, {"KELT", QDate(2024, 5, 6)}, {"NETTO", 3000}, {"AFA", 810},
+                          {"BRUTTO", 3810}, {"TIZEDESBEALLITASOK", "2200"}, {"SZAMLAKESZULT", "A2024/09999"}});
+  for (auto [nev, kedv] : {std::pair{"Szerelés", 10.0}, std::pair{"Kiszállás", -10.0}})
+    beszur("TELJIGAZOLASTETEL", {{"FEJID", 4711}, {"TERMEKNEV", QString::fromUtf8(nev)}, {"MEE", "óra"}, {"MENNYISEG", 1.5},
+                                 {"EGYSEGARNETTO", 1000}, {"NETTO", 1500}, {"AFA", 405}, {"BRUTTO", 1905}, {"KEDVEZMENY", kedv},
+                                 {"AFAKOD", afa("27%")}});
+  TTignyomtForm f;
+  ASSERT_TRUE(f.Nyomtatas(4711, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
+  const QString t = testsupport::pdfText(Munkamenet().UtolsoPDFFajl).replace(QRegularExpression(" +"), " ");
+  EXPECT_TRUE(Munkamenet().UtolsoPDFFajl.contains(QString::fromUtf8("Teljesítési igazolás - Rendelő Zrt.")));
+  for (const QString& v : {QString::fromUtf8("Tárgy:"), QString::fromUtf8("TELJESÍTÉSI IGAZOLÁS"), QString::fromUtf8("Teljesítés időpontja:"),
+                           QString("2024.05.06"), QString::fromUtf8("Szolgáltató:"), QString::fromUtf8("Megrendelő:"), QString("Szolga Kft."),
+                           QString::fromUtf8("Rendelő Zrt."), QString::fromUtf8("Összesen:"), SzamFormaz(0, 3810), SzamFormaz(2, 10) + "%",
+                           SzamFormaz(2, 3) + QString::fromUtf8(" óra"), QString::fromUtf8("Kedv.")})
+    EXPECT_TRUE(t.contains(v)) << v.toStdString() << "\n" << t.toStdString();
+  // The surcharge leaves the discount cell empty; neither the id nor the invoice number prints.
+  for (const QString& v : {SzamFormaz(2, -10), SzamFormaz(2, 10) + QString::fromUtf8("% felár"), QString("4711"), QString("A2024/09999"),
+                           QString::fromUtf8("Fizetendő"), QString::fromUtf8("Kerekítés")})
+    EXPECT_FALSE(t.contains(v)) << v.toStdString();
+  EXPECT_EQ(t.count(QString::fromUtf8("Szolgáltató")), 2);  // the party caption and the signature
+
+  // The certificate being edited prints from its working tables, view only.
+  ASSERT_TRUE(c().createWorkingCopy("tempteljigazolas", "TELJIGAZOLAS", "ID = 4711"));
+  ASSERT_TRUE(c().createWorkingCopy("tempteljigazolastetel", "TELJIGAZOLASTETEL", "FEJID = 4711"));
+  c().exec("UPDATE tempteljigazolas SET UGYFELNEV = 'Szerkesztett Bt.'");
+  elonezet(QDialog::Rejected, 1);
+  EXPECT_FALSE(TTignyomtForm().Nyomtatas(4711, "Screen", 1, "#tempteljigazolas", "#tempteljigazolastetel"));
+  EXPECT_TRUE(docText().contains("Szerkesztett Bt."));
+  dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("másik felhasználó törölte"));
+  EXPECT_FALSE(TTignyomtForm().Nyomtatas(4712, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
+}
+
+TEST_F(SzamlaNyomtatas, IssuerBlockFromTheCompanySettings) {
+  dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("számlázási címet"));
+  EXPECT_EQ(KiallitoAdatok(QString(), false, false), QString());
+  EXPECT_EQ(KiallitoAdatok(QString(), false, true), " ");
+  BeallitasIr("CEG_CIM", QString::fromUtf8("Fő utca 1."));
+  BeallitasIr("CEG_IRSZ", "7621");
+  BeallitasIr("CEG_VAROS", QString::fromUtf8("Pécs"));
+  dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("cég adószámát"));
+  EXPECT_EQ(KiallitoAdatok(QString(), false, false), QString());
+  BeallitasIr("CEG_ADOSZAM", "12345676-2-02");
+  EXPECT_EQ(KiallitoAdatok(QString(), false, false), QString::fromUtf8("7621 Pécs\r\nFő utca 1.\r\nAdószám: 12345676-2-02\r\n"));
+  BeallitasIr(QString::fromUtf8("Bizonylaton ország megjelenítése"), "1");
+  BeallitasIr("CEG_EUADOSZAM", "HU12345676");
+  BeallitasIr("CEGNEV_MASODIK_SOR", "Kereskedelmi Iroda");
+  BeallitasIr(QString::fromUtf8("Számlakiállító egyéb adatok"), "Bank: 1111");
+  ASSERT_TRUE(c().exec("CREATE TEMP TABLE tempszamlacimbontas AS SELECT * FROM CIMBONTAS WHERE 1 = 0"));
+  ASSERT_TRUE(c().exec("INSERT INTO tempszamlacimbontas (FEJID, FEJTIPUS) VALUES (0, 'S')"));
+  EXPECT_EQ(KiallitoAdatok("#tempszamlacimbontas", true, false),
+            QString::fromUtf8("Kereskedelmi Iroda\r\n7621 Pécs, Magyarország\r\nFő utca 1.\r\nAdószám: 12345676-2-02\r\n"
+                              "EU adószám: HU12345676\r\nBank: 1111"));
+  auto q = c().select(
+      "SELECT KIALLADATOK, KIALL_ORSZAG, KIALL_IRSZ, KIALL_UTCA, KIALL_EUADOSZAM, KIALL_EGYEBFENT FROM tempszamlacimbontas");
+  ASSERT_TRUE(q && q->next());
+  EXPECT_EQ(q->value(0).toString(), "T");
+  EXPECT_EQ(q->value(1).toString(), QString::fromUtf8("Magyarország"));
+  EXPECT_EQ(q->value(2).toString(), "7621");
+  EXPECT_EQ(q->value(3).toString(), QString::fromUtf8("Fő utca 1."));
+  EXPECT_EQ(q->value(4).toString(), "HU12345676");
+  EXPECT_EQ(q->value(5).toString(), "Kereskedelmi Iroda");
+}
+
+TEST_F(SzamlaNyomtatas, EmailHandOverAttachesThePdfAndMarksOnlyASentInvoice) {
+  const int id = belfoldi();
+  const int feltolt = belfoldi("A2024/00002", {{"ESZAMLAFILE", "electronic"}});
+  EmailKuldesAdatok kapott;
+  bool valasz = false;
+  ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kEmailKuldes), [&](QWidget*, const QVariantList& p) {
+    kapott = p.value(0).value<EmailKuldesAdatok>();
+    return QVariant(valasz);
+  });
+  dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("(feltöltés alatt)"));
+  EXPECT_FALSE(EszamlaKuldes(feltolt));
+  dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("A számla nem található!"));
+  EXPECT_FALSE(EszamlaKuldes(9999));
+
+  EXPECT_FALSE(EszamlaKuldes(id));  // cancelled in the e-mail window
+  EXPECT_EQ(c().scalar("SELECT COALESCE(KIKULDVE, '') FROM SZAMLA WHERE ID = ?", {id}).toString(), "");
+  EXPECT_EQ(kapott.EmailTipus, QString::fromUtf8("Számla küldése"));
+  EXPECT_EQ(kapott.Bizonylatszam, "A2024/00001");
+  EXPECT_EQ(kapott.Fizmod, QString::fromUtf8("átutalás"));
+  ASSERT_EQ(kapott.Csatolmanyok.size(), 1);
+  EXPECT_TRUE(testsupport::pdfText(kapott.Csatolmanyok[0]).contains("A2024/00001"));
+  valasz = true;
+  EXPECT_TRUE(EszamlaKuldes(id));
+  EXPECT_EQ(c().scalar("SELECT KIKULDVE FROM SZAMLA WHERE ID = ?", {id}).toString(), "T");
+}
+
+}  // namespace

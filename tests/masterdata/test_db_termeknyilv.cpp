@@ -1,0 +1,148 @@
+// The product register and picker on a company database of the test engine.
+#include <QApplication>
+#include <QTest>
+
+#include "core/mainform.h"
+#include "core/mainform_state.h"
+#include "core/ui/ablaknyitok.h"
+#include "invoicing/szamlakiallittetel.h"
+#include "masterdata/afacsopmod.h"
+#include "masterdata/termekablakok.h"
+#include "masterdata/termeknyilv.h"
+#include "masterdata/termekszerk.h"
+#include "tests/invoicing/szamla_fixture.h"
+#include "tests/support/scripteddialogs.h"
+
+namespace {
+
+class TermekNyilv : public SzamlaTest {
+ protected:
+  void SetUp() override {
+    SzamlaTest::SetUp();
+    Munkamenet().FelhasznaloID = 1;
+    kave_ = Termek("Kávé", 100, 127, 1, false, "K1");
+    tea_ = Termek("Tea", 50, 64, 1, false, "K1");
+    rejtett_ = Termek("Kávé", 10, 13, 1, false, "R9");
+    ASSERT_TRUE(mc().exec(QString("update TERMEK set TOROLT='T' where ID=%1").arg(rejtett_)));
+    szuro_ = std::make_unique<TTermekSzuresForm>();
+    szuro_->SzuresTorlese();
+    szuro_->StatuszCombo->setCurrentIndex(0);
+    f_ = std::make_unique<TTermeknyilvForm>(szuro_.get());
+  }
+  void TearDown() override {
+    f_.reset();
+    szuro_.reset();
+    Munkamenet() = TMainFormState{};
+    SzamlaTest::TearDown();
+  }
+  QStringList Nevek() {
+    QStringList out;
+    for (int i = 0; i < f_->SorokSzama(); ++i) out << f_->wwDBGrid1->Ertek(i, "MEGNEVEZES").toString();
+    return out;
+  }
+  std::unique_ptr<TTermekSzuresForm> szuro_;
+  std::unique_ptr<TTermeknyilvForm> f_;
+  int kave_ = 0, tea_ = 0, rejtett_ = 0;
+};
+
+TEST_F(TermekNyilv, ListsActiveProductsAndDeletesOrHides) {
+  Termek("Cukor", 5, 6, 1);
+  testsupport::DialogGuard d;
+  f_->show();
+  EXPECT_EQ(f_->windowTitle(), "Szolgáltatás- és cikktörzs (3 tétel)");
+  EXPECT_EQ(Nevek(), QStringList({"Cukor", "Kávé", "Tea"}));
+  EXPECT_EQ(f_->ModositBtn->text(), "Módosítás [Enter]");
+  // A product on an invoice line is hidden, one without lines is deleted.
+  ASSERT_TRUE(mc().exec(QString("insert into SZAMLATETEL (SZAMLAFEJID,TERMEKID,TERMEKNEV,MEE,MENNYISEG,AFAKOD) "
+                                "values (1,%1,'Kávé','db',1,1)").arg(kave_)))
+      << mc().lastError().toStdString();
+  ASSERT_TRUE(f_->wwDBGrid1->Pozicional("ID", kave_));
+  d->answer(platform::Answer::Yes, "véglegesen törölni");
+  d->expectMessage("Figyelmeztetés", "nem törölhető, mert a rendszerben hivatkozás történik rá");
+  f_->TorlesActExecute();
+  EXPECT_EQ(Szoveg(mc(), QString("select TOROLT from TERMEK where ID=%1").arg(kave_)), "T");
+  ASSERT_TRUE(f_->wwDBGrid1->Pozicional("ID", tea_));
+  d->answer(platform::Answer::Yes, "véglegesen törölni");
+  f_->TorlesActExecute();
+  EXPECT_EQ(Szam(mc(), QString("select count(*) from TERMEK where ID=%1").arg(tea_)), 0);
+  EXPECT_EQ(Nevek(), QStringList({"Cukor"}));
+  // Szűrés kikapcsolása shows the hidden ones too.
+  f_->SzuresKiActExecute();
+  EXPECT_EQ(Nevek(), QStringList({"Cukor", "Kávé", "Kávé"}));
+  ASSERT_TRUE(f_->wwDBGrid1->Pozicional("ID", rejtett_));
+  EXPECT_TRUE(f_->SorSzin(f_->wwDBGrid1->currentIndex().row()).isValid());
+  f_->VisszaaktivalasActExecute();
+  EXPECT_TRUE(mc().scalar(QString("select TOROLT from TERMEK where ID=%1").arg(rejtett_)).isNull());
+  f_->reject();
+}
+
+TEST_F(TermekNyilv, NewProductThroughTheEditorAndTheBulkVatChangeOnTheList) {
+  testsupport::DialogGuard d;
+  f_->show();
+  d->window([](QDialog& w) {
+    auto& e = dynamic_cast<TTermekszerkForm&>(w);
+    e.DBMegnevezes->setText("Méz");
+    e.NettoAr->setValue(1000);
+    emit e.NettoAr->editingFinished();
+    e.Adatmentes();
+  });
+  f_->UjTetelActExecute();
+  EXPECT_EQ(f_->wwDBGrid1->AktualisErtek("MEGNEVEZES").toString(), "Méz");
+  EXPECT_EQ(f_->wwDBGrid1->AktualisErtek("BRUTTOAR").toDouble(), 1270);
+  // The filtered list offers only its own rows to the bulk change.
+  szuro_->megnevezes->setText("Méz");
+  f_->Frissites();
+  ASSERT_EQ(Nevek(), QStringList({"Méz"}));
+  d->window([](QDialog& w) {
+    auto& a = dynamic_cast<TAfacsopmodForm&>(w);
+    EXPECT_TRUE(a.RB2->isChecked());
+    a.Afakulcsrol->setCurrentIndex(a.Afakulcsrol->findText("27%-os ÁFA"));
+    a.Afakulcsra->setCurrentIndex(a.Afakulcsra->findText("5%-os ÁFA"));
+    a.RendbenActExecute();
+  });
+  d->expectMessage("Információ", "sikeresen befejeződött");
+  f_->AfaCsopModActExecute();
+  EXPECT_EQ(f_->wwDBGrid1->AktualisErtek("BRUTTOAR").toDouble(), 1050);
+  EXPECT_EQ(Szam(mc(), QString("select BRUTTOAR from TERMEK where ID=%1").arg(kave_)), 127);
+  f_->reject();
+}
+
+TEST_F(TermekNyilv, OpenersOfTheMainWindowAndTheLineEditor) {
+  TermekAblakokRegisztralasa();
+  testsupport::DialogGuard d;
+  QStringList lathato;
+  d->window([&](QDialog& w) {
+    auto& r = dynamic_cast<TTermeknyilvForm&>(w);
+    for (int i = 0; i < r.SorokSzama(); ++i) lathato << r.wwDBGrid1->Ertek(i, "ID").toString();
+    r.reject();
+  });
+  ParameteresAblakMegnyitas(foablak::kTermeknyilv, nullptr, {"DUPLA_MEGNEVEZES", ""});
+  EXPECT_EQ(lathato, QStringList({QString::number(kave_), QString::number(rejtett_)}));
+  lathato.clear();
+  d->window([&](QDialog& w) {
+    auto& r = dynamic_cast<TTermeknyilvForm&>(w);
+    for (int i = 0; i < r.SorokSzama(); ++i) lathato << r.wwDBGrid1->Ertek(i, "ID").toString();
+    r.reject();
+  });
+  ParameteresAblakMegnyitas(foablak::kTermeknyilv, nullptr, {"", QString("select %1|1. teszt").arg(tea_)});
+  EXPECT_EQ(lathato, QStringList({QString::number(tea_)}));
+
+  // The picker stands on the caller's product and hands back the chosen one.
+  TermekValasztas v;
+  v.ValasztottID = tea_;
+  d->window([&](QDialog& w) {
+    auto& r = dynamic_cast<TTermeknyilvForm&>(w);
+    EXPECT_TRUE(r.Valaszto());
+    EXPECT_EQ(r.AktualisKulcs(), tea_);
+    r.wwDBGrid1->Pozicional("ID", kave_);
+    r.KivalasztasActExecute();
+  });
+  const TermekValaszto valaszto = TermekValasztoCsere({});
+  TermekValasztoCsere(valaszto);
+  EXPECT_EQ(valaszto(nullptr, v), kave_);
+  TermekValasztoCsere({});
+  TermekSzerkesztoCsere({});
+  ParameteresAblakNyitoRegisztral(foablak::kTermeknyilv, {});
+}
+
+}  // namespace
