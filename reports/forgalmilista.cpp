@@ -1,5 +1,6 @@
 #include "reports/forgalmilista.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 #include "core/common.h"
@@ -61,6 +62,13 @@ void TForgalmiLista::SzuresAlaphelyzet() {
 }
 
 bool TForgalmiLista::SzuresMeghivasa(bool frissitesNelkul) {
+  // One invoice filter dialog at a time.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("SzamlaSzuresForm") && w->isVisible()) {
+      Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
+                         .arg(w->windowTitle()));
+      return false;
+    }
   TSzamlaSzuresForm f(this);
   f.Cim(szuresCim_);
   f.SzuresAdatokBetoltese(SzuroAdatok, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
