@@ -8,6 +8,8 @@
 #include "reports/navellenorzes.h"
 #include "reports/szamlalistanyomt.h"
 #include "invoicing/szamlanyilv.h"
+#include "reports/partnertoplista.h"
+#include "reports/termektoplista.h"
 
 void ReportsAblakokRegisztralasa() {
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kEmailKuldes),
@@ -17,6 +19,14 @@ void ReportsAblakokRegisztralasa() {
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kGrafikon), [](QWidget* szulo, const QVariantList& parameterek) {
     GrafikonKimutMegnyitas(szulo, parameterek.value(0).toString());
     return QVariant(true);
+  });
+  AblakNyitoRegisztral(QString::fromLatin1(foablak::kPartnertoplista), [](QWidget* parent) {
+    TPartnertoplistaForm f(parent);
+    ForgalmiListaMegnyitas(f);
+  });
+  AblakNyitoRegisztral(QString::fromLatin1(foablak::kTermektoplista), [](QWidget* parent) {
+    TTermektoplistaForm f(parent);
+    ForgalmiListaMegnyitas(f);
   });
   // The main window's menu entries test the rights before they open these.
   AblakNyitoRegisztral(QStringLiteral("NavEllenorzesForm"), [](QWidget* parent) {

@@ -9,4 +9,6 @@ class TPartnertoplistanyomtForm : public TListaNyomtatasForm {
   // The member's row of the list printout family.
   static ListaNyomtatasTag Tag();
   explicit TPartnertoplistanyomtForm(ListaNyomtatasForras forras, QWidget* parent = nullptr) : TListaNyomtatasForm(Tag(), std::move(forras), parent) {}
+  // Code, name and the amounts; without the outstanding column the gross one takes its place.
+  QList<ListaOszlop> Oszlopok() const override;
 };

@@ -9,4 +9,5 @@ class TTermektoplistanyomtForm : public TListaNyomtatasForm {
   // The member's row of the list printout family.
   static ListaNyomtatasTag Tag();
   explicit TTermektoplistanyomtForm(ListaNyomtatasForras forras, QWidget* parent = nullptr) : TListaNyomtatasForm(Tag(), std::move(forras), parent) {}
+  QList<ListaOszlop> Oszlopok() const override;
 };

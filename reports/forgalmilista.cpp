@@ -1,0 +1,133 @@
+#include "reports/forgalmilista.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "core/common.h"
+#include "core/common_idoszak.h"
+#include "core/dmunit.h"
+#include "core/mainform.h"
+#include "core/registry.h"
+#include "invoicing/szamlaszures.h"
+#include "platform/dialogs/dialogservice.h"
+
+TListaAblak::Beallitasok TForgalmiLista::ForgalmiBeallitasok(const QString& racsNev, const QString& fejlec,
+                                                           const QString& kezdoOszlop, const QStringList& osszegMezok,
+                                                           const QString& jog, const QString& xlsFajlnev) {
+  Beallitasok b;
+  b.racsNev = racsNev;
+  b.fejlec = fejlec;
+  b.rendezoMezo = BeallitasOlvas(QStringLiteral("Bruttóár használat"), QStringLiteral("0")) != QLatin1String("0")
+                      ? QStringLiteral("BRUTTO")
+                      : QStringLiteral("NETTO");
+  b.irany = QStringLiteral("DESC");
+  b.kezdoOszlop = kezdoOszlop;
+  b.osszegMezok = osszegMezok;
+  b.listaJog = jog;
+  b.xlsFajlnev = xlsFajlnev;
+  return b;
+}
+
+TForgalmiLista::TForgalmiLista(const QString& objectName, const Beallitasok& b, const QString& munkaTabla,
+                               const QString& szuresCim, QWidget* parent)
+    : TListaAblak(objectName, b, parent), munkaTabla_(munkaTabla), szuresCim_(szuresCim) {
+  for (const char* m : {"NETTO", "AFA", "BRUTTO", "KINTLEVOSEG"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Penz);
+  SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4));
+  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9), QStringLiteral("Nyomtatas"));
+  connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresMeghivasa(false); });
+  connect(NyomtatasBtn, &QPushButton::clicked, this, [this] { NyomtatasActExecute(); });
+  BezarasGomb();
+  SzuresAlaphelyzet();
+}
+
+db::Connection& TForgalmiLista::Kapcsolat() { return DataModule1().MainConnection; }
+
+void TForgalmiLista::InduloElsoalaphelyzet() {
+  const QString kod = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Számla szűrés dátum intervallum"), QStringLiteral("EV"));
+  const QString mezo =
+      RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Számla szűrés felajánlás mező"), QStringLiteral("UGYFELNEV"));
+  QDateTime tol, ig;
+  IdoszakBeallit(tol, ig, kod);
+  if (mezo == QLatin1String("TELJESITES")) {
+    SzuroAdatok.TeljesitesTol = tol.date();
+    SzuroAdatok.TeljesitesIg = ig.date();
+  } else {
+    SzuroAdatok.KeltTol = tol.date();
+    SzuroAdatok.KeltIg = ig.date();
+  }
+}
+
+void TForgalmiLista::SzuresAlaphelyzet() {
+  SzamlaSzuroAdatokAlaphelyzet(SzuroAdatok, Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok, Felhasznalok);
+}
+
+bool TForgalmiLista::SzuresMeghivasa(bool frissitesNelkul) {
+  // One invoice filter dialog at a time.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("SzamlaSzuresForm") && w->isVisible()) {
+      Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
+                         .arg(w->windowTitle()));
+      return false;
+    }
+  TSzamlaSzuresForm f(this);
+  f.Cim(szuresCim_);
+  f.SzuresAdatokBetoltese(SzuroAdatok, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
+  if (platform::DialogService::instance().modal(f) != QDialog::Accepted) return false;
+  f.SzuresAdatokElmentese(SzuroAdatok, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
+  if (!frissitesNelkul) {
+    EmlekezettSor = 0;
+    Frissites();
+    wwDBGrid1->setFocus();
+  }
+  return true;
+}
+
+bool TForgalmiLista::Feltetelek(QStringList& fej, QStringList& tetel) {
+  const bool a = SzamlaSzuresFeltetelek(fej, SzuresLeiras, SzuroAdatok, Fizmodok, NavAllapotok, PartnerCsoportok, Felhasznalok);
+  const bool b = SzamlatetelSzuresFeltetelek(tetel, SzuresLeiras, SzuroAdatok, Afakulcsok, TermekCsoportok);
+  SzuresAktiv = a || b;
+  if (!SzuroAdatok.Ervenytelenitett) StornozottSzamlakTemp();
+  if (!SzuroAdatok.Modositott) HelyesbitettSzamlakTemp();
+  return SzuresAktiv;
+}
+
+bool TForgalmiLista::MunkaTabla(const QString& select, RegisterLekerdezes& l) {
+  QString hiba;
+  Kapcsolat().dropTemp(munkaTabla_);
+  if (!Kapcsolat().createTempFromSelect(munkaTabla_, select, &hiba)) {
+    Figyelmeztetes(QStringLiteral("A kimutatás elkészítése nem sikerült!\n") + hiba);
+    return false;
+  }
+  l.tabla = munkaTabla_;
+  return true;
+}
+
+std::shared_ptr<report::TableData> TForgalmiLista::NyomtatasiSorok(const QStringList& mezok) {
+  auto adatok = std::make_shared<report::TableData>(mezok);
+  if (auto q = Kapcsolat().select(QStringLiteral("select ") + mezok.join(',') + QStringLiteral(" from ") + munkaTabla_ +
+                                  QStringLiteral(" order by ") + RendezoMezo + ' ' + Irany + QStringLiteral(", ID")))
+    while (q->next()) {
+      QVariantList sor;
+      for (int i = 0; i < mezok.size(); ++i) sor << q->value(i);
+      adatok->addRow(sor);
+    }
+  return adatok;
+}
+
+ListaNyomtatasForras TForgalmiLista::NyomtatasiForras(const QStringList& mezok) {
+  ListaNyomtatasForras f;
+  f.adatok = NyomtatasiSorok(mezok);
+  f.szurt = SzuresAktiv || !SzuresLeiras.isEmpty();
+  f.szuroLeiras = SzuresLeiras;
+  f.sorokSzama = SorokSzama();
+  f.netto = Osszeg(QStringLiteral("NETTO"));
+  f.afa = Osszeg(QStringLiteral("AFA"));
+  f.brutto = Osszeg(QStringLiteral("BRUTTO"));
+  return f;
+}
+
+void ForgalmiListaMegnyitas(TForgalmiLista& lista) {
+  lista.InduloElsoalaphelyzet();
+  if (KimutatasElottSzures() && !lista.SzuresMeghivasa(true)) return;
+  lista.exec();
+}

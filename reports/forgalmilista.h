@@ -1,0 +1,49 @@
+#pragma once
+// The base of the turnover lists: the invoice filter record with its six check lists, the
+// period of the first opening, the invoice filter dialog, and the grouped rows built into a
+// working table that the list frame shows.
+#include "core/ui/listaablak.h"
+#include "invoicing/szurescommon.h"
+#include "reports/listanyomtatas.h"
+
+class TForgalmiLista : public TListaAblak {
+  Q_OBJECT
+
+ public:
+  // The settings the turnover lists share: largest turnover (gross or net by the company
+  // setting) first, money totals, export right and file name.
+  static Beallitasok ForgalmiBeallitasok(const QString& racsNev, const QString& fejlec, const QString& kezdoOszlop,
+                                         const QStringList& osszegMezok, const QString& jog, const QString& xlsFajlnev);
+  TForgalmiLista(const QString& objectName, const Beallitasok& b, const QString& munkaTabla, const QString& szuresCim,
+                 QWidget* parent = nullptr);
+
+  TSzamlaSzuroAdatok SzuroAdatok;
+  TSzuresCsopArray Fizmodok, NavAllapotok, PartnerCsoportok, Afakulcsok, TermekCsoportok, Felhasznalok;
+
+  // The period of the first opening from the user's settings.
+  void InduloElsoalaphelyzet();
+  // The invoice filter dialog; true when confirmed (and, without `frissitesNelkul`, rebuilt).
+  bool SzuresMeghivasa(bool frissitesNelkul);
+  virtual void NyomtatasActExecute() = 0;
+
+  db::Connection& Kapcsolat() override;
+  void SzuresAlaphelyzet() override;
+
+  QPushButton *SzuresBtn, *NyomtatasBtn;
+
+ protected:
+  // The header and line conditions of the filter; true when either added one.
+  bool Feltetelek(QStringList& fej, QStringList& tetel);
+  // Builds the working table from the grouped select; false after the warning.
+  bool MunkaTabla(const QString& select, RegisterLekerdezes& l);
+  // The working table's rows in the list's order, for the printout.
+  std::shared_ptr<report::TableData> NyomtatasiSorok(const QStringList& mezok);
+  // The printout's rows, filter and money totals.
+  ListaNyomtatasForras NyomtatasiForras(const QStringList& mezok);
+  QString munkaTabla_;
+  QString szuresCim_;
+};
+
+// Opens a turnover list as the main window does: the first period, the filter first when the
+// user asked for it, then the window.
+void ForgalmiListaMegnyitas(TForgalmiLista& lista);
