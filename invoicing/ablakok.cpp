@@ -3,9 +3,16 @@
 #include "core/mainform.h"
 #include "core/ui/ablaknyitok.h"
 #include "invoicing/kiegyenlit.h"
+#include "invoicing/szamlanyomt.h"
 #include "invoicing/szamlakiallit.h"
 
 void InvoicingAblakokRegisztralasa() {
+  SzamlaKiallitasHivasok& h = SzamlaKiallitasKulsoHivasok();
+  h.Nyomtatas = [](int id, const QString& cel, const QString& tabla, int mod) {
+    TSzamlaNyomtForm f;
+    return f.Nyomtatas(id, cel, mod, tabla, QString());
+  };
+  h.EmailKuldes = [](int id) { EszamlaKuldes(id); };
   // A new, empty invoice from the main window.
   AblakNyitoRegisztral(QString::fromLatin1(foablak::kSzamlaKiallit),
                        [](QWidget* parent) { SzamlaKiallitasMegnyitas(parent, QString(), 0, 0); });

@@ -26,6 +26,7 @@
 #include "invoicing/bizonylatszabalyok.h"
 #include "invoicing/cimmodositascommon.h"
 #include "invoicing/kiegyenlit.h"
+#include "invoicing/simplepanel.h"
 #include "invoicing/szamlakiallittetel.h"
 #include "taxreport/navonlineszamla.h"
 
@@ -1048,8 +1049,17 @@ void TSzamlaKiallitForm::ActMentesExecute() {
   const auto vege = qScopeGuard([this] { setEnabled(true); });
   if (!AdatmentesElokeszitese(false)) return;
   const SzamlaKiallitasHivasok& h = SzamlaKiallitasKulsoHivasok();
-  bool nyomtat = false;
-  if (!mentesMod_) {
+  bool nyomtat = false, email = false;
+  if (mentesMod_) {
+    // The closing panel: finish, and print or e-mail at once as its boxes say.
+    TSimplePanelForm panel(this);
+    panel.PanelNev = QStringLiteral("BizonylatZarPanel");
+    panel.HivoAblak = QStringLiteral("SzamlaKiallitForm");
+    panel.Opciok = Fej.value(QStringLiteral("ESZAMLAFILE")).toString().isEmpty() ? QString() : QStringLiteral("|ESZAMLA|");
+    if (panel.exec() != QDialog::Accepted) return;
+    nyomtat = panel.CBNyomtatasKell->isChecked() && !panel.CBNyomtatasKell->isHidden() && bool(h.Nyomtatas);
+    email = panel.CBEmailKell->isChecked() && bool(h.EmailKuldes);
+  } else {
     // The confirming preview of the working copy; closing it returns to editing.
     if (h.Nyomtatas && !h.Nyomtatas(FejID, QStringLiteral("Screen"), QStringLiteral("#tempszamla"), 2)) return;
     nyomtat = bool(h.Nyomtatas);
@@ -1079,6 +1089,7 @@ void TSzamlaKiallitForm::ActMentesExecute() {
       !StornoKiegyenlites(ForrasID, fejVerzioForras_, UjSzamlaID, Kelt->date()))
     Figyelmeztetes(QStringLiteral("A számlák automatikus kiegyenlítése nem sikerült! A számlákat a Számlák áttekintése ablakban a "
                                   "Kiegyenlítés gombra kattintva egyenlítheti ki!"));
+  if (email) h.EmailKuldes(UjSzamlaID);
   KerdesNelkuliBezaras = true;
   accept();
 }

@@ -5,6 +5,7 @@
 #include "core/common_kerekites.h"
 #include "core/rendszeradatbazis.h"
 #include "invoicing/kiegyenlit.h"
+#include "invoicing/simplepanel.h"
 #include "invoicing/szamlakiallit.h"
 #include "tests/invoicing/szamla_fixture.h"
 #include "tests/support/scripteddialogs.h"
@@ -344,5 +345,29 @@ TEST_F(Kiallitas, OneAdvanceIsOffsetOnce) {
     f.reject();
   }
   EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where FELSOMEGJEGYZES like 'Előzmény számla: 2024/00001'"), 1);
+}
+}  // namespace
+
+namespace {
+TEST_F(Kiallitas, ClosingPanelPrintsAndMailsTheSavedInvoice) {
+  ASSERT_TRUE(BeallitasIr("Számla mentése nyomtatás nélkül", "1"));
+  QStringList hivasok;
+  SzamlaKiallitasKulsoHivasok().Nyomtatas = [&](int id, const QString& cel, const QString& tabla, int mod) {
+    hivasok << QString("print %1 %2 %3 %4").arg(id).arg(cel, tabla).arg(mod);
+    return true;
+  };
+  SzamlaKiallitasKulsoHivasok().EmailKuldes = [&](int id) { hivasok << QString("mail %1").arg(id); };
+  testsupport::DialogGuard d;
+  auto& f = KeszUj();
+  EXPECT_EQ(f.MentesBtn->text(), "&Mentés");
+  d->window([](QDialog& w) {
+    auto& p = dynamic_cast<TSimplePanelForm&>(w);
+    p.CBNyomtatasKell->setChecked(true);
+    p.CBEmailKell->setChecked(true);
+    p.accept();
+  });
+  f.ActMentesExecute();
+  ASSERT_GT(f.UjSzamlaID, 0);
+  EXPECT_EQ(hivasok, QStringList({QString("print %1 Printer szamla 0").arg(f.UjSzamlaID), QString("mail %1").arg(f.UjSzamlaID)}));
 }
 }  // namespace
