@@ -118,11 +118,20 @@ bool SugoMegnyitas(const QString& temakor) {
   return ok;
 }
 
-bool WebOldalMegnyitas(const QString& cim) {
+QUrl WebCim(const QString& cim) {
   const QUrl url(cim.trimmed(), QUrl::StrictMode);
   const QString sema = url.scheme().toLower();
-  const bool web = (sema == QLatin1String("http") || sema == QLatin1String("https")) && !url.host().isEmpty();
-  const bool level = sema == QLatin1String("mailto") && !url.path().isEmpty();
-  if (!url.isValid() || !(web || level)) return false;
+  if (url.isValid() && !url.host().isEmpty() && (sema == QLatin1String("http") || sema == QLatin1String("https")))
+    return url;
+  return QUrl();
+}
+
+bool WebOldalMegnyitas(const QString& cim) {
+  QUrl url = WebCim(cim);
+  if (url.isEmpty()) {
+    const QUrl level(cim.trimmed(), QUrl::StrictMode);
+    if (!level.isValid() || level.scheme().toLower() != QLatin1String("mailto") || level.path().isEmpty()) return false;
+    url = level;
+  }
   return megjelenito() ? megjelenito()(url) : QDesktopServices::openUrl(url);
 }

@@ -29,3 +29,5 @@ SugoMegjelenito SugoMegjelenitoCsere(SugoMegjelenito uj);
 // Opens a web page in the system's browser (or a mailto: address in the mail program) through
 // the same viewer; only http, https and mailto addresses are opened. False when the address is refused or the browser did not start.
 bool WebOldalMegnyitas(const QString& cim);
+// The address as a URL when it is an http or https address with a host; else an empty URL.
+QUrl WebCim(const QString& cim);

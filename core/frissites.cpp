@@ -52,11 +52,9 @@ bool Letoltes(const FrissitesKornyezet& k, const QString& cim, const QString& fa
 
 // Only web pages are opened: an address of the information file could name anything else.
 bool WebOldal(const FrissitesKornyezet& k, const QString& cim) {
-  if (!k.megnyito) return WebOldalMegnyitas(cim);
-  const QUrl url(cim.trimmed(), QUrl::StrictMode);
-  const QString sema = url.scheme().toLower();
-  return url.isValid() && !url.host().isEmpty() && (sema == QLatin1String("http") || sema == QLatin1String("https")) &&
-         k.megnyito(url);
+  const QUrl url = WebCim(cim);
+  if (url.isEmpty()) return false;
+  return k.megnyito ? k.megnyito(url) : WebOldalMegnyitas(cim);
 }
 
 // A field of a system message line: up to the next "|"; what follows the last "|" reads as empty.
