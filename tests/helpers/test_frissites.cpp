@@ -1,6 +1,8 @@
 // The update check and the system messages against the update site on loopback.
 #include <QProcess>
 #include <QStringEncoder>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/common.h"
@@ -172,7 +174,7 @@ TEST_F(Frissites, OnlyASignedPackageIsHandedToTheInstaller) {
   EXPECT_EQ(inditott_.mid(0, 4), (QStringList{"pkexec", "apt-get", "install", "-y"}));
   EXPECT_TRUE(inditott_.last().endsWith("/brenvik_frissites_3_0_0_1001.deb"));
   EXPECT_EQ(readFile(inditott_.last()), csomag);
-  QFile::remove(inditott_.last());
+  QDir(QFileInfo(inditott_.last()).path()).removeRecursively();
 }
 
 }  // namespace
