@@ -8,6 +8,13 @@ class QWidget;
 
 void PartnerAblakokRegisztralasa();
 
+// The partner editor's opener name; its arguments are (calling window's name, partner id (0: a
+// new partner), partner to copy (0: none), typed text for a new partner's name), its answer the
+// saved partner's id (0: nothing saved).
+inline constexpr char kPartnerszerk[] = "PartnerszerkForm";
+int PartnerSzerkesztes(QWidget* szulo, const QString& hivoAblak, int partnerId, int masolandoId = 0,
+                       const QString& keresoszoveg = QString());
+
 // The picker: the register opened for a choice. `aktualisId` is the caller's partner (0: none),
 // `keresoszoveg` the text the user typed (may be empty), `nev` the caller's partner name (used
 // when there is no id). The chosen row's fields by upper-case column name ("ID", "SZLANEV",
