@@ -42,6 +42,11 @@ class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
 
   // The filter of the first opening: the user's default period on the issue (or performance) date.
   void InduloElsoalaphelyzet();
+  // The filter preset of the other windows' openings: 2 one invoice (`kulcs` its number, exact
+  // match), 3 one partner's invoices (partner id and name), 4 the invoices of one product
+  // (product id and name). False (after the warning) while another register is open, or when
+  // the key is empty.
+  bool Elohangolas(int mod, const QVariant& kulcs, const QString& nev);
   // The filter dialog; true when confirmed (and the list rebuilt unless `frissitesNelkul`).
   bool SzuresMeghivasa(bool frissitesNelkul);
   // The reporting log window of the current row.
@@ -63,6 +68,8 @@ class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
   TNavUnit* nav_;
 };
 
-// Registers "SzamlanyilvForm" (argument: 0 ordinary opening, 1 the invoices whose report is
-// not final yet) and the offset picker "SzamlaTallozForm".
+// Registers "SzamlanyilvForm" (arguments: mode, key, name; mode 0 ordinary opening, 1 the
+// invoices whose report is not final yet, 2 one invoice by its number, 3 one partner's invoices
+// by partner id and name, 4 one product's invoices by product id and name) and the offset picker
+// "SzamlaTallozForm".
 void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul);
