@@ -49,13 +49,13 @@ TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
       return Szamitott(sor, m);
     return SzamlaListaMegjelenites(m, tarolt);
   };
+  MuveletekLetrehozasa();
   SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4), QStringLiteral("Szures"));
-  NavLogBtn = Gomb(QStringLiteral("NavLogBtn"), QStringLiteral("NAV bekötés eseménynapló"), QKeySequence(), QString());
-  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9),
-                      QStringLiteral("Nyomtat"));
+  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Lista nyomt. [F9]"), QKeySequence(Qt::Key_F9),
+                      QStringLiteral("BlueNyomtatas"));
   connect(NyomtatasBtn, &QPushButton::clicked, this, [this] { NyomtatasActExecute(); });
   connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresMeghivasa(false); });
-  connect(NavLogBtn, &QPushButton::clicked, this, [this] { NavLogMegnyitas(); });
+  EgyebGomb();
   BezarasGomb();
 }
 
@@ -273,11 +273,6 @@ void TSzamlanyilvForm::NavLogMegnyitas() {
     EmlekezettSor = id;
     Frissites();
   }
-}
-
-void TSzamlanyilvForm::NyomtatasActExecute() {
-  if (SorokSzama() == 0) return;
-  ParameteresAblakMegnyitas(QStringLiteral("SzamlalistanyomtForm"), this, {});
 }
 
 void TSzamlanyilvForm::FormClose() {
