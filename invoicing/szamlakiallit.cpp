@@ -25,6 +25,7 @@
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/bizonylatszabalyok.h"
 #include "invoicing/cimmodositascommon.h"
+#include "invoicing/kiallitoadatok.h"
 #include "invoicing/kiegyenlit.h"
 #include "invoicing/simplepanel.h"
 #include "invoicing/szamlakiallittetel.h"
@@ -447,25 +448,10 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
   const QString kiallito = CegnevAzonositobol(Munkamenet().AktualisCegID) +
                            KisadozoFelirat(BeallitasOlvas(QStringLiteral("KATA alany"), QStringLiteral("0")) == QLatin1String("1"));
   KiallitoNev->setText(kiallito);
-  const QString irsz = BeallitasOlvas(QStringLiteral("CEG_IRSZ"), QString()).trimmed();
-  const QString varos = BeallitasOlvas(QStringLiteral("CEG_VAROS"), QString()).trimmed();
-  const QString utca = BeallitasOlvas(QStringLiteral("CEG_CIM"), QString()).trimmed();
-  const QString orszag = BeallitasOlvas(QStringLiteral("CEG_ORSZAG"), QString()).trimmed();
-  const QString adoszam = BeallitasOlvas(QStringLiteral("CEG_ADOSZAM"), QString()).trimmed();
-  if (adoszam.isEmpty()) {
-    Figyelmeztetes(QStringLiteral("Kérem, adja meg a beállításoknál a cég adószámát!"));
-    return false;
-  }
-  QString blokk = irsz + ' ' + varos;
-  if (!orszag.isEmpty() && orszag.compare(BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")),
-                                          Qt::CaseInsensitive) != 0)
-    blokk += QStringLiteral(", ") + orszag;
-  blokk += '\n' + utca + QStringLiteral("\nAdószám: ") + adoszam;
-  KiallitoAdatok->setPlainText(blokk.trimmed());
-  k.exec(QStringLiteral("update tempszamlacimbontas set KIALLADATOK='T', KIALL_ORSZAG=?, KIALL_IRSZ=?, KIALL_VAROS=?, "
-                        "KIALL_UTCA=?, KIALL_ADOSZAM=?"),
-         {orszag, irsz, varos, utca, adoszam});
-  if (kiallito.trimmed().isEmpty() || blokk.trimmed().isEmpty()) return false;
+  // The issuer block from the company settings; its parts go into the address row.
+  kiallitoBlokk_ = ::KiallitoAdatok(QStringLiteral("#tempszamlacimbontas"), true, false);
+  KiallitoAdatok->setPlainText(QString(kiallitoBlokk_).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed());
+  if (kiallito.trimmed().isEmpty() || kiallitoBlokk_.trimmed().isEmpty()) return false;
   Fej[QStringLiteral("TIZEDESBEALLITASOK")] = TizedesBeallitasokSzoveg();
   if (!szamlaForras) {
     if (auto q = k.select(QStringLiteral("select FELSOSABLON,ALSOSABLON from MEGJEGYSABLON where TIPUS='S' and ALAPERTELMEZETT='T'"));
@@ -730,6 +716,8 @@ void TSzamlaKiallitForm::KedvezmenyOsszesre() {
 }
 
 bool TSzamlaKiallitForm::fejMentes() {
+  Fej[QStringLiteral("KIALLITONEV")] = KiallitoNev->text();
+  Fej[QStringLiteral("KIALLITOADATOK")] = kiallitoBlokk_;
   Fej[QStringLiteral("UGYFELNEV")] = UgyfelNev->text();
   Fej[QStringLiteral("UGYFELADATOK")] = UgyfelAdatok->toPlainText();
   Fej[QStringLiteral("FIZMODKOD")] = Fizmod->currentData().toInt();

@@ -136,6 +136,7 @@ class TSzamlaKiallitForm : public TAblak {
   bool betoltes_ = false;
   bool mentesMod_ = false;
   QDate tigDatum_;
+  QString kiallitoBlokk_;
   int fejVerzioForras_ = 0;
 };
 
