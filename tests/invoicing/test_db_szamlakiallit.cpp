@@ -371,3 +371,39 @@ TEST_F(Kiallitas, ClosingPanelPrintsAndMailsTheSavedInvoice) {
   EXPECT_EQ(hivasok, QStringList({QString("print %1 Printer szamla 0").arg(f.UjSzamlaID), QString("mail %1").arg(f.UjSzamlaID)}));
 }
 }  // namespace
+
+namespace {
+TEST_F(Kiallitas, StornoSettlementAddsItsAmountUnderTheRowVersion) {
+  struct Eset {
+    double fizetve, utana;
+    bool rendezett;
+  } esetek[] = {{0, 1270, true}, {500, 1770, false}};
+  int n = 0;
+  const int atutalas = Szam(mc(), "select ID from FIZMOD where MEGNEVEZES='átutalás'");
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.fizetve);
+    const int forras =
+        Szamla({.szam = QString("2024/0000%1").arg(++n), .ugyfel = vevo_, .fizmod = atutalas, .kiegyenlitve = e.fizetve});
+    Tetel("SZAMLATETEL", "SZAMLAFEJID", forras, "Sor", 1, 1000);
+    testsupport::DialogGuard d;
+    auto& f = Nyit(forras, 2);
+    d->answer(platform::Answer::Yes, "automatikusan kiegyenlítettnek");
+    f.ActMentesExecute();
+    ASSERT_GT(f.UjSzamlaID, 0);
+    const QString id = QString::number(forras), storno = QString::number(f.UjSzamlaID);
+    EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + id).toDouble(), e.utana);
+    EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where KIEGYENLITES is not null and ID=" + id), e.rendezett ? 1 : 0);
+    EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + storno).toDouble(), -1270);
+    EXPECT_EQ(Szoveg(mc(), "select KIEGYENLITES from SZAMLA where ID=" + storno).left(10), QDate::currentDate().toString(Qt::ISODate));
+    f_.reset();
+  }
+  // A payment recorded after the storno was opened: nothing is written.
+  const int forras = Szamla({.szam = "2024/00009", .ugyfel = vevo_});
+  const int storno = Szamla({.szam = "2024/00010", .jelzo = "S", .hivatkozas = "2024/00009", .ugyfel = vevo_, .fizetendo = -1270});
+  const int verzio = Szam(mc(), "select BUILDNO from SZAMLA where ID=" + QString::number(forras));
+  ASSERT_TRUE(mc().exec("update SZAMLA set KIEGYENLITVE=100, BUILDNO=BUILDNO+1 where ID=" + QString::number(forras)));
+  EXPECT_FALSE(StornoKiegyenlites(forras, verzio, storno, QDate::currentDate()));
+  EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + QString::number(forras)).toDouble(), 100);
+  EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where KIEGYENLITES is null and ID=" + QString::number(storno)), 1);
+}
+}  // namespace
