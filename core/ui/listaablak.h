@@ -91,6 +91,12 @@ class TListaAblak : public TAblak {
   void KeresoMezoEnter();
   void KeresoMezoExit();
   void MezoFajtaja(const QString& mezo, MezoFajta f) { fajtak_.insert(mezo.toUpper(), f); }
+  // A column's kind: as the member set it; a total column is money.
+  MezoFajta Fajta(const QString& mezo) const;
+  // A cell's shown text and alignment by its column's kind: amounts with the total decimals and
+  // " Ft", percents with two decimals, numbers to the right, dates centred. A value the member
+  // has already turned into text keeps its text and only takes the alignment.
+  QString CellaSzoveg(const QVariant& ertek, const QString& mezo, Qt::Alignment* igazitas = nullptr) const;
 
   int AktualisKulcs() const;  // key of the current row (0 when the list is empty)
   int SorokSzama() const;
