@@ -17,12 +17,20 @@ void CertificatesAblakokRegisztralasa() {
     TTigkiallitForm f(parent);
     f.exec();
   });
-  AblakNyitoRegisztral(QString::fromLatin1(foablak::kTignyilv), [](QWidget* parent) {
+  // Without arguments the register; with (partner id, name) the partner's certificates.
+  ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kTignyilv), [](QWidget* parent, const QVariantList& p) {
     TTigszuresForm szuro(parent);
     szuro.SzuresTorlese();
     TTignyilvForm f(&szuro, parent);
-    f.InduloElsoalaphelyzet();
-    if (KimutatasElottSzures() && szuro.exec() != QDialog::Accepted) return;
+    if (!p.isEmpty()) {
+      szuro.ugyfelnev->setText(p.value(1).toString());
+      szuro.ugyfelnevszurmod->setCurrentIndex(3);
+      szuro.UgyfelID = p.value(0).toInt();
+    } else {
+      f.InduloElsoalaphelyzet();
+      if (KimutatasElottSzures() && szuro.exec() != QDialog::Accepted) return QVariant(true);
+    }
     f.exec();
+    return QVariant(true);
   });
 }

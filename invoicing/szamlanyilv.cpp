@@ -265,6 +265,11 @@ void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul) {
                                     if (p.value(0).toInt() == 1) {
                                       QStringList feliratok;
                                       TNavUnit::NAVSTATUSCheckboxFeltoltes(f.NavAllapotok, feliratok, true);
+                                    } else if (p.value(0).toInt() == 2) {
+                                      // (2, partner id, name): one partner's invoices (the partner register).
+                                      f.Szuro.UgyfelID = p.value(1).toInt();
+                                      f.Szuro.Ugyfelnev = p.value(2).toString();
+                                      f.Szuro.UgyfelnevMod = 3;
                                     } else {
                                       f.InduloElsoalaphelyzet();
                                       if (KimutatasElottSzures() && !f.SzuresMeghivasa(true)) return QVariant(false);

@@ -187,9 +187,7 @@ TListaAblak::TListaAblak(const QString& objectName, const Beallitasok& b, QWidge
   connect(wwDBGrid1, &QTableView::doubleClicked, this, [this] { AlapMuvelet(); });
   connect(wwDBGrid1, &RegisterGrid::cimKattintas, this, [this](const QString& m) { wwDBGrid1TitleButtonClick(m); });
   connect(wwDBGrid1, &RegisterGrid::oszlopValtozas, this, [this] { RacsOszlopokMent(*wwDBGrid1, b_.racsNev); });
-  connect(KeresoMezo, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (!t.isEmpty()) wwDBGrid1->Keres(RendezoMezo, t);
-  });
+  connect(KeresoMezo, &QLineEdit::textEdited, this, [this](const QString& t) { KeresesAlkalmazas(t); });
   wwDBGrid1->installEventFilter(this);
   KeresoMezo->installEventFilter(this);
   resize(1000, 580);
@@ -372,8 +370,15 @@ void TListaAblak::KeresoMezoEnter() {
   KeresesInfoLabel->setText(felirat.isEmpty() ? QString() : QStringLiteral("(Keresés ") + felirat + QStringLiteral(" szerint.)"));
 }
 
+void TListaAblak::KeresesAlkalmazas(const QString& szoveg) {
+  if (VillamSzuresMezo()) VillamSzures(szoveg);
+  else if (!szoveg.isEmpty()) wwDBGrid1->Keres(RendezoMezo, szoveg);
+}
+
 void TListaAblak::KeresoMezoExit() {
-  if (!KeresoMezo->text().isEmpty() && !KeresoMezo->isReadOnly()) wwDBGrid1->Keres(RendezoMezo, KeresoMezo->text());
+  // A quick filter stays as typed; a search goes to its row once more.
+  if (!KeresoMezo->text().isEmpty() && !KeresoMezo->isReadOnly() && !VillamSzuresMezo())
+    wwDBGrid1->Keres(RendezoMezo, KeresoMezo->text());
   KeresoMezo->clear();
   KeresesInfoLabel->setText(kKeresesTipp);
   aktualisSorKulcs_ = AktualisKulcs();
@@ -384,7 +389,7 @@ void TListaAblak::KeresoKarakter(const QString& szoveg) {
   if (KeresoMezo->isReadOnly()) return;
   KeresoMezo->setText(szoveg);
   KeresoMezo->setCursorPosition(int(szoveg.size()));
-  wwDBGrid1->Keres(RendezoMezo, szoveg);
+  KeresesAlkalmazas(szoveg);
 }
 
 bool TListaAblak::eventFilter(QObject* o, QEvent* e) {

@@ -71,6 +71,13 @@ class TListaAblak : public TAblak {
   // A cell's value in the workbook (percent columns are divided by 100 by the frame).
   virtual QVariant ExportErtek(const QString& /*mezo*/, const QVariant& ertek) const { return ertek; }
 
+  // Quick filter: true when a search in the sort column narrows the list itself (the member
+  // filters on the typed text in VillamSzures) instead of moving the cursor.
+  virtual bool VillamSzuresMezo() const { return false; }
+  virtual void VillamSzures(const QString& /*szoveg*/) {}
+  // Searches the typed text in the sort column (or filters the list with it, see above).
+  void KeresesAlkalmazas(const QString& szoveg);
+
   void SzinekBeallitasa() override;
   void FormShow() override;
   void FormActivate() override;
