@@ -302,19 +302,6 @@ void TPartnernyilvForm::VillamSzures(const QString& szoveg) {
   GenerateQuery();
 }
 
-namespace {
-// Another window of the register's actions may be open in the background only once.
-bool HatterbenNyitva(const QStringList& nevek) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (nevek.contains(w->objectName()) && w->isVisible()) {
-      Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"") + w->windowTitle() +
-                     QStringLiteral("\" ablak a háttérben nyitva van!"));
-      return true;
-    }
-  return false;
-}
-}  // namespace
-
 void TPartnernyilvForm::SzamlakActExecute() {
   if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP"))) return;
   if (HatterbenNyitva({QString::fromLatin1(foablak::kSzamlanyilv)})) return;
