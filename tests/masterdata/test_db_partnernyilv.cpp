@@ -560,3 +560,50 @@ TEST_F(Partnerek, EditorStepsBillsEmailsAndAsksBeforeClosing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The detailed landscape layout: postal address under the billing one (once when they are the
+// same and the option asks for it), tax numbers, contact, telephone and fax in one entry.
+TEST_F(Partnerek, DetailedPrintoutHidesTheSameAddressAndJoinsTelephoneAndFax) {
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set szlairsz='6720', szlavaros='Szeged', szlacim='Fő u. 1.', posirsz='6720', "
+                                "posvaros='Szeged', poscim='Fő u. 1.', telefon='+36 1', fax='+36 1', kapcsolattarto='Kovács Anna' "
+                                "where id=%1").arg(alfa_)));
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set szlairsz='7621', szlavaros='Pécs', szlacim='Király u. 2.', posvaros='Baja', "
+                                "telefon='+36 2', fax='+36 3', email='beta@example.hu' where id=%1").arg(beta_)));
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  const QString pdf = QDir(QDir::tempPath()).filePath("partnerek_reszletes.pdf");
+  for (bool rejt : {true, false}) {
+    SCOPED_TRACE(rejt);
+    g->window([&](QDialog& d) {
+      auto& w = dynamic_cast<TPartnernyomtForm&>(d);
+      w.RB2->setChecked(true);
+      w.CBAzonosCimRejt->setChecked(rejt);
+      g->window([&](QDialog& p) {
+        auto& elonezet = dynamic_cast<TPreviewForm&>(p);
+        EXPECT_EQ(elonezet.Dokumentum().setup.orientation, report::Orientation::Landscape);
+        EXPECT_TRUE(report::writePdf(elonezet.Dokumentum(), pdf));
+        p.reject();
+      });
+      w.Rendben();
+      EXPECT_TRUE(w.isVisible());  // a cancelled preview leaves the options open
+      w.reject();
+    });
+    f.NyomtatasActExecute();
+    g->verifyDone();
+    const QString t = testsupport::pdfText(pdf);
+    for (const char* v : {"Postázási (szállítási cím)", "Adószám", "EU adószám", "Kapcsolattartó", "Kovács Anna",
+                          "12345678-2-42", "HU87654321", "Tel/Fax: +36 1", "Tel: +36 2 Fax: +36 3", "beta@example.hu",
+                          "7621 Pécs, Király u. 2.", "Baja"})
+      EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v << "\n" << t.toStdString();
+    EXPECT_EQ(t.count(QString::fromUtf8("6720 Szeged, Fő u. 1.")), rejt ? 1 : 2) << t.toStdString();
+    EXPECT_FALSE(t.contains("Összesen"));
+  }
+  EXPECT_EQ(RegistryOlvas(1, "Nyomtatás", "Partnernyilvántartás_lista", ""), "2");
+  EXPECT_EQ(RegistryOlvas(1, "Nyomtatás", "Partnernyilvántartás azonos cím rejtése", ""), "0");
+  QFile::remove(pdf);
+}
+
+}  // namespace
