@@ -294,7 +294,9 @@ namespace {
 
 bool putText(Worksheet::Cell* c, const QString& text) {
   if (!c) return false;
-  c->kind = Worksheet::Kind::Text;
+  // An empty text is stored as a blank cell: FreeXL refuses a whole workbook that holds a
+  // text of no characters.
+  c->kind = text.isEmpty() ? Worksheet::Kind::Blank : Worksheet::Kind::Text;
   c->text = text.left(kMaxText);
   return true;
 }
