@@ -164,7 +164,8 @@ TTorzsModForm::TTorzsModForm(QWidget* parent) : TAblak(QStringLiteral("TorzsModF
       l->setBuddy(e);
       e->setAcceptRichText(true);
       e->setTabChangesFocus(true);
-      e->setMinimumSize(560, 110);
+      e->setMinimumWidth(560);
+      e->setFixedHeight(120);
       e->viewport()->installEventFilter(this);
       e->installEventFilter(this);
       v->addWidget(l);
