@@ -109,6 +109,8 @@ class TListaAblak : public TAblak {
   int SorokSzama() const;
   double Osszeg(const QString& mezo) const { return osszegek_.value(mezo.toUpper()); }
   const Beallitasok& ListaBeallitasok() const { return b_; }
+  // A window that shows several tables keeps one column layout per table.
+  void RacsNev(const QString& nev) { b_.racsNev = nev; }
 
   RegisterGrid* wwDBGrid1;
   QWidget* KeresoPanel;
