@@ -224,6 +224,10 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   ModositasBtn = Gomb(QStringLiteral("ModositasBtn"), QStringLiteral("Módosítás"));
   UjTetelBtn = Gomb(QStringLiteral("UjTetelBtn"), QStringLiteral("Új tétel"), QKeySequence(Qt::Key_Insert));
   MegerositoGomb(MentesBtn);
+  // The keys of the bar, shown on the buttons' hints.
+  for (auto [b, k] : {std::pair{MegseBtn, "Esc"}, {MentesBtn, "F10"}, {ElonezetBtn, "F9"}, {EgyebBtn, "F12"},
+                      {TorlesBtn, "Ctrl+Del"}, {MasolasBtn, "Ctrl+Ins"}, {UjTetelBtn, "Ins"}})
+    b->setToolTip(QStringLiteral("[ %1 ]").arg(QLatin1String(k)));
 
   auto* egyeb = new QMenu(this);
   egyeb->setObjectName(QStringLiteral("EgyebMenu"));
@@ -556,6 +560,9 @@ void TTigkiallitForm::TeteladatokFrissitese(int pozicioId) {
     if (q->value("ID").toInt() == cel) celSor = r;
   }
   wwDBGrid1->resizeColumnsToContents();
+  // The name takes what the sized columns leave.
+  wwDBGrid1->horizontalHeader()->setSectionResizeMode(cNev, QHeaderView::Interactive);
+  wwDBGrid1->horizontalHeader()->setSectionResizeMode(cNev, QHeaderView::Stretch);
   if (wwDBGrid1->rowCount() > 0) wwDBGrid1->setCurrentCell(celSor >= 0 ? celSor : 0, cNev);
   CalcOsszesen();
 }
