@@ -7,7 +7,9 @@
 #include "core/mainform_state.h"
 #include "core/registry.h"
 #include "core/rendszeradatbazis.h"
+#include "invoicing/bizonylatatarazas.h"
 #include "invoicing/kiallitoadatok.h"
+#include "invoicing/szamlakiallittetel.h"
 #include "invoicing/simplepanel.h"
 #include "tests/certificates/tig_fixture.h"
 #include "tests/support/scripteddialogs.h"
@@ -123,6 +125,38 @@ TEST_F(Tig, TotalsAreRoundedBeforeTheyAreAdded) {
   EXPECT_EQ(f->LablecBrutto, "0 Ft");
   ASSERT_EQ(Mentes(d, *f), 500);
   EXPECT_EQ(Szam(mc(), "select BRUTTO from TELJIGAZOLAS where ID=500"), 0);
+}
+
+TEST_F(Tig, DiscountOnAllLinesAndTheFirstLineFromAnEmptyGrid) {
+  DialogGuard d;
+  auto f = Nyit(0, 0);
+  QApplication::setActiveWindow(f.get());
+  // Tab into the empty line grid starts the first line at once.
+  d->window([](QDialog& w) {
+    EXPECT_TRUE(dynamic_cast<TSzamlaKiallitTetelForm&>(w).UjTetelFelvitel);
+    w.reject();
+  });
+  f->DBFelsomegjegyzes->setFocus();
+  QTest::keyClick(f->DBFelsomegjegyzes, Qt::Key_Tab);
+  QApplication::processEvents();  // the line editor opens and is cancelled
+  QApplication::setActiveWindow(f.get());
+  EXPECT_TRUE(f->wwDBGrid1->hasFocus());
+
+  d->expectMessage("Figyelmeztetés", "Először rögzítsen tételeket a bizonylatra");
+  QTest::keyClick(f.get(), Qt::Key_K, Qt::ControlModifier);
+  Tetel("Tanácsadás", 1000, 270);
+  ASSERT_TRUE(mc().exec("update tempteljigazolastetel set ORIGEGYSEGARNETTO=1000, ORIGEGYSEGARBRUTTO=1270"));
+  f->TeteladatokFrissitese();
+  d->window([](QDialog& w) {
+    auto& a = dynamic_cast<TBizonylatAtarazasForm&>(w);
+    a.EditKedvezmeny->setValue(10);
+    a.RendbenActExecute();
+  });
+  QTest::keyClick(f.get(), Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(Szam(mc(), "select NETTO from tempteljigazolastetel"), 900);
+  EXPECT_EQ(f->LablecNetto, SzamFormaz(0, 900) + " Ft");
+  d->answer(platform::Answer::Yes, "nem menti el");
+  f->reject();
 }
 
 TEST_F(Tig, RefusedSavesStoreNothing) {
