@@ -1,5 +1,6 @@
 // Recording, modifying and copying a performance certificate on the test engine.
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 #include "certificates/tigkiallit.h"
@@ -10,7 +11,10 @@
 #include "invoicing/bizonylatatarazas.h"
 #include "invoicing/kiallitoadatok.h"
 #include "invoicing/szamlakiallittetel.h"
+#include "certificates/tigszures.h"
 #include "invoicing/simplepanel.h"
+#include "invoicing/szamlanyomt.h"
+#include "tests/support/pdftools.h"
 #include "tests/certificates/tig_fixture.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -244,6 +248,41 @@ TEST_F(Tig, ModifyAndCopy) {
     f->reject();
   }
   EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLAS"), 0);
+}
+
+TEST_F(Tig, ALargeRichTextRemarkIsKeptAndFiltered) {
+  DialogGuard d;
+  {
+    auto f = Nyit(0, 0);
+    f->UgyfelTallozas();
+    Tetel("Tanácsadás", 1000, 270);
+    f->TeteladatokFrissitese();
+    ASSERT_EQ(Mentes(d, *f), 500);
+  }
+  // About 100 KB of rich text in the lower remark.
+  QString rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Els\\'f5 sor\\par ";
+  while (rtf.size() < 100 * 1024) rtf += "{\\b F\\'e9lk\\'f6v\\'e9r} sz\\u246?veg ism\\'e9tl\\'e9s, hogy hossz\\'fa legyen.\\par ";
+  rtf += "Utols\\'f3 sor\\par }";
+  ASSERT_TRUE(mc().exec("update TELJIGAZOLAS set ALSOMEGJEGYZES=? where ID=500", {rtf}));
+  {
+    auto f = Nyit(500, 500);
+    EXPECT_TRUE(f->DBAlsomegjegyzes->toPlainText().endsWith("Utolsó sor"));
+    EXPECT_EQ(Mentes(d, *f), 500);
+  }
+  const QString tarolt = Szoveg(mc(), "select ALSOMEGJEGYZES from TELJIGAZOLAS where ID=500");
+  EXPECT_GT(tarolt.size(), 50 * 1024);
+  TTigszuresForm sz;
+  sz.SzuresTorlese();
+  sz.alsomegjegyzes->setText("utolsó sor");
+  QStringList sql, leiras;
+  TigSzuresFeltetelek(sz, sql, leiras);
+  EXPECT_EQ(Oszlop(mc(), "select d.id from teljigazolas d " + sql.join(' ')), QStringList({"500"}));
+  // It renders (the remark is drawn as a picture in the PDF, so its words are not read back).
+  Munkamenet().UtolsoPDFFajl.clear();
+  TTignyomtForm ny;
+  ASSERT_TRUE(ny.Nyomtatas(500, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
+  EXPECT_TRUE(testsupport::pdfText(Munkamenet().UtolsoPDFFajl).contains("Tanácsadás"));
+  QFile::remove(Munkamenet().UtolsoPDFFajl);
 }
 
 TEST_F(Tig, CopyKeepsPartnerAndLinesButNotTheInvoiceNumber) {
