@@ -13,18 +13,6 @@
 namespace {
 // The partner editor's opener (registered by the partner windows).
 constexpr char kPartnerszerk[] = "PartnerszerkForm";
-
-// A window that is already open behind the caller: the warning naming it, true.
-bool HatterbenNyitva(std::initializer_list<const char*> nevek) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    for (const char* nev : nevek)
-      if (w->isVisible() && w->objectName() == QLatin1String(nev)) {
-        Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
-                           .arg(w->windowTitle()));
-        return true;
-      }
-  return false;
-}
 }  // namespace
 
 void CertificatesAblakokRegisztralasa() {

@@ -71,6 +71,13 @@ class TListaAblak : public TAblak {
   // A cell's value in the workbook (percent columns are divided by 100 by the frame).
   virtual QVariant ExportErtek(const QString& /*mezo*/, const QVariant& ertek) const { return ertek; }
 
+  // Quick filter: true when a search in the sort column narrows the list itself (the member
+  // filters on the typed text in VillamSzures) instead of moving the cursor.
+  virtual bool VillamSzuresMezo() const { return false; }
+  virtual void VillamSzures(const QString& /*szoveg*/) {}
+  // Searches the typed text in the sort column (or filters the list with it, see above).
+  void KeresesAlkalmazas(const QString& szoveg);
+
   void SzinekBeallitasa() override;
   void FormShow() override;
   void FormActivate() override;
@@ -91,11 +98,19 @@ class TListaAblak : public TAblak {
   void KeresoMezoEnter();
   void KeresoMezoExit();
   void MezoFajtaja(const QString& mezo, MezoFajta f) { fajtak_.insert(mezo.toUpper(), f); }
+  // A column's kind: as the member set it; a total column is money.
+  MezoFajta Fajta(const QString& mezo) const;
+  // A cell's shown text and alignment by its column's kind: amounts with the total decimals and
+  // " Ft", percents with two decimals, numbers to the right, dates centred. A value the member
+  // has already turned into text keeps its text and only takes the alignment.
+  QString CellaSzoveg(const QVariant& ertek, const QString& mezo, Qt::Alignment* igazitas = nullptr) const;
 
   int AktualisKulcs() const;  // key of the current row (0 when the list is empty)
   int SorokSzama() const;
   double Osszeg(const QString& mezo) const { return osszegek_.value(mezo.toUpper()); }
   const Beallitasok& ListaBeallitasok() const { return b_; }
+  // A window that shows several tables keeps one column layout per table.
+  void RacsNev(const QString& nev) { b_.racsNev = nev; }
 
   RegisterGrid* wwDBGrid1;
   QWidget* KeresoPanel;
