@@ -126,6 +126,9 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
     addAction(a);
   }
   connect(EgyebBtn, &QPushButton::clicked, this, [egyeb] { egyeb->popup(QCursor::pos()); });
+  for (auto [b, k] : {std::pair{UjBtn, "Ins"}, {ModositasBtn, "Enter"}, {MasolasBtn, "Ctrl+Ins"}, {TorlesBtn, "Ctrl+Del"},
+                      {SzuresBtn, "F4"}, {NyomtatasBtn, "Alt+N"}, {EgyebBtn, "F12"}})
+    b->setToolTip(QStringLiteral("[ %1 ]").arg(QLatin1String(k)));
 
   // The grid's own menu of the row's actions.
   RacsPopup = new QMenu(this);
@@ -133,9 +136,10 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   QAction* racsCim = RacsPopup->addAction(QStringLiteral("Teljesítési igazoláshoz kapcsolódó műveletek:"));
   racsCim->setFont(cf);
   racsCim->setEnabled(false);
-  RacsPopup->addAction(QStringLiteral("Módosítás"), this, &TTignyilvForm::ModositasClick);
-  RacsPopup->addAction(QStringLiteral("Másolás"), this, &TTignyilvForm::MasolasClick);
-  RacsPopup->addAction(QStringLiteral("Törlés"), this, &TTignyilvForm::TorlesClick);
+  // The keys after a tab are shown only: the bar's buttons own them.
+  RacsPopup->addAction(QStringLiteral("Módosítás\tEnter"), this, &TTignyilvForm::ModositasClick);
+  RacsPopup->addAction(QStringLiteral("Másolás\tCtrl+Ins"), this, &TTignyilvForm::MasolasClick);
+  RacsPopup->addAction(QStringLiteral("Törlés\tCtrl+Del"), this, &TTignyilvForm::TorlesClick);
   RacsPopup->addSeparator();
   RacsPopup->addActions({BizNyomtatasAct, EmailAct});
   RacsPopup->addSeparator();
