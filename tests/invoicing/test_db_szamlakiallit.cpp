@@ -29,10 +29,10 @@ class Kiallitas : public SzamlaTest {
     m.AktualisCegID = 1;
     m.FelhasznaloID = 1;
     for (auto [k, v] : {std::pair{"CEG_ADOSZAM", "12345676-2-41"}, {"CEG_IRSZ", "1111"}, {"CEG_VAROS", "Budapest"},
-                        {"CEG_CIM", "Fő utca 1."}})
+                        {"CEG_CIM", "Fő utca 1."}, {"NAVONLINE-USER", "tech"}, {"NAVONLINE-VEVOTAXCHECKINV", "0"}})
       ASSERT_TRUE(BeallitasIr(k, v));
     ev_ = QDate::currentDate().year();
-    vevo_ = Ugyfel("Vevő Kft.", "87654321-2-42");
+    vevo_ = Ugyfel("Vevő Kft.", "13579131-2-42");
     mc().exec("update UGYFEL set SZLAIRSZ='2000', SZLAVAROS='Szentendre', SZLACIM='Híd utca 2.' where ID=" + QString::number(vevo_));
   }
   void TearDown() override {
