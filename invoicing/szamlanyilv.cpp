@@ -1,6 +1,7 @@
 #include "invoicing/szamlanyilv.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QPushButton>
 
@@ -14,6 +15,7 @@
 #include "core/splash.h"
 #include "core/sqlhelpers.h"
 #include "core/ui/ablaknyitok.h"
+#include "platform/widgets/ablakkeret.h"
 #include "invoicing/szamlaszures.h"
 #include "invoicing/szamlatalloz.h"
 #include "taxreport/navonlineszamla.h"
@@ -57,6 +59,11 @@ TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
   connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresMeghivasa(false); });
   EgyebGomb();
   BezarasGomb();
+  // Eleven buttons fit the bar at 1024 pixels with their key under the caption, without pictures.
+  for (QPushButton* b : Keret()->GombPanel->findChildren<QPushButton*>()) {
+    b->setText(b->text().replace(QStringLiteral(" ["), QStringLiteral("\n[")));
+    b->setIcon(QIcon());
+  }
 }
 
 TSzamlanyilvForm::~TSzamlanyilvForm() = default;
