@@ -282,6 +282,28 @@ void TSzamlanyilvForm::NavLogMegnyitas() {
   }
 }
 
+int TSzamlanyilvForm::NavLeptetes(int szamlaId, int irany) {
+  RegisterGrid* g = wwDBGrid1;
+  if (!g->Pozicional(QStringLiteral("ID"), szamlaId)) return szamlaId;
+  g->setEnabled(false);
+  const int oszlop = qMax(0, g->currentIndex().column());
+  const int utolso = SorokSzama() - 1;
+  int sor = g->currentIndex().row();
+  int talalt = szamlaId;
+  while ((irany < 0 && sor > 0) || (irany > 0 && sor < utolso)) {
+    sor += irany < 0 ? -1 : 1;
+    const int id = g->Ertek(sor, QStringLiteral("ID")).toInt();
+    if (id != szamlaId && g->Ertek(sor, QStringLiteral("NAVSTATUS")).toInt() > 0) {
+      talalt = id;
+      break;
+    }
+  }
+  if (talalt != szamlaId)
+    g->setCurrentIndex(g->Modell()->index(sor, oszlop));
+  g->setEnabled(true);
+  return talalt;
+}
+
 void TSzamlanyilvForm::FormClose() {
   TListaAblak::FormClose();
   TempTablaTorles(Kapcsolat(), kTemp);

@@ -53,6 +53,10 @@ class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
   bool SzuresMeghivasa(bool frissitesNelkul);
   // The reporting log window of the current row.
   void NavLogMegnyitas();
+  // The log window's previous (-1) and next (+1): the cursor moves from the shown invoice to the
+  // nearest row with a reporting state in that direction and answers its id; without one it
+  // stays on the shown invoice and answers that.
+  Q_INVOKABLE int NavLeptetes(int szamlaId, int irany);
 
   bool Lekerdezes(RegisterLekerdezes& l) override;
   db::Connection& Kapcsolat() override;

@@ -102,6 +102,32 @@ TEST_F(Szamlanyilv, OtherWindowsOpenItOnOneInvoiceOnePartnerOrOneProduct) {
   ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, {});
 }
 
+TEST_F(Szamlanyilv, LogWindowStepsToTheNearestReportedInvoiceInTheListsOrder) {
+  auto id = [this](int ev, int n) {
+    return Szam(mc(), QString("select id from szamla where szamlaszam='A%1/%2'").arg(ev).arg(n, 5, 10, QChar('0')));
+  };
+  ASSERT_TRUE(mc().exec(QString("update szamla set navstatus=10 where id=%1").arg(id(ev_, 1))));
+  ASSERT_TRUE(mc().exec(QString("update szamla set navstatus=20 where id=%1").arg(id(ev_, 3))));
+  TSzamlanyilvForm f(nullptr);
+  f.show();  // every period: A(-1)/9, A/1, A/2, A/3
+  ASSERT_EQ(f.SorokSzama(), 4);
+  EXPECT_GE(f.metaObject()->indexOfMethod("NavLeptetes(int,int)"), 0);  // what the log window's opener looks for
+  struct Eset {
+    int honnan, irany, hova;
+  } esetek[] = {
+      {id(ev_, 1), 1, id(ev_, 3)},   // over an unreported one
+      {id(ev_, 3), -1, id(ev_, 1)},
+      {id(ev_, 1), -1, id(ev_, 1)},  // only unreported ones before it: back on the shown one
+      {id(ev_, 3), 1, id(ev_, 3)},   // the last row
+  };
+  for (const Eset& e : esetek) {
+    EXPECT_EQ(f.NavLeptetes(e.honnan, e.irany), e.hova);
+    EXPECT_EQ(f.AktualisKulcs(), e.hova);
+    EXPECT_TRUE(f.wwDBGrid1->isEnabled());
+  }
+  f.close();
+}
+
 TEST_F(Szamlanyilv, PerformanceDatePeriodLeavesTheIssueDateOpen) {
   ASSERT_TRUE(RegistryIr(1, "Beállítások", "Számla szűrés felajánlás mező", "TELJESITES"));
   TSzamlanyilvForm f(nullptr);
