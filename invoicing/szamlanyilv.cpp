@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/common.h"
 #include "core/common_idoszak.h"
@@ -127,8 +128,8 @@ bool TSzamlanyilvForm::Elohangolas(int mod, const QVariant& kulcs, const QString
 }
 
 void TSzamlanyilvForm::statuszKovetes() {
-  if (!nav_ || !nav_->NavStatusTimer || nav_->NavStatusTimer->Tag != 1) return;
-  setEnabled(false);
+  // The answers come while the list is shown and usable (the helpers' waits pump events); the
+  // list is rebuilt on the current row when they are in.
   TFolyamatbanForm& f = Folyamatban();
   f.ProgressBar1->hide();
   f.Mutat();
@@ -139,17 +140,26 @@ void TSzamlanyilvForm::statuszKovetes() {
     ~Vissza() {
       f.Bezar();
       f.ProgressBar1->show();
-      w->setEnabled(true);
+      w->kovetesFut_ = false;
     }
   } vissza{this, f};
-  nav_->NavStatusTimer->Tag = 0;
-  nav_->NavStatusTimer->stop();
   nav_->NAVSTATUSLekerdezesFrissites(0, true, false);
   nav_->SzamlaFeladas(0, false);
+  if (isVisible()) {
+    EmlekezettSor = AktualisKulcs();
+    Frissites();
+  }
 }
 
 bool TSzamlanyilvForm::Lekerdezes(RegisterLekerdezes& l) {
-  statuszKovetes();
+  // A raised status-timer flag: the follow-up starts once this list is shown. The flag stays up
+  // while one runs, so the next build after it serves it: never two at once.
+  if (nav_ && nav_->NavStatusTimer && nav_->NavStatusTimer->Tag == 1 && !kovetesFut_) {
+    nav_->NavStatusTimer->Tag = 0;
+    nav_->NavStatusTimer->stop();
+    kovetesFut_ = true;
+    QTimer::singleShot(0, this, [this] { statuszKovetes(); });
+  }
   bool szurt = false;
   if (!SzamlaTabla(Kapcsolat(), kTemp,
                    QStringLiteral("sz.id,sz.szamlaszam,sz.ugyfelid,sz.ugyfelnev,sz.kelt,sz.teljesites,sz.esedekesseg,"

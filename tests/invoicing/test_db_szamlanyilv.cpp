@@ -1,6 +1,7 @@
 // The invoice register: the first-opening period, the filter through its dialog, the hidden
 // cancelled pairs, the calculated columns and colours, the totals and the status follow-up.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,10 +167,26 @@ TEST_F(Szamlanyilv, RaisedStatusFlagIsServedOnceAtTheNextBuild) {
   nav.NavStatusTimer->start(100000);
   TSzamlanyilvForm f(&nav);
   f.show();
+  // The list is there before the follow-up has asked anything.
+  EXPECT_EQ(f.SorokSzama(), 4);
+  EXPECT_TRUE(g->messages().isEmpty());
   EXPECT_EQ(nav.NavStatusTimer->Tag, 0);
   EXPECT_FALSE(nav.NavStatusTimer->isActive());
+  // Raised again before the first has run: it waits for the build after it.
+  nav.NavStatusTimer->Tag = 1;
+  f.FrissitActExecute();
+  EXPECT_EQ(nav.NavStatusTimer->Tag, 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g->messages().size(), 1);
   EXPECT_TRUE(f.isEnabled());
-  f.FrissitActExecute();  // the flag is down: no second follow-up
+  g->expectMessage("Figyelmeztetés", "NAV Online számla rendszer kapcsolódáshoz");
+  f.FrissitActExecute();  // served now
+  QCoreApplication::processEvents();
+  EXPECT_EQ(nav.NavStatusTimer->Tag, 0);
+  EXPECT_EQ(g->messages().size(), 2);
+  f.FrissitActExecute();  // the flag is down: no further follow-up
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g->messages().size(), 2);
   f.close();
 }
 
