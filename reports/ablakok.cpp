@@ -9,6 +9,7 @@
 #include "reports/szamlalistanyomt.h"
 #include "invoicing/szamlanyilv.h"
 #include "reports/partnertoplista.h"
+#include "reports/szamlateteleslista.h"
 #include "reports/termektoplista.h"
 
 void ReportsAblakokRegisztralasa() {
@@ -26,6 +27,10 @@ void ReportsAblakokRegisztralasa() {
   });
   AblakNyitoRegisztral(QString::fromLatin1(foablak::kTermektoplista), [](QWidget* parent) {
     TTermektoplistaForm f(parent);
+    ForgalmiListaMegnyitas(f);
+  });
+  AblakNyitoRegisztral(QString::fromLatin1(foablak::kSzamlatetelLista), [](QWidget* parent) {
+    TSzamlateteleslistaForm f(parent);
     ForgalmiListaMegnyitas(f);
   });
   // The main window's menu entries test the rights before they open these.
