@@ -11,6 +11,7 @@
 #include "reports/partnertoplista.h"
 #include "reports/szamlateteleslista.h"
 #include "reports/termektoplista.h"
+#include "reports/tigteteleslista.h"
 
 void ReportsAblakokRegisztralasa() {
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kEmailKuldes),
@@ -33,6 +34,7 @@ void ReportsAblakokRegisztralasa() {
     TSzamlateteleslistaForm f(parent);
     ForgalmiListaMegnyitas(f);
   });
+  AblakNyitoRegisztral(QString::fromLatin1(foablak::kTigtetelLista), [](QWidget* parent) { TigteteleslistaMegnyitas(parent); });
   // The main window's menu entries test the rights before they open these.
   AblakNyitoRegisztral(QStringLiteral("NavEllenorzesForm"), [](QWidget* parent) {
     TNavEllenorzesForm f(parent);

@@ -41,19 +41,7 @@ bool TSzamlateteleslistaForm::Lekerdezes(RegisterLekerdezes& l) {
   QStringList fej, tetel;
   Feltetelek(fej, tetel);
   OszlopokBeallitasa();
-  const TMainFormState& s = Munkamenet();
-  const QString q = QString::number(s.MennyisegTizedes), u = QString::number(s.EgysegarTizedes), r = QString::number(s.ReszosszegTizedes);
-  // SORREND orders equal sort values by invoice number and then line id, in the list's direction.
-  QString sql =
-      QStringLiteral(
-          "select row_number() over (order by sz.szamlaszam, szt.id) as SORREND, sz.ugyfelid as UGYFELID, "
-          "sz.ugyfelnev as UGYFELNEV, sz.szamlaszam as SZAMLASZAM, sz.kelt as KELT, szt.id as ID, szt.termekid as TERMEKID, "
-          "szt.termeknev as TERMEKNEV, szt.termekkod as TERMEKKOD, szt.vtsz as VTSZ, szt.mee as MEE, "
-          "round(cast(szt.mennyiseg as numeric(19,6)),%1) as MENNYISEG, round(szt.egysegarnetto,%2) as EGYSEGARNETTO, "
-          "round(szt.egysegarbrutto,%2) as EGYSEGARBRUTTO, round(szt.netto,%3) as NETTO, round(szt.afa,%3) as AFA, "
-          "round(szt.brutto,%3) as BRUTTO, szt.kedvezmeny as KEDVEZMENY, substr(szt.megjegyzes,1,255) as MEGJEGYZES, "
-          "(select a.rovidnev from AFAKULCS a where a.id=szt.afakod) as AFAKULCS from SZAMLATETEL szt, SZAMLA sz ")
-          .arg(q, u, r);
+  QString sql = TetelSelect() + QStringLiteral("from SZAMLATETEL szt, SZAMLA sz ");
   // The joins follow the filter record's groups, never the statement's text.
   if (!SzuresCsopUres(PartnerCsoportok)) sql += QStringLiteral(", UGYFEL u ");
   if (!SzuresCsopUres(TermekCsoportok)) sql += QStringLiteral(", TERMEK t ");
@@ -64,6 +52,11 @@ bool TSzamlateteleslistaForm::Lekerdezes(RegisterLekerdezes& l) {
   if (!MunkaTabla(sql, l)) return false;
   l.kulcs = QStringLiteral("SORREND");
   return true;
+}
+
+void TSzamlateteleslistaForm::FormClose() {
+  TForgalmiLista::FormClose();
+  Kapcsolat().dropTemp(munkaTabla_);
 }
 
 void TSzamlateteleslistaForm::BizonylatActExecute() {

@@ -13,6 +13,7 @@ class TSzamlateteleslistaForm : public TForgalmiLista, public TTetelesListaResz 
 
   bool Lekerdezes(RegisterLekerdezes& l) override;
   void NyomtatasActExecute() override;
+  void FormClose() override;
   void AlapMuvelet() override { BizonylatActExecute(); }
   void BizonylatActExecute() override;
   void ListaElkeszult(const QString& tarolt) override { Elkeszult(tarolt, Kapcsolat(), munkaTabla_); }

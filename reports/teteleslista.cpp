@@ -106,6 +106,22 @@ bool TTetelesListaResz::NettoEgysegar() const {
   return BeallitasOlvas(QStringLiteral("Bruttóár használat"), QStringLiteral("0")) == QLatin1String("0");
 }
 
+QString TTetelesListaResz::TetelSelect() const {
+  const TMainFormState& s = Munkamenet();
+  const QString q = QString::number(s.MennyisegTizedes), u = QString::number(s.EgysegarTizedes), r = QString::number(s.ReszosszegTizedes);
+  const QString bizonylat = tig_ ? QStringLiteral("szt.fejid, szt.id) as SORREND, szt.fejid as FEJID, ")
+                                 : QStringLiteral("sz.szamlaszam, szt.id) as SORREND, sz.szamlaszam as SZAMLASZAM, ");
+  return QStringLiteral("select row_number() over (order by ") + bizonylat +
+         QStringLiteral(
+             "sz.ugyfelid as UGYFELID, sz.ugyfelnev as UGYFELNEV, sz.kelt as KELT, szt.id as ID, szt.termekid as TERMEKID, "
+             "szt.termeknev as TERMEKNEV, szt.termekkod as TERMEKKOD, szt.vtsz as VTSZ, szt.mee as MEE, "
+             "round(cast(szt.mennyiseg as numeric(19,6)),%1) as MENNYISEG, round(szt.egysegarnetto,%2) as EGYSEGARNETTO, "
+             "round(szt.egysegarbrutto,%2) as EGYSEGARBRUTTO, round(szt.netto,%3) as NETTO, round(szt.afa,%3) as AFA, "
+             "round(szt.brutto,%3) as BRUTTO, szt.kedvezmeny as KEDVEZMENY, substr(szt.megjegyzes,1,255) as MEGJEGYZES, "
+             "(select a.rovidnev from AFAKULCS a where a.id=szt.afakod) as AFAKULCS ")
+             .arg(q, u, r);
+}
+
 void TTetelesListaResz::OszlopokBeallitasa() {
   QList<RegisterGrid::Oszlop> o;
   if (tig_)

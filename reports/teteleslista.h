@@ -25,6 +25,10 @@ class TTetelesListaResz {
   // The row's document in its register (Enter, double click, the row menu).
   virtual void BizonylatActExecute() = 0;
 
+  // The select of the working table up to "from": the columns of a line and its header (szt, sz),
+  // amounts rounded per line with the session's decimals; SORREND numbers the lines by document
+  // number and then line id, the tie-break of every sort.
+  QString TetelSelect() const;
   // The grid columns by the company's settings (called before every build).
   void OszlopokBeallitasa();
   // After a build: the columns the stored layout does not name, the common unit, the footer.
