@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSqlRecord>
 #include <QPointer>
 #include <QScopeGuard>
@@ -20,11 +21,14 @@
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
 #include "core/registry.h"
+#include "core/splash.h"
 #include "core/sqlhelpers.h"
+#include "core/ui/ablaknyitok.h"
 #include "invoicing/bizonylatatarazas.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/bizonylatszabalyok.h"
 #include "invoicing/cimmodositascommon.h"
+#include "invoicing/kiallitoadatok.h"
 #include "invoicing/kiegyenlit.h"
 #include "invoicing/simplepanel.h"
 #include "invoicing/szamlakiallittetel.h"
@@ -37,6 +41,12 @@ db::Connection& K() { return DataModule1().MainConnection; }
 const QString kFej = QStringLiteral("tempszamla");
 const QString kTetel = QStringLiteral("tempszamlatetel");
 const QString kCim = QStringLiteral("tempszamlacimbontas");
+
+// Windows of other subsystems, opened by name.
+constexpr char kPartnerValaszto[] = "PartnernyilvForm";
+constexpr char kPartnerSzerkeszto[] = "PartnerszerkForm";
+constexpr char kSzamlaValaszto[] = "SzamlaTallozForm";
+constexpr char kElotagMegjegyzes[] = "Előzmény számla: ";
 
 enum FizmodSzerep { KpSzerep = Qt::UserRole + 1, AutoSzerep, NapSzerep, PecsetSzerep };
 enum TombSzerep { ElotagSzerep = Qt::UserRole + 1, NyitoSzerep, FelajTipusSzerep, FelajIdkSzerep };
@@ -87,6 +97,13 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   g->addWidget(Szamlatomb, sor, 1);
   g->addWidget(SzamlaszamLabel, sor, 2, 1, 2, Qt::AlignRight);
   ++sor;
+  SzamlaTipusLabel = new QLabel(QStringLiteral("Számla típus:"), t);
+  SzamlaTipus = new QComboBox(t);
+  SzamlaTipus->setObjectName(QStringLiteral("SzamlaTipus"));
+  SzamlaTipus->addItems({QStringLiteral("Papír"), QStringLiteral("E-számla")});
+  g->addWidget(SzamlaTipusLabel, sor, 0);
+  g->addWidget(SzamlaTipus, sor, 1, Qt::AlignLeft);
+  ++sor;
   g->addWidget(new QLabel(QStringLiteral("<b>Számla kiállító adatai</b>"), t), sor, 0, 1, 2);
   g->addWidget(new QLabel(QStringLiteral("<b>Vevő adatai</b>"), t), sor, 2, 1, 2);
   ++sor;
@@ -98,8 +115,21 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   UgyfelNev->setMaxLength(100);
   g->addWidget(new QLabel(QStringLiteral("Név:"), t), sor, 0);
   g->addWidget(KiallitoNev, sor, 1);
+  UgyfelNev->installEventFilter(this);
+  KeresesBtn = new QPushButton(QStringLiteral("Keresés [F3]"), t);
+  KeresesBtn->setObjectName(QStringLiteral("KeresesBtn"));
+  UjVevoBtn = new QPushButton(QStringLiteral("Új vevő [F2]"), t);
+  UjVevoBtn->setObjectName(QStringLiteral("UjVevoBtn"));
+  AdatlapBtn = new QPushButton(QStringLiteral("Adatlap [F6]"), t);
+  AdatlapBtn->setObjectName(QStringLiteral("AdatlapBtn"));
+  auto* nevSor = new QHBoxLayout();
+  nevSor->addWidget(UgyfelNev, 1);
+  for (QPushButton* b : {AdatlapBtn, UjVevoBtn, KeresesBtn}) {
+    b->setAutoDefault(false);
+    nevSor->addWidget(b);
+  }
   g->addWidget(new QLabel(QStringLiteral("Név:"), t), sor, 2);
-  g->addWidget(UgyfelNev, sor, 3);
+  g->addLayout(nevSor, sor, 3);
   ++sor;
   KiallitoAdatok = new QPlainTextEdit(t);
   KiallitoAdatok->setReadOnly(true);
@@ -180,22 +210,55 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   ModositasBtn = Gomb(QStringLiteral("ModositasBtn"), QStringLiteral("Módosítás"), QKeySequence(Qt::ALT | Qt::Key_D));
   MasolasBtn = Gomb(QStringLiteral("MasolasBtn"), QStringLiteral("Másolás"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
   TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  FelBtn = Gomb(QStringLiteral("FelBtn"), QStringLiteral("Fel"), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-  LeBtn = Gomb(QStringLiteral("LeBtn"), QStringLiteral("Le"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-  KedvezmenyBtn = Gomb(QStringLiteral("KedvezmenyBtn"), QStringLiteral("Kedvezmény"), QKeySequence(Qt::CTRL | Qt::Key_K));
+  EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb"), QKeySequence(Qt::Key_F12));
+  auto* egyeb = new QMenu(this);
+  auto* athelyezes = egyeb->addMenu(QStringLiteral("Aktuális sor áthelyezése"));
+  FelAct = athelyezes->addAction(QStringLiteral("Egy sorral feljebb"));
+  FelAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+  LeAct = athelyezes->addAction(QStringLiteral("Egy sorral lejjebb"));
+  LeAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+  KedvezmenyAct = egyeb->addAction(QStringLiteral("Kedvezmény az összes tételre"));
+  KedvezmenyAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  egyeb->addSeparator();
+  BeszamitasAct = egyeb->addAction(QStringLiteral("Számla beszámítása (pl. előleg)"));
+  BeszamitasAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  for (QAction* a : {FelAct, LeAct, KedvezmenyAct, BeszamitasAct}) {
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
+  connect(EgyebBtn, &QPushButton::clicked, this, [this, egyeb] {
+    if (isEnabled()) egyeb->popup(EgyebBtn->mapToGlobal(QPoint(0, EgyebBtn->height())));
+  });
   ElonezetBtn = Gomb(QStringLiteral("ElonezetBtn"), QStringLiteral("Előnézet"), QKeySequence(Qt::Key_F9));
   FelreteszBtn = Gomb(QStringLiteral("FelreteszBtn"), QStringLiteral("Félretesz"), QKeySequence(Qt::SHIFT | Qt::Key_F10));
   MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Tovább"), QKeySequence(Qt::Key_F10));
   MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse"), QKeySequence(Qt::Key_Escape));
-  KeresesBtn = nullptr;
   MegerositoGomb(MentesBtn);
   connect(UjTetelBtn, &QPushButton::clicked, this, [this] { UjTetel(); });
   connect(ModositasBtn, &QPushButton::clicked, this, [this] { TetelModositas(); });
   connect(MasolasBtn, &QPushButton::clicked, this, [this] { TetelMasolas(); });
   connect(TorlesBtn, &QPushButton::clicked, this, [this] { TetelTorles(); });
-  connect(FelBtn, &QPushButton::clicked, this, [this] { TetelMozgatas(true); });
-  connect(LeBtn, &QPushButton::clicked, this, [this] { TetelMozgatas(false); });
-  connect(KedvezmenyBtn, &QPushButton::clicked, this, [this] { KedvezmenyOsszesre(); });
+  connect(FelAct, &QAction::triggered, this, [this] { TetelMozgatas(true); });
+  connect(LeAct, &QAction::triggered, this, [this] { TetelMozgatas(false); });
+  connect(KedvezmenyAct, &QAction::triggered, this, [this] { KedvezmenyOsszesre(); });
+  connect(BeszamitasAct, &QAction::triggered, this, [this] { BeszamitasActExecute(); });
+  auto gyors = [this](const QKeySequence& k, auto f) {
+    auto* a = new QAction(this);
+    a->setShortcut(k);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, f);
+    addAction(a);
+  };
+  gyors(QKeySequence(Qt::Key_F3), [this] { UgyfelTallozas(); });
+  gyors(QKeySequence(Qt::Key_F2), [this] { UjVevo(); });
+  gyors(QKeySequence(Qt::Key_F6), [this] { Adatlap(); });
+  connect(KeresesBtn, &QPushButton::clicked, this, [this] { UgyfelTallozas(); });
+  connect(UjVevoBtn, &QPushButton::clicked, this, [this] { UjVevo(); });
+  connect(AdatlapBtn, &QPushButton::clicked, this, [this] { Adatlap(); });
+  connect(UgyfelNev, &QLineEdit::textEdited, this, [this] {
+    // A typed customer has no partner record.
+    if (!UgyfelNev->isReadOnly() && !betoltes_) Fej[QStringLiteral("UGYFELID")] = 0;
+  });
   connect(ElonezetBtn, &QPushButton::clicked, this, [this] { ActElonezetExecute(); });
   connect(FelreteszBtn, &QPushButton::clicked, this, [this] { ActFelreteszExecute(); });
   connect(MentesBtn, &QPushButton::clicked, this, [this] { ActMentesExecute(); });
@@ -244,6 +307,15 @@ void TSzamlaKiallitForm::FormShow() {
   Kelt->setReadOnly(keltZarolt);
   Kelt->setFocusPolicy(keltZarolt ? Qt::NoFocus : Qt::StrongFocus);
   Kelt->setMaximumDate(QDate::currentDate());
+  ModositasBtn->setShortcut(Munkamenet().EnterNavigacio ? QKeySequence() : QKeySequence(Qt::ALT | Qt::Key_D));
+  ModositasBtn->setToolTip(Munkamenet().EnterNavigacio ? QStringLiteral("[ Enter ]") : QStringLiteral("[ Alt+D ]"));
+  // Paper or electronic invoice: the company's mode; the choice is offered only in the mixed mode.
+  const QString szamlazasiMod = BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()
+                                    ? QStringLiteral("PAPER")
+                                    : BeallitasOlvas(QStringLiteral("Szamlazasi mod"), QStringLiteral("PAPER"));
+  SzamlaTipus->setCurrentIndex(szamlazasiMod.contains(QLatin1String("ELECTRONIC")) ? 1 : 0);
+  SzamlaTipus->setVisible(szamlazasiMod.contains(QLatin1String("MIXED")));
+  SzamlaTipusLabel->setVisible(SzamlaTipus->isVisibleTo(this));
   // Pads of invoices.
   Szamlatomb->clear();
   int alap = -1;
@@ -410,6 +482,7 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
       ForrasElotag = SzamlaszamElotag(FelretettForras ? Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString() : forrasSzam);
     }
     if (KiallitasiMod >= 2) ForrasNAVErintett = Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0;
+    if (SzamlaTipus->isVisibleTo(this)) SzamlaTipus->setCurrentIndex(Fej.value(QStringLiteral("ESZAMLAFILE")).toString().trimmed().isEmpty() ? 0 : 1);
     fejVerzioForras_ = Fej.value(QStringLiteral("BUILDNO")).toInt();
     for (const char* m : {"NAVSTATUS", "KIEGYENLITES", "HIVATKOZASISZAM", "HIVATKOZASJELZO"}) Fej[QLatin1String(m)] = QVariant();
     for (const char* m : {"NETTO", "AFA", "BRUTTO", "FIZETENDO", "KIEGYENLITVE", "LOGOID"}) Fej[QLatin1String(m)] = 0;
@@ -447,25 +520,10 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
   const QString kiallito = CegnevAzonositobol(Munkamenet().AktualisCegID) +
                            KisadozoFelirat(BeallitasOlvas(QStringLiteral("KATA alany"), QStringLiteral("0")) == QLatin1String("1"));
   KiallitoNev->setText(kiallito);
-  const QString irsz = BeallitasOlvas(QStringLiteral("CEG_IRSZ"), QString()).trimmed();
-  const QString varos = BeallitasOlvas(QStringLiteral("CEG_VAROS"), QString()).trimmed();
-  const QString utca = BeallitasOlvas(QStringLiteral("CEG_CIM"), QString()).trimmed();
-  const QString orszag = BeallitasOlvas(QStringLiteral("CEG_ORSZAG"), QString()).trimmed();
-  const QString adoszam = BeallitasOlvas(QStringLiteral("CEG_ADOSZAM"), QString()).trimmed();
-  if (adoszam.isEmpty()) {
-    Figyelmeztetes(QStringLiteral("Kérem, adja meg a beállításoknál a cég adószámát!"));
-    return false;
-  }
-  QString blokk = irsz + ' ' + varos;
-  if (!orszag.isEmpty() && orszag.compare(BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")),
-                                          Qt::CaseInsensitive) != 0)
-    blokk += QStringLiteral(", ") + orszag;
-  blokk += '\n' + utca + QStringLiteral("\nAdószám: ") + adoszam;
-  KiallitoAdatok->setPlainText(blokk.trimmed());
-  k.exec(QStringLiteral("update tempszamlacimbontas set KIALLADATOK='T', KIALL_ORSZAG=?, KIALL_IRSZ=?, KIALL_VAROS=?, "
-                        "KIALL_UTCA=?, KIALL_ADOSZAM=?"),
-         {orszag, irsz, varos, utca, adoszam});
-  if (kiallito.trimmed().isEmpty() || blokk.trimmed().isEmpty()) return false;
+  // The issuer block from the company settings; its parts go into the address row.
+  kiallitoBlokk_ = ::KiallitoAdatok(QStringLiteral("#tempszamlacimbontas"), true, false);
+  KiallitoAdatok->setPlainText(QString(kiallitoBlokk_).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed());
+  if (kiallito.trimmed().isEmpty() || kiallitoBlokk_.trimmed().isEmpty()) return false;
   Fej[QStringLiteral("TIZEDESBEALLITASOK")] = TizedesBeallitasokSzoveg();
   if (!szamlaForras) {
     if (auto q = k.select(QStringLiteral("select FELSOSABLON,ALSOSABLON from MEGJEGYSABLON where TIPUS='S' and ALAPERTELMEZETT='T'"));
@@ -501,9 +559,13 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
 void TSzamlaKiallitForm::vezerlokModSzerint() {
   const bool storno = KiallitasiMod == 2;
   for (QWidget* w : std::initializer_list<QWidget*>{UgyfelNev, UgyfelAdatok, Fizmod, Teljesites, Esedekesseg, UjTetelBtn,
-                                                   ModositasBtn, MasolasBtn, TorlesBtn})
+                                                   ModositasBtn, MasolasBtn, TorlesBtn, KeresesBtn, UjVevoBtn, AdatlapBtn})
     w->setEnabled(!storno);
-  for (QWidget* w : std::initializer_list<QWidget*>{FelBtn, LeBtn, KedvezmenyBtn}) w->setEnabled(KiallitasiMod <= 1);
+  KeresesBtn->setEnabled(!storno && AblakNyitoVan(QString::fromLatin1(kPartnerValaszto)));
+  UjVevoBtn->setEnabled(!storno && AblakNyitoVan(QString::fromLatin1(kPartnerSzerkeszto)));
+  AdatlapBtn->setEnabled(UjVevoBtn->isEnabled());
+  EgyebBtn->setEnabled(KiallitasiMod <= 1);
+  for (QAction* a : {FelAct, LeAct, KedvezmenyAct, BeszamitasAct}) a->setEnabled(KiallitasiMod <= 1);
   if (UgyfelNev->text().isEmpty() && !storno)
     UgyfelNev->setFocus();
   else if (storno)
@@ -514,10 +576,13 @@ void TSzamlaKiallitForm::vezerlokModSzerint() {
 
 void TSzamlaKiallitForm::UgyfelAdatokBeallitasa(int partnerId, bool fizmodKell) {
   if (partnerId <= 0) return;
-  auto q = K().select(QStringLiteral("select ID,SZLANEV,SZLAORSZAG,SZLAIRSZ,SZLAVAROS,SZLACIM,FIZMODKOD,ADOSZAM,EUADOSZAM,MEGJEGYZESSZLA "
-                                     "from UGYFEL where ID=?"),
+  auto q = K().select(QStringLiteral("select ID,SZLANEV,SZLAORSZAG,SZLAIRSZ,SZLAVAROS,SZLACIM,FIZMODKOD,ADOSZAM,EUADOSZAM,MEGJEGYZESSZLA,"
+                                     "SZAMLAZASIMOD from UGYFEL where ID=?"),
                       {partnerId});
   if (!q || !q->next()) return;
+  const QString mod = q->value(10).toString();
+  if (SzamlaTipus->isVisibleTo(this) && SzamlaTipus->isEnabled() && (mod == QLatin1String("P") || mod == QLatin1String("E")))
+    SzamlaTipus->setCurrentIndex(mod == QLatin1String("E") ? 1 : 0);
   UgyfelNev->setText(q->value(1).toString());
   Fej[QStringLiteral("UGYFELID")] = partnerId;
   const QString egyeb = q->value(9).toString().trimmed().isEmpty() ? QString() : q->value(9).toString();
@@ -642,6 +707,17 @@ int TSzamlaKiallitForm::aktualisTetel() const {
 
 void TSzamlaKiallitForm::CalcOsszesen() {
   const TMainFormState& m = Munkamenet();
+  // The quantity is summed when every line has one unit.
+  QString mennyiseg;
+  if (auto m2 = K().select(QStringLiteral("select sum(MENNYISEG), MEE from tempszamlatetel group by MEE"))) {
+    int csoport = 0;
+    while (m2->next()) {
+      if (++csoport == 1)
+        mennyiseg = SzamFormaz(m.MennyisegTizedes, Kerekites(m.MennyisegTizedes, m2->value(0).toDouble())) + ' ' +
+                    m2->value(1).toString();
+    }
+    if (csoport != 1) mennyiseg.clear();
+  }
   auto q = K().select(QStringLiteral("select sum(NETTO), sum(AFA), count(ID) from tempszamlatetel"));
   int db = 0;
   VegNetto = VegAfa = 0;
@@ -652,9 +728,10 @@ void TSzamlaKiallitForm::CalcOsszesen() {
   }
   const double netto = Kerekites(m.VegosszegTizedes, VegNetto), afa = Kerekites(m.VegosszegTizedes, VegAfa);
   Osszesen->setText(db == 0 ? QString()
-                            : QStringLiteral("Összesen %1 tétel    Nettó: %2 Ft    ÁFA: %3 Ft    Bruttó: %4 Ft")
+                            : QStringLiteral("Összesen %1 tétel%2    Nettó: %3 Ft    ÁFA: %4 Ft    Bruttó: %5 Ft")
                                   .arg(db)
-                                  .arg(SzamFormaz(m.VegosszegTizedes, netto), SzamFormaz(m.VegosszegTizedes, afa),
+                                  .arg(mennyiseg.isEmpty() ? QString() : QStringLiteral(", ") + mennyiseg,
+                                       SzamFormaz(m.VegosszegTizedes, netto), SzamFormaz(m.VegosszegTizedes, afa),
                                        SzamFormaz(m.VegosszegTizedes, Kerekites(m.VegosszegTizedes, netto + afa))));
 }
 
@@ -729,7 +806,86 @@ void TSzamlaKiallitForm::KedvezmenyOsszesre() {
   TetelekFrissitese(aktualisTetel());
 }
 
+void TSzamlaKiallitForm::UgyfelTallozas(const QString& keresoszoveg) {
+  if (!isEnabled() || !KeresesBtn->isEnabled()) return;
+  const int id = Fej.value(QStringLiteral("UGYFELID")).toInt();
+  const QVariantMap valasztott =
+      ParameteresAblakMegnyitas(QString::fromLatin1(kPartnerValaszto), this,
+                                {id, keresoszoveg, id > 0 ? QString() : UgyfelNev->text()})
+          .toMap();
+  const int uj = valasztott.value(QStringLiteral("ID")).toInt();
+  if (uj <= 0) return;
+  UgyfelAdatokBeallitasa(uj, true);
+  KintlevosegFigyelmeztetes(uj);
+}
+
+void TSzamlaKiallitForm::partnerSzerkesztes(int partnerId) {
+  const int id = ParameteresAblakMegnyitas(QString::fromLatin1(kPartnerSzerkeszto), this,
+                                           {QStringLiteral("SzamlaKiallitForm"), partnerId, 0, QString()})
+                     .toInt();
+  if (id > 0) UgyfelAdatokBeallitasa(id, true);
+}
+
+void TSzamlaKiallitForm::UjVevo() {
+  if (!isEnabled() || !UjVevoBtn->isEnabled() || !Jogosultsag(QStringLiteral("PARTNER_UJ"))) return;
+  partnerSzerkesztes(0);
+}
+
+void TSzamlaKiallitForm::Adatlap() {
+  if (!isEnabled() || !AdatlapBtn->isEnabled()) return;
+  const int id = Fej.value(QStringLiteral("UGYFELID")).toInt();
+  if (id <= 0) {
+    Figyelmeztetes(UgyfelNev->text().trimmed().isEmpty()
+                       ? QStringLiteral("A Keresés gombra kattintva előbb válasszon ki egy partnert!")
+                       : QStringLiteral("A partner nevét szabadon gépelte be és nem a törzsből választotta ki, emiatt a partnernek "
+                                        "nincs adatlapja!"));
+    return;
+  }
+  if (Jogosultsag(QStringLiteral("PARTNER_MEGTEKINT"))) partnerSzerkesztes(id);
+}
+
+QString TSzamlaKiallitForm::ElolegszamlaMegjegyzes() const {
+  const QStringList szamok = BeszamitottSzamlak.split('|', Qt::SkipEmptyParts);
+  return szamok.isEmpty() ? QString() : QString::fromUtf8(kElotagMegjegyzes) + szamok.join(QStringLiteral(", "));
+}
+
+void TSzamlaKiallitForm::BeszamitasActExecute() {
+  if (!isEnabled() || KiallitasiMod > 1 || !Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP")) ||
+      !Jogosultsag(QStringLiteral("SZAMLA_BESZAMIT")))
+    return;
+  if (UgyfelNev->text().trimmed().isEmpty()) {
+    hiba(UgyfelNev, QStringLiteral("A funkció használata előtt válasszon ki egy vevőt!"));
+    return;
+  }
+  const int id = ParameteresAblakMegnyitas(QString::fromLatin1(kSzamlaValaszto), this,
+                                           {Fej.value(QStringLiteral("UGYFELID")).toInt(), UgyfelNev->text().trimmed(),
+                                            Kelt->date(), Fej.value(QStringLiteral("TIZEDESBEALLITASOK")).toString()})
+                     .toInt();
+  if (id <= 0) return;
+  const QString szam = K().scalar(QStringLiteral("select SZAMLASZAM from SZAMLA where ID=?"), {id}).toString();
+  if (szam.isEmpty()) return;
+  const QString elozo = ElolegszamlaMegjegyzes();
+  if (!BeszamitottSzamlak.toUpper().contains('|' + szam.toUpper() + '|'))
+    BeszamitottSzamlak += (BeszamitottSzamlak.isEmpty() ? QStringLiteral("|") : QString()) + szam + '|';
+  const QString felso = FelsoMegjegyzes->toPlainText();
+  if (felso.trimmed().isEmpty() || felso == elozo || GeneraltMegjegyzes.isEmpty()) {
+    GeneraltMegjegyzes = ElolegszamlaMegjegyzes();
+    FelsoMegjegyzes->setPlainText(GeneraltMegjegyzes);
+  }
+  // The offset invoice's lines, negated; they can be edited like any new line.
+  if (!K().exec(QStringLiteral("insert into tempszamlatetel (SZAMLAFEJID,TERMEKID,TERMEKNEV,TERMEKKOD,VTSZ,MEE,MENNYISEG,EGYSEGARNETTO,"
+                               "EGYSEGARBRUTTO,NETTO,AFA,BRUTTO,ORIGEGYSEGARNETTO,ORIGEGYSEGARBRUTTO,AFAKOD,MEGJEGYZES,KEDVEZMENY,"
+                               "NAVCASEID) select SZAMLAFEJID,TERMEKID,TERMEKNEV,TERMEKKOD,VTSZ,MEE,0-MENNYISEG,EGYSEGARNETTO,"
+                               "EGYSEGARBRUTTO,0-NETTO,0-AFA,0-BRUTTO,ORIGEGYSEGARNETTO,ORIGEGYSEGARBRUTTO,AFAKOD,MEGJEGYZES,"
+                               "KEDVEZMENY,NAVCASEID from SZAMLATETEL where SZAMLAFEJID=? order by ID"),
+                {id}))
+    Figyelmeztetes(QStringLiteral("A beszámított számla tételeinek átvétele nem sikerült!"));
+  TetelekFrissitese(K().scalar(QStringLiteral("select max(ID) from tempszamlatetel")).toInt());
+}
+
 bool TSzamlaKiallitForm::fejMentes() {
+  Fej[QStringLiteral("KIALLITONEV")] = KiallitoNev->text();
+  Fej[QStringLiteral("KIALLITOADATOK")] = kiallitoBlokk_;
   Fej[QStringLiteral("UGYFELNEV")] = UgyfelNev->text();
   Fej[QStringLiteral("UGYFELADATOK")] = UgyfelAdatok->toPlainText();
   Fej[QStringLiteral("FIZMODKOD")] = Fizmod->currentData().toInt();
@@ -918,6 +1074,7 @@ bool TSzamlaKiallitForm::AdatmentesElokeszitese(bool felretesz) {
       m.FelhasznaloTeljesNev.toUpper() == QLatin1String("RENDSZERGAZDA") || m.FelhasznaloLoginNev.isEmpty() ? QVariant()
                                                                                                             : QVariant(m.FelhasznaloLoginNev);
   Fej[QStringLiteral("TIPUSINFO")] = felretesz ? QStringLiteral("F") : QStringLiteral("G");
+  Fej[QStringLiteral("ESZAMLAFILE")] = SzamlaTipus->currentIndex() == 1 ? QVariant(QStringLiteral("ELECTRONIC")) : QVariant();
   db::Transaction t(K());
   if (!t || !fejMentes() || !K().exec(QStringLiteral("update tempszamlatetel set SZAMLAFEJID=?"), {FejID}) || !t.commit())
     return hiba(nullptr, QStringLiteral("Az adatok mentésének előkészítése során hiba lépett fel! A művelet visszavonva!"));
@@ -1071,11 +1228,21 @@ void TSzamlaKiallitForm::ActMentesExecute() {
                                   "akadályozó problémát, úgy a számlát bármikor utólag kinyomtathatja!"));
   const TMainFormState& m = Munkamenet();
   if (!m.HelpdeskGep && !m.OktatasiVerzio && Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0 && h.Feladas) {
+    TFolyamatbanForm folyamat(this);
+    folyamat.ProgressBar1->hide();
+    folyamat.Mutat();
+    folyamat.Uzenet(QStringLiteral("Számla küldése a NAV-nak..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    bool sikertelen = false;
     try {
       h.Feladas(UjSzamlaID);
     } catch (...) {
-      Figyelmeztetes(QStringLiteral("Hiba történt a számla NAV-nak történő feladása kapcsán!"));
+      sikertelen = true;
     }
+    QApplication::restoreOverrideCursor();
+    folyamat.Bezar();
+    if (sikertelen) Figyelmeztetes(QStringLiteral("Hiba történt a számla NAV-nak történő feladása kapcsán!"));
   }
   if (kp() && autoKiegy() &&
       RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Visszajáró számítása"), QStringLiteral("1")) == QLatin1String("1")) {
@@ -1120,13 +1287,30 @@ void TSzamlaKiallitForm::FormClose() {
 }
 
 bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonDblClick && isEnabled()) {
+    if (o == UgyfelNev && UgyfelNev->isReadOnly()) return UgyfelTallozas(), true;
+  }
   if (e->type() == QEvent::KeyPress && isEnabled()) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (o == Tetelek && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
       TetelModositas();
       return true;
     }
-    if (o == UgyfelAdatok && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Space) && UgyfelAdatok->isEnabled()) {
+    if (o == Tetelek && (k->key() == Qt::Key_Home || k->key() == Qt::Key_End) && Tetelek->rowCount() > 0) {
+      Tetelek->selectRow(k->key() == Qt::Key_Home ? 0 : Tetelek->rowCount() - 1);
+      return true;
+    }
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (o == UgyfelNev && UgyfelNev->isReadOnly() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab &&
+        k->key() != Qt::Key_Escape && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && k->key() < Qt::Key_F1 &&
+        !k->text().isEmpty()) {
+      // Typing into the read-only name searches the partner register from the typed text.
+      if (enter && Munkamenet().EnterNavigacio && !UgyfelNev->text().trimmed().isEmpty()) return focusNextChild(), true;
+      UgyfelTallozas(enter ? QString() : k->text());
+      return true;
+    }
+    if (o == UgyfelAdatok && (enter || k->key() == Qt::Key_Space) && UgyfelAdatok->isEnabled()) {
+      if (enter && Munkamenet().EnterNavigacio && !UgyfelAdatok->toPlainText().trimmed().isEmpty()) return focusNextChild(), true;
       if (UgyfelNev->text().trimmed().isEmpty()) {
         Figyelmeztetes(QStringLiteral("Kérem, először adja meg a partner nevét!"));
         return true;

@@ -49,13 +49,13 @@ TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
       return Szamitott(sor, m);
     return SzamlaListaMegjelenites(m, tarolt);
   };
+  MuveletekLetrehozasa();
   SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4), QStringLiteral("Szures"));
-  NavLogBtn = Gomb(QStringLiteral("NavLogBtn"), QStringLiteral("NAV bekötés eseménynapló"), QKeySequence(), QString());
-  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9),
-                      QStringLiteral("Nyomtat"));
+  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Lista nyomt. [F9]"), QKeySequence(Qt::Key_F9),
+                      QStringLiteral("BlueNyomtatas"));
   connect(NyomtatasBtn, &QPushButton::clicked, this, [this] { NyomtatasActExecute(); });
   connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresMeghivasa(false); });
-  connect(NavLogBtn, &QPushButton::clicked, this, [this] { NavLogMegnyitas(); });
+  EgyebGomb();
   BezarasGomb();
 }
 
@@ -91,6 +91,33 @@ bool TSzamlanyilvForm::SzuresMeghivasa(bool frissitesNelkul) {
 }
 
 void TSzamlanyilvForm::SzuresAlaphelyzet() { SzuroAlaphelyzet(); }
+
+bool TSzamlanyilvForm::Elohangolas(int mod, const QVariant& kulcs, const QString& nev) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->objectName() == objectName() && w->isVisible()) {
+      Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
+      return false;
+    }
+  SzuroAlaphelyzet();
+  switch (mod) {
+    case 2:  // one invoice: its number, exact match
+      Szuro.Szamlaszam = kulcs.toString().trimmed();
+      Szuro.SzamlaszamMod = 1;
+      return !Szuro.Szamlaszam.isEmpty();
+    case 3:  // the invoices of one partner, from the master data
+      Szuro.UgyfelID = kulcs.toInt();
+      Szuro.Ugyfelnev = nev;
+      Szuro.UgyfelnevMod = 3;
+      return Szuro.UgyfelID > 0;
+    case 4:  // the invoices with one product on a line
+      Szuro.TermekID = kulcs.toInt();
+      Szuro.Termeknev = nev;
+      Szuro.TermeknevMod = 3;
+      return Szuro.TermekID > 0;
+    default:
+      return false;
+  }
+}
 
 void TSzamlanyilvForm::statuszKovetes() {
   if (!nav_ || !nav_->NavStatusTimer || nav_->NavStatusTimer->Tag != 1) return;
@@ -248,11 +275,6 @@ void TSzamlanyilvForm::NavLogMegnyitas() {
   }
 }
 
-void TSzamlanyilvForm::NyomtatasActExecute() {
-  if (SorokSzama() == 0) return;
-  ParameteresAblakMegnyitas(QStringLiteral("SzamlalistanyomtForm"), this, {});
-}
-
 void TSzamlanyilvForm::FormClose() {
   TListaAblak::FormClose();
   TempTablaTorles(Kapcsolat(), kTemp);
@@ -262,9 +284,12 @@ void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul) {
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kSzamlanyilv),
                                   [modul](QWidget* parent, const QVariantList& p) -> QVariant {
                                     TSzamlanyilvForm f(modul ? modul() : nullptr, parent);
-                                    if (p.value(0).toInt() == 1) {
+                                    const int mod = p.value(0).toInt();
+                                    if (mod == 1) {
                                       QStringList feliratok;
                                       TNavUnit::NAVSTATUSCheckboxFeltoltes(f.NavAllapotok, feliratok, true);
+                                    } else if (mod >= 2 && mod <= 4) {
+                                      if (!f.Elohangolas(mod, p.value(1), p.value(2).toString())) return QVariant(false);
                                     } else {
                                       f.InduloElsoalaphelyzet();
                                       if (KimutatasElottSzures() && !f.SzuresMeghivasa(true)) return QVariant(false);

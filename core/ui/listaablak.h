@@ -78,6 +78,13 @@ class TListaAblak : public TAblak {
   // name (for the member's own column rules and footer).
   virtual void ListaElkeszult(const QString& /*taroltElrendezes*/) {}
 
+  // Quick filter: true when a search in the sort column narrows the list itself (the member
+  // filters on the typed text in VillamSzures) instead of moving the cursor.
+  virtual bool VillamSzuresMezo() const { return false; }
+  virtual void VillamSzures(const QString& /*szoveg*/) {}
+  // Searches the typed text in the sort column (or filters the list with it, see above).
+  void KeresesAlkalmazas(const QString& szoveg);
+
   void SzinekBeallitasa() override;
   void FormShow() override;
   void FormActivate() override;
@@ -98,6 +105,12 @@ class TListaAblak : public TAblak {
   void KeresoMezoEnter();
   void KeresoMezoExit();
   void MezoFajtaja(const QString& mezo, MezoFajta f) { fajtak_.insert(mezo.toUpper(), f); }
+  // A column's kind: as the member set it; a total column is money.
+  MezoFajta Fajta(const QString& mezo) const;
+  // A cell's shown text and alignment by its column's kind: amounts with the total decimals and
+  // " Ft", percents with two decimals, numbers to the right, dates centred. A value the member
+  // has already turned into text keeps its text and only takes the alignment.
+  QString CellaSzoveg(const QVariant& ertek, const QString& mezo, Qt::Alignment* igazitas = nullptr) const;
 
   int AktualisKulcs() const;  // key of the current row (0 when the list is empty)
   int SorokSzama() const;

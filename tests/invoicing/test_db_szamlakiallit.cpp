@@ -1,6 +1,10 @@
 // The invoice issuing window on a company database: loading in each mode, the checks, saving
 // with numbering in one transaction, drafts, and the change and settlement dialogs.
 #include <QApplication>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "core/ui/ablaknyitok.h"
 
 #include "core/common_kerekites.h"
 #include "core/rendszeradatbazis.h"
@@ -369,5 +373,141 @@ TEST_F(Kiallitas, ClosingPanelPrintsAndMailsTheSavedInvoice) {
   f.ActMentesExecute();
   ASSERT_GT(f.UjSzamlaID, 0);
   EXPECT_EQ(hivasok, QStringList({QString("print %1 Printer szamla 0").arg(f.UjSzamlaID), QString("mail %1").arg(f.UjSzamlaID)}));
+}
+}  // namespace
+
+namespace {
+TEST_F(Kiallitas, StornoSettlementAddsItsAmountUnderTheRowVersion) {
+  struct Eset {
+    double fizetve, utana;
+    bool rendezett;
+  } esetek[] = {{0, 1270, true}, {500, 1770, false}};
+  int n = 0;
+  const int atutalas = Szam(mc(), "select ID from FIZMOD where MEGNEVEZES='átutalás'");
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.fizetve);
+    const int forras =
+        Szamla({.szam = QString("2024/0000%1").arg(++n), .ugyfel = vevo_, .fizmod = atutalas, .kiegyenlitve = e.fizetve});
+    Tetel("SZAMLATETEL", "SZAMLAFEJID", forras, "Sor", 1, 1000);
+    testsupport::DialogGuard d;
+    auto& f = Nyit(forras, 2);
+    d->answer(platform::Answer::Yes, "automatikusan kiegyenlítettnek");
+    f.ActMentesExecute();
+    ASSERT_GT(f.UjSzamlaID, 0);
+    const QString id = QString::number(forras), storno = QString::number(f.UjSzamlaID);
+    EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + id).toDouble(), e.utana);
+    EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where KIEGYENLITES is not null and ID=" + id), e.rendezett ? 1 : 0);
+    EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + storno).toDouble(), -1270);
+    EXPECT_EQ(Szoveg(mc(), "select KIEGYENLITES from SZAMLA where ID=" + storno).left(10), QDate::currentDate().toString(Qt::ISODate));
+    f_.reset();
+  }
+  // A payment recorded after the storno was opened: nothing is written.
+  const int forras = Szamla({.szam = "2024/00009", .ugyfel = vevo_});
+  const int storno = Szamla({.szam = "2024/00010", .jelzo = "S", .hivatkozas = "2024/00009", .ugyfel = vevo_, .fizetendo = -1270});
+  const int verzio = Szam(mc(), "select BUILDNO from SZAMLA where ID=" + QString::number(forras));
+  ASSERT_TRUE(mc().exec("update SZAMLA set KIEGYENLITVE=100, BUILDNO=BUILDNO+1 where ID=" + QString::number(forras)));
+  EXPECT_FALSE(StornoKiegyenlites(forras, verzio, storno, QDate::currentDate()));
+  EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + QString::number(forras)).toDouble(), 100);
+  EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where KIEGYENLITES is null and ID=" + QString::number(storno)), 1);
+}
+}  // namespace
+
+namespace {
+// Openers of other subsystems replaced for one test; removed again at the end.
+struct NyitoCsere {
+  QString nev;
+  NyitoCsere(const QString& n, ParameteresAblakNyito f) : nev(n) { ParameteresAblakNyitoRegisztral(n, std::move(f)); }
+  ~NyitoCsere() { ParameteresAblakNyitoRegisztral(nev, {}); }
+};
+
+TEST_F(Kiallitas, PartnerKeysPickCreateAndShowThePartner) {
+  const int masik = Ugyfel("Másik Kft.", "11111111-2-42");
+  const int uj = Ugyfel("Új Bt.", "22222222-2-42");
+  QVariantList valaszto, szerkeszto;
+  NyitoCsere v("PartnernyilvForm", [&](QWidget*, const QVariantList& p) -> QVariant {
+    valaszto = p;
+    return QVariantMap{{"ID", masik}, {"SZLANEV", "Másik Kft."}};
+  });
+  NyitoCsere sz("PartnerszerkForm", [&](QWidget*, const QVariantList& p) -> QVariant {
+    szerkeszto = p;
+    return p.value(1).toInt() > 0 ? p.value(1).toInt() : uj;
+  });
+  testsupport::DialogGuard d;
+  auto& f = Nyit();
+  ASSERT_TRUE(f.UgyfelNev->isReadOnly());
+  d->expectMessage("Figyelmeztetés", "A Keresés gombra kattintva előbb válasszon ki egy partnert!");
+  f.Adatlap();
+  // A key typed into the read-only name starts the search from it.
+  QTest::keyClick(f.UgyfelNev, Qt::Key_M);
+  EXPECT_EQ(valaszto, (QVariantList{0, "m", ""}));
+  EXPECT_EQ(f.UgyfelNev->text(), "Másik Kft.");
+  EXPECT_EQ(f.Fej.value("UGYFELID").toInt(), masik);
+  EXPECT_TRUE(f.UgyfelAdatok->toPlainText().contains("11111111-2-42"));
+  f.Adatlap();
+  EXPECT_EQ(szerkeszto, (QVariantList{"SzamlaKiallitForm", masik, 0, ""}));
+  f.UjVevo();
+  EXPECT_EQ(szerkeszto, (QVariantList{"SzamlaKiallitForm", 0, 0, ""}));
+  EXPECT_EQ(f.UgyfelNev->text(), "Új Bt.");
+  f.UgyfelTallozas();
+  EXPECT_EQ(valaszto, (QVariantList{uj, "", ""}));
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+  f_.reset();
+  // A typed name has no data sheet; a storno cannot change its customer.
+  ASSERT_TRUE(BeallitasIr("Számlázás partnertörzs nélkül", "1"));
+  auto& g = Nyit();
+  QTest::keyClicks(g.UgyfelNev, "Kovacs");
+  EXPECT_EQ(g.Fej.value("UGYFELID").toInt(), 0);
+  d->expectMessage("Figyelmeztetés", "szabadon gépelte be");
+  g.Adatlap();
+  g.KerdesNelkuliBezaras = true;
+  g.reject();
+  f_.reset();
+  auto& s = Nyit(Forras("2024/00001", 1), 2);
+  valaszto.clear();
+  s.UgyfelTallozas();
+  EXPECT_TRUE(valaszto.isEmpty());
+  s.KerdesNelkuliBezaras = true;
+  s.reject();
+}
+
+TEST_F(Kiallitas, OffsetAppendsTheNegatedLinesAndNamesTheInvoicesInTheRemark) {
+  const int elso = Forras("2024/00001", 1), masodik = Forras("2024/00002", 2);
+  QList<int> valasztasok{elso, masodik, masodik};
+  QVariantList parameterek;
+  NyitoCsere t("SzamlaTallozForm", [&](QWidget*, const QVariantList& p) -> QVariant {
+    parameterek = p;
+    return valasztasok.takeFirst();
+  });
+  testsupport::DialogGuard d;
+  auto& f = KeszUj();
+  f.BeszamitasActExecute();
+  EXPECT_EQ(parameterek.value(0).toInt(), vevo_);
+  EXPECT_EQ(parameterek.value(1).toString(), "Vevő Kft.");
+  EXPECT_EQ(parameterek.value(2).toDate(), f.Kelt->date());
+  EXPECT_EQ(f.Tetelek->rowCount(), 2);
+  EXPECT_DOUBLE_EQ(mc().scalar("select MENNYISEG from tempszamlatetel order by ID desc LIMIT 1").toDouble(), -2);
+  EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001");
+  // Every line has one unit: the footer sums the quantity (1 - 2).
+  EXPECT_TRUE(f.Osszesen->text().contains(QRegularExpression("tétel, -1\\S* db"))) << f.Osszesen->text().toStdString();
+  f.BeszamitasActExecute();
+  EXPECT_EQ(f.Tetelek->rowCount(), 4);
+  EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001, 2024/00002");
+  // The user's own remark stays; the same invoice is named once.
+  f.FelsoMegjegyzes->setPlainText("Saját szöveg");
+  f.BeszamitasActExecute();
+  EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Saját szöveg");
+  EXPECT_EQ(f.BeszamitottSzamlak, "|2024/00001|2024/00002|");
+  mc().exec("update tempszamlatetel set MEE='óra' where ID=(select min(ID) from tempszamlatetel)");
+  f.CalcOsszesen();
+  EXPECT_FALSE(f.Osszesen->text().contains(" db")) << f.Osszesen->text().toStdString();
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+  f_.reset();
+  auto& g = Nyit();
+  d->expectMessage("Figyelmeztetés", "A funkció használata előtt válasszon ki egy vevőt!");
+  g.BeszamitasActExecute();
+  g.KerdesNelkuliBezaras = true;
+  g.reject();
 }
 }  // namespace

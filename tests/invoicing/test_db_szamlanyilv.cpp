@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/mainform.h"
 #include "core/mainform_state.h"
 #include "core/registry.h"
+#include "core/ui/ablaknyitok.h"
 #include "invoicing/szamlanyilv.h"
 #include "invoicing/szamlaszures.h"
 #include "taxreport/navonlineszamla.h"
@@ -71,6 +73,33 @@ TEST_F(Szamlanyilv, OpensOnThisYearSortedByDateAndNumberWithTotals) {
   f.SzuresKiActExecute();
   EXPECT_EQ(f.SorokSzama(), 4);
   f.close();
+}
+
+TEST_F(Szamlanyilv, OtherWindowsOpenItOnOneInvoiceOnePartnerOrOneProduct) {
+  ASSERT_TRUE(mc().exec(QString("update szamla set ugyfelid=7 where szamlaszam='A%1/00001'").arg(ev_)));
+  testsupport::DialogGuard g;
+  SzamlanyilvAblakRegisztralasa({});
+  struct Eset {
+    QVariantList argumentumok;
+    QStringList szamok;
+  } esetek[] = {
+      {{2, QString("A%1/00002").arg(ev_)}, {QString("A%1/00002").arg(ev_)}},
+      {{2, QString("A%1/0000").arg(ev_)}, {}},  // exact match: a prefix is no invoice
+      {{2, QString("A%1/00009").arg(ev_ - 1)}, {QString("A%1/00009").arg(ev_ - 1)}},  // any period
+      {{3, 7, "Partner"}, {QString("A%1/00001").arg(ev_)}},
+  };
+  for (const Eset& e : esetek) {
+    QStringList latott;
+    g->window([&](QDialog& d) {
+      latott = Szamok(static_cast<TSzamlanyilvForm&>(d));
+      d.reject();
+    });
+    EXPECT_TRUE(ParameteresAblakMegnyitas(foablak::kSzamlanyilv, nullptr, e.argumentumok).toBool());
+    EXPECT_EQ(latott, e.szamok) << e.argumentumok.value(1).toString().toStdString();
+  }
+  // No number: nothing opens.
+  EXPECT_FALSE(ParameteresAblakMegnyitas(foablak::kSzamlanyilv, nullptr, {2, QString()}).toBool());
+  ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, {});
 }
 
 TEST_F(Szamlanyilv, PerformanceDatePeriodLeavesTheIssueDateOpen) {
