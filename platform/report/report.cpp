@@ -599,7 +599,10 @@ class Layouter {
         }
       }
       if (grow > 0 && !e.name.isEmpty()) growth.insert(e.name.toUpper(), grow + grown(e.shiftWith));
-      bottom = std::max(bottom, it.rect.bottom() + (grow > 0 ? b.height - (e.rect.bottom()) : 0));
+      // A grown element keeps the band's margin under it; one placed below the designed height
+      // (a second line shown on some rows only) has none to keep.
+      const double margo = e.rect.top() < b.height ? b.height - e.rect.bottom() : 0;
+      bottom = std::max(bottom, it.rect.bottom() + (grow > 0 ? margo : 0));
       out.items.push_back(std::move(it));
     }
     out.height = bottom;
