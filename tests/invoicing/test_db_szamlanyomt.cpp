@@ -43,7 +43,7 @@ class SzamlaNyomtatas : public SzamlaTest {
   int belfoldi(const QString& szam = "A2024/00001", QMap<QString, QVariant> m = {}) {
     const int id = szamla(szam, QDate(2024, 3, 5), m);
     tetel(id, "Csavar M6", "27%", 1000, 27, {{"MENNYISEG", 4.0}});
-    tetel(id, "Könyv", "5%", 2000, 5, {{"MEGJEGYZES", "Keménytáblás"}});
+    tetel(id, "Könyv", "5%", 2000, 5, {{"MEGJEGYZES", "Keménytáblás\r\nVászonkötés"}});  // a remark of two lines
     osszesit(id);
     return id;
   }
@@ -88,6 +88,7 @@ TEST_F(SzamlaNyomtatas, DomesticInvoiceHasItsBlocksBreakdownTotalsAndWords) {
                         "Nettó egységár",
                         "Csavar M6",
                         "Keménytáblás",
+                        "Vászonkötés",
                         "1.",
                         "2.",
                         "27%-os ÁFA",
@@ -343,7 +344,7 @@ TEST_F(SzamlaNyomtatas, DocumentStyleSettingsShapeThePrintout) {
     ASSERT_NE(nev, nullptr);
     EXPECT_EQ(nev->font.bold, e.vastag);
     EXPECT_EQ(nev->font.family, e.betu);
-    const report::DrawItem* megj = Felirat(p1, QString::fromUtf8("Keménytáblás"));
+    const report::DrawItem* megj = Felirat(p1, QString::fromUtf8("Keménytáblás\nVászonkötés"));
     ASSERT_NE(megj, nullptr);
     EXPECT_TRUE(megj->font.italic);
     // Separators between the lines (none above the first), and no frame rule drawn without
