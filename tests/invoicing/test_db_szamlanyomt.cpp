@@ -372,6 +372,31 @@ TEST_F(SzamlaNyomtatas, DocumentStyleSettingsShapeThePrintout) {
   }
 }
 
+TEST_F(SzamlaNyomtatas, TheLongerPartyBoxPushesTheDatesDown) {
+  // The customer's data wraps onto more lines than the issuer's holds.
+  const QString hosszu = QString::fromUtf8("1052 Budapest, ") + QString::fromUtf8("Nagyon hosszú utcanév ").repeated(8);
+  const int id = belfoldi("A2024/00035", {{"KIALLITOADATOK", "7621 Pécs"}, {"UGYFELADATOK", hosszu}});
+  for (const char* keret : {"0", "1"}) {
+    BeallitasIr("Keret megjelenitese", QString::fromLatin1(keret));
+    TSzamlaNyomtForm f;
+    ASSERT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+    const report::Document d = f.ppReport1.layout();
+    const report::DrawItem* vevo = nullptr;
+    for (const auto& i : d.pages[0].items)
+      if (i.kind == report::ElementKind::Text && i.lines.join(' ').startsWith("1052 Budapest")) vevo = &i;
+    ASSERT_NE(vevo, nullptr);
+    ASSERT_GT(vevo->lines.size(), 2);
+    const report::DrawItem* fizmod = Felirat(d.pages[0], QString::fromUtf8("Fizetési mód"));
+    ASSERT_NE(fizmod, nullptr);
+    EXPECT_GE(fizmod->rect.top(), vevo->rect.bottom() - 0.01);
+    // The frame's side rules reach down to the dates strip.
+    for (const auto& i : d.pages[0].items)
+      if (i.kind == report::ElementKind::Line && i.rect.width() == 0 && i.rect.top() < vevo->rect.top()) {
+        EXPECT_GE(i.rect.bottom(), vevo->rect.bottom() - 0.01);
+      }
+  }
+}
+
 TEST_F(SzamlaNyomtatas, RichUpperRemarkAndTheTwinsOfPicturePrinting) {
   QTextDocument rd;
   QTextCursor cur(&rd);
