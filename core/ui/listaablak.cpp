@@ -156,6 +156,9 @@ TListaAblak::TListaAblak(const QString& objectName, const Beallitasok& b, QWidge
   wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
   TartalomLayout()->addWidget(wwDBGrid1, 1);
   wwDBGrid1->setItemDelegate(new ListaCellak(this, wwDBGrid1));
+  // One line per row: a long value is cut at its column, not wrapped into a second line.
+  wwDBGrid1->setWordWrap(false);
+  wwDBGrid1->verticalHeader()->setDefaultSectionSize(wwDBGrid1->fontMetrics().height() + 8);
   OsszesenLabel = new QLabel(Tartalom());
   OsszesenLabel->setObjectName(QStringLiteral("OsszesenLabel"));
   OsszesenLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -485,7 +485,9 @@ TEST_F(Partnerek, EditorStepsBillsEmailsAndAsksBeforeClosing) {
   DialogGuard g;
   TPartnernyilvForm lista(false);
   lista.show();
-  ASSERT_TRUE(lista.wwDBGrid1->Pozicional("ID", alfa_));
+  ASSERT_TRUE(lista.wwDBGrid1->Pozicional("ID", beta_));
+  EXPECT_EQ(lista.wwDBGrid1->AktualisErtek("CALCSZAMLAZASIMOD").toString(), "E-számla");
+  EXPECT_GE(lista.wwDBGrid1->MezoOszlop("CALCSZAMLAZASIMOD"), 0);
   TPartnerszerkForm f;
   f.HivoAblak = "PartnernyilvForm";
   f.PartnerID = alfa_;
