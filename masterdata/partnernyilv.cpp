@@ -77,6 +77,7 @@ TListaAblak::Beallitasok beallitasok() {
   b.minSzelesseg = 1024;
   b.listaJog = QStringLiteral("PARTNERLISTA_NYOMTATAS");
   b.xlsFajlnev = QStringLiteral("Partnerek");
+  b.munkatablaIndex = true;
   return b;
 }
 }  // namespace

@@ -237,6 +237,7 @@ bool TListaAblak::GenerateQuery() {
   SzuresLeiras.clear();
   SzuresAktiv = false;
   RegisterLekerdezes l;
+  indexeltMezok_.clear();
   bool ok = Lekerdezes(l);
   if (ok) {
     l.rendezoMezo = RendezoMezo;
@@ -342,6 +343,11 @@ void TListaAblak::Rendezes(const QString& mezo, const QString& irany) {
   const QString oszlop = wwDBGrid1->AktualisMezo();
   l.rendezoMezo = RendezoMezo;
   l.csokkeno = Irany == QLatin1String("DESC");
+  // Once per column and working set: asking again would still cost a write on some engines.
+  if (b_.munkatablaIndex && !indexeltMezok_.contains(RendezoMezo)) {
+    Kapcsolat().createSortIndex(l.tabla, RendezoMezo);
+    indexeltMezok_.insert(RendezoMezo);
+  }
   if (!wwDBGrid1->Lekerdez(Kapcsolat(), l)) return;
   RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
   if (kulcs != 0) wwDBGrid1->Pozicional(b_.kulcs, kulcs);
