@@ -357,6 +357,12 @@ QColor TPartnernyilvForm::SorSzin(int sor) const {
   return QColor();
 }
 
+QColor TPartnernyilvForm::ExportSorSzin(int sor) const {
+  if (wwDBGrid1->Ertek(sor, QStringLiteral("TOROLT")).toString() == QLatin1String("T"))
+    return WindowsSzin(Munkamenet().SzinTorolt);
+  return QColor();
+}
+
 void TPartnernyilvForm::AlapMuvelet() {
   if (Valaszto) KivalasztActExecute();
   else ModositActExecute();

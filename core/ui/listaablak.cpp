@@ -524,6 +524,8 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
           ws.setText(r + 1, c, v.toString());
         }
       }
+      const QColor szin = ExportSorSzin(r);
+      if (szin.isValid()) ws.setFill(QStringLiteral("A%1:").arg(r + 2) + utolso + QString::number(r + 2), szin.rgb() & 0xFFFFFF);
     }
     bool osszegSor = false;
     for (int c = 0; c < oszlopok.size(); ++c) {

@@ -74,6 +74,8 @@ class TListaAblak : public TAblak {
   virtual QList<RacsMezo> ExportOszlopok() const;
   // A cell's value in the workbook (percent columns are divided by 100 by the frame).
   virtual QVariant ExportErtek(const QString& /*mezo*/, const QVariant& ertek) const { return ertek; }
+  // A row's background in the workbook (invalid: none).
+  virtual QColor ExportSorSzin(int /*sor*/) const { return QColor(); }
 
   // Quick filter: true when a search in the sort column narrows the list itself (the member
   // filters on the typed text in VillamSzures) instead of moving the cursor.
