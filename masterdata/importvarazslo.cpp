@@ -340,10 +340,10 @@ void TImportVarazslo::TovabbBtnClick() {
       }
       oldalra(2);
       TablazatBeolvasasa();
-      if (HibaMemo->document()->isEmpty()) TovabbBtnClick();
+      if (naplo_.isEmpty()) TovabbBtnClick();
       return;
     case 2:
-      if (!HibaMemo->document()->isEmpty() &&
+      if (!naplo_.isEmpty() &&
           !Kerdes(QStringLiteral("A feltárt hibák ellenére biztos benne, hogy folytatja az adatok beemelését?")))
         return;
       { QElapsedTimer d3; d3.start();
@@ -375,12 +375,11 @@ void TImportVarazslo::ImportFolyamatjelzoalaphelyzet() {
                                    : QString::number(sorok_.size()) + QStringLiteral(" sor megtekintése:"));
 }
 
-QStringList TImportVarazslo::Naplo() const {
-  const QString s = HibaMemo->toPlainText();
-  return s.isEmpty() ? QStringList() : s.split(QLatin1Char('\n'));
-}
+QStringList TImportVarazslo::Naplo() const { return naplo_; }
 
-void TImportVarazslo::Naplozas(const QString& sor) { HibaMemo->appendPlainText(sor); }
+// The lines are collected and shown together when the reading ends: appending each of many
+// thousand lines to the memo on its own takes seconds.
+void TImportVarazslo::Naplozas(const QString& sor) { naplo_ << sor; }
 
 void TImportVarazslo::FolyamatKijelzes(const QString& minta, int i, int n) {
   // The label repaints a few times a second; repainting it for each of many thousand rows
@@ -456,6 +455,7 @@ void TImportVarazslo::TablazatBeolvasasa() {
   Foglalas(true);
   ImportFolyamatjelzo->clear();
   HibaMemo->clear();
+  naplo_.clear();
   sorok_.clear();
   wwDBGrid1->Modell()->clear();
   TempTablaTorles(Kapcsolat(), tabla_);
@@ -463,6 +463,7 @@ void TImportVarazslo::TablazatBeolvasasa() {
   if (!Kapcsolat().createTempFromSelect(tabla_, StagingSelect(), &hiba)) {
     Foglalas(false);
     Naplozas(QStringLiteral("Az ideiglenes tábla létrehozása nem sikerült: ") + hiba);
+    HibaMemo->setPlainText(naplo_.join(QLatin1Char('\n')));
     return;
   }
   BeolvasasElott();
@@ -489,6 +490,7 @@ void TImportVarazslo::TablazatBeolvasasa() {
   }
   ImportFolyamatjelzo->setText(QStringLiteral("Sorok beolvasása kész (%1 db)").arg(db));
   if (!elonezetFeltoltes()) Naplozas(QStringLiteral("Az előnézet összeállítása nem sikerült!"));
+  HibaMemo->setPlainText(naplo_.join(QLatin1Char('\n')));
   Foglalas(false);
 }
 

@@ -165,6 +165,7 @@ class TImportVarazslo : public TAblak {
   QGridLayout* oldal2_;
   xls::WorkbookReader olvaso_;
   QList<QVariantMap> sorok_;
+  QStringList naplo_;
   bool foglalt_ = false;
   QHash<QString, int> kodok_;
 };
