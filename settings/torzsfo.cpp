@@ -40,9 +40,9 @@ struct Csomopont {
 const QList<Csomopont>& Csomopontok() {
   static const QList<Csomopont> l = {
       {"ÁFA kulcs", "Afakulcs", "", "KULCS", true, "AFAKULCS",
-       {{"HOSSZUNEV", "Megnevezés", 56}, {"ROVIDNEV", "Rövidítés", 10}, {"KULCS", "Kulcs", 8}}, false},
+       {{"HOSSZUNEV", "Megnevezés", 56}, {"ROVIDNEV", "Rövidítés", 10}, {"KULCS", "Kulcs", 10}}, false},
       {"Fizetési mód", "Fizmod", "", "MEGNEVEZES", false, "FIZMOD",
-       {{"MEGNEVEZES", "Megnevezés", 62}, {"ESEDEKESSEG", "Esedékesség", 13}}, false},
+       {{"MEGNEVEZES", "Megnevezés", 62}, {"ESEDEKESSEG", "Esedékesség", 15}}, false},
       {"Partnercsoport", "Csoportok", "tipus='P'", "MEGNEVEZES", false, "PARTNERCSOP1",
        {{"MEGNEVEZES", "Csoport megnevezése", 75}}, false},
       {"Termékcsoport", "Csoportok", "tipus='T'", "MEGNEVEZES", false, "TERMEKCSOP1",
@@ -137,7 +137,7 @@ TTorzsfoForm::TTorzsfoForm(QWidget* parent) : TListaAblak(QStringLiteral("Torzsf
 
   UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új tétel [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
   ModositBtn = Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Enter]"), QKeySequence(), QStringLiteral("Modosit"));
-  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés [Ctrl+Del]"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                    QStringLiteral("Torles"));
   BezarasGomb();
   // The refresh key warns while the template heading is chosen.

@@ -152,6 +152,39 @@ TEST_F(CodeTables, NewRowFromAnEmptyTableAndTheGridStandsOnIt) {
   EXPECT_EQ(f.wwDBGrid1->AktualisErtek("TIPUS").toString(), "P");
 }
 
+TEST_F(CodeTables, WorksFromTheKeyboard) {
+  testsupport::DialogGuard dialogs;
+  TTorzsfoForm f;
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  EXPECT_TRUE(f.fcTreeView1->hasFocus());
+  EXPECT_EQ(f.SorokSzama(), 0);  // nothing is opened before a node is chosen
+  QTest::keyClick(f.fcTreeView1, Qt::Key_Down);
+  EXPECT_EQ(f.AktualisKategoria(), "ÁFA kulcs");
+  EXPECT_EQ(f.windowTitle(), "Törzsadatok karbantartása (ÁFA kulcs)");
+  EXPECT_EQ(f.SorokSzama(), 8);
+  EXPECT_EQ(f.wwDBGrid1->AktualisErtek("KULCS").toDouble(), 27);  // the highest rate first
+  QTest::keyClick(f.fcTreeView1, Qt::Key_Return);
+  EXPECT_TRUE(f.wwDBGrid1->hasFocus());
+  dialogs->window([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "ÁFA kulcs módosítása");
+    d.reject();
+  });
+  QTest::keyClick(f.wwDBGrid1, Qt::Key_Return);
+  f.activateWindow();  // the editor had the focus
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  dialogs->window([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Új ÁFA kulcs rögzítése");
+    d.reject();
+  });
+  QTest::keyClick(f.wwDBGrid1, Qt::Key_Insert);
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  dialogs->expectMessage("Figyelmeztetés", "Alapértelmezettnek kijelölt tétel");
+  QTest::keyClick(f.wwDBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+}
+
 TEST_F(CodeTables, VatKeyChecks) {
   testsupport::DialogGuard dialogs;
   const struct {
