@@ -19,8 +19,8 @@ TBizonylattombForm::TBizonylattombForm(QWidget* parent) : TListaAblak(QStringLit
 }(), parent) {
   FejlecKep(QStringLiteral("BigSzamlaSet"));
   SugoTemakor(QStringLiteral("bizonylattomb.htm"));
-  wwDBGrid1->Oszlopok({{QStringLiteral("ELOTAG"), QStringLiteral("Előtag"), 8},
-                       {QStringLiteral("NYITOSORSZAM"), QStringLiteral("Kezdő sorszám"), 17},
+  wwDBGrid1->Oszlopok({{QStringLiteral("ELOTAG"), QStringLiteral("Előtag"), 8, false, Qt::AlignHCenter},
+                       {QStringLiteral("NYITOSORSZAM"), QStringLiteral("Kezdő sorszám"), 17, false, Qt::AlignRight},
                        {QStringLiteral("MEGJEGYZES"), QStringLiteral("Megjegyzés"), 50}});
   wwDBGrid1->Modell()->sorFelkover = [this](int sor) {
     return wwDBGrid1->Ertek(sor, QStringLiteral("ALAPERTELMEZETT")).toString() == QLatin1String("T");
