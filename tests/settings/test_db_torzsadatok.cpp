@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "core/sqlhelpers.h"
 #include "settings/torzsfo.h"
 #include "settings/torzsmod.h"
 #include "tests/invoicing/szamla_fixture.h"
@@ -344,6 +345,31 @@ TEST_F(CodeTables, DefaultFlagsHiddenFlagAndTypes) {
   EXPECT_TRUE(mezo("MEGJEGYSABLON", s.f.MentettID, "FELSOSABLON").toString().contains("Fels"));
   EXPECT_EQ(mezo("MEGJEGYSABLON", szamlaSablon, "ALAPERTELMEZETT").toString(), "T");
   EXPECT_EQ(mc().scalar("select count(*) from MEGJEGYSABLON where TIPUS='I' and ALAPERTELMEZETT='T'").toInt(), 1);
+}
+
+TEST_F(CodeTables, FieldsHoldWhatTheColumnsHold) {
+  TTorzsModForm f;
+  const struct {
+    QLineEdit* mezo;
+    const char* tabla;
+    const char* oszlop;
+  } mezok[] = {{f.DBAfakulcsHOSSZUNEV, "AFAKULCS", "HOSSZUNEV"},       {f.DBAfakulcsROVIDNEV, "AFAKULCS", "ROVIDNEV"},
+               {f.DBFizmodMEGNEVEZES, "FIZMOD", "MEGNEVEZES"},         {f.DBCsoportokMEGNEVEZES, "CSOPORTOK", "MEGNEVEZES"},
+               {f.DBIrszVAROS, "IRSZ", "VAROS"},                       {f.DBIrszIRSZ, "IRSZ", "IRSZ"},
+               {f.DBMegjegysablonMEGNEVEZES, "MEGJEGYSABLON", "MEGNEVEZES"}};
+  for (const auto& m : mezok) EXPECT_EQ(m.mezo->maxLength(), MezoHossz(mc(), m.tabla, m.oszlop)) << m.oszlop;
+  // Numbers: no letters, no sign, two decimals at most.
+  const struct {
+    QLineEdit* mezo;
+    const char* gepelt;
+    const char* marad;
+  } szamok[] = {{f.EditAfakulcs, "-1a2,345", "12,34"}, {f.EditAfakulcs, "27.5", "27.5"}, {f.EditEsedekesseg, "-3x05", "305"},
+                {f.EditEsedekesseg, "123456", "1234"}};
+  for (const auto& sz : szamok) {
+    sz.mezo->clear();
+    QTest::keyClicks(sz.mezo, sz.gepelt);
+    EXPECT_EQ(sz.mezo->text(), sz.marad) << sz.gepelt;
+  }
 }
 
 TEST_F(CodeTables, ARowChangedOrDeletedByAnotherWorkstation) {
