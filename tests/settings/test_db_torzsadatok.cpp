@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "core/memoszerkeszt.h"
 #include "core/sqlhelpers.h"
 #include "settings/torzsfo.h"
 #include "settings/torzsmod.h"
@@ -337,7 +338,14 @@ TEST_F(CodeTables, DefaultFlagsHiddenFlagAndTypes) {
   Szerk s("Megjegysablon", "Teljesítési igazolás sablon", 0);
   EXPECT_TRUE(testsupport::ElferAKepernyon(s.f));
   s.f.DBMegjegysablonMEGNEVEZES->setText(mezo("MEGJEGYSABLON", szamlaSablon, "MEGNEVEZES").toString());
-  s.f.DBMegjegysablonFelsosablon->setPlainText("Felső szöveg");
+  // A double click opens the larger editor on the template.
+  dialogs->window([](QDialog& d) {
+    auto& m = static_cast<TMemoSzerkesztForm&>(d);
+    m.DBRichEdit1->setPlainText("Felső szöveg");
+    m.RendbenActExecute();
+  });
+  QTest::mouseDClick(s.f.DBMegjegysablonFelsosablon->viewport(), Qt::LeftButton);
+  EXPECT_EQ(s.f.DBMegjegysablonFelsosablon->toPlainText(), "Felső szöveg");
   s.f.CBMegjegysablonAlapertelmezett->setChecked(true);
   s.f.MentesActExecute();
   ASSERT_GT(s.f.MentettID, 0);
