@@ -54,11 +54,16 @@ class CodeTables : public SzamlaTest {
 TEST_F(CodeTables, DeleteHidesARowInUseAndDeletesOneNotInUse) {
   testsupport::DialogGuard dialogs;
   const int termekcsop = csoport("Gépek", "T"), partnercsop = csoport("Viszonteladók", "P");
+  const int hasznaltTermekcsop = csoport("Anyagok", "T"), hasznaltPartnercsop = csoport("Nagykerek", "P");
+  ASSERT_TRUE(mc().exec("insert into MEGJEGYSABLON (MEGNEVEZES,TIPUS) values ('Második','S')"));
+  const int sablon = int(mc().lastInsertId("MEGJEGYSABLON"));
   // The same id used by the other kind: a partner in the product group's id, a product in the partner group's.
   const int partner = Ugyfel("Vevő Kft.", "", "");
   ASSERT_TRUE(mc().exec("update UGYFEL set CSOPORT1=?, FIZMODKOD=? where ID=?", {termekcsop, fizmod("bankkártya"), partner}));
   const int termek = Termek("Csavar", 100, 127, afa("5%"));
   ASSERT_TRUE(mc().exec("update TERMEK set CSOPORT1=? where ID=?", {partnercsop, termek}));
+  ASSERT_TRUE(mc().exec("update UGYFEL set CSOPORT1=? where ID=?", {hasznaltPartnercsop, Ugyfel("Másik Bt.", "", "")}));
+  ASSERT_TRUE(mc().exec("update TERMEK set CSOPORT1=? where ID=?", {hasznaltTermekcsop, Termek("Lemez", 10, 12.7)}));
   ASSERT_TRUE(mc().exec("insert into BIZONYLATTOMB (TIPUS,ELOTAG,FELAJANLASTIPUS,FELAJANLASIDK) values ('S','P','F',?)",
                         {"," + QString::number(fizmod("postai utánvét")) + ","}));
   const int irsz = id("IRSZ", "IRSZ='1011'");
@@ -76,6 +81,9 @@ TEST_F(CodeTables, DeleteHidesARowInUseAndDeletesOneNotInUse) {
       {"Fizetési mód", "FIZMOD", fizmod("készpénz"), false},
       {"Termékcsoport", "CSOPORTOK", termekcsop, false},       // only partners have its id
       {"Partnercsoport", "CSOPORTOK", partnercsop, false},     // only products have its id
+      {"Termékcsoport", "CSOPORTOK", hasznaltTermekcsop, true},
+      {"Partnercsoport", "CSOPORTOK", hasznaltPartnercsop, true},
+      {"Számla sablon", "MEGJEGYSABLON", sablon, false},
       {"Irányítószám", "IRSZ", irsz, false},
   };
   TTorzsfoForm f;
