@@ -9,6 +9,10 @@
 #include <QTest>
 
 #include "invoicing/bizonylatszabalyok.h"
+#include "core/mainform.h"
+#include "core/ui/ablaknyitok.h"
+#include "settings/ablakok.h"
+#include "settings/beallitasfo.h"
 #include "settings/bizonylattomb.h"
 #include "settings/bizonylattombszerk.h"
 #include "tests/invoicing/szamla_fixture.h"
@@ -80,6 +84,21 @@ TEST_F(Pads, ListDeleteKeepsTheLastAndTheDefaultPad) {
   EXPECT_EQ(padok(), 1);
   EXPECT_EQ(dialogs->questions().size(), 2);
   EXPECT_EQ(f.windowTitle(), "Számlatömbök kezelése (1 db)");
+}
+
+TEST_F(Pads, TheSettingsWindowOpensTheListAndTheMainWindowTheCodeTables) {
+  testsupport::DialogGuard dialogs;
+  SettingsAblakokRegisztralasa();
+  EXPECT_TRUE(AblakNyitoVan(foablak::kTorzsfo));
+  TBeallitasFoForm b;
+  auto* gomb = b.findChild<QPushButton*>("SzamlatombBtn");
+  ASSERT_TRUE(gomb);
+  EXPECT_TRUE(gomb->isEnabled());
+  dialogs->window([](QDialog& d) {
+    EXPECT_EQ(d.objectName(), "BizonylattombForm");
+    d.reject();
+  });
+  gomb->click();
 }
 
 TEST_F(Pads, PrefixAndSerialChecks) {
