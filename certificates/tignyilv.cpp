@@ -15,7 +15,6 @@
 #include "core/registry.h"
 #include "core/sqlhelpers.h"
 #include "core/ui/ablaknyitok.h"
-#include "invoicing/ablakok.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/boritek.h"
 #include "invoicing/szamlakiallit.h"
@@ -113,7 +112,7 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   TermekekAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   BoritekAct = egyeb->addAction(QStringLiteral("Boríték címzése"));
   BoritekAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-  // The related invoice needs the invoice register's opener on one invoice.
+  // The related invoice needs the invoice register's opener.
   connect(egyeb, &QMenu::aboutToShow, this, &TTignyilvForm::KapcsolodoSzamlaElerheto);
   connect(SzamlaKeszitesAct, &QAction::triggered, this, &TTignyilvForm::TIGbolSzamlaActExecute);
   connect(KapcsolodoSzamlaAct, &QAction::triggered, this, &TTignyilvForm::KapcsolodoSzamlaActExecute);
@@ -379,7 +378,7 @@ void TTignyilvForm::BoritekActExecute() {
 }
 
 void TTignyilvForm::KapcsolodoSzamlaElerheto() {
-  KapcsolodoSzamlaAct->setEnabled(AblakNyitoVan(QString::fromLatin1(kSzamlanyilvSzamlaszamra)));
+  KapcsolodoSzamlaAct->setEnabled(AblakNyitoVan(QString::fromLatin1(foablak::kSzamlanyilv)));
 }
 
 void TTignyilvForm::KapcsolodoSzamlaActExecute() {
@@ -390,7 +389,8 @@ void TTignyilvForm::KapcsolodoSzamlaActExecute() {
     return;
   }
   if (!Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP"))) return;
-  ParameteresAblakMegnyitas(QString::fromLatin1(kSzamlanyilvSzamlaszamra), this, {szamla});
+  // (2, number): the invoice register on that one invoice.
+  ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kSzamlanyilv), this, {2, szamla});
 }
 
 void TTignyilvForm::TIGbolSzamlaActExecute() {

@@ -10,7 +10,6 @@
 #include "core/mainform.h"
 #include "core/mainform_state.h"
 #include "core/ui/ablaknyitok.h"
-#include "invoicing/ablakok.h"
 #include "invoicing/szamlanyilv.h"
 #include "tests/certificates/tig_fixture.h"
 #include "tests/support/scripteddialogs.h"
@@ -38,7 +37,7 @@ class TigAblakok : public TigTest {
   void TearDown() override {
     PartnerSzerkesztoCsere({});
     PartnerValasztoCsere({});
-    for (const char* n : {"PartnerszerkForm", foablak::kTigKiallit, foablak::kTignyilv, kTigszures, kSzamlanyilvSzamlaszamra})
+    for (const char* n : {"PartnerszerkForm", foablak::kTigKiallit, foablak::kTignyilv, kTigszures, foablak::kSzamlanyilv, "SzamlaTallozForm"})
       ParameteresAblakNyitoRegisztral(n, nullptr);
     TigTest::TearDown();
   }
@@ -110,7 +109,7 @@ TEST_F(TigAblakok, TheRelatedInvoiceOpensTheInvoiceRegisterOnItsNumber) {
   r.show();
   // Without the invoice register's opener the entry is disabled.
   EXPECT_FALSE(r.KapcsolodoSzamlaAct->isEnabled());
-  InvoicingAblakokRegisztralasa();
+  SzamlanyilvAblakRegisztralasa(nullptr);
   r.KapcsolodoSzamlaElerheto();
   EXPECT_TRUE(r.KapcsolodoSzamlaAct->isEnabled());
 
@@ -129,9 +128,6 @@ TEST_F(TigAblakok, TheRelatedInvoiceOpensTheInvoiceRegisterOnItsNumber) {
     if (r.wwDBGrid1->Ertek(i, "ID").toInt() == 3) r.wwDBGrid1->selectRow(i);
   d->expectMessage("Figyelmeztetés", "Ehhez a teljesítési igazoláshoz még nem készült számla!");
   r.KapcsolodoSzamlaActExecute();
-  ParameteresAblakNyitoRegisztral("SzamlaKiallitasForrasbol", nullptr);
-  ParameteresAblakNyitoRegisztral(foablak::kSzamlaKiallit, nullptr);
-  ParameteresAblakNyitoRegisztral("KiegyenlitForm", nullptr);
 }
 
 TEST_F(TigAblakok, TheRegisterOpensForOneCertificateOrOnePartner) {
