@@ -990,6 +990,22 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
            q->value(3).toString().trimmed().isEmpty()))
         return hiba(UgyfelAdatok, QStringLiteral("A vevő címe hiányosan, nem megfelelően van kitöltve!"));
     }
+    if (!felretesz && KiallitasiMod != 2 &&
+        RekordokSzama(K(), QStringLiteral("ID"), kTetel,
+                      QStringLiteral("AFAKOD in (select ID from AFAKULCS where ROVIDNEV='FAD')")) > 0) {
+      // Reverse charge: the customer's full Hungarian tax number is on the invoice.
+      TNavUnit nav;
+      const Adoszamok a = adoszamok(nav);
+      const QString ado = a.vevo == QLatin1String("-") ? QString() : a.vevo;
+      const QString eu = a.vevoEU == QLatin1String("-") ? QString() : a.vevoEU;
+      if (ado.isEmpty() && eu.isEmpty())
+        return hiba(UgyfelAdatok, QStringLiteral("Fordított ÁFA-s számla kiállításhoz adja meg a vevő adószámát!"));
+      if ((a.vevoOrszag.trimmed().isEmpty() || MagyarorszagE(a.vevoOrszag)) && ado.size() < 11)
+        return hiba(UgyfelAdatok, QStringLiteral("Fordított ÁFA-s számlán a vevő teljes adószámának feltüntetése kötelező!"));
+      if (!TNavUnit::IsMagyarAdoszam(ado, a.vevoOrszag))
+        return hiba(UgyfelAdatok, QStringLiteral("A NAV online adatszolgáltatás szabályai miatt a belföldi fordított adózás (FAD) "
+                                                 "adómentességi okot nem használhatja külföldi vevő esetén!"));
+    }
     if (!felretesz && kp() &&
         !KeszpenzLimitEllenorzes(QStringLiteral("#tempszamlacimbontas"), Fej.value(QStringLiteral("UGYFELID")).toInt(), vt, kelt,
                                  VegNetto, VegAfa) &&
@@ -998,24 +1014,13 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
                 QStringLiteral("Kérdés"), false))
       return hiba(Fizmod, QString());
     Fej[QStringLiteral("NAVSTATUS")] = QVariant();
-    if (!felretesz) {
-      // Reporting: on when the company is connected to the online reporting, never in a
-      // training company; the issuer and the customer must be different taxpayers.
-      const QString kiallAdoszam = BeallitasOlvas(QStringLiteral("CEG_ADOSZAM"), QString()).remove('-').left(8).toUpper();
-      QString vevoAdoszam;
-      if (auto q = K().select(QStringLiteral("select VEVO_ADOSZAM from tempszamlacimbontas")); q && q->next())
-        vevoAdoszam = q->value(0).toString().remove('-').left(8).toUpper();
-      if (!Munkamenet().OktatasiVerzio && !vevoAdoszam.isEmpty() && vevoAdoszam == kiallAdoszam)
-        return hiba(UgyfelAdatok, QStringLiteral("A kiállító és a vevő adószáma (első 8 karakter) nem lehet azonos!"));
-      if (!Munkamenet().OktatasiVerzio && !BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()) {
-        if (Munkamenet().HelpdeskGep)
-          return hiba(nullptr, QStringLiteral("NAV bekötést érintő számla kiállítása ezen a számítógépen nem engedélyezett!"));
-        if (kelt != QDate::currentDate())
-          return hiba(Kelt, QStringLiteral("A NAV bekötés miatt a számla kelte csak a mai nap lehet!\n(Ne próbálja átállítani a "
-                                           "számítógép rendszeridejét, mert a NAV a jelenlegi aktuális időpontot figyeli!)"));
-        Fej[QStringLiteral("NAVSTATUS")] = 1;
-      }
-    }
+    TNavUnit nav;
+    if (!felretesz && !adoszamSzabalyok(nav)) return false;
+    if (!felretesz && Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0 && KiallitasiMod <= 1 && VegNetto + VegAfa < 0 &&
+        !Kerdes(QStringLiteral("A NAV álláspontja alapján önálló számla nem lehet negatív végösszegű, ilyen esetben a kapcsolódó "
+                               "előzmény számlát kell helyesbíteni!\nBiztosan folytatja a számla kiállítását a saját felelősségére?"),
+                QStringLiteral("Figyelmeztetés"), false))
+      return hiba(nullptr, QString());
     // The VAT exemption cases of the 0 % lines.
     QString feltetel;
     if (KiallitasiMod == 2) feltetel = QStringLiteral(" and NAVCASEID is null");
@@ -1025,9 +1030,31 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
                                  "where AFAKOD in (select ID from AFAKULCS where KULCS=0)") +
                   feltetel))
       return hiba(nullptr, QStringLiteral("A számlazáradék elmentése nem sikerült, próbálja újra!"));
-    return true;
+    TetelekFrissitese(aktualisTetel());
+    if (!felretesz && Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0 && !mentessegiOkok(nav)) return false;
+    if (!felretesz && Fej.value(QStringLiteral("NAVSTATUS")).toInt() <= 0 && SzamlaTipus->currentIndex() == 1) {
+      if (!Kerdes(QStringLiteral("A számla nem NAV bekötés érintett, így e-számla helyett papír alapon kerül kiállításra!\n"
+                                 "Biztosan folytatja a számla kiállítását?"),
+                  QStringLiteral("Figyelmeztetés"), false))
+        return hiba(SzamlaTipus, QString());
+      SzamlaTipus->setCurrentIndex(0);
+    }
+    return mindketMenet();
   }
+  if (!mindketMenet()) return false;
   // Pass 1: what the invoice depends on, read again just before the number is fixed.
+  if (const int tetel = KedvezmenyTiltasEllenorzes(0, QStringLiteral("#tempszamlatetel")); tetel > 0) {
+    TetelekFrissitese(tetel);
+    return hiba(Tetelek, QStringLiteral("A megadott tételhez nem adható meg kedvezmény, mivel az letiltásra került a tétel adatlapján!"));
+  }
+  if (const int ugyfel = Fej.value(QStringLiteral("UGYFELID")).toInt();
+      ugyfel > 0 && RekordokSzama(K(), QStringLiteral("ID"), QStringLiteral("UGYFEL"), QStringLiteral("ID=?"), {ugyfel}) <= 0)
+    return hiba(UgyfelNev, QStringLiteral("A kiválasztott vevőt egy másik felhasználó kitörölte!"));
+  if (RekordokSzama(K(), QStringLiteral("ID"), kTetel,
+                    QStringLiteral("not exists (select 1 from AFAKULCS a where a.ID=tempszamlatetel.AFAKOD) or (TERMEKID>0 and "
+                                   "not exists (select 1 from TERMEK t where t.ID=tempszamlatetel.TERMEKID))")) > 0)
+    return hiba(nullptr, QStringLiteral("A mentés nem lehetséges, mert a bizonylatot érintő adatokat (pl. termék, áfakulcs) egy "
+                                        "másik felhasználó kitörölte!"));
   if (FelretettForras && RekordokSzama(K(), QStringLiteral("ID"), QStringLiteral("SZAMLA"), QStringLiteral("ID=? and TIPUSINFO='F'"),
                                        {ForrasID}) <= 0)
     return hiba(nullptr, QStringLiteral("A félretett számlát időközben egy másik felhasználó már felhasználta vagy törölte!"));
@@ -1035,6 +1062,131 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
     return hiba(nullptr, QString());
   if (!felretesz && KiallitasiMod == 3 && !HivatkozasEllenorzes(Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString(), QStringLiteral("H")))
     return hiba(nullptr, QString());
+  return true;
+}
+
+TSzamlaKiallitForm::Adoszamok TSzamlaKiallitForm::adoszamok(const TNavUnit& nav) const {
+  // From the parties' blocks; the split parts of the address row where they are split.
+  Adoszamok a;
+  bool kiallReszek = false, vevoReszek = false;
+  if (auto q = K().select(QStringLiteral("select KIALLADATOK,KIALL_ORSZAG,KIALL_ADOSZAM,KIALL_EUADOSZAM,VEVOADATOK,VEVO_ORSZAG,"
+                                         "VEVO_ADOSZAM,VEVO_EUADOSZAM from tempszamlacimbontas"));
+      q && q->next()) {
+    kiallReszek = q->value(0).toString() == QLatin1String("T");
+    vevoReszek = q->value(4).toString() == QLatin1String("T");
+    if (kiallReszek) {
+      a.kiallitoOrszag = q->value(1).toString().trimmed();
+      a.kiallito = q->value(2).toString().trimmed();
+      a.kiallitoEU = q->value(3).toString().trimmed();
+    }
+    if (vevoReszek) {
+      a.vevoOrszag = q->value(5).toString().trimmed();
+      a.vevo = q->value(6).toString().trimmed();
+      a.vevoEU = q->value(7).toString().trimmed();
+    }
+  }
+  nav.AdoszamDetektFromBox(QStringLiteral("K"), kiallitoBlokk_, a.kiallito, a.kiallitoEU, kiallReszek, a.kiallitoOrszag);
+  nav.AdoszamDetektFromBox(QStringLiteral("V"), UgyfelAdatok->toPlainText(), a.vevo, a.vevoEU, vevoReszek, a.vevoOrszag);
+  return a;
+}
+
+bool TSzamlaKiallitForm::adoszamSzabalyok(TNavUnit& nav) {
+  const Adoszamok a = adoszamok(nav);
+  if (a.kiallito.isEmpty() && a.kiallitoEU.isEmpty())
+    return hiba(nullptr, QStringLiteral("A kiállító adószáma nem állapítható meg automatikusan!"));
+  if (!TNavUnit::IsMagyarAdoszam(a.kiallito, a.kiallitoOrszag)) {
+    if (ForrasNAVErintett)
+      return hiba(nullptr, QStringLiteral("Az eredeti számla NAV beküldés érintett volt, így a kiállító adószáma csak magyar adószám lehet!"));
+    return true;  // not reported
+  }
+  if (a.vevo.isEmpty() && a.vevoEU.isEmpty() && KiallitasiMod != 2 &&
+      !Kerdes(QStringLiteral("Figyelem! Nem adta meg a vevő adószámát!\nBiztos benne, hogy a vevő adószám nélküli gazdasági "
+                             "társaság?\n\n(Magánszemély esetén válaszoljon NEM-mel, majd kattintson duplán a vevő neve alatt "
+                             "található cím mezőre és a megnyíló ablakban jelölje be, hogy a vevő magánszemély!)"),
+              QStringLiteral("Kérdés"), false))
+    return hiba(UgyfelAdatok, QString());
+  const QString afa = nav.NavOnlineSzamlaErvenyesAfakulcsok(kTetel, false, a.vevo, a.vevoEU, a.vevoOrszag, ForrasNAVErintett, false,
+                                                            KiallitasiMod == 2, Teljesites->date());
+  if (afa == QLatin1String("0")) return hiba(nullptr, QString());
+  if (Munkamenet().OktatasiVerzio || afa == QLatin1String("N")) return true;
+  if (KiallitasiMod != 2 && TNavUnit::IsMagyarAdoszam(a.vevo, a.vevoOrszag)) {
+    // Group taxpayers: the group's number on the invoice, never a member's own.
+    const int csoport = TNavUnit::CsoportosAdoszam(a.vevo);
+    if (csoport == 4)
+      return hiba(UgyfelAdatok, QStringLiteral("Csoportos adóalany esetén a vevő csoportazonosítójának első 8 karakterét (és nem az "
+                                               "adószámát) kell feltüntetni az adószám mezőben!\nKattintson duplán a vevő neve "
+                                               "alatt található adatokra és javítsa az adószámot!"));
+    if (csoport == 5 && !a.vevo.startsWith(QLatin1String("177")))
+      return hiba(UgyfelAdatok, QStringLiteral("Hibás adószám: A csoportos (5-ös) adószámnak 177-el kell kezdődnie!"));
+    if (TNavUnit::CsopAdoszamDetektFromBox(UgyfelAdatok->toPlainText()).startsWith(QLatin1String("177")))
+      return hiba(UgyfelAdatok, QStringLiteral("Hibás egyéni adószám: A megadott egyéni (4-es) adószám nem kezdődhet 177-el!"));
+  }
+  const QString k8 = a.kiallito.left(8).toUpper(), v8 = a.vevo.left(8).toUpper();
+  if (k8 == v8) {
+    if (TNavUnit::CsoportosAdoszam(a.kiallito) != 0 && TNavUnit::CsoportosAdoszam(a.vevo) != 0)
+      return hiba(UgyfelAdatok, QStringLiteral("Csoportos adóalany csoporton belül számlát nem állíthat ki, csak számviteli bizonylatot!"
+                                               "\n\nAz ÁFA törvény alapján kizárólag adóalanyok között állítható ki számla, egy "
+                                               "adóalanyon belül nem történhet számla kiállítás! ÁFA csoport esetében maga az ÁFA "
+                                               "csoport minősül adóalanynak, ezért a csoporton belül nem lehet számlát kiállítani!"));
+    return hiba(UgyfelAdatok, QStringLiteral("A kiállító és a vevő adószáma (első 8 karakter) nem lehet azonos!"));
+  }
+  if (Munkamenet().HelpdeskGep)
+    return hiba(nullptr, QStringLiteral("NAV bekötést érintő számla kiállítása ezen a számítógépen nem engedélyezett!"));
+  if (BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty())
+    return hiba(nullptr, QStringLiteral("Ön jelenleg nem állíthat ki számlát, mert a programot még nem kötötte össze a NAV-val!\n"
+                                        "A Beállítások\\Céges címadatok ablak NAV bekötés funkcióján keresztül végezze el az "
+                                        "összekötést!"));
+  if (Kelt->date() != QDate::currentDate())
+    return hiba(Kelt, QStringLiteral("A NAV bekötés miatt a számla kelte csak a mai nap lehet!\n(Ne próbálja átállítani a "
+                                     "számítógép rendszeridejét, mert a NAV a jelenlegi aktuális időpontot figyeli!)"));
+  const QString ceg8 =
+      TNavUnit::PatternSzamEsVagyBetu(BeallitasOlvas(QStringLiteral("CEG_ADOSZAM"), QString()), false, false, true, false, false).left(8);
+  if (ceg8 != k8)
+    return hiba(nullptr, QStringLiteral("A kiállító adószáma (") + k8 +
+                             QStringLiteral(") eltér a NAV Online számla rendszerben regisztrált adószámtól (") + ceg8 +
+                             QStringLiteral(")! "));
+  if ((a.vevoOrszag.isEmpty() || MagyarorszagE(a.vevoOrszag)) && !a.vevo.isEmpty() && a.vevo != QLatin1String("-")) {
+    TNavUnit::TNAVAdoszambolCim cim;
+    nav.ValosAdoszamEllenorzes(a.vevo,
+                               BeallitasOlvas(QStringLiteral("NAVONLINE-VEVOTAXCHECKINV"), QStringLiteral("1")) == QLatin1String("1"),
+                               cim, true, false);
+    if (!cim.Elfogadva && !Kerdes(QStringLiteral("Biztos benne, hogy folytatja a számla kiállítását?"), QStringLiteral("Figyelmeztetés"), false))
+      return hiba(UgyfelAdatok, QString());
+  }
+  Fej[QStringLiteral("NAVSTATUS")] = 1;
+  return true;
+}
+
+bool TSzamlaKiallitForm::mentessegiOkok(const TNavUnit& nav) {
+  const Adoszamok a = adoszamok(nav);
+  const QString allapot = TNavUnit::GetCustomerVatStatus(a.vevo, a.vevoEU, a.vevoOrszag);
+  auto q = K().select(QStringLiteral("select szt.NAVCASEID, a.HOSSZUNEV from tempszamlatetel szt, AFAKULCS a where szt.AFAKOD=a.ID and "
+                                     "a.KULCS=0 order by szt.ID"));
+  while (q && q->next()) {
+    const int eset = q->value(0).toInt();
+    if (eset == 0)
+      return hiba(nullptr, QStringLiteral("Az alábbi ÁFA kulcsnál nem adta meg a Törzsadatoknál az adómentesség okát:\n") +
+                               q->value(1).toString());
+    if (KiallitasiMod == 2) continue;
+    if (eset == 8) return hiba(nullptr, QStringLiteral("A Területi hatályon kívül adómentességi ok már nem használható!"));
+    if (eset == 13 && allapot != QLatin1String("DOMESTIC"))
+      return hiba(nullptr, QStringLiteral("A Belföldi fordított adózás adómentességi csak belföldi adóalany esetén választható!"));
+    if ((eset == 3 || eset == 9 || eset == 10) && allapot != QLatin1String("OTHER"))
+      return hiba(nullptr, QStringLiteral("A(z) ") + TNavUnit::GetAfaCaseReason(eset, false, false, true) +
+                               QStringLiteral(" adómentességi ok nem választható magánszemély, illetve belföldi adóalany esetén!"));
+    if (eset == 4 && allapot == QLatin1String("DOMESTIC"))
+      return hiba(nullptr, QStringLiteral("Az EU-s új közlekedési eszköz értékesítés adómentességi ok nem választható belföldi "
+                                          "adóalany esetén!"));
+  }
+  return true;
+}
+
+bool TSzamlaKiallitForm::mindketMenet() {
+  if (Fizmod->currentIndex() < 0 || Fizmod->currentData().toInt() == 0) {
+    Fej[QStringLiteral("FIZMODKOD")] = 0;
+    return hiba(Fizmod, QStringLiteral("Kérem, adja meg a számla fizetési módját!"));
+  }
+  if (Kelt->date() > QDate::currentDate()) return hiba(Kelt, QStringLiteral("A számla kelte nem lehet későbbi a mai napnál!"));
   return true;
 }
 

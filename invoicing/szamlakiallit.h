@@ -18,6 +18,7 @@
 
 #include "core/ui/ablak.h"
 
+class TNavUnit;
 class TSzamlaKiallitTetelForm;
 
 // What follows a save and lives in other subsystems, installed at start-up. Unset hooks are
@@ -138,6 +139,14 @@ class TSzamlaKiallitForm : public TAblak {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  // The parties' tax numbers as the reporting reads them.
+  struct Adoszamok {
+    QString kiallito, kiallitoEU, kiallitoOrszag, vevo, vevoEU, vevoOrszag;
+  };
+  Adoszamok adoszamok(const TNavUnit& nav) const;
+  bool adoszamSzabalyok(TNavUnit& nav);
+  bool mentessegiOkok(const TNavUnit& nav);
+  bool mindketMenet();
   bool fejMentes();
   bool kp() const;
   bool autoKiegy() const;

@@ -29,10 +29,10 @@ class Kiallitas : public SzamlaTest {
     m.AktualisCegID = 1;
     m.FelhasznaloID = 1;
     for (auto [k, v] : {std::pair{"CEG_ADOSZAM", "12345676-2-41"}, {"CEG_IRSZ", "1111"}, {"CEG_VAROS", "Budapest"},
-                        {"CEG_CIM", "Fő utca 1."}})
+                        {"CEG_CIM", "Fő utca 1."}, {"NAVONLINE-USER", "tech"}, {"NAVONLINE-VEVOTAXCHECKINV", "0"}})
       ASSERT_TRUE(BeallitasIr(k, v));
     ev_ = QDate::currentDate().year();
-    vevo_ = Ugyfel("Vevő Kft.", "87654321-2-42");
+    vevo_ = Ugyfel("Vevő Kft.", "13579131-2-42");
     mc().exec("update UGYFEL set SZLAIRSZ='2000', SZLAVAROS='Szentendre', SZLACIM='Híd utca 2.' where ID=" + QString::number(vevo_));
   }
   void TearDown() override {
@@ -76,6 +76,20 @@ class Kiallitas : public SzamlaTest {
     return id;
   }
   QString Szamszam(int n) const { return BizonylatszamOsszeallit(ev_, n, QString()); }
+  // A 0 % VAT key with its exemption case (0: none) given to every working line.
+  static void Kulcs(const QString& rovidnev, int eset) {
+    const QVariant ok = eset ? QVariant(eset) : QVariant(QMetaType(QMetaType::Int));
+    int id = mc().scalar("select ID from AFAKULCS where ROVIDNEV=?", {rovidnev}).toInt();
+    if (id > 0) {
+      ASSERT_TRUE(mc().exec("update AFAKULCS set KULCS=0, NAVCASEID=? where ID=?", {ok, id}));
+    } else {
+      ASSERT_TRUE(mc().exec("insert into AFAKULCS (ROVIDNEV,HOSSZUNEV,KULCS,NAVCASEID) values (?,?,0,?)",
+                            {rovidnev, "Mentes " + rovidnev, ok}))
+          << mc().lastError().toStdString();
+      id = int(mc().lastInsertId("AFAKULCS"));
+    }
+    ASSERT_TRUE(mc().exec("update tempszamlatetel set AFA=0, AFAKOD=" + QString::number(id)));
+  }
   int ev_ = 0, vevo_ = 0;
   std::unique_ptr<TSzamlaKiallitForm> f_;
 };
@@ -145,6 +159,39 @@ TEST_F(Kiallitas, ChecksRefuseWithTheirMessage) {
       {"A vevő címe hiányosan", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_UTCA=''"); }},
       {"nem lehet azonos", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='12345676-1-41'"); }},
       {"A bruttó végösszeg túl nagy!", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlatetel set NETTO=1e11"); }},
+      {"Kérem, adja meg a számla fizetési módját!",
+       [](TSzamlaKiallitForm& f) {
+         f.Fizmod->setCurrentIndex(-1);
+         f.Esedekesseg->setDate(f.Kelt->date());
+       }},
+      {"Fordított ÁFA-s számla kiállításhoz adja meg a vevő adószámát!",
+       [](TSzamlaKiallitForm&) {
+         Kulcs("FAD", 13);
+         mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='-', VEVO_EUADOSZAM=''");
+       }},
+      {"Fordított ÁFA-s számlán a vevő teljes adószámának feltüntetése kötelező!",
+       [](TSzamlaKiallitForm&) {
+         Kulcs("FAD", 13);
+         mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='13579131'");
+       }},
+      {"vevő csoportazonosítójának első 8 karakterét",
+       [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='13579131-4-42'"); }},
+      {"A csoportos (5-ös) adószámnak 177-el kell kezdődnie!",
+       [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='13579131-5-42'"); }},
+      {"Csoportos adóalany csoporton belül számlát nem állíthat ki",
+       [](TSzamlaKiallitForm&) {
+         mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='17712345-5-41', KIALL_ADOSZAM='17712345-5-41'");
+       }},
+      {"eltér a NAV Online számla rendszerben regisztrált adószámtól (12345676)",
+       [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set KIALL_ADOSZAM='24681353-2-41'"); }},
+      {"még nem kötötte össze a NAV-val", [](TSzamlaKiallitForm&) { BeallitasIr("NAVONLINE-USER", ""); }},
+      {"nem adta meg a Törzsadatoknál az adómentesség okát:\nMentes", [](TSzamlaKiallitForm&) { Kulcs("AM", 0); }},
+      {"A Területi hatályon kívül adómentességi ok már nem használható!", [](TSzamlaKiallitForm&) { Kulcs("TAH", 8); }},
+      {"A Belföldi fordított adózás adómentességi csak belföldi adóalany esetén választható!",
+       [](TSzamlaKiallitForm&) {
+         Kulcs("FA2", 13);
+         mc().exec("update tempszamlacimbontas set VEVO_EUADOSZAM='DE123456789'");
+       }},
   };
   for (const Eset& e : esetek) {
     SCOPED_TRACE(e.uzenet);
@@ -153,6 +200,32 @@ TEST_F(Kiallitas, ChecksRefuseWithTheirMessage) {
     e.rontas(f);
     d->expectMessage("Figyelmeztetés", e.uzenet);
     EXPECT_FALSE(f.Ellenorzesok(0, false));
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+    BeallitasIr("NAVONLINE-USER", "tech");
+  }
+  // Questions that refuse with No.
+  struct Kerdes {
+    const char* szoveg;
+    std::function<void(TSzamlaKiallitForm&)> rontas;
+  } kerdesek[] = {
+      {"Nem adta meg a vevő adószámát!",
+       [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='', VEVO_EUADOSZAM=''"); }},
+      {"önálló számla nem lehet negatív végösszegű", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlatetel set NETTO=-1000, AFA=-270"); }},
+      {"e-számla helyett papír alapon",
+       [](TSzamlaKiallitForm& f) {
+         Munkamenet().OktatasiVerzio = true;
+         f.SzamlaTipus->setCurrentIndex(1);
+       }},
+  };
+  for (const Kerdes& e : kerdesek) {
+    SCOPED_TRACE(e.szoveg);
+    testsupport::DialogGuard d;
+    auto& f = KeszUj();
+    e.rontas(f);
+    d->answer(platform::Answer::No, e.szoveg);
+    EXPECT_FALSE(f.Ellenorzesok(0, false));
+    Munkamenet().OktatasiVerzio = false;
     f.KerdesNelkuliBezaras = true;
     f.reject();
   }

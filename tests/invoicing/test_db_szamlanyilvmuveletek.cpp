@@ -13,6 +13,7 @@
 #include "invoicing/szamlakiallit.h"
 #include "invoicing/szamlanyilv.h"
 #include "tests/invoicing/szamla_fixture.h"
+#include "tests/support/ablakmeret.h"
 #include "tests/support/scripteddialogs.h"
 
 namespace {
@@ -145,6 +146,24 @@ TEST_F(SzamlanyilvMuveletek, EachActionOpensItsWindowOrRefusesWithItsMessage) {
   // What the other windows were given.
   EXPECT_EQ(parameterek_, (QVariantList{QString(), QString("select termekid from szamlatetel where szamlafejid=%1|"
                                                            "A2024/00004 számla").arg(id4_)}));
+}
+
+TEST_F(SzamlanyilvMuveletek, RegisterAndDraftsFitTheSmallestScreen) {
+  // The list frame's own height is the screen's; its width must shrink to fit.
+  auto elfer = [](QWidget& w) {
+    const QSize m = w.minimumSizeHint().expandedTo(w.minimumSize());
+    return m.width() <= testsupport::kKepernyoSzelesseg && m.height() <= testsupport::kKepernyoMagassag;
+  };
+  TSzamlanyilvForm f(nullptr);
+  f.show();
+  EXPECT_TRUE(elfer(f)) << f.minimumSizeHint().width();
+  if (qEnvironmentVariableIsSet("BRENVIK_KEPMENTES")) f.grab().save("/tmp/register-szamlanyilv.png");
+  f.close();
+  TFelretettSzamlanyilvForm d;
+  d.show();
+  EXPECT_TRUE(elfer(d));
+  if (qEnvironmentVariableIsSet("BRENVIK_KEPMENTES")) d.grab().save("/tmp/register-felretett.png");
+  d.close();
 }
 
 TEST_F(SzamlanyilvMuveletek, SentFlagOnOneInvoiceOrOnTheListedOnesOnly) {
