@@ -37,7 +37,8 @@ class TigAblakok : public TigTest {
   void TearDown() override {
     PartnerSzerkesztoCsere({});
     PartnerValasztoCsere({});
-    for (const char* n : {"PartnerszerkForm", foablak::kTigKiallit, foablak::kTignyilv, kTigszures, foablak::kSzamlanyilv, "SzamlaTallozForm"})
+    for (const char* n : {"PartnerszerkForm", foablak::kTigKiallit, foablak::kTignyilv, kTigszures, foablak::kSzamlanyilv, "SzamlaTallozForm",
+                          "TignyilvTermekForm"})
       ParameteresAblakNyitoRegisztral(n, nullptr);
     TigTest::TearDown();
   }
@@ -149,6 +150,15 @@ TEST_F(TigAblakok, TheRegisterOpensForOneCertificateOrOnePartner) {
     w.reject();
   });
   EXPECT_TRUE(TigNyilvantartasMegnyitas(nullptr, {{"UgyfelID", vevo_}, {"Ugyfelnev", "Vevő Kft."}}));
+
+  // One product (the product register's opening): the certificates with a line of it.
+  const int termek = Termek("Kábel", 100, 127);
+  ASSERT_TRUE(mc().exec("update TELJIGAZOLASTETEL set TERMEKID=? where FEJID=2", {termek}));
+  d->window([](QDialog& w) {
+    EXPECT_EQ(Sorok(dynamic_cast<TTignyilvForm&>(w)), QStringList({"2"}));
+    w.reject();
+  });
+  EXPECT_TRUE(ParameteresAblakMegnyitas("TignyilvTermekForm", nullptr, {termek, "Kábel"}).toBool());
 
   // Called from another list while a register is open: refused.
   TTigszuresForm szuro;
