@@ -239,7 +239,15 @@ void TTignyilvForm::SzuresClick() {
   wwDBGrid1->setFocus();
 }
 
+namespace {
+// An issuing window open elsewhere holds its line editor: no second one.
+bool SzerkesztoNyitva() {
+  return HatterbenNyitva({QStringLiteral("SzamlaKiallitTetelForm"), QStringLiteral("SzamlaKiallitForm"), QStringLiteral("TigkiallitForm")});
+}
+}  // namespace
+
 void TTignyilvForm::KiallitMeghiv(int modositando, int masolando) {
+  if (SzerkesztoNyitva()) return;
   TTigkiallitForm f(this);
   f.ModositandoID = modositando;
   f.BetoltendoID = modositando != 0 ? modositando : masolando;
@@ -399,11 +407,9 @@ void TTignyilvForm::TIGbolSzamlaActExecute() {
       !SajatBizonylatJogosultsag(QStringLiteral("USER_OWNVIEW"), wwDBGrid1->AktualisErtek("FELHASZNALONEV").toString(), false) ||
       !TizedesBeallitasokEllenoriz(BizonylatTizedesBeallitasok(id, QStringLiteral("teljigazolas"))))
     return;
-  TSzamlaKiallitForm f(this);
-  f.ForrasID = id;
-  f.ForrasTabla = QStringLiteral("TELJIGAZOLAS");
-  f.KiallitasiMod = 0;
-  if (f.exec() == QDialog::Accepted) {
+  if (SzerkesztoNyitva()) return;
+  // An invoice saved or parked from the certificate: the list shows its new state.
+  if (SzamlaKiallitasMegnyitas(this, QStringLiteral("TELJIGAZOLAS"), id, 0) > 0) {
     EmlekezettSor = id;
     Frissites();
   }

@@ -162,10 +162,21 @@ TEST_F(TigAblakok, TheRegisterOpensForOneCertificateOrOnePartner) {
 
   // Called from another list while a register is open: refused.
   TTigszuresForm szuro;
+  szuro.SzuresTorlese();
   TTignyilvForm nyitott(&szuro);
   nyitott.show();
+  ASSERT_EQ(nyitott.SorokSzama(), 3);
   d->expectMessage("Figyelmeztetés", "\"Teljesítési igazolások áttekintése");
   EXPECT_FALSE(TigNyilvantartasMegnyitas(nullptr, {{"EgyetlenTIGID", 1}}));
+  // An issuing window open elsewhere: no new certificate and no invoice from one.
+  TTigkiallitForm kiallit;
+  kiallit.show();
+  d->expectMessage("Figyelmeztetés", "\"Új teljesítési igazolás rögzítése\" ablak a háttérben nyitva van");
+  nyitott.UjClick();
+  d->expectMessage("Figyelmeztetés", "\"Új teljesítési igazolás rögzítése\" ablak a háttérben nyitva van");
+  nyitott.TIGbolSzamlaActExecute();
+  d->answer(platform::Answer::Yes, "nem menti el");
+  kiallit.reject();
 }
 
 TEST_F(TigAblakok, TheItemListGetsItsFilterByName) {
