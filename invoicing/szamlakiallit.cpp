@@ -20,6 +20,7 @@
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
+#include "core/memoszerkeszt.h"
 #include "core/registry.h"
 #include "core/splash.h"
 #include "core/sqlhelpers.h"
@@ -32,6 +33,7 @@
 #include "invoicing/kiegyenlit.h"
 #include "invoicing/simplepanel.h"
 #include "invoicing/szamlakiallittetel.h"
+#include "platform/rtf/rtf.h"
 #include "taxreport/navonlineszamla.h"
 
 namespace {
@@ -169,16 +171,35 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   datumok->addWidget(Esedekesseg);
   g->addLayout(datumok, sor, 0, 1, 4);
   ++sor;
-  FelsoMegjegyzes = new QPlainTextEdit(t);
+  FelsoMegjegyzes = new QTextEdit(t);
   FelsoMegjegyzes->setObjectName(QStringLiteral("FelsoMegjegyzes"));
-  AlsoMegjegyzes = new QPlainTextEdit(t);
+  AlsoMegjegyzes = new QTextEdit(t);
   AlsoMegjegyzes->setObjectName(QStringLiteral("AlsoMegjegyzes"));
   for (auto* e : {FelsoMegjegyzes, AlsoMegjegyzes}) {
     e->setFixedHeight(40);
     e->setTabChangesFocus(true);
+    e->setAcceptRichText(false);
+    e->viewport()->installEventFilter(this);
   }
-  g->addWidget(new QLabel(QStringLiteral("Megjegyzés felül:"), t), sor, 0);
-  g->addWidget(FelsoMegjegyzes, sor, 1, 1, 3);
+  auto* felsoSor = new QHBoxLayout();
+  auto* felsoCimke = new QLabel(QStringLiteral("Tetszőleges megjegyzés a számlához &felül (formázás dupla kattintással!)"), t);
+  felsoCimke->setBuddy(FelsoMegjegyzes);
+  felsoSor->addWidget(felsoCimke);
+  felsoSor->addStretch(1);
+  SablonLabel = new QLabel(QStringLiteral("Megjegyzés &sablon:"), t);
+  SablonValasztas = new QComboBox(t);
+  SablonValasztas->setObjectName(QStringLiteral("SablonValasztas"));
+  SablonValasztas->setMinimumContentsLength(24);
+  SablonLabel->setBuddy(SablonValasztas);
+  SablonTorlesBtn = new QPushButton(QStringLiteral("Kiválasztás törlése"), t);
+  SablonTorlesBtn->setObjectName(QStringLiteral("SablonTorlesBtn"));
+  SablonTorlesBtn->setAutoDefault(false);
+  felsoSor->addWidget(SablonLabel);
+  felsoSor->addWidget(SablonValasztas);
+  felsoSor->addWidget(SablonTorlesBtn);
+  g->addLayout(felsoSor, sor, 0, 1, 4);
+  ++sor;
+  g->addWidget(FelsoMegjegyzes, sor, 0, 1, 4);
   ++sor;
   Tetelek = new QTableWidget(0, 10, t);
   Tetelek->setObjectName(QStringLiteral("Tetelek"));
@@ -199,10 +220,15 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   ++sor;
   Osszesen = new QLabel(t);
   Osszesen->setObjectName(QStringLiteral("Osszesen"));
-  g->addWidget(Osszesen, sor, 0, 1, 4, Qt::AlignRight);
+  auto* alsoSor = new QHBoxLayout();
+  auto* alsoCimke = new QLabel(QStringLiteral("Tetszőleges megjegyzés a számlához &alul (formázás dupla kattintással!)"), t);
+  alsoCimke->setBuddy(AlsoMegjegyzes);
+  alsoSor->addWidget(alsoCimke);
+  alsoSor->addStretch(1);
+  alsoSor->addWidget(Osszesen);
+  g->addLayout(alsoSor, sor, 0, 1, 4);
   ++sor;
-  g->addWidget(new QLabel(QStringLiteral("Megjegyzés alul:"), t), sor, 0);
-  g->addWidget(AlsoMegjegyzes, sor, 1, 1, 3);
+  g->addWidget(AlsoMegjegyzes, sor, 0, 1, 4);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(3, 1);
 
@@ -264,6 +290,11 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   connect(MentesBtn, &QPushButton::clicked, this, [this] { ActMentesExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(Fizmod, &QComboBox::activated, this, [this] { FizmodValtozas(); });
+  connect(SablonValasztas, &QComboBox::activated, this, [this] { SablonValasztasValtozas(); });
+  connect(SablonTorlesBtn, &QPushButton::clicked, this, [this] {
+    SablonValasztas->setCurrentIndex(0);
+    SablonValasztasValtozas();
+  });
   connect(Szamlatomb, &QComboBox::activated, this, [this] {
     TombForrasbol = false;
     SzamlaszamBeallitas(false);
@@ -307,6 +338,27 @@ void TSzamlaKiallitForm::FormShow() {
   Kelt->setReadOnly(keltZarolt);
   Kelt->setFocusPolicy(keltZarolt ? Qt::NoFocus : Qt::StrongFocus);
   Kelt->setMaximumDate(QDate::currentDate());
+  const QString betu = BeallitasOlvas(QStringLiteral("Bizonylat font name"), QStringLiteral("Trebuchet MS"));
+  for (QTextEdit* e : {FelsoMegjegyzes, AlsoMegjegyzes}) {
+    QFont f = e->font();
+    f.setFamily(betu);
+    e->document()->setDefaultFont(f);
+  }
+  sablonRtf_.clear();
+  // Remark templates of invoices: offered when there is a choice to make.
+  SablonValasztas->clear();
+  SablonValasztas->addItem(QString(), 0);
+  int sablonok = 0;
+  bool csakAlapertelmezett = true;
+  if (auto q = K().select(QStringLiteral("select ID,MEGNEVEZES,ALAPERTELMEZETT from MEGJEGYSABLON where TIPUS='S' order by MEGNEVEZES"))) {
+    while (q->next()) {
+      ++sablonok;
+      SablonValasztas->addItem(q->value(1).toString(), q->value(0));
+      if (q->value(2).toString() != QLatin1String("T")) csakAlapertelmezett = false;
+    }
+  }
+  const bool sablonLatszik = sablonok > 1 || (sablonok == 1 && !csakAlapertelmezett);
+  for (QWidget* w : std::initializer_list<QWidget*>{SablonLabel, SablonValasztas, SablonTorlesBtn}) w->setVisible(sablonLatszik);
   ModositasBtn->setShortcut(Munkamenet().EnterNavigacio ? QKeySequence() : QKeySequence(Qt::ALT | Qt::Key_D));
   ModositasBtn->setToolTip(Munkamenet().EnterNavigacio ? QStringLiteral("[ Enter ]") : QStringLiteral("[ Alt+D ]"));
   // Paper or electronic invoice: the company's mode; the choice is offered only in the mixed mode.
@@ -448,8 +500,8 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
   int forrasUgyfel = Fej.value(QStringLiteral("UGYFELID")).toInt();
   UgyfelNev->setText(Fej.value(QStringLiteral("UGYFELNEV")).toString().trimmed());
   UgyfelAdatok->setPlainText(Fej.value(QStringLiteral("UGYFELADATOK")).toString().trimmed());
-  FelsoMegjegyzes->setPlainText(Fej.value(QStringLiteral("FELSOMEGJEGYZES")).toString());
-  AlsoMegjegyzes->setPlainText(Fej.value(QStringLiteral("ALSOMEGJEGYZES")).toString());
+  MezoRtfBetoltes(FelsoMegjegyzes, Fej.value(QStringLiteral("FELSOMEGJEGYZES")).toString());
+  MezoRtfBetoltes(AlsoMegjegyzes, Fej.value(QStringLiteral("ALSOMEGJEGYZES")).toString());
   if (tig) {
     UgyfelNev->setText(tigUgyfelNev);
     UgyfelAdatok->setPlainText(tigUgyfelAdatok);
@@ -525,14 +577,16 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
   KiallitoAdatok->setPlainText(QString(kiallitoBlokk_).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed());
   if (kiallito.trimmed().isEmpty() || kiallitoBlokk_.trimmed().isEmpty()) return false;
   Fej[QStringLiteral("TIZEDESBEALLITASOK")] = TizedesBeallitasokSzoveg();
-  if (!szamlaForras) {
-    if (auto q = k.select(QStringLiteral("select FELSOSABLON,ALSOSABLON from MEGJEGYSABLON where TIPUS='S' and ALAPERTELMEZETT='T'"));
-        q && q->next()) {
-      if (GeneraltMegjegyzes.isEmpty()) FelsoMegjegyzes->setPlainText(q->value(0).toString());
-      AlsoMegjegyzes->setPlainText(q->value(1).toString());
+  if (!szamlaForras || KiallitasiMod == 1) {
+    // The default template fills the remarks (a generated upper remark stays).
+    const QVariant alap = k.scalar(QStringLiteral("select min(ID) from MEGJEGYSABLON where TIPUS='S' and ALAPERTELMEZETT='T'"));
+    const int i = alap.isNull() ? -1 : SablonValasztas->findData(alap.toInt());
+    if (i > 0) {
+      SablonValasztas->setCurrentIndex(i);
+      SablonValasztasValtozas();
     }
-    FizmodValtozas();
   }
+  if (!szamlaForras) FizmodValtozas();
   if (!datumokMaradnak && KiallitasiMod <= 1) {
     const int napok = fizmodNapok();
     if (teljFelajanlas_ != QLatin1String("TELJBOLFIZHAT")) {
@@ -806,6 +860,27 @@ void TSzamlaKiallitForm::KedvezmenyOsszesre() {
   TetelekFrissitese(aktualisTetel());
 }
 
+void TSzamlaKiallitForm::SablonValasztasValtozas() {
+  const int id = SablonValasztas->currentData().toInt();
+  if (id == 0) {
+    FelsoMegjegyzes->clear();
+    AlsoMegjegyzes->clear();
+    return;
+  }
+  auto q = K().select(QStringLiteral("select FELSOSABLON,ALSOSABLON from MEGJEGYSABLON where ID=?"), {id});
+  if (!q || !q->next()) return;
+  const QString felso = q->value(0).toString();
+  if (!GeneraltMegjegyzes.isEmpty() &&
+      SortoresekNelkul(FelsoMegjegyzes->toPlainText()).trimmed() == SortoresekNelkul(GeneraltMegjegyzes).trimmed()) {
+    // The generated remark stays, in the template's font.
+    sablonRtf_ = felso;
+    RTFBetutipusIgazitas(FelsoMegjegyzes, felso);
+  } else {
+    MezoRtfBetoltes(FelsoMegjegyzes, felso);
+  }
+  MezoRtfBetoltes(AlsoMegjegyzes, q->value(1).toString());
+}
+
 void TSzamlaKiallitForm::UgyfelTallozas(const QString& keresoszoveg) {
   if (!isEnabled() || !KeresesBtn->isEnabled()) return;
   const int id = Fej.value(QStringLiteral("UGYFELID")).toInt();
@@ -871,6 +946,7 @@ void TSzamlaKiallitForm::BeszamitasActExecute() {
   if (felso.trimmed().isEmpty() || felso == elozo || GeneraltMegjegyzes.isEmpty()) {
     GeneraltMegjegyzes = ElolegszamlaMegjegyzes();
     FelsoMegjegyzes->setPlainText(GeneraltMegjegyzes);
+    RTFBetutipusIgazitas(FelsoMegjegyzes, sablonRtf_);
   }
   // The offset invoice's lines, negated; they can be edited like any new line.
   if (!K().exec(QStringLiteral("insert into tempszamlatetel (SZAMLAFEJID,TERMEKID,TERMEKNEV,TERMEKKOD,VTSZ,MEE,MENNYISEG,EGYSEGARNETTO,"
@@ -892,8 +968,9 @@ bool TSzamlaKiallitForm::fejMentes() {
   Fej[QStringLiteral("KELT")] = Kelt->date();
   Fej[QStringLiteral("TELJESITES")] = Teljesites->date();
   Fej[QStringLiteral("ESEDEKESSEG")] = Esedekesseg->date();
-  Fej[QStringLiteral("FELSOMEGJEGYZES")] = FelsoMegjegyzes->toPlainText();
-  Fej[QStringLiteral("ALSOMEGJEGYZES")] = AlsoMegjegyzes->toPlainText();
+  // Remarks are stored as rich text; an empty one as nothing.
+  Fej[QStringLiteral("FELSOMEGJEGYZES")] = FelsoMegjegyzes->toPlainText().trimmed().isEmpty() ? QString() : MezoRtf(FelsoMegjegyzes);
+  Fej[QStringLiteral("ALSOMEGJEGYZES")] = AlsoMegjegyzes->toPlainText().trimmed().isEmpty() ? QString() : MezoRtf(AlsoMegjegyzes);
   QStringList beallitas;
   QVariantList ertekek;
   for (auto it = Fej.cbegin(); it != Fej.cend(); ++it) {
@@ -1304,11 +1381,13 @@ bool TSzamlaKiallitForm::mentesiKiserlet(bool felretesz, int& ujId, QString& elu
     const QStringList szamok = BeszamitottSzamlak.split('|', Qt::SkipEmptyParts);
     const QString elotag = QStringLiteral("Előzmény számla: ");
     for (const QString& s : szamok) {
+      // Remarks are rich text: the number narrows the search, the plain text decides.
       auto q = k.select(QStringLiteral("select FELSOMEGJEGYZES from SZAMLA where TIPUSINFO='G' and ID<>? and FELSOMEGJEGYZES like ?"),
-                        {ujId, '%' + elotag + '%'});
+                        {ujId, '%' + s + '%'});
       if (!q) return false;
       while (q->next()) {
-        const QString m = q->value(0).toString();
+        const QString m = platform::rtf::plainText(q->value(0).toString());
+        if (!m.contains(elotag)) continue;
         const QStringList nevek = m.mid(m.indexOf(elotag) + elotag.size()).section('\n', 0, 0).split(QStringLiteral(", "));
         if (std::any_of(nevek.cbegin(), nevek.cend(), [&s](const QString& x) { return x.trimmed().compare(s, Qt::CaseInsensitive) == 0; })) {
           elutasitas = QStringLiteral("A(z) ") + s + QStringLiteral(" számlát egy másik számla már beszámította!");
@@ -1441,6 +1520,12 @@ void TSzamlaKiallitForm::FormClose() {
 bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::MouseButtonDblClick && isEnabled()) {
     if (o == UgyfelNev && UgyfelNev->isReadOnly()) return UgyfelTallozas(), true;
+    for (QTextEdit* m : {FelsoMegjegyzes, AlsoMegjegyzes})
+      if (o == m->viewport()) {
+        MegseBtn->setFocus();
+        MemoSzerkesztes(m);
+        return true;
+      }
   }
   if (e->type() == QEvent::KeyPress && isEnabled()) {
     auto* k = static_cast<QKeyEvent*>(e);

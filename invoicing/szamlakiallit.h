@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QVariantMap>
 #include <functional>
 
@@ -69,6 +70,8 @@ class TSzamlaKiallitForm : public TAblak {
   void SzamlaszamBeallitas(bool felretesz);
   void SzamlaEsedekessegBeallitas();
   void FizmodValtozas();
+  // A remark template chosen (none: both remarks emptied).
+  void SablonValasztasValtozas();
   void CalcOsszesen();
   // The checks: pass 0 before every preview, save and park, pass 1 inside every save attempt.
   bool Ellenorzesok(int menet, bool felretesz);
@@ -116,8 +119,11 @@ class TSzamlaKiallitForm : public TAblak {
   QDateEdit* Kelt;
   QDateEdit* Teljesites;
   QDateEdit* Esedekesseg;
-  QPlainTextEdit* FelsoMegjegyzes;
-  QPlainTextEdit* AlsoMegjegyzes;
+  QTextEdit* FelsoMegjegyzes;
+  QTextEdit* AlsoMegjegyzes;
+  QLabel* SablonLabel;
+  QComboBox* SablonValasztas;
+  QPushButton* SablonTorlesBtn;
   QTableWidget* Tetelek;
   QLabel* Osszesen;
   QPushButton* UjTetelBtn;
@@ -163,6 +169,7 @@ class TSzamlaKiallitForm : public TAblak {
   bool mentesMod_ = false;
   QDate tigDatum_;
   QString kiallitoBlokk_;
+  QString sablonRtf_;
   int fejVerzioForras_ = 0;
 };
 
