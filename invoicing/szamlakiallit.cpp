@@ -17,6 +17,7 @@
 #include "core/common.h"
 #include "core/common_kerekites.h"
 #include "core/common_szovegek.h"
+#include "platform/widgets/racsmezo.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
@@ -73,6 +74,70 @@ QDate Datum(const QVariant& v) {
 }
 
 int SzovegSorok(const QString& s) { return s.isEmpty() ? 0 : int(s.split('\n').size()); }
+
+// The columns of the line grid in their default order, with their default width in characters.
+struct Oszlop {
+  const char* mezo;
+  const char* felirat;
+  int szelesseg;
+};
+constexpr Oszlop kOszlopok[] = {{"TERMEKNEV", "Szolgáltatás/cikk megnevezés", 69},
+                                {"MENNYISEG", "Mennyiség", 7},
+                                {"MEE", "Mee.", 5},
+                                {"KEDVEZMENY", "Kedv.", 8},
+                                {"EGYSEGARNETTO", "Egységár", 14},
+                                {"EGYSEGARBRUTTO", "Br. egységár", 14},
+                                {"AFAKULCS", "ÁFA%", 3},
+                                {"NETTO", "Nettó", 14},
+                                {"AFA", "ÁFA", 14},
+                                {"BRUTTO", "Bruttó", 14},
+                                {"VTSZ", "Vtsz/Szj/Teszor", 10},
+                                {"TERMEKKOD", "Termékkód", 13}};
+enum OszlopIndex { oNev, oMenny, oMee, oKedv, oEar, oBrEar, oAfakulcs, oNetto, oAfa, oBrutto, oVtsz, oKod };
+constexpr char kRacsNev[] = "Szamlazas_tetelek";
+
+int OszlopIndexe(const QString& mezo) {
+  for (int i = 0; i < int(std::size(kOszlopok)); ++i)
+    if (mezo.compare(QLatin1String(kOszlopok[i].mezo), Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+}  // namespace
+
+// The line grid as the saved column layouts see it: fields in visual order, widths in characters.
+class KiallitasTetelRacs : public RacsMezoLista {
+ public:
+  explicit KiallitasTetelRacs(QTableWidget* t) : t_(t) {}
+  int karakter() const { return qMax(1, t_->fontMetrics().averageCharWidth()); }
+  QList<RacsMezo> mezok() const override {
+    QList<RacsMezo> l;
+    const QHeaderView* h = t_->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+      const int i = h->logicalIndex(v);
+      RacsMezo m;
+      m.nev = QString::fromLatin1(kOszlopok[i].mezo);
+      m.felirat = QString::fromUtf8(kOszlopok[i].felirat);
+      m.lathato = !t_->isColumnHidden(i);
+      m.szelesseg = qRound(double(h->sectionSize(i)) / karakter());
+      l << m;
+    }
+    return l;
+  }
+  void mezoIndex(const QString& nev, int index) override {
+    const int i = OszlopIndexe(nev);
+    QHeaderView* h = t_->horizontalHeader();
+    if (i >= 0 && index < h->count()) h->moveSection(h->visualIndex(i), index);
+  }
+  void mezoSzelesseg(const QString& nev, int szelesseg) override {
+    const int i = OszlopIndexe(nev);
+    if (i >= 0 && szelesseg > 0) t_->setColumnWidth(i, szelesseg * karakter());
+  }
+
+ private:
+  QTableWidget* t_;
+};
+
+namespace {
 
 }  // namespace
 
@@ -201,17 +266,22 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   ++sor;
   g->addWidget(FelsoMegjegyzes, sor, 0, 1, 4);
   ++sor;
-  Tetelek = new QTableWidget(0, 10, t);
+  Tetelek = new QTableWidget(0, int(std::size(kOszlopok)), t);
   Tetelek->setObjectName(QStringLiteral("Tetelek"));
-  Tetelek->setHorizontalHeaderLabels({QStringLiteral("Szolgáltatás/cikk megnevezés"), QStringLiteral("Mennyiség"),
-                                      QStringLiteral("Mee."), QStringLiteral("Kedv."), QStringLiteral("Egységár"),
-                                      QStringLiteral("ÁFA%"), QStringLiteral("Nettó"), QStringLiteral("ÁFA"),
-                                      QStringLiteral("Bruttó"), QStringLiteral("Termékkód")});
+  QStringList feliratok;
+  for (const auto& o : kOszlopok) feliratok << QString::fromUtf8(o.felirat);
+  Tetelek->setHorizontalHeaderLabels(feliratok);
   Tetelek->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Tetelek->setSelectionBehavior(QAbstractItemView::SelectRows);
   Tetelek->setSelectionMode(QAbstractItemView::SingleSelection);
-  Tetelek->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  Tetelek->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  Tetelek->horizontalHeader()->setSectionsMovable(true);
+  Tetelek->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  tetelRacs_ = std::make_unique<KiallitasTetelRacs>(Tetelek);
+  // The user's column order and widths are kept for the next invoice.
+  for (auto jel : {&QHeaderView::sectionMoved, &QHeaderView::sectionResized})
+    connect(Tetelek->horizontalHeader(), jel, this, [this] {
+      if (!oszlopBetoltes_) RacsOszlopokMent(*tetelRacs_, QString::fromLatin1(kRacsNev));
+    });
   Tetelek->verticalHeader()->hide();
   Tetelek->installEventFilter(this);
   connect(Tetelek, &QTableWidget::cellDoubleClicked, this, [this] { TetelModositas(); });
@@ -359,6 +429,7 @@ void TSzamlaKiallitForm::FormShow() {
   }
   const bool sablonLatszik = sablonok > 1 || (sablonok == 1 && !csakAlapertelmezett);
   for (QWidget* w : std::initializer_list<QWidget*>{SablonLabel, SablonValasztas, SablonTorlesBtn}) w->setVisible(sablonLatszik);
+  oszlopokBeallitasa();
   ModositasBtn->setShortcut(Munkamenet().EnterNavigacio ? QKeySequence() : QKeySequence(Qt::ALT | Qt::Key_D));
   ModositasBtn->setToolTip(Munkamenet().EnterNavigacio ? QStringLiteral("[ Enter ]") : QStringLiteral("[ Alt+D ]"));
   // Paper or electronic invoice: the company's mode; the choice is offered only in the mixed mode.
@@ -720,13 +791,51 @@ void TSzamlaKiallitForm::FizmodValtozas() {
   }
 }
 
+void TSzamlaKiallitForm::oszlopokBeallitasa() {
+  oszlopBetoltes_ = true;
+  const bool brutto = BeallitasOlvas(QStringLiteral("Bruttóár használat"), QStringLiteral("0")) != QLatin1String("0");
+  Tetelek->setColumnHidden(oEar, brutto);
+  Tetelek->setColumnHidden(oBrEar, !brutto);
+  Tetelek->setColumnHidden(oVtsz, BeallitasOlvas(QStringLiteral("VTSZ rögzítése"), QStringLiteral("0")) != QLatin1String("1"));
+  Tetelek->setColumnHidden(oKod, BeallitasOlvas(QStringLiteral("Termékkód rögzítése"), QStringLiteral("0")) != QLatin1String("1"));
+  QHeaderView* h = Tetelek->horizontalHeader();
+  for (int i = 0; i < int(std::size(kOszlopok)); ++i) {
+    h->moveSection(h->visualIndex(i), i);
+    // At least as wide as its title.
+    const int cim = h->fontMetrics().horizontalAdvance(QString::fromUtf8(kOszlopok[i].felirat)) + 16;
+    Tetelek->setColumnWidth(i, qMax(cim, kOszlopok[i].szelesseg * tetelRacs_->karakter()));
+  }
+  const QString tarolt = RacsOszlopokBetolt(*tetelRacs_, QString::fromLatin1(kRacsNev));
+  // Shown columns the saved layout does not name: the price after the discount, the
+  // VTSZ and product code after the name.
+  auto mogeTesz = [&](int oszlop, int utan) {
+    if (Tetelek->isColumnHidden(oszlop) || tarolt.contains(QString::fromLatin1(kOszlopok[oszlop].mezo) + '&')) return;
+    const int cel = h->visualIndex(utan) + 1;
+    h->moveSection(h->visualIndex(oszlop), cel > h->visualIndex(oszlop) ? cel - 1 : cel);
+  };
+  if (!tarolt.isEmpty()) {
+    mogeTesz(brutto ? oBrEar : oEar, oKedv);
+    mogeTesz(oKod, oNev);
+    mogeTesz(oVtsz, oNev);
+  } else {
+    // Without a saved layout the name gives way until every column fits, down to 15 characters.
+    int tobbi = 0;
+    for (int i = 0; i < h->count(); ++i)
+      if (i != oNev && !Tetelek->isColumnHidden(i)) tobbi += h->sectionSize(i);
+    const int hely = Tetelek->viewport()->width() > 300 ? Tetelek->viewport()->width() : 1000;
+    Tetelek->setColumnWidth(oNev, qBound(15 * tetelRacs_->karakter(), hely - tobbi, h->sectionSize(oNev)));
+  }
+  oszlopBetoltes_ = false;
+}
+
 void TSzamlaKiallitForm::TetelekFrissitese(int aktualis) {
   const TMainFormState& m = Munkamenet();
   Tetelek->setRowCount(0);
   auto q = K().select(QStringLiteral("select szt.ID,szt.TERMEKNEV,szt.MENNYISEG,szt.MEE,szt.KEDVEZMENY,szt.EGYSEGARNETTO,"
-                                     "(select a.ROVIDNEV from AFAKULCS a where a.ID=szt.AFAKOD),szt.NETTO,szt.AFA,szt.BRUTTO,szt.TERMEKKOD "
-                                     "from tempszamlatetel szt order by szt.ID"));
+                                     "szt.EGYSEGARBRUTTO,(select a.ROVIDNEV from AFAKULCS a where a.ID=szt.AFAKOD),szt.NETTO,szt.AFA,"
+                                     "szt.BRUTTO,szt.VTSZ,szt.TERMEKKOD from tempszamlatetel szt order by szt.ID"));
   int sor = 0, kijelolt = -1;
+  auto ft = [](int tizedes, const QVariant& v) { return SzamFormaz(tizedes, v.toDouble()) + QStringLiteral(" Ft"); };
   while (q && q->next()) {
     Tetelek->insertRow(sor);
     const int id = q->value(0).toInt();
@@ -734,16 +843,21 @@ void TSzamlaKiallitForm::TetelekFrissitese(int aktualis) {
                               SzamFormaz(m.MennyisegTizedes, q->value(2).toDouble()),
                               q->value(3).toString(),
                               SzamFormaz(2, q->value(4).toDouble()) + '%',
-                              SzamFormaz(m.EgysegarTizedes, q->value(5).toDouble()) + QStringLiteral(" Ft"),
-                              q->value(6).toString(),
-                              SzamFormaz(m.ReszosszegTizedes, q->value(7).toDouble()) + QStringLiteral(" Ft"),
-                              SzamFormaz(m.ReszosszegTizedes, q->value(8).toDouble()) + QStringLiteral(" Ft"),
-                              SzamFormaz(m.ReszosszegTizedes, q->value(9).toDouble()) + QStringLiteral(" Ft"),
-                              q->value(10).toString()};
+                              ft(m.EgysegarTizedes, q->value(5)),
+                              ft(m.EgysegarTizedes, q->value(6)),
+                              q->value(7).toString(),
+                              ft(m.ReszosszegTizedes, q->value(8)),
+                              ft(m.ReszosszegTizedes, q->value(9)),
+                              ft(m.ReszosszegTizedes, q->value(10)),
+                              q->value(11).toString(),
+                              q->value(12).toString()};
     for (int o = 0; o < ertekek.size(); ++o) {
       auto* it = new QTableWidgetItem(ertekek[o]);
       it->setData(Qt::UserRole, id);
-      if (o != 0 && o != 2 && o != 9) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (o == oAfakulcs)
+        it->setTextAlignment(Qt::AlignCenter);
+      else if (o != oNev && o != oMee && o != oVtsz && o != oKod)
+        it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       if (zarolt(id)) it->setBackground(Qt::lightGray);
       Tetelek->setItem(sor, o, it);
     }

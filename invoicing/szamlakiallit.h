@@ -16,10 +16,12 @@
 #include <QTextEdit>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 #include "core/ui/ablak.h"
 
 class TNavUnit;
+class KiallitasTetelRacs;
 class TSzamlaKiallitTetelForm;
 
 // What follows a save and lives in other subsystems, installed at start-up. Unset hooks are
@@ -153,6 +155,10 @@ class TSzamlaKiallitForm : public TAblak {
   bool adoszamSzabalyok(TNavUnit& nav);
   bool mentessegiOkok(const TNavUnit& nav);
   bool mindketMenet();
+  // The line grid's columns: shown by the settings, in the saved order and widths.
+  void oszlopokBeallitasa();
+  std::unique_ptr<KiallitasTetelRacs> tetelRacs_;
+  bool oszlopBetoltes_ = false;
   bool fejMentes();
   bool kp() const;
   bool autoKiegy() const;

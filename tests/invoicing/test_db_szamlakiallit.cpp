@@ -1,9 +1,11 @@
 // The invoice issuing window on a company database: loading in each mode, the checks, saving
 // with numbering in one transaction, drafts, and the change and settlement dialogs.
 #include <QApplication>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QTest>
 
+#include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
 #include "platform/rtf/rtf.h"
 
@@ -626,6 +628,37 @@ TEST_F(Kiallitas, RemarkTemplatesFillTheRemarksAndKeepAGeneratedOne) {
   g.SablonValasztas->setCurrentIndex(g.SablonValasztas->findText("Export"));
   g.SablonValasztasValtozas();
   EXPECT_EQ(g.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001");
+  g.KerdesNelkuliBezaras = true;
+  g.reject();
+}
+}  // namespace
+
+namespace {
+TEST_F(Kiallitas, LineGridKeepsTheUsersColumnLayout) {
+  ASSERT_TRUE(BeallitasIr("Bruttóár használat", "1"));
+  ASSERT_TRUE(BeallitasIr("Termékkód rögzítése", "1"));
+  testsupport::DialogGuard d;
+  {
+    auto& f = Nyit();
+    QHeaderView* h = f.Tetelek->horizontalHeader();
+    // Gross unit price instead of net, product code right after the name.
+    EXPECT_TRUE(f.Tetelek->isColumnHidden(4));
+    EXPECT_FALSE(f.Tetelek->isColumnHidden(5));
+    EXPECT_FALSE(f.Tetelek->isColumnHidden(11));
+    EXPECT_TRUE(f.Tetelek->isColumnHidden(10));
+    h->moveSection(h->visualIndex(1), 0);  // quantity first
+    h->resizeSection(1, 120);
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+  }
+  const QString tarolt = RegistryOlvas(1, "GridParameter", "Szamlazas_tetelek", QString());
+  EXPECT_TRUE(tarolt.startsWith("MENNYISEG&")) << tarolt.toStdString();
+  EXPECT_FALSE(tarolt.contains("EGYSEGARNETTO&"));
+  f_.reset();
+  auto& g = Nyit();
+  QHeaderView* h = g.Tetelek->horizontalHeader();
+  EXPECT_EQ(h->logicalIndex(0), 1);
+  EXPECT_NEAR(h->sectionSize(1), 120, g.Tetelek->fontMetrics().averageCharWidth());
   g.KerdesNelkuliBezaras = true;
   g.reject();
 }
