@@ -224,6 +224,8 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
     return d;
   };
   Kelt = datum("Kelt");
+  Kelt->installEventFilter(this);
+  if (auto* szoveg = Kelt->findChild<QLineEdit*>()) szoveg->installEventFilter(this);
   Teljesites = datum("Teljesites");
   Esedekesseg = datum("Esedekesseg");
   datumok->addWidget(new QLabel(QStringLiteral("Fizetési mód:"), t));
@@ -430,6 +432,10 @@ void TSzamlaKiallitForm::FormShow() {
   const bool sablonLatszik = sablonok > 1 || (sablonok == 1 && !csakAlapertelmezett);
   for (QWidget* w : std::initializer_list<QWidget*>{SablonLabel, SablonValasztas, SablonTorlesBtn}) w->setVisible(sablonLatszik);
   oszlopokBeallitasa();
+  // Under Enter navigation the template, the remarks and the partner buttons stay out of the
+  // Tab order (Enter walks the fields); otherwise Tab reaches them.
+  for (QWidget* w : std::initializer_list<QWidget*>{SablonValasztas, FelsoMegjegyzes, AlsoMegjegyzes, KeresesBtn, UjVevoBtn, AdatlapBtn})
+    w->setFocusPolicy(Munkamenet().EnterNavigacio ? Qt::ClickFocus : Qt::StrongFocus);
   ModositasBtn->setShortcut(Munkamenet().EnterNavigacio ? QKeySequence() : QKeySequence(Qt::ALT | Qt::Key_D));
   ModositasBtn->setToolTip(Munkamenet().EnterNavigacio ? QStringLiteral("[ Enter ]") : QStringLiteral("[ Alt+D ]"));
   // Paper or electronic invoice: the company's mode; the choice is offered only in the mixed mode.
@@ -903,7 +909,15 @@ void TSzamlaKiallitForm::CalcOsszesen() {
                                        SzamFormaz(m.VegosszegTizedes, Kerekites(m.VegosszegTizedes, netto + afa))));
 }
 
+void TSzamlaKiallitForm::datumElhagyas() {
+  // A date being edited is finished first, so that its rules run before the line action.
+  QWidget* f = focusWidget();
+  for (QDateEdit* d : {Kelt, Teljesites, Esedekesseg})
+    if (f == d || (f && d->isAncestorOf(f))) MentesBtn->setFocus();
+}
+
 void TSzamlaKiallitForm::UjTetel() {
+  datumElhagyas();
   if (!isEnabled() || !UjTetelBtn->isEnabled()) return;
   tetelForm_->UjTetelFelvitel = true;
   tetelForm_->MasolandoTetelID = 0;
@@ -920,6 +934,7 @@ void TSzamlaKiallitForm::UjTetel() {
 }
 
 void TSzamlaKiallitForm::TetelMasolas() {
+  datumElhagyas();
   const int id = aktualisTetel();
   if (!isEnabled() || !MasolasBtn->isEnabled() || id == 0) return;
   tetelForm_->UjTetelFelvitel = true;
@@ -933,6 +948,7 @@ void TSzamlaKiallitForm::TetelMasolas() {
 }
 
 void TSzamlaKiallitForm::TetelModositas() {
+  datumElhagyas();
   if (!isEnabled() || !ModositasBtn->isEnabled()) return;
   const int id = aktualisTetel();
   if (id == 0) return UjTetel();
@@ -947,6 +963,7 @@ void TSzamlaKiallitForm::TetelModositas() {
 }
 
 void TSzamlaKiallitForm::TetelTorles() {
+  datumElhagyas();
   const int id = aktualisTetel();
   if (!isEnabled() || !TorlesBtn->isEnabled() || id == 0) return;
   if (zarolt(id)) return Figyelmeztetes(QStringLiteral("Számla előzmények miatt ez a tétel nem törölhető!"));
@@ -1632,6 +1649,12 @@ void TSzamlaKiallitForm::FormClose() {
 }
 
 bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress && (o == Kelt || o->parent() == Kelt) && Kelt->isReadOnly()) {
+    Figyelmeztetes(BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()
+                       ? QStringLiteral("A számla kelte módosítása nincs engedélyezve!")
+                       : QStringLiteral("A NAV online kapcsolat miatt a számla kelte módosítása nem engedélyezett!"));
+    return true;
+  }
   if (e->type() == QEvent::MouseButtonDblClick && isEnabled()) {
     if (o == UgyfelNev && UgyfelNev->isReadOnly()) return UgyfelTallozas(), true;
     for (QTextEdit* m : {FelsoMegjegyzes, AlsoMegjegyzes})

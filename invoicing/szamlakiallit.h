@@ -157,6 +157,7 @@ class TSzamlaKiallitForm : public TAblak {
   bool mindketMenet();
   // The line grid's columns: shown by the settings, in the saved order and widths.
   void oszlopokBeallitasa();
+  void datumElhagyas();
   std::unique_ptr<KiallitasTetelRacs> tetelRacs_;
   bool oszlopBetoltes_ = false;
   bool fejMentes();

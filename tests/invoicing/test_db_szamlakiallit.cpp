@@ -146,6 +146,9 @@ TEST_F(Kiallitas, NewInvoiceOffersTodayTheDefaultMethodAndItsDueDate) {
   EXPECT_EQ(f.Teljesites->date(), f.Esedekesseg->date());
   EXPECT_EQ(f.MentesBtn->text(), "&Tovább");
   EXPECT_FALSE(f.FelreteszBtn->isVisible());
+  // The locked issue date says why.
+  d->expectMessage("Figyelmeztetés", "A NAV online kapcsolat miatt a számla kelte módosítása nem engedélyezett!");
+  QTest::mouseClick(f.Kelt->findChild<QLineEdit*>(), Qt::LeftButton);
   f.KerdesNelkuliBezaras = true;
   f.reject();
 }
