@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSqlRecord>
@@ -1654,6 +1655,11 @@ bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
                        ? QStringLiteral("A számla kelte módosítása nincs engedélyezve!")
                        : QStringLiteral("A NAV online kapcsolat miatt a számla kelte módosítása nem engedélyezett!"));
     return true;
+  }
+  if (e->type() == QEvent::FocusIn && o == Tetelek && Tetelek->rowCount() == 0 && isEnabled() && UjTetelBtn->isEnabled()) {
+    // Tabbing into an empty grid starts the first line.
+    const Qt::FocusReason ok = static_cast<QFocusEvent*>(e)->reason();
+    if (ok == Qt::TabFocusReason || ok == Qt::BacktabFocusReason) QTimer::singleShot(0, this, [this] { UjTetel(); });
   }
   if (e->type() == QEvent::MouseButtonDblClick && isEnabled()) {
     if (o == UgyfelNev && UgyfelNev->isReadOnly()) return UgyfelTallozas(), true;

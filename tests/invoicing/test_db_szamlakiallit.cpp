@@ -149,6 +149,16 @@ TEST_F(Kiallitas, NewInvoiceOffersTodayTheDefaultMethodAndItsDueDate) {
   // The locked issue date says why.
   d->expectMessage("Figyelmeztetés", "A NAV online kapcsolat miatt a számla kelte módosítása nem engedélyezett!");
   QTest::mouseClick(f.Kelt->findChild<QLineEdit*>(), Qt::LeftButton);
+  // Tabbing into the empty grid opens the line editor.
+  bool szerkeszto = false;
+  d->window([&](QDialog& w) {
+    szerkeszto = w.objectName() == "SzamlaKiallitTetelForm";
+    w.reject();
+  });
+  QFocusEvent be(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(f.Tetelek, &be);
+  QApplication::processEvents();
+  EXPECT_TRUE(szerkeszto);
   f.KerdesNelkuliBezaras = true;
   f.reject();
 }
