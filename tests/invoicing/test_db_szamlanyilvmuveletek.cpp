@@ -1,10 +1,13 @@
 // The invoice register's actions: what each opens for the current invoice, what each refuses
 // (rights, other users' invoices, cancelled and correcting invoices), the e-mailed flag on one
 // invoice and on the listed ones, and the parked-drafts register.
+#include <QDir>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 #include "core/jogosultsag.h"
+#include "core/registry.h"
 #include "core/rendszeradatbazis.h"
 #include "core/mainform.h"
 #include "core/mainform_state.h"
@@ -205,6 +208,38 @@ TEST_F(SzamlanyilvMuveletek, SentFlagOnOneInvoiceOrOnTheListedOnesOnly) {
   g->expectMessage("Figyelmeztetés", "Nincs jogosultsága ehhez a funkcióhoz!");
   EXPECT_FALSE(f.Kikuldveallitas(id1_, false));
   EXPECT_EQ(kikuldve().size(), 5);
+  f.close();
+}
+
+TEST_F(SzamlanyilvMuveletek, BatchPdfWritesThePaperInvoicesAndTellsWhatWasLeftOut) {
+  ASSERT_TRUE(mc().exec(QString("update szamla set eszamlafile='ELECTRONIC' where id=%1").arg(id5_)));
+  QTemporaryDir mappa;
+  testsupport::DialogGuard g;
+  TSzamlanyilvForm f(nullptr);
+  f.show();
+  auto futtat = [&](const QString& vege) {
+    g->expectMessage("Információ", "válassza ki a PDF exportálás helyét");
+    g->fileName(mappa.filePath("pdfexporthelye.pdf"));
+    g->answer(Answer::Yes, "PDF-be menteni a táblázatban látható számlákat ebbe a mappába");
+    g->expectMessage("Információ", vege);
+    f.KotegeltSzamlaNyomtatas(true);
+    return QDir(mappa.path()).entryList(QDir::Files, QDir::Name);
+  };
+  // Another user's invoices are left out without the right to them.
+  deny("USER_OWNVIEW");
+  EXPECT_EQ(futtat("- Jogosultsági okok miatt csak az Ön által kiállított számlák érintettek!"),
+            (QStringList{"Számla (A2024_00002) - Vevő Kft.pdf", "Számla (A2024_00003) - Vevő Kft.pdf"}));
+  ASSERT_TRUE(rc().exec("delete from JOGOSULTSAGOK"));
+  // The e-invoice waiting for its upload has no PDF yet.
+  const QStringList fajlok = futtat("- A feltöltésre váró e-számlák PDF előképe még nem elérhető!");
+  EXPECT_EQ(fajlok.size(), 4);
+  EXPECT_FALSE(fajlok.join(' ').contains("00005"));
+  EXPECT_FALSE(g->messages().last().text.contains("Jogosultsági"));
+  EXPECT_EQ(RegistryOlvas(1, "Beállítások", "Szamla PDF export helye", QString()), mappa.path());
+  // Cancelling the folder ends it.
+  g->expectMessage("Információ", "válassza ki a PDF exportálás helyét");
+  g->fileName(QString());
+  f.KotegeltSzamlaNyomtatas(true);
   f.close();
 }
 
