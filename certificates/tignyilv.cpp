@@ -14,6 +14,8 @@
 #include "core/mainform_state.h"
 #include "core/registry.h"
 #include "core/sqlhelpers.h"
+#include "core/ui/ablaknyitok.h"
+#include "invoicing/ablakok.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/boritek.h"
 #include "invoicing/szamlakiallit.h"
@@ -111,9 +113,10 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   TermekekAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   BoritekAct = egyeb->addAction(QStringLiteral("Boríték címzése"));
   BoritekAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-  // The invoice register cannot be opened on one invoice number yet.
-  KapcsolodoSzamlaAct->setEnabled(false);
+  // The related invoice needs the invoice register's opener on one invoice.
+  connect(egyeb, &QMenu::aboutToShow, this, &TTignyilvForm::KapcsolodoSzamlaElerheto);
   connect(SzamlaKeszitesAct, &QAction::triggered, this, &TTignyilvForm::TIGbolSzamlaActExecute);
+  connect(KapcsolodoSzamlaAct, &QAction::triggered, this, &TTignyilvForm::KapcsolodoSzamlaActExecute);
   connect(EmailAct, &QAction::triggered, this, &TTignyilvForm::EmailKuldActExecute);
   connect(PartnerAdatlapAct, &QAction::triggered, this, &TTignyilvForm::UAdatlapActExecute);
   connect(TermekekAct, &QAction::triggered, this, &TTignyilvForm::ErintettTermekekActExecute);
@@ -123,6 +126,34 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
     addAction(a);
   }
   connect(EgyebBtn, &QPushButton::clicked, this, [egyeb] { egyeb->popup(QCursor::pos()); });
+  for (auto [b, k] : {std::pair{UjBtn, "Ins"}, {ModositasBtn, "Enter"}, {MasolasBtn, "Ctrl+Ins"}, {TorlesBtn, "Ctrl+Del"},
+                      {SzuresBtn, "F4"}, {NyomtatasBtn, "Alt+N"}, {EgyebBtn, "F12"}})
+    b->setToolTip(QStringLiteral("[ %1 ]").arg(QLatin1String(k)));
+
+  // The grid's own menu of the row's actions.
+  RacsPopup = new QMenu(this);
+  RacsPopup->setObjectName(QStringLiteral("RacsPopup"));
+  QAction* racsCim = RacsPopup->addAction(QStringLiteral("Teljesítési igazoláshoz kapcsolódó műveletek:"));
+  racsCim->setFont(cf);
+  racsCim->setEnabled(false);
+  // The keys after a tab are shown only: the bar's buttons own them.
+  RacsPopup->addAction(QStringLiteral("Módosítás\tEnter"), this, &TTignyilvForm::ModositasClick);
+  RacsPopup->addAction(QStringLiteral("Másolás\tCtrl+Ins"), this, &TTignyilvForm::MasolasClick);
+  RacsPopup->addAction(QStringLiteral("Törlés\tCtrl+Del"), this, &TTignyilvForm::TorlesClick);
+  RacsPopup->addSeparator();
+  RacsPopup->addActions({BizNyomtatasAct, EmailAct});
+  RacsPopup->addSeparator();
+  RacsPopup->addActions({SzamlaKeszitesAct, KapcsolodoSzamlaAct});
+  RacsPopup->addSeparator();
+  RacsPopup->addActions({PartnerAdatlapAct, TermekekAct, BoritekAct});
+  connect(RacsPopup, &QMenu::aboutToShow, this, &TTignyilvForm::KapcsolodoSzamlaElerheto);
+  wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(wwDBGrid1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { RacsPopup->popup(wwDBGrid1->viewport()->mapToGlobal(p)); });
+  // A double click prints the row to the screen (Enter modifies it).
+  disconnect(wwDBGrid1, &QTableView::doubleClicked, this, nullptr);
+  connect(wwDBGrid1, &QTableView::doubleClicked, this, &TTignyilvForm::BizNyomtatasActExecute);
+  KapcsolodoSzamlaElerheto();
   connect(UjBtn, &QPushButton::clicked, this, &TTignyilvForm::UjClick);
   connect(ModositasBtn, &QPushButton::clicked, this, &TTignyilvForm::ModositasClick);
   connect(MasolasBtn, &QPushButton::clicked, this, &TTignyilvForm::MasolasClick);
@@ -182,10 +213,7 @@ void TTignyilvForm::FormClose() {
 
 void TTignyilvForm::InduloElsoalaphelyzet() {
   if (EgyetlenTIGID != 0) return;
-  szuro_->teljesitestol->setDate(szuro_->teljesitestol->minimumDate());
-  IdoszakDatummezokre(szuro_->teljesitestol, szuro_->teljesitesig,
-                      RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Számla szűrés dátum intervallum"),
-                                    QStringLiteral("EV")));
+  szuro_->TetelListaElsoalaphelyzet();
   if (RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Mar szamlazott teljesitesi igazolasok elrejtese"),
                     QStringLiteral("0")) == QLatin1String("1"))
     szuro_->ComboSzamlaKeszult->setCurrentIndex(1);
@@ -348,6 +376,21 @@ void TTignyilvForm::BoritekActExecute() {
   const QString adatok =
       Kapcsolat().scalar(QStringLiteral("select ugyfeladatok from teljigazolas where id=?"), {id}).toString();
   BoritekCimzes(this, 0, (nev + QStringLiteral("\r\n") + adatok).toUpper());
+}
+
+void TTignyilvForm::KapcsolodoSzamlaElerheto() {
+  KapcsolodoSzamlaAct->setEnabled(AblakNyitoVan(QString::fromLatin1(kSzamlanyilvSzamlaszamra)));
+}
+
+void TTignyilvForm::KapcsolodoSzamlaActExecute() {
+  if (AktualisKulcs() <= 0) return;
+  const QString szamla = wwDBGrid1->AktualisErtek("SZAMLAKESZULT").toString().trimmed();
+  if (szamla.isEmpty()) {
+    Figyelmeztetes(QStringLiteral("Ehhez a teljesítési igazoláshoz még nem készült számla!"));
+    return;
+  }
+  if (!Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP"))) return;
+  ParameteresAblakMegnyitas(QString::fromLatin1(kSzamlanyilvSzamlaszamra), this, {szamla});
 }
 
 void TTignyilvForm::TIGbolSzamlaActExecute() {

@@ -1,8 +1,12 @@
 #include "invoicing/ablakok.h"
 
+#include <QApplication>
+
+#include "core/common.h"
 #include "core/mainform.h"
 #include "core/ui/ablaknyitok.h"
 #include "invoicing/kiegyenlit.h"
+#include "invoicing/szamlanyilv.h"
 #include "invoicing/szamlanyomt.h"
 #include "invoicing/szamlakiallit.h"
 
@@ -26,5 +30,21 @@ void InvoicingAblakokRegisztralasa() {
     TKiegyenlitForm f(parent);
     f.SzamlaID = p.value(0).toInt();
     return f.exec() == QDialog::Accepted;
+  });
+  // The invoice register on one invoice number (exact match), as the certificate register shows
+  // the invoice made from a certificate; false when the register is open already.
+  ParameteresAblakNyitoRegisztral(QString::fromLatin1(kSzamlanyilvSzamlaszamra), [](QWidget* parent, const QVariantList& p) -> QVariant {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TSzamlanyilvForm*>(w) && w->isVisible()) {
+        Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
+                           .arg(w->windowTitle()));
+        return false;
+      }
+    TSzamlanyilvForm f(nullptr, parent);
+    f.SzuroAlaphelyzet();
+    f.Szuro.Szamlaszam = p.value(0).toString();
+    f.Szuro.SzamlaszamMod = 1;
+    f.exec();
+    return true;
   });
 }

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSqlRecord>
 #include <QPointer>
 #include <QScopeGuard>
@@ -20,11 +21,14 @@
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
 #include "core/registry.h"
+#include "core/splash.h"
 #include "core/sqlhelpers.h"
+#include "core/ui/ablaknyitok.h"
 #include "invoicing/bizonylatatarazas.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/bizonylatszabalyok.h"
 #include "invoicing/cimmodositascommon.h"
+#include "invoicing/kiallitoadatok.h"
 #include "invoicing/kiegyenlit.h"
 #include "invoicing/simplepanel.h"
 #include "invoicing/szamlakiallittetel.h"
@@ -37,6 +41,12 @@ db::Connection& K() { return DataModule1().MainConnection; }
 const QString kFej = QStringLiteral("tempszamla");
 const QString kTetel = QStringLiteral("tempszamlatetel");
 const QString kCim = QStringLiteral("tempszamlacimbontas");
+
+// Windows of other subsystems, opened by name.
+constexpr char kPartnerValaszto[] = "PartnernyilvForm";
+constexpr char kPartnerSzerkeszto[] = "PartnerszerkForm";
+constexpr char kSzamlaValaszto[] = "SzamlaTallozForm";
+constexpr char kElotagMegjegyzes[] = "Előzmény számla: ";
 
 enum FizmodSzerep { KpSzerep = Qt::UserRole + 1, AutoSzerep, NapSzerep, PecsetSzerep };
 enum TombSzerep { ElotagSzerep = Qt::UserRole + 1, NyitoSzerep, FelajTipusSzerep, FelajIdkSzerep };
@@ -87,6 +97,13 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   g->addWidget(Szamlatomb, sor, 1);
   g->addWidget(SzamlaszamLabel, sor, 2, 1, 2, Qt::AlignRight);
   ++sor;
+  SzamlaTipusLabel = new QLabel(QStringLiteral("Számla típus:"), t);
+  SzamlaTipus = new QComboBox(t);
+  SzamlaTipus->setObjectName(QStringLiteral("SzamlaTipus"));
+  SzamlaTipus->addItems({QStringLiteral("Papír"), QStringLiteral("E-számla")});
+  g->addWidget(SzamlaTipusLabel, sor, 0);
+  g->addWidget(SzamlaTipus, sor, 1, Qt::AlignLeft);
+  ++sor;
   g->addWidget(new QLabel(QStringLiteral("<b>Számla kiállító adatai</b>"), t), sor, 0, 1, 2);
   g->addWidget(new QLabel(QStringLiteral("<b>Vevő adatai</b>"), t), sor, 2, 1, 2);
   ++sor;
@@ -98,8 +115,21 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   UgyfelNev->setMaxLength(100);
   g->addWidget(new QLabel(QStringLiteral("Név:"), t), sor, 0);
   g->addWidget(KiallitoNev, sor, 1);
+  UgyfelNev->installEventFilter(this);
+  KeresesBtn = new QPushButton(QStringLiteral("Keresés [F3]"), t);
+  KeresesBtn->setObjectName(QStringLiteral("KeresesBtn"));
+  UjVevoBtn = new QPushButton(QStringLiteral("Új vevő [F2]"), t);
+  UjVevoBtn->setObjectName(QStringLiteral("UjVevoBtn"));
+  AdatlapBtn = new QPushButton(QStringLiteral("Adatlap [F6]"), t);
+  AdatlapBtn->setObjectName(QStringLiteral("AdatlapBtn"));
+  auto* nevSor = new QHBoxLayout();
+  nevSor->addWidget(UgyfelNev, 1);
+  for (QPushButton* b : {AdatlapBtn, UjVevoBtn, KeresesBtn}) {
+    b->setAutoDefault(false);
+    nevSor->addWidget(b);
+  }
   g->addWidget(new QLabel(QStringLiteral("Név:"), t), sor, 2);
-  g->addWidget(UgyfelNev, sor, 3);
+  g->addLayout(nevSor, sor, 3);
   ++sor;
   KiallitoAdatok = new QPlainTextEdit(t);
   KiallitoAdatok->setReadOnly(true);
@@ -180,22 +210,55 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   ModositasBtn = Gomb(QStringLiteral("ModositasBtn"), QStringLiteral("Módosítás"), QKeySequence(Qt::ALT | Qt::Key_D));
   MasolasBtn = Gomb(QStringLiteral("MasolasBtn"), QStringLiteral("Másolás"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
   TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  FelBtn = Gomb(QStringLiteral("FelBtn"), QStringLiteral("Fel"), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-  LeBtn = Gomb(QStringLiteral("LeBtn"), QStringLiteral("Le"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-  KedvezmenyBtn = Gomb(QStringLiteral("KedvezmenyBtn"), QStringLiteral("Kedvezmény"), QKeySequence(Qt::CTRL | Qt::Key_K));
+  EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb"), QKeySequence(Qt::Key_F12));
+  auto* egyeb = new QMenu(this);
+  auto* athelyezes = egyeb->addMenu(QStringLiteral("Aktuális sor áthelyezése"));
+  FelAct = athelyezes->addAction(QStringLiteral("Egy sorral feljebb"));
+  FelAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+  LeAct = athelyezes->addAction(QStringLiteral("Egy sorral lejjebb"));
+  LeAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+  KedvezmenyAct = egyeb->addAction(QStringLiteral("Kedvezmény az összes tételre"));
+  KedvezmenyAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  egyeb->addSeparator();
+  BeszamitasAct = egyeb->addAction(QStringLiteral("Számla beszámítása (pl. előleg)"));
+  BeszamitasAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  for (QAction* a : {FelAct, LeAct, KedvezmenyAct, BeszamitasAct}) {
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
+  connect(EgyebBtn, &QPushButton::clicked, this, [this, egyeb] {
+    if (isEnabled()) egyeb->popup(EgyebBtn->mapToGlobal(QPoint(0, EgyebBtn->height())));
+  });
   ElonezetBtn = Gomb(QStringLiteral("ElonezetBtn"), QStringLiteral("Előnézet"), QKeySequence(Qt::Key_F9));
   FelreteszBtn = Gomb(QStringLiteral("FelreteszBtn"), QStringLiteral("Félretesz"), QKeySequence(Qt::SHIFT | Qt::Key_F10));
   MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Tovább"), QKeySequence(Qt::Key_F10));
   MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse"), QKeySequence(Qt::Key_Escape));
-  KeresesBtn = nullptr;
   MegerositoGomb(MentesBtn);
   connect(UjTetelBtn, &QPushButton::clicked, this, [this] { UjTetel(); });
   connect(ModositasBtn, &QPushButton::clicked, this, [this] { TetelModositas(); });
   connect(MasolasBtn, &QPushButton::clicked, this, [this] { TetelMasolas(); });
   connect(TorlesBtn, &QPushButton::clicked, this, [this] { TetelTorles(); });
-  connect(FelBtn, &QPushButton::clicked, this, [this] { TetelMozgatas(true); });
-  connect(LeBtn, &QPushButton::clicked, this, [this] { TetelMozgatas(false); });
-  connect(KedvezmenyBtn, &QPushButton::clicked, this, [this] { KedvezmenyOsszesre(); });
+  connect(FelAct, &QAction::triggered, this, [this] { TetelMozgatas(true); });
+  connect(LeAct, &QAction::triggered, this, [this] { TetelMozgatas(false); });
+  connect(KedvezmenyAct, &QAction::triggered, this, [this] { KedvezmenyOsszesre(); });
+  connect(BeszamitasAct, &QAction::triggered, this, [this] { BeszamitasActExecute(); });
+  auto gyors = [this](const QKeySequence& k, auto f) {
+    auto* a = new QAction(this);
+    a->setShortcut(k);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, f);
+    addAction(a);
+  };
+  gyors(QKeySequence(Qt::Key_F3), [this] { UgyfelTallozas(); });
+  gyors(QKeySequence(Qt::Key_F2), [this] { UjVevo(); });
+  gyors(QKeySequence(Qt::Key_F6), [this] { Adatlap(); });
+  connect(KeresesBtn, &QPushButton::clicked, this, [this] { UgyfelTallozas(); });
+  connect(UjVevoBtn, &QPushButton::clicked, this, [this] { UjVevo(); });
+  connect(AdatlapBtn, &QPushButton::clicked, this, [this] { Adatlap(); });
+  connect(UgyfelNev, &QLineEdit::textEdited, this, [this] {
+    // A typed customer has no partner record.
+    if (!UgyfelNev->isReadOnly() && !betoltes_) Fej[QStringLiteral("UGYFELID")] = 0;
+  });
   connect(ElonezetBtn, &QPushButton::clicked, this, [this] { ActElonezetExecute(); });
   connect(FelreteszBtn, &QPushButton::clicked, this, [this] { ActFelreteszExecute(); });
   connect(MentesBtn, &QPushButton::clicked, this, [this] { ActMentesExecute(); });
@@ -244,6 +307,15 @@ void TSzamlaKiallitForm::FormShow() {
   Kelt->setReadOnly(keltZarolt);
   Kelt->setFocusPolicy(keltZarolt ? Qt::NoFocus : Qt::StrongFocus);
   Kelt->setMaximumDate(QDate::currentDate());
+  ModositasBtn->setShortcut(Munkamenet().EnterNavigacio ? QKeySequence() : QKeySequence(Qt::ALT | Qt::Key_D));
+  ModositasBtn->setToolTip(Munkamenet().EnterNavigacio ? QStringLiteral("[ Enter ]") : QStringLiteral("[ Alt+D ]"));
+  // Paper or electronic invoice: the company's mode; the choice is offered only in the mixed mode.
+  const QString szamlazasiMod = BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()
+                                    ? QStringLiteral("PAPER")
+                                    : BeallitasOlvas(QStringLiteral("Szamlazasi mod"), QStringLiteral("PAPER"));
+  SzamlaTipus->setCurrentIndex(szamlazasiMod.contains(QLatin1String("ELECTRONIC")) ? 1 : 0);
+  SzamlaTipus->setVisible(szamlazasiMod.contains(QLatin1String("MIXED")));
+  SzamlaTipusLabel->setVisible(SzamlaTipus->isVisibleTo(this));
   // Pads of invoices.
   Szamlatomb->clear();
   int alap = -1;
@@ -410,6 +482,7 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
       ForrasElotag = SzamlaszamElotag(FelretettForras ? Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString() : forrasSzam);
     }
     if (KiallitasiMod >= 2) ForrasNAVErintett = Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0;
+    if (SzamlaTipus->isVisibleTo(this)) SzamlaTipus->setCurrentIndex(Fej.value(QStringLiteral("ESZAMLAFILE")).toString().trimmed().isEmpty() ? 0 : 1);
     fejVerzioForras_ = Fej.value(QStringLiteral("BUILDNO")).toInt();
     for (const char* m : {"NAVSTATUS", "KIEGYENLITES", "HIVATKOZASISZAM", "HIVATKOZASJELZO"}) Fej[QLatin1String(m)] = QVariant();
     for (const char* m : {"NETTO", "AFA", "BRUTTO", "FIZETENDO", "KIEGYENLITVE", "LOGOID"}) Fej[QLatin1String(m)] = 0;
@@ -447,25 +520,10 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
   const QString kiallito = CegnevAzonositobol(Munkamenet().AktualisCegID) +
                            KisadozoFelirat(BeallitasOlvas(QStringLiteral("KATA alany"), QStringLiteral("0")) == QLatin1String("1"));
   KiallitoNev->setText(kiallito);
-  const QString irsz = BeallitasOlvas(QStringLiteral("CEG_IRSZ"), QString()).trimmed();
-  const QString varos = BeallitasOlvas(QStringLiteral("CEG_VAROS"), QString()).trimmed();
-  const QString utca = BeallitasOlvas(QStringLiteral("CEG_CIM"), QString()).trimmed();
-  const QString orszag = BeallitasOlvas(QStringLiteral("CEG_ORSZAG"), QString()).trimmed();
-  const QString adoszam = BeallitasOlvas(QStringLiteral("CEG_ADOSZAM"), QString()).trimmed();
-  if (adoszam.isEmpty()) {
-    Figyelmeztetes(QStringLiteral("Kérem, adja meg a beállításoknál a cég adószámát!"));
-    return false;
-  }
-  QString blokk = irsz + ' ' + varos;
-  if (!orszag.isEmpty() && orszag.compare(BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")),
-                                          Qt::CaseInsensitive) != 0)
-    blokk += QStringLiteral(", ") + orszag;
-  blokk += '\n' + utca + QStringLiteral("\nAdószám: ") + adoszam;
-  KiallitoAdatok->setPlainText(blokk.trimmed());
-  k.exec(QStringLiteral("update tempszamlacimbontas set KIALLADATOK='T', KIALL_ORSZAG=?, KIALL_IRSZ=?, KIALL_VAROS=?, "
-                        "KIALL_UTCA=?, KIALL_ADOSZAM=?"),
-         {orszag, irsz, varos, utca, adoszam});
-  if (kiallito.trimmed().isEmpty() || blokk.trimmed().isEmpty()) return false;
+  // The issuer block from the company settings; its parts go into the address row.
+  kiallitoBlokk_ = ::KiallitoAdatok(QStringLiteral("#tempszamlacimbontas"), true, false);
+  KiallitoAdatok->setPlainText(QString(kiallitoBlokk_).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed());
+  if (kiallito.trimmed().isEmpty() || kiallitoBlokk_.trimmed().isEmpty()) return false;
   Fej[QStringLiteral("TIZEDESBEALLITASOK")] = TizedesBeallitasokSzoveg();
   if (!szamlaForras) {
     if (auto q = k.select(QStringLiteral("select FELSOSABLON,ALSOSABLON from MEGJEGYSABLON where TIPUS='S' and ALAPERTELMEZETT='T'"));
@@ -501,9 +559,13 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
 void TSzamlaKiallitForm::vezerlokModSzerint() {
   const bool storno = KiallitasiMod == 2;
   for (QWidget* w : std::initializer_list<QWidget*>{UgyfelNev, UgyfelAdatok, Fizmod, Teljesites, Esedekesseg, UjTetelBtn,
-                                                   ModositasBtn, MasolasBtn, TorlesBtn})
+                                                   ModositasBtn, MasolasBtn, TorlesBtn, KeresesBtn, UjVevoBtn, AdatlapBtn})
     w->setEnabled(!storno);
-  for (QWidget* w : std::initializer_list<QWidget*>{FelBtn, LeBtn, KedvezmenyBtn}) w->setEnabled(KiallitasiMod <= 1);
+  KeresesBtn->setEnabled(!storno && AblakNyitoVan(QString::fromLatin1(kPartnerValaszto)));
+  UjVevoBtn->setEnabled(!storno && AblakNyitoVan(QString::fromLatin1(kPartnerSzerkeszto)));
+  AdatlapBtn->setEnabled(UjVevoBtn->isEnabled());
+  EgyebBtn->setEnabled(KiallitasiMod <= 1);
+  for (QAction* a : {FelAct, LeAct, KedvezmenyAct, BeszamitasAct}) a->setEnabled(KiallitasiMod <= 1);
   if (UgyfelNev->text().isEmpty() && !storno)
     UgyfelNev->setFocus();
   else if (storno)
@@ -514,10 +576,13 @@ void TSzamlaKiallitForm::vezerlokModSzerint() {
 
 void TSzamlaKiallitForm::UgyfelAdatokBeallitasa(int partnerId, bool fizmodKell) {
   if (partnerId <= 0) return;
-  auto q = K().select(QStringLiteral("select ID,SZLANEV,SZLAORSZAG,SZLAIRSZ,SZLAVAROS,SZLACIM,FIZMODKOD,ADOSZAM,EUADOSZAM,MEGJEGYZESSZLA "
-                                     "from UGYFEL where ID=?"),
+  auto q = K().select(QStringLiteral("select ID,SZLANEV,SZLAORSZAG,SZLAIRSZ,SZLAVAROS,SZLACIM,FIZMODKOD,ADOSZAM,EUADOSZAM,MEGJEGYZESSZLA,"
+                                     "SZAMLAZASIMOD from UGYFEL where ID=?"),
                       {partnerId});
   if (!q || !q->next()) return;
+  const QString mod = q->value(10).toString();
+  if (SzamlaTipus->isVisibleTo(this) && SzamlaTipus->isEnabled() && (mod == QLatin1String("P") || mod == QLatin1String("E")))
+    SzamlaTipus->setCurrentIndex(mod == QLatin1String("E") ? 1 : 0);
   UgyfelNev->setText(q->value(1).toString());
   Fej[QStringLiteral("UGYFELID")] = partnerId;
   const QString egyeb = q->value(9).toString().trimmed().isEmpty() ? QString() : q->value(9).toString();
@@ -642,6 +707,17 @@ int TSzamlaKiallitForm::aktualisTetel() const {
 
 void TSzamlaKiallitForm::CalcOsszesen() {
   const TMainFormState& m = Munkamenet();
+  // The quantity is summed when every line has one unit.
+  QString mennyiseg;
+  if (auto m2 = K().select(QStringLiteral("select sum(MENNYISEG), MEE from tempszamlatetel group by MEE"))) {
+    int csoport = 0;
+    while (m2->next()) {
+      if (++csoport == 1)
+        mennyiseg = SzamFormaz(m.MennyisegTizedes, Kerekites(m.MennyisegTizedes, m2->value(0).toDouble())) + ' ' +
+                    m2->value(1).toString();
+    }
+    if (csoport != 1) mennyiseg.clear();
+  }
   auto q = K().select(QStringLiteral("select sum(NETTO), sum(AFA), count(ID) from tempszamlatetel"));
   int db = 0;
   VegNetto = VegAfa = 0;
@@ -652,9 +728,10 @@ void TSzamlaKiallitForm::CalcOsszesen() {
   }
   const double netto = Kerekites(m.VegosszegTizedes, VegNetto), afa = Kerekites(m.VegosszegTizedes, VegAfa);
   Osszesen->setText(db == 0 ? QString()
-                            : QStringLiteral("Összesen %1 tétel    Nettó: %2 Ft    ÁFA: %3 Ft    Bruttó: %4 Ft")
+                            : QStringLiteral("Összesen %1 tétel%2    Nettó: %3 Ft    ÁFA: %4 Ft    Bruttó: %5 Ft")
                                   .arg(db)
-                                  .arg(SzamFormaz(m.VegosszegTizedes, netto), SzamFormaz(m.VegosszegTizedes, afa),
+                                  .arg(mennyiseg.isEmpty() ? QString() : QStringLiteral(", ") + mennyiseg,
+                                       SzamFormaz(m.VegosszegTizedes, netto), SzamFormaz(m.VegosszegTizedes, afa),
                                        SzamFormaz(m.VegosszegTizedes, Kerekites(m.VegosszegTizedes, netto + afa))));
 }
 
@@ -729,7 +806,86 @@ void TSzamlaKiallitForm::KedvezmenyOsszesre() {
   TetelekFrissitese(aktualisTetel());
 }
 
+void TSzamlaKiallitForm::UgyfelTallozas(const QString& keresoszoveg) {
+  if (!isEnabled() || !KeresesBtn->isEnabled()) return;
+  const int id = Fej.value(QStringLiteral("UGYFELID")).toInt();
+  const QVariantMap valasztott =
+      ParameteresAblakMegnyitas(QString::fromLatin1(kPartnerValaszto), this,
+                                {id, keresoszoveg, id > 0 ? QString() : UgyfelNev->text()})
+          .toMap();
+  const int uj = valasztott.value(QStringLiteral("ID")).toInt();
+  if (uj <= 0) return;
+  UgyfelAdatokBeallitasa(uj, true);
+  KintlevosegFigyelmeztetes(uj);
+}
+
+void TSzamlaKiallitForm::partnerSzerkesztes(int partnerId) {
+  const int id = ParameteresAblakMegnyitas(QString::fromLatin1(kPartnerSzerkeszto), this,
+                                           {QStringLiteral("SzamlaKiallitForm"), partnerId, 0, QString()})
+                     .toInt();
+  if (id > 0) UgyfelAdatokBeallitasa(id, true);
+}
+
+void TSzamlaKiallitForm::UjVevo() {
+  if (!isEnabled() || !UjVevoBtn->isEnabled() || !Jogosultsag(QStringLiteral("PARTNER_UJ"))) return;
+  partnerSzerkesztes(0);
+}
+
+void TSzamlaKiallitForm::Adatlap() {
+  if (!isEnabled() || !AdatlapBtn->isEnabled()) return;
+  const int id = Fej.value(QStringLiteral("UGYFELID")).toInt();
+  if (id <= 0) {
+    Figyelmeztetes(UgyfelNev->text().trimmed().isEmpty()
+                       ? QStringLiteral("A Keresés gombra kattintva előbb válasszon ki egy partnert!")
+                       : QStringLiteral("A partner nevét szabadon gépelte be és nem a törzsből választotta ki, emiatt a partnernek "
+                                        "nincs adatlapja!"));
+    return;
+  }
+  if (Jogosultsag(QStringLiteral("PARTNER_MEGTEKINT"))) partnerSzerkesztes(id);
+}
+
+QString TSzamlaKiallitForm::ElolegszamlaMegjegyzes() const {
+  const QStringList szamok = BeszamitottSzamlak.split('|', Qt::SkipEmptyParts);
+  return szamok.isEmpty() ? QString() : QString::fromUtf8(kElotagMegjegyzes) + szamok.join(QStringLiteral(", "));
+}
+
+void TSzamlaKiallitForm::BeszamitasActExecute() {
+  if (!isEnabled() || KiallitasiMod > 1 || !Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP")) ||
+      !Jogosultsag(QStringLiteral("SZAMLA_BESZAMIT")))
+    return;
+  if (UgyfelNev->text().trimmed().isEmpty()) {
+    hiba(UgyfelNev, QStringLiteral("A funkció használata előtt válasszon ki egy vevőt!"));
+    return;
+  }
+  const int id = ParameteresAblakMegnyitas(QString::fromLatin1(kSzamlaValaszto), this,
+                                           {Fej.value(QStringLiteral("UGYFELID")).toInt(), UgyfelNev->text().trimmed(),
+                                            Kelt->date(), Fej.value(QStringLiteral("TIZEDESBEALLITASOK")).toString()})
+                     .toInt();
+  if (id <= 0) return;
+  const QString szam = K().scalar(QStringLiteral("select SZAMLASZAM from SZAMLA where ID=?"), {id}).toString();
+  if (szam.isEmpty()) return;
+  const QString elozo = ElolegszamlaMegjegyzes();
+  if (!BeszamitottSzamlak.toUpper().contains('|' + szam.toUpper() + '|'))
+    BeszamitottSzamlak += (BeszamitottSzamlak.isEmpty() ? QStringLiteral("|") : QString()) + szam + '|';
+  const QString felso = FelsoMegjegyzes->toPlainText();
+  if (felso.trimmed().isEmpty() || felso == elozo || GeneraltMegjegyzes.isEmpty()) {
+    GeneraltMegjegyzes = ElolegszamlaMegjegyzes();
+    FelsoMegjegyzes->setPlainText(GeneraltMegjegyzes);
+  }
+  // The offset invoice's lines, negated; they can be edited like any new line.
+  if (!K().exec(QStringLiteral("insert into tempszamlatetel (SZAMLAFEJID,TERMEKID,TERMEKNEV,TERMEKKOD,VTSZ,MEE,MENNYISEG,EGYSEGARNETTO,"
+                               "EGYSEGARBRUTTO,NETTO,AFA,BRUTTO,ORIGEGYSEGARNETTO,ORIGEGYSEGARBRUTTO,AFAKOD,MEGJEGYZES,KEDVEZMENY,"
+                               "NAVCASEID) select SZAMLAFEJID,TERMEKID,TERMEKNEV,TERMEKKOD,VTSZ,MEE,0-MENNYISEG,EGYSEGARNETTO,"
+                               "EGYSEGARBRUTTO,0-NETTO,0-AFA,0-BRUTTO,ORIGEGYSEGARNETTO,ORIGEGYSEGARBRUTTO,AFAKOD,MEGJEGYZES,"
+                               "KEDVEZMENY,NAVCASEID from SZAMLATETEL where SZAMLAFEJID=? order by ID"),
+                {id}))
+    Figyelmeztetes(QStringLiteral("A beszámított számla tételeinek átvétele nem sikerült!"));
+  TetelekFrissitese(K().scalar(QStringLiteral("select max(ID) from tempszamlatetel")).toInt());
+}
+
 bool TSzamlaKiallitForm::fejMentes() {
+  Fej[QStringLiteral("KIALLITONEV")] = KiallitoNev->text();
+  Fej[QStringLiteral("KIALLITOADATOK")] = kiallitoBlokk_;
   Fej[QStringLiteral("UGYFELNEV")] = UgyfelNev->text();
   Fej[QStringLiteral("UGYFELADATOK")] = UgyfelAdatok->toPlainText();
   Fej[QStringLiteral("FIZMODKOD")] = Fizmod->currentData().toInt();
@@ -834,6 +990,22 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
            q->value(3).toString().trimmed().isEmpty()))
         return hiba(UgyfelAdatok, QStringLiteral("A vevő címe hiányosan, nem megfelelően van kitöltve!"));
     }
+    if (!felretesz && KiallitasiMod != 2 &&
+        RekordokSzama(K(), QStringLiteral("ID"), kTetel,
+                      QStringLiteral("AFAKOD in (select ID from AFAKULCS where ROVIDNEV='FAD')")) > 0) {
+      // Reverse charge: the customer's full Hungarian tax number is on the invoice.
+      TNavUnit nav;
+      const Adoszamok a = adoszamok(nav);
+      const QString ado = a.vevo == QLatin1String("-") ? QString() : a.vevo;
+      const QString eu = a.vevoEU == QLatin1String("-") ? QString() : a.vevoEU;
+      if (ado.isEmpty() && eu.isEmpty())
+        return hiba(UgyfelAdatok, QStringLiteral("Fordított ÁFA-s számla kiállításhoz adja meg a vevő adószámát!"));
+      if ((a.vevoOrszag.trimmed().isEmpty() || MagyarorszagE(a.vevoOrszag)) && ado.size() < 11)
+        return hiba(UgyfelAdatok, QStringLiteral("Fordított ÁFA-s számlán a vevő teljes adószámának feltüntetése kötelező!"));
+      if (!TNavUnit::IsMagyarAdoszam(ado, a.vevoOrszag))
+        return hiba(UgyfelAdatok, QStringLiteral("A NAV online adatszolgáltatás szabályai miatt a belföldi fordított adózás (FAD) "
+                                                 "adómentességi okot nem használhatja külföldi vevő esetén!"));
+    }
     if (!felretesz && kp() &&
         !KeszpenzLimitEllenorzes(QStringLiteral("#tempszamlacimbontas"), Fej.value(QStringLiteral("UGYFELID")).toInt(), vt, kelt,
                                  VegNetto, VegAfa) &&
@@ -842,24 +1014,13 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
                 QStringLiteral("Kérdés"), false))
       return hiba(Fizmod, QString());
     Fej[QStringLiteral("NAVSTATUS")] = QVariant();
-    if (!felretesz) {
-      // Reporting: on when the company is connected to the online reporting, never in a
-      // training company; the issuer and the customer must be different taxpayers.
-      const QString kiallAdoszam = BeallitasOlvas(QStringLiteral("CEG_ADOSZAM"), QString()).remove('-').left(8).toUpper();
-      QString vevoAdoszam;
-      if (auto q = K().select(QStringLiteral("select VEVO_ADOSZAM from tempszamlacimbontas")); q && q->next())
-        vevoAdoszam = q->value(0).toString().remove('-').left(8).toUpper();
-      if (!Munkamenet().OktatasiVerzio && !vevoAdoszam.isEmpty() && vevoAdoszam == kiallAdoszam)
-        return hiba(UgyfelAdatok, QStringLiteral("A kiállító és a vevő adószáma (első 8 karakter) nem lehet azonos!"));
-      if (!Munkamenet().OktatasiVerzio && !BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()) {
-        if (Munkamenet().HelpdeskGep)
-          return hiba(nullptr, QStringLiteral("NAV bekötést érintő számla kiállítása ezen a számítógépen nem engedélyezett!"));
-        if (kelt != QDate::currentDate())
-          return hiba(Kelt, QStringLiteral("A NAV bekötés miatt a számla kelte csak a mai nap lehet!\n(Ne próbálja átállítani a "
-                                           "számítógép rendszeridejét, mert a NAV a jelenlegi aktuális időpontot figyeli!)"));
-        Fej[QStringLiteral("NAVSTATUS")] = 1;
-      }
-    }
+    TNavUnit nav;
+    if (!felretesz && !adoszamSzabalyok(nav)) return false;
+    if (!felretesz && Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0 && KiallitasiMod <= 1 && VegNetto + VegAfa < 0 &&
+        !Kerdes(QStringLiteral("A NAV álláspontja alapján önálló számla nem lehet negatív végösszegű, ilyen esetben a kapcsolódó "
+                               "előzmény számlát kell helyesbíteni!\nBiztosan folytatja a számla kiállítását a saját felelősségére?"),
+                QStringLiteral("Figyelmeztetés"), false))
+      return hiba(nullptr, QString());
     // The VAT exemption cases of the 0 % lines.
     QString feltetel;
     if (KiallitasiMod == 2) feltetel = QStringLiteral(" and NAVCASEID is null");
@@ -869,9 +1030,31 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
                                  "where AFAKOD in (select ID from AFAKULCS where KULCS=0)") +
                   feltetel))
       return hiba(nullptr, QStringLiteral("A számlazáradék elmentése nem sikerült, próbálja újra!"));
-    return true;
+    TetelekFrissitese(aktualisTetel());
+    if (!felretesz && Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0 && !mentessegiOkok(nav)) return false;
+    if (!felretesz && Fej.value(QStringLiteral("NAVSTATUS")).toInt() <= 0 && SzamlaTipus->currentIndex() == 1) {
+      if (!Kerdes(QStringLiteral("A számla nem NAV bekötés érintett, így e-számla helyett papír alapon kerül kiállításra!\n"
+                                 "Biztosan folytatja a számla kiállítását?"),
+                  QStringLiteral("Figyelmeztetés"), false))
+        return hiba(SzamlaTipus, QString());
+      SzamlaTipus->setCurrentIndex(0);
+    }
+    return mindketMenet();
   }
+  if (!mindketMenet()) return false;
   // Pass 1: what the invoice depends on, read again just before the number is fixed.
+  if (const int tetel = KedvezmenyTiltasEllenorzes(0, QStringLiteral("#tempszamlatetel")); tetel > 0) {
+    TetelekFrissitese(tetel);
+    return hiba(Tetelek, QStringLiteral("A megadott tételhez nem adható meg kedvezmény, mivel az letiltásra került a tétel adatlapján!"));
+  }
+  if (const int ugyfel = Fej.value(QStringLiteral("UGYFELID")).toInt();
+      ugyfel > 0 && RekordokSzama(K(), QStringLiteral("ID"), QStringLiteral("UGYFEL"), QStringLiteral("ID=?"), {ugyfel}) <= 0)
+    return hiba(UgyfelNev, QStringLiteral("A kiválasztott vevőt egy másik felhasználó kitörölte!"));
+  if (RekordokSzama(K(), QStringLiteral("ID"), kTetel,
+                    QStringLiteral("not exists (select 1 from AFAKULCS a where a.ID=tempszamlatetel.AFAKOD) or (TERMEKID>0 and "
+                                   "not exists (select 1 from TERMEK t where t.ID=tempszamlatetel.TERMEKID))")) > 0)
+    return hiba(nullptr, QStringLiteral("A mentés nem lehetséges, mert a bizonylatot érintő adatokat (pl. termék, áfakulcs) egy "
+                                        "másik felhasználó kitörölte!"));
   if (FelretettForras && RekordokSzama(K(), QStringLiteral("ID"), QStringLiteral("SZAMLA"), QStringLiteral("ID=? and TIPUSINFO='F'"),
                                        {ForrasID}) <= 0)
     return hiba(nullptr, QStringLiteral("A félretett számlát időközben egy másik felhasználó már felhasználta vagy törölte!"));
@@ -879,6 +1062,131 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
     return hiba(nullptr, QString());
   if (!felretesz && KiallitasiMod == 3 && !HivatkozasEllenorzes(Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString(), QStringLiteral("H")))
     return hiba(nullptr, QString());
+  return true;
+}
+
+TSzamlaKiallitForm::Adoszamok TSzamlaKiallitForm::adoszamok(const TNavUnit& nav) const {
+  // From the parties' blocks; the split parts of the address row where they are split.
+  Adoszamok a;
+  bool kiallReszek = false, vevoReszek = false;
+  if (auto q = K().select(QStringLiteral("select KIALLADATOK,KIALL_ORSZAG,KIALL_ADOSZAM,KIALL_EUADOSZAM,VEVOADATOK,VEVO_ORSZAG,"
+                                         "VEVO_ADOSZAM,VEVO_EUADOSZAM from tempszamlacimbontas"));
+      q && q->next()) {
+    kiallReszek = q->value(0).toString() == QLatin1String("T");
+    vevoReszek = q->value(4).toString() == QLatin1String("T");
+    if (kiallReszek) {
+      a.kiallitoOrszag = q->value(1).toString().trimmed();
+      a.kiallito = q->value(2).toString().trimmed();
+      a.kiallitoEU = q->value(3).toString().trimmed();
+    }
+    if (vevoReszek) {
+      a.vevoOrszag = q->value(5).toString().trimmed();
+      a.vevo = q->value(6).toString().trimmed();
+      a.vevoEU = q->value(7).toString().trimmed();
+    }
+  }
+  nav.AdoszamDetektFromBox(QStringLiteral("K"), kiallitoBlokk_, a.kiallito, a.kiallitoEU, kiallReszek, a.kiallitoOrszag);
+  nav.AdoszamDetektFromBox(QStringLiteral("V"), UgyfelAdatok->toPlainText(), a.vevo, a.vevoEU, vevoReszek, a.vevoOrszag);
+  return a;
+}
+
+bool TSzamlaKiallitForm::adoszamSzabalyok(TNavUnit& nav) {
+  const Adoszamok a = adoszamok(nav);
+  if (a.kiallito.isEmpty() && a.kiallitoEU.isEmpty())
+    return hiba(nullptr, QStringLiteral("A kiállító adószáma nem állapítható meg automatikusan!"));
+  if (!TNavUnit::IsMagyarAdoszam(a.kiallito, a.kiallitoOrszag)) {
+    if (ForrasNAVErintett)
+      return hiba(nullptr, QStringLiteral("Az eredeti számla NAV beküldés érintett volt, így a kiállító adószáma csak magyar adószám lehet!"));
+    return true;  // not reported
+  }
+  if (a.vevo.isEmpty() && a.vevoEU.isEmpty() && KiallitasiMod != 2 &&
+      !Kerdes(QStringLiteral("Figyelem! Nem adta meg a vevő adószámát!\nBiztos benne, hogy a vevő adószám nélküli gazdasági "
+                             "társaság?\n\n(Magánszemély esetén válaszoljon NEM-mel, majd kattintson duplán a vevő neve alatt "
+                             "található cím mezőre és a megnyíló ablakban jelölje be, hogy a vevő magánszemély!)"),
+              QStringLiteral("Kérdés"), false))
+    return hiba(UgyfelAdatok, QString());
+  const QString afa = nav.NavOnlineSzamlaErvenyesAfakulcsok(kTetel, false, a.vevo, a.vevoEU, a.vevoOrszag, ForrasNAVErintett, false,
+                                                            KiallitasiMod == 2, Teljesites->date());
+  if (afa == QLatin1String("0")) return hiba(nullptr, QString());
+  if (Munkamenet().OktatasiVerzio || afa == QLatin1String("N")) return true;
+  if (KiallitasiMod != 2 && TNavUnit::IsMagyarAdoszam(a.vevo, a.vevoOrszag)) {
+    // Group taxpayers: the group's number on the invoice, never a member's own.
+    const int csoport = TNavUnit::CsoportosAdoszam(a.vevo);
+    if (csoport == 4)
+      return hiba(UgyfelAdatok, QStringLiteral("Csoportos adóalany esetén a vevő csoportazonosítójának első 8 karakterét (és nem az "
+                                               "adószámát) kell feltüntetni az adószám mezőben!\nKattintson duplán a vevő neve "
+                                               "alatt található adatokra és javítsa az adószámot!"));
+    if (csoport == 5 && !a.vevo.startsWith(QLatin1String("177")))
+      return hiba(UgyfelAdatok, QStringLiteral("Hibás adószám: A csoportos (5-ös) adószámnak 177-el kell kezdődnie!"));
+    if (TNavUnit::CsopAdoszamDetektFromBox(UgyfelAdatok->toPlainText()).startsWith(QLatin1String("177")))
+      return hiba(UgyfelAdatok, QStringLiteral("Hibás egyéni adószám: A megadott egyéni (4-es) adószám nem kezdődhet 177-el!"));
+  }
+  const QString k8 = a.kiallito.left(8).toUpper(), v8 = a.vevo.left(8).toUpper();
+  if (k8 == v8) {
+    if (TNavUnit::CsoportosAdoszam(a.kiallito) != 0 && TNavUnit::CsoportosAdoszam(a.vevo) != 0)
+      return hiba(UgyfelAdatok, QStringLiteral("Csoportos adóalany csoporton belül számlát nem állíthat ki, csak számviteli bizonylatot!"
+                                               "\n\nAz ÁFA törvény alapján kizárólag adóalanyok között állítható ki számla, egy "
+                                               "adóalanyon belül nem történhet számla kiállítás! ÁFA csoport esetében maga az ÁFA "
+                                               "csoport minősül adóalanynak, ezért a csoporton belül nem lehet számlát kiállítani!"));
+    return hiba(UgyfelAdatok, QStringLiteral("A kiállító és a vevő adószáma (első 8 karakter) nem lehet azonos!"));
+  }
+  if (Munkamenet().HelpdeskGep)
+    return hiba(nullptr, QStringLiteral("NAV bekötést érintő számla kiállítása ezen a számítógépen nem engedélyezett!"));
+  if (BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty())
+    return hiba(nullptr, QStringLiteral("Ön jelenleg nem állíthat ki számlát, mert a programot még nem kötötte össze a NAV-val!\n"
+                                        "A Beállítások\\Céges címadatok ablak NAV bekötés funkcióján keresztül végezze el az "
+                                        "összekötést!"));
+  if (Kelt->date() != QDate::currentDate())
+    return hiba(Kelt, QStringLiteral("A NAV bekötés miatt a számla kelte csak a mai nap lehet!\n(Ne próbálja átállítani a "
+                                     "számítógép rendszeridejét, mert a NAV a jelenlegi aktuális időpontot figyeli!)"));
+  const QString ceg8 =
+      TNavUnit::PatternSzamEsVagyBetu(BeallitasOlvas(QStringLiteral("CEG_ADOSZAM"), QString()), false, false, true, false, false).left(8);
+  if (ceg8 != k8)
+    return hiba(nullptr, QStringLiteral("A kiállító adószáma (") + k8 +
+                             QStringLiteral(") eltér a NAV Online számla rendszerben regisztrált adószámtól (") + ceg8 +
+                             QStringLiteral(")! "));
+  if ((a.vevoOrszag.isEmpty() || MagyarorszagE(a.vevoOrszag)) && !a.vevo.isEmpty() && a.vevo != QLatin1String("-")) {
+    TNavUnit::TNAVAdoszambolCim cim;
+    nav.ValosAdoszamEllenorzes(a.vevo,
+                               BeallitasOlvas(QStringLiteral("NAVONLINE-VEVOTAXCHECKINV"), QStringLiteral("1")) == QLatin1String("1"),
+                               cim, true, false);
+    if (!cim.Elfogadva && !Kerdes(QStringLiteral("Biztos benne, hogy folytatja a számla kiállítását?"), QStringLiteral("Figyelmeztetés"), false))
+      return hiba(UgyfelAdatok, QString());
+  }
+  Fej[QStringLiteral("NAVSTATUS")] = 1;
+  return true;
+}
+
+bool TSzamlaKiallitForm::mentessegiOkok(const TNavUnit& nav) {
+  const Adoszamok a = adoszamok(nav);
+  const QString allapot = TNavUnit::GetCustomerVatStatus(a.vevo, a.vevoEU, a.vevoOrszag);
+  auto q = K().select(QStringLiteral("select szt.NAVCASEID, a.HOSSZUNEV from tempszamlatetel szt, AFAKULCS a where szt.AFAKOD=a.ID and "
+                                     "a.KULCS=0 order by szt.ID"));
+  while (q && q->next()) {
+    const int eset = q->value(0).toInt();
+    if (eset == 0)
+      return hiba(nullptr, QStringLiteral("Az alábbi ÁFA kulcsnál nem adta meg a Törzsadatoknál az adómentesség okát:\n") +
+                               q->value(1).toString());
+    if (KiallitasiMod == 2) continue;
+    if (eset == 8) return hiba(nullptr, QStringLiteral("A Területi hatályon kívül adómentességi ok már nem használható!"));
+    if (eset == 13 && allapot != QLatin1String("DOMESTIC"))
+      return hiba(nullptr, QStringLiteral("A Belföldi fordított adózás adómentességi csak belföldi adóalany esetén választható!"));
+    if ((eset == 3 || eset == 9 || eset == 10) && allapot != QLatin1String("OTHER"))
+      return hiba(nullptr, QStringLiteral("A(z) ") + TNavUnit::GetAfaCaseReason(eset, false, false, true) +
+                               QStringLiteral(" adómentességi ok nem választható magánszemély, illetve belföldi adóalany esetén!"));
+    if (eset == 4 && allapot == QLatin1String("DOMESTIC"))
+      return hiba(nullptr, QStringLiteral("Az EU-s új közlekedési eszköz értékesítés adómentességi ok nem választható belföldi "
+                                          "adóalany esetén!"));
+  }
+  return true;
+}
+
+bool TSzamlaKiallitForm::mindketMenet() {
+  if (Fizmod->currentIndex() < 0 || Fizmod->currentData().toInt() == 0) {
+    Fej[QStringLiteral("FIZMODKOD")] = 0;
+    return hiba(Fizmod, QStringLiteral("Kérem, adja meg a számla fizetési módját!"));
+  }
+  if (Kelt->date() > QDate::currentDate()) return hiba(Kelt, QStringLiteral("A számla kelte nem lehet későbbi a mai napnál!"));
   return true;
 }
 
@@ -918,6 +1226,7 @@ bool TSzamlaKiallitForm::AdatmentesElokeszitese(bool felretesz) {
       m.FelhasznaloTeljesNev.toUpper() == QLatin1String("RENDSZERGAZDA") || m.FelhasznaloLoginNev.isEmpty() ? QVariant()
                                                                                                             : QVariant(m.FelhasznaloLoginNev);
   Fej[QStringLiteral("TIPUSINFO")] = felretesz ? QStringLiteral("F") : QStringLiteral("G");
+  Fej[QStringLiteral("ESZAMLAFILE")] = SzamlaTipus->currentIndex() == 1 ? QVariant(QStringLiteral("ELECTRONIC")) : QVariant();
   db::Transaction t(K());
   if (!t || !fejMentes() || !K().exec(QStringLiteral("update tempszamlatetel set SZAMLAFEJID=?"), {FejID}) || !t.commit())
     return hiba(nullptr, QStringLiteral("Az adatok mentésének előkészítése során hiba lépett fel! A művelet visszavonva!"));
@@ -1071,11 +1380,21 @@ void TSzamlaKiallitForm::ActMentesExecute() {
                                   "akadályozó problémát, úgy a számlát bármikor utólag kinyomtathatja!"));
   const TMainFormState& m = Munkamenet();
   if (!m.HelpdeskGep && !m.OktatasiVerzio && Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0 && h.Feladas) {
+    TFolyamatbanForm folyamat(this);
+    folyamat.ProgressBar1->hide();
+    folyamat.Mutat();
+    folyamat.Uzenet(QStringLiteral("Számla küldése a NAV-nak..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    bool sikertelen = false;
     try {
       h.Feladas(UjSzamlaID);
     } catch (...) {
-      Figyelmeztetes(QStringLiteral("Hiba történt a számla NAV-nak történő feladása kapcsán!"));
+      sikertelen = true;
     }
+    QApplication::restoreOverrideCursor();
+    folyamat.Bezar();
+    if (sikertelen) Figyelmeztetes(QStringLiteral("Hiba történt a számla NAV-nak történő feladása kapcsán!"));
   }
   if (kp() && autoKiegy() &&
       RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Visszajáró számítása"), QStringLiteral("1")) == QLatin1String("1")) {
@@ -1120,13 +1439,30 @@ void TSzamlaKiallitForm::FormClose() {
 }
 
 bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonDblClick && isEnabled()) {
+    if (o == UgyfelNev && UgyfelNev->isReadOnly()) return UgyfelTallozas(), true;
+  }
   if (e->type() == QEvent::KeyPress && isEnabled()) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (o == Tetelek && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
       TetelModositas();
       return true;
     }
-    if (o == UgyfelAdatok && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Space) && UgyfelAdatok->isEnabled()) {
+    if (o == Tetelek && (k->key() == Qt::Key_Home || k->key() == Qt::Key_End) && Tetelek->rowCount() > 0) {
+      Tetelek->selectRow(k->key() == Qt::Key_Home ? 0 : Tetelek->rowCount() - 1);
+      return true;
+    }
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (o == UgyfelNev && UgyfelNev->isReadOnly() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab &&
+        k->key() != Qt::Key_Escape && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && k->key() < Qt::Key_F1 &&
+        !k->text().isEmpty()) {
+      // Typing into the read-only name searches the partner register from the typed text.
+      if (enter && Munkamenet().EnterNavigacio && !UgyfelNev->text().trimmed().isEmpty()) return focusNextChild(), true;
+      UgyfelTallozas(enter ? QString() : k->text());
+      return true;
+    }
+    if (o == UgyfelAdatok && (enter || k->key() == Qt::Key_Space) && UgyfelAdatok->isEnabled()) {
+      if (enter && Munkamenet().EnterNavigacio && !UgyfelAdatok->toPlainText().trimmed().isEmpty()) return focusNextChild(), true;
       if (UgyfelNev->text().trimmed().isEmpty()) {
         Figyelmeztetes(QStringLiteral("Kérem, először adja meg a partner nevét!"));
         return true;

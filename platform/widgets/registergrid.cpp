@@ -1,5 +1,6 @@
 #include "platform/widgets/registergrid.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlField>
@@ -127,6 +128,12 @@ QVariant RegisterGridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::BackgroundRole && sorSzin) {
     const QColor c = sorSzin(index.row());
     return c.isValid() ? QVariant(c) : QVariant();
+  }
+  if (role == Qt::FontRole && sorFelkover) {
+    if (!sorFelkover(index.row())) return QVariant();
+    QFont f;
+    f.setBold(true);
+    return f;
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
   const QVector<QVariant>* s = sor(index.row());

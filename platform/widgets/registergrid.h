@@ -33,6 +33,7 @@ class RegisterGridModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
   std::function<QColor(int row)> sorSzin;  // background of a row; invalid = default
+  std::function<bool(int row)> sorFelkover;  // a row drawn in bold (a default entry)
   // The shown text of a cell (a calculated column's value, a formatted date or amount); an
   // invalid answer shows the stored value. Ertek and the edit role keep the stored value.
   std::function<QVariant(int row, const QString& mezo, const QVariant& tarolt)> megjelenites;

@@ -292,9 +292,11 @@ Worksheet::Cell* Worksheet::cellAt(int row, int col) {
 
 namespace {
 
+// An empty text is stored as a blank cell (with its style): readers refuse an empty string in
+// the string table, and a spreadsheet program keeps no empty strings either.
 bool putText(Worksheet::Cell* c, const QString& text) {
   if (!c) return false;
-  c->kind = Worksheet::Kind::Text;
+  c->kind = text.isEmpty() ? Worksheet::Kind::Blank : Worksheet::Kind::Text;
   c->text = text.left(kMaxText);
   return true;
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "core/common_kerekites.h"
 #include "core/common_nyomtatas.h"
@@ -17,6 +19,7 @@
 #include "invoicing/kiallitoadatok.h"
 #include "invoicing/preview.h"
 #include "invoicing/szamlanyomt.h"
+#include "platform/rtf/rtf.h"
 #include "tests/reports/szamla_fixture.h"
 #include "tests/support/pdftools.h"
 
@@ -277,6 +280,153 @@ TEST_F(SzamlaNyomtatas, CertificateCarriesItsPartiesTotalsAndSignaturesButNoNumb
   EXPECT_TRUE(docText().contains("Szerkesztett Bt."));
   dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("másik felhasználó törölte"));
   EXPECT_FALSE(TTignyomtForm().Nyomtatas(4712, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
+}
+
+// The page's drawing items that hold a text, and the lines of a kind.
+const report::DrawItem* Felirat(const report::Page& p, const QString& t) {
+  for (const auto& i : p.items)
+    if (i.kind == report::ElementKind::Text && i.lines.join('\n') == t) return &i;
+  return nullptr;
+}
+int Vonalak(const report::Page& p, Qt::PenStyle toll, bool fuggoleges) {
+  int n = 0;
+  for (const auto& i : p.items)
+    if (i.kind == report::ElementKind::Line && i.penStyle == toll && (i.rect.width() == 0) == fuggoleges) ++n;
+  return n;
+}
+bool VanKitoltes(const report::Page& p, const QColor& c) {
+  for (const auto& i : p.items)
+    if (i.kind == report::ElementKind::Rect && i.fill == c) return true;
+  return false;
+}
+
+TEST_F(SzamlaNyomtatas, DocumentStyleSettingsShapeThePrintout) {
+  const int id = belfoldi("A2024/00030", {{"FIZETVEPECSET", "T"}});
+  for (int i = 0; i < 60; ++i) tetel(id, QString("Alkatrész %1").arg(i), "27%", 10, 27);
+  osszesit(id);
+  auto nyomtat = [&](TSzamlaNyomtForm& f) {
+    EXPECT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+    return f.ppReport1.layout();
+  };
+  {
+    // The defaults: numbered lines with bold names and italic remarks, dotted separators,
+    // no frame, the party boxes on page 1 only, the default shading and stamp colours.
+    TSzamlaNyomtForm f;
+    const report::Document d = nyomtat(f);
+    ASSERT_GE(d.pageCount(), 2);
+    const report::Page& p1 = d.pages[0];
+    ASSERT_NE(Felirat(p1, "1."), nullptr);
+    const report::DrawItem* nev = Felirat(p1, "Csavar M6");
+    ASSERT_NE(nev, nullptr);
+    EXPECT_TRUE(nev->font.bold);
+    EXPECT_EQ(nev->font.family, "Arial");
+    ASSERT_NE(Felirat(p1, QString::fromUtf8("Keménytáblás")), nullptr);
+    EXPECT_TRUE(Felirat(p1, QString::fromUtf8("Keménytáblás"))->font.italic);
+    EXPECT_GT(Vonalak(p1, Qt::DotLine, false), 10);  // between the lines, none above the first
+    EXPECT_EQ(Vonalak(p1, Qt::SolidLine, true), 0);
+    EXPECT_EQ(Vonalak(p1, Qt::SolidLine, false), 1);  // the footer rule; the frame rules are clear
+    EXPECT_TRUE(VanKitoltes(p1, QColor(211, 219, 248)));
+    const report::DrawItem* pecset = Felirat(d.pages.back(), "Fizetve");
+    ASSERT_NE(pecset, nullptr);
+    EXPECT_EQ(pecset->color, QColor(0, 128, 0));
+    for (const auto& i : d.pages.back().items) {
+      if (i.kind == report::ElementKind::Line && i.penStyle == Qt::SolidLine) {
+        EXPECT_FALSE(i.doubleLine);
+      }
+    }
+    EXPECT_EQ(testsupport::pdfText(fajl_ = Munkamenet().UtolsoPDFFajl).count(QString::fromUtf8("Számla kiállító adatai:")), 1);
+  }
+  // Everything turned the other way, as the style window stores it.
+  for (const auto& [kulcs, ertek] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"Bizonylat font name", "Times New Roman"},
+           {"Tételnév vastag kiemelés", "0"},
+           {"Tétel megjegyzés italic", "1"},
+           {"Bizonylat rácsozás", "0"},
+           {"Bizonylat sorok sorszamozasa", "0"},
+           {"Keret megjelenitese", "1"},
+           {"Fejléc minden oldalon", "1"},
+           {"Bizonylat nyomtatás brush", "255"},
+           {"Fizetve pecsét color", "16711680"}})
+    ASSERT_TRUE(BeallitasIr(QString::fromUtf8(kulcs), QString::fromLatin1(ertek)));
+  TSzamlaNyomtForm f;
+  const report::Document d = nyomtat(f);
+  const report::Page& p1 = d.pages[0];
+  EXPECT_EQ(Felirat(p1, "1."), nullptr);
+  const report::DrawItem* nev = Felirat(p1, "Csavar M6");
+  ASSERT_NE(nev, nullptr);
+  EXPECT_FALSE(nev->font.bold);
+  EXPECT_EQ(nev->font.family, "Times New Roman");
+  EXPECT_EQ(Vonalak(p1, Qt::DotLine, false), 0);
+  // The framed header: the party boxes (3 rules), the dates strip (5) and the headings (2).
+  EXPECT_EQ(Vonalak(p1, Qt::SolidLine, true), 10);
+  EXPECT_TRUE(VanKitoltes(p1, QColor(255, 0, 0)));
+  EXPECT_EQ(Felirat(d.pages.back(), "Fizetve")->color, QColor(0, 0, 255));
+  // Boxes and frame on every page.
+  EXPECT_EQ(Vonalak(d.pages[1], Qt::SolidLine, true), 10);
+  const QString t = testsupport::pdfText(Munkamenet().UtolsoPDFFajl);
+  EXPECT_EQ(t.count(QString::fromUtf8("Számla kiállító adatai:")), testsupport::pdfPageCount(Munkamenet().UtolsoPDFFajl));
+  bool serif = false;
+  for (const auto& font : testsupport::pdfFonts(Munkamenet().UtolsoPDFFajl)) serif = serif || font.name.contains("Serif");
+  EXPECT_TRUE(serif);
+}
+
+TEST_F(SzamlaNyomtatas, RichUpperRemarkAndTheTwinsOfPicturePrinting) {
+  QTextDocument rd;
+  QTextCursor cur(&rd);
+  QTextCharFormat vastag;
+  vastag.setFontWeight(QFont::Bold);
+  cur.insertText(QString::fromUtf8("Szállítás előre egyeztetett időpontban"), vastag);
+  cur.insertBlock();
+  cur.insertText(QString::fromUtf8("Második bekezdés"));
+  cur.insertBlock();
+  cur.insertText(QString::fromUtf8("Harmadik bekezdés"));
+  const int id = belfoldi("A2024/00040", {{"FELSOMEGJEGYZES", platform::rtf::writeRtf(&rd)}});
+  TSzamlaNyomtForm f;
+  // Rich text goes into the PDF as text at draft quality, as a picture otherwise.
+  Munkamenet().ExtraOptions1.richTextAsImage = false;
+  const QString t = pdf(id);
+  Munkamenet().ExtraOptions1.richTextAsImage = true;
+  EXPECT_FALSE(pdf(id).contains(QString::fromUtf8("Második bekezdés")));
+  for (const char* v : {"Szállítás előre egyeztetett időpontban", "Második bekezdés", "Harmadik bekezdés"})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v;
+  EXPECT_FALSE(t.contains("rtf1"));
+  ASSERT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+  const report::Document d = f.ppReport1.layout();
+  const report::DrawItem* megj = nullptr;
+  for (const auto& i : d.pages[0].items)
+    if (i.kind == report::ElementKind::RichText && i.html && i.html->contains(QString::fromUtf8("Második"))) megj = &i;
+  ASSERT_NE(megj, nullptr);
+  EXPECT_TRUE(megj->html->contains("font-weight:700")) << megj->html->toStdString();
+  // The three paragraphs push the column headings down.
+  const report::DrawItem* fej = Felirat(d.pages[0], QString::fromUtf8("Megnevezés"));
+  ASSERT_NE(fej, nullptr);
+  EXPECT_GE(fej->rect.top(), megj->rect.bottom() - 0.01);
+
+  // Printing texts as pictures: the party data and the line remarks go through their rich
+  // twins, drawn as pictures in the PDF; names and figures stay text.
+  Munkamenet().KepPDFKapcsolo = true;
+  const QString k = pdf(id);
+  Munkamenet().KepPDFKapcsolo = false;
+  for (const char* v : {"Adószám: 12345676-2-02", "Váci utca 5.", "Keménytáblás"})
+    EXPECT_FALSE(k.contains(QString::fromUtf8(v))) << v;
+  for (const char* v : {"Példa Kft.", "Vevő Bt.", "Könyv", "Fizetendő végösszeg:"})
+    EXPECT_TRUE(k.contains(QString::fromUtf8(v))) << v;
+  Munkamenet().KepPDFKapcsolo = true;
+  TSzamlaNyomtForm g;
+  ASSERT_TRUE(g.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+  const report::Document kd = g.ppReport1.layout();
+  Munkamenet().KepPDFKapcsolo = false;
+  QStringList ikrek;
+  for (const auto& i : kd.pages[0].items)
+    if (i.kind == report::ElementKind::RichText && i.html) ikrek << *i.html;
+  const QString osszes = ikrek.join('|');
+  for (const char* v : {"Adószám: 12345676-2-02", "Váci utca 5. 2. em. 3.", "Keménytáblás"})
+    EXPECT_TRUE(osszes.contains(QString::fromUtf8(v))) << v;
+  // The twins keep the remark's italics.
+  for (const auto& i : kd.pages[0].items)
+    if (i.kind == report::ElementKind::RichText && i.html && i.html->contains(QString::fromUtf8("Keménytáblás"))) {
+      EXPECT_TRUE(i.font.italic);
+    }
 }
 
 TEST_F(SzamlaNyomtatas, IssuerBlockFromTheCompanySettings) {

@@ -151,6 +151,30 @@ TEST(XlsWriter, FreeXlReadsValuesAndFormats) {
   EXPECT_TRUE(r.cell("Z99").isEmpty());
 }
 
+// An empty text (a cleared name, an empty remark) is an empty cell to every reader, keeping the
+// column's look; the cells around it keep their values.
+TEST(XlsWriter, EmptyTextsAreEmptyCells) {
+  QTemporaryDir dir;
+  Workbook wb(QStringLiteral("Munka1"));
+  Worksheet& ws = wb.sheet();
+  ws.setColumnAlignment("B", Igazitas::Jobbra);
+  ws.setText("A1", QStringLiteral("Név"));
+  ws.setText("B1", QString());
+  ws.setText("C1", QStringLiteral("Cím"));
+  ws.setText("A2", QString());
+  ws.setText("B2", QStringLiteral("Ő"));
+  const QString path = saved(dir, wb);
+  WorkbookReader r;
+  QString error;
+  ASSERT_TRUE(r.open(path, &error)) << error.toStdString();
+  EXPECT_TRUE(r.cell("B1").value.toString().isEmpty());
+  EXPECT_TRUE(r.cell("A2").value.toString().isEmpty());
+  EXPECT_EQ(r.cell("C1").value.toString(), QStringLiteral("Cím"));
+  EXPECT_EQ(r.cell("B2").value.toString(), QStringLiteral("Ő"));
+  const QJsonObject x = xlrdRead(path);
+  EXPECT_FALSE(x.isEmpty());
+}
+
 TEST(XlsWriter, XlrdReadsValuesFontsAlignmentAndWidths) {
   QTemporaryDir dir;
   const QJsonObject book = xlrdRead(saved(dir, sample()));
