@@ -114,3 +114,6 @@ class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
 // by partner id and name, 4 one product's invoices by product id and name) and the offset picker
 // "SzamlaTallozForm".
 void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul);
+// The register's opening with those arguments (the online-reporting module of the registration,
+// none before it).
+QVariant SzamlanyilvMegnyitas(QWidget* parent, const QVariantList& p);
