@@ -292,6 +292,12 @@ void TSzamlanyilvForm::NavLogMegnyitas() {
   }
 }
 
+void TSzamlanyilvForm::ListaElkeszult(const QString&) {
+  const int oszlop = wwDBGrid1->MezoOszlop(QStringLiteral("CALCNAVSTATUS"));
+  if (oszlop >= 0)
+    wwDBGrid1->setColumnHidden(oszlop, BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty());
+}
+
 int TSzamlanyilvForm::NavLeptetes(int szamlaId, int irany) {
   RegisterGrid* g = wwDBGrid1;
   if (!g->Pozicional(QStringLiteral("ID"), szamlaId)) return szamlaId;

@@ -63,6 +63,8 @@ class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
   void SzuresAlaphelyzet() override;
   QColor SorSzin(int sor) const override;
   void FormClose() override;
+  // The reporting state column only where online reporting is set up.
+  void ListaElkeszult(const QString& taroltElrendezes) override;
 
   QString Szamitott(int sor, const QString& mezo) const;
 

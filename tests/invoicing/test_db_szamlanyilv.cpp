@@ -74,6 +74,12 @@ TEST_F(Szamlanyilv, OpensOnThisYearSortedByDateAndNumberWithTotals) {
   EXPECT_EQ(f.SorSzin(2), WindowsSzin(Munkamenet().SzinStorno));
   f.SzuresKiActExecute();
   EXPECT_EQ(f.SorokSzama(), 4);
+  // The reporting state column only once online reporting is set up.
+  const int nav = f.wwDBGrid1->MezoOszlop("CALCNAVSTATUS");
+  EXPECT_TRUE(f.wwDBGrid1->isColumnHidden(nav));
+  ASSERT_TRUE(BeallitasIr("NAVONLINE-USER", "tech"));
+  f.FrissitActExecute();
+  EXPECT_FALSE(f.wwDBGrid1->isColumnHidden(nav));
   f.close();
 }
 
