@@ -3,6 +3,7 @@
 // invoice and on the listed ones, and the parked-drafts register.
 #include <QDir>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
 
@@ -12,6 +13,7 @@
 #include "core/mainform.h"
 #include "core/mainform_state.h"
 #include "core/ui/ablaknyitok.h"
+#include "invoicing/boritek.h"
 #include "invoicing/felretettszamlanyilv.h"
 #include "invoicing/szamlakiallit.h"
 #include "invoicing/szamlanyilv.h"
@@ -167,6 +169,32 @@ TEST_F(SzamlanyilvMuveletek, RegisterAndDraftsFitTheSmallestScreen) {
   EXPECT_TRUE(elfer(d));
   if (qEnvironmentVariableIsSet("BRENVIK_KEPMENTES")) d.grab().save("/tmp/register-felretett.png");
   d.close();
+}
+
+TEST_F(SzamlanyilvMuveletek, EnvelopeOfAPartnerOnlyOnTheInvoiceTakesItsSplitAddressOrItsBlock) {
+  ASSERT_TRUE(mc().exec(QString("update szamla set ugyfeladatok='2000 Szentendre, Híd utca 2.' where id=%1").arg(id2_)));
+  ASSERT_TRUE(mc().exec(QString("insert into cimbontas (fejtipus,fejid,vevoadatok,vevo_orszag,vevo_irsz,vevo_varos,vevo_utca) "
+                                "values ('S',%1,'T','Magyarország','1111','Budapest','Fő utca 1.')")
+                            .arg(id4_)))
+      << mc().lastError().toStdString();
+  testsupport::DialogGuard g;
+  TSzamlanyilvForm f(nullptr);
+  f.show();
+  struct Eset {
+    int* sor;
+    QString cimzett;
+  } esetek[] = {{&id2_, "VEVŐ KFT.\n2000 SZENTENDRE, HÍD UTCA 2."}, {&id4_, "VEVŐ KFT.\nBUDAPEST\nFŐ UTCA 1.\n1111"}};
+  for (const Eset& e : esetek) {
+    ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", *e.sor));
+    QString cimzett;
+    g->window([&](QDialog& d) {
+      cimzett = static_cast<TBoritekForm&>(d).Memo1->toPlainText();
+      d.reject();
+    });
+    f.BoritekActExecute();
+    EXPECT_EQ(cimzett, e.cimzett);
+  }
+  f.close();
 }
 
 TEST_F(SzamlanyilvMuveletek, SentFlagOnOneInvoiceOrOnTheListedOnesOnly) {
