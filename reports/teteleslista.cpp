@@ -125,7 +125,7 @@ QString TTetelesListaResz::TetelSelect() const {
 void TTetelesListaResz::OszlopokBeallitasa() {
   QList<RegisterGrid::Oszlop> o;
   if (tig_)
-    o << RegisterGrid::Oszlop{QStringLiteral("FEJID"), QStringLiteral("Sorszám"), 8}
+    o << RegisterGrid::Oszlop{QStringLiteral("FEJID"), QStringLiteral("Sorszám"), 9}
       << RegisterGrid::Oszlop{QStringLiteral("KELT"), QStringLiteral("Teljesítés"), 13};
   else
     o << RegisterGrid::Oszlop{QStringLiteral("SZAMLASZAM"), QStringLiteral("Számlaszám"), 15}
