@@ -173,14 +173,16 @@ class Vonal : public RiportVonal {
  public:
   explicit Vonal(report::Element& e) : e_(e) {}
   QString nev() const override { return e_.name; }
-  RiportToll toll() const override { return e_.penWidth > 0 ? RiportToll::Folytonos : RiportToll::Atlatszo; }
+  // Dotted, dashed and the like are drawn as designed: the frame rules leave them alone.
+  RiportToll toll() const override {
+    if (e_.penStyle == Qt::NoPen) return RiportToll::Atlatszo;
+    return e_.penStyle == Qt::SolidLine ? RiportToll::Folytonos : RiportToll::Egyeb;
+  }
   void tollBeallit(RiportToll t) override {
-    if (t == RiportToll::Atlatszo) {
-      if (e_.penWidth > 0) szelesseg_ = e_.penWidth;
-      e_.penWidth = 0;
-    } else if (e_.penWidth <= 0) {
-      e_.penWidth = szelesseg_;
-    }
+    if (t == RiportToll::Atlatszo)
+      e_.penStyle = Qt::NoPen;
+    else if (t == RiportToll::Folytonos)
+      e_.penStyle = Qt::SolidLine;
   }
   RiportVonalHelyzet helyzet() const override {
     if (e_.rect.width() == 0) return e_.rect.left() < 100 ? RiportVonalHelyzet::Bal : RiportVonalHelyzet::Jobb;
@@ -191,7 +193,6 @@ class Vonal : public RiportVonal {
 
  private:
   report::Element& e_;
-  double szelesseg_ = 0.2;
 };
 }  // namespace
 

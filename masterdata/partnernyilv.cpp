@@ -308,33 +308,21 @@ void TPartnernyilvForm::VillamSzures(const QString& szoveg) {
   GenerateQuery();
 }
 
-namespace {
-// Another window of the register's actions may be open in the background only once.
-bool HatterbenNyitva(const QStringList& nevek) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (nevek.contains(w->objectName()) && w->isVisible()) {
-      Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"") + w->windowTitle() +
-                     QStringLiteral("\" ablak a háttérben nyitva van!"));
-      return true;
-    }
-  return false;
-}
-}  // namespace
-
 void TPartnernyilvForm::SzamlakActExecute() {
   if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP"))) return;
   if (HatterbenNyitva({QString::fromLatin1(foablak::kSzamlanyilv)})) return;
-  // (2, partner id, name): the register with the partner as its only filter.
+  // (3, partner id, name): the register with the partner as its only filter.
   ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kSzamlanyilv), this,
-                            {2, AktualisKulcs(), wwDBGrid1->AktualisErtek(QStringLiteral("SZLANEV")).toString()});
+                            {3, AktualisKulcs(), wwDBGrid1->AktualisErtek(QStringLiteral("SZLANEV")).toString()});
 }
 
 void TPartnernyilvForm::TigekActExecute() {
   if (SorokSzama() == 0 || !TigekAct->isEnabled() || !Jogosultsag(QStringLiteral("TIG_BELEP"))) return;
   if (HatterbenNyitva({QStringLiteral("TigszuresForm"), QString::fromLatin1(foablak::kTignyilv)})) return;
-  // (partner id, name): the certificate register on the partner.
+  // The certificate register on the partner.
   ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kTignyilv), this,
-                            {AktualisKulcs(), wwDBGrid1->AktualisErtek(QStringLiteral("SZLANEV")).toString()});
+                            {QVariantMap{{QStringLiteral("UgyfelID"), AktualisKulcs()},
+                                         {QStringLiteral("Ugyfelnev"), wwDBGrid1->AktualisErtek(QStringLiteral("SZLANEV")).toString()}}});
 }
 
 void TPartnernyilvForm::BoritekActExecute() {

@@ -36,7 +36,6 @@ TForgalmiLista::TForgalmiLista(const QString& objectName, const Beallitasok& b, 
   NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9), QStringLiteral("Nyomtatas"));
   connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresMeghivasa(false); });
   connect(NyomtatasBtn, &QPushButton::clicked, this, [this] { NyomtatasActExecute(); });
-  BezarasGomb();
   SzuresAlaphelyzet();
 }
 

@@ -14,6 +14,7 @@ class TForgalmiLista : public TListaAblak {
   // setting) first, money totals, export right and file name.
   static Beallitasok ForgalmiBeallitasok(const QString& racsNev, const QString& fejlec, const QString& kezdoOszlop,
                                          const QStringList& osszegMezok, const QString& jog, const QString& xlsFajlnev);
+  // The member adds its own buttons after Szűrés and Nyomtatás, then the close button.
   TForgalmiLista(const QString& objectName, const Beallitasok& b, const QString& munkaTabla, const QString& szuresCim,
                  QWidget* parent = nullptr);
 

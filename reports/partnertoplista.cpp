@@ -21,6 +21,7 @@ TPartnertoplistaForm::TPartnertoplistaForm(QWidget* parent)
                                          QStringLiteral("PARTNERTOPLISTA_NYOMTATAS"), QStringLiteral("Partnerforgalom kimutatás")), QStringLiteral("temppartnertoplista"),
                      QStringLiteral("Partnerforgalom szűrése"), parent) {
   Cim(QStringLiteral("Partnerforgalom kimutatás"));
+  BezarasGomb();
   SugoTemakor(QStringLiteral("kimutatas_partnerforgalom.htm"));
 }
 

@@ -14,6 +14,7 @@ TTermektoplistaForm::TTermektoplistaForm(QWidget* parent)
                                          QStringLiteral("TERMEKTOPLISTA_NYOMTATAS"), QStringLiteral("Tételforgalom kimutatás")), QStringLiteral("temptermektoplista"),
                      QStringLiteral("Tételforgalom szűrése"), parent) {
   Cim(QStringLiteral("Tételforgalom kimutatás"));
+  BezarasGomb();
   SugoTemakor(QStringLiteral("kimutatas_tetelforgalom.htm"));
   MezoFajtaja(QStringLiteral("MENNYISEG"), MezoFajta::Szam);
   wwDBGrid1->Oszlopok({{QStringLiteral("TERMEKID"), QStringLiteral("Sorszám"), 9},

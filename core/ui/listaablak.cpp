@@ -248,7 +248,7 @@ bool TListaAblak::GenerateQuery() {
   } else {
     wwDBGrid1->Modell()->clear();
   }
-  RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
+  const QString elrendezes = RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
   RendezettsegfeliratFrissites();
   if (!b_.fejlec.isEmpty())
     Cim(b_.fejlec.contains(QLatin1String("%1")) ? b_.fejlec.arg(SorokSzama()) : b_.fejlec);
@@ -266,6 +266,7 @@ bool TListaAblak::GenerateQuery() {
     wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(elejere ? 0 : SorokSzama() - 1, oszlop));
   }
   aktualisSorKulcs_ = AktualisKulcs();
+  ListaElkeszult(elrendezes);
   QApplication::restoreOverrideCursor();
   return ok;
 }
@@ -529,7 +530,11 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
     }
     bool osszegSor = false;
     for (int c = 0; c < oszlopok.size(); ++c) {
-      if (fajtak[c] != MezoFajta::Penz) continue;
+      if (!ExportOsszegzett(oszlopok[c].nev, fajtak[c])) {
+        const QString szoveg = ExportOsszegSzoveg(oszlopok[c].nev);
+        if (!szoveg.isEmpty()) ws.setText(n + 1, c, szoveg);
+        continue;
+      }
       const QString betu = xls::columnLetters(c);
       ws.setFormula(betu + QString::number(n + 2), QStringLiteral("=SUM(") + betu + QStringLiteral("2:") + betu + QString::number(n + 1) + ')' );
       osszegSor = true;

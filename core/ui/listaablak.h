@@ -74,6 +74,13 @@ class TListaAblak : public TAblak {
   virtual QList<RacsMezo> ExportOszlopok() const;
   // A cell's value in the workbook (percent columns are divided by 100 by the frame).
   virtual QVariant ExportErtek(const QString& /*mezo*/, const QVariant& ertek) const { return ertek; }
+  // Whether the workbook's total row sums the column (money columns by default), and the text
+  // the total row holds under a column that is not summed.
+  virtual bool ExportOsszegzett(const QString& /*mezo*/, MezoFajta f) const { return f == MezoFajta::Penz; }
+  virtual QString ExportOsszegSzoveg(const QString& /*mezo*/) const { return QString(); }
+  // Runs after every build of the list, with the column layout stored under the grid-layout
+  // name (for the member's own column rules and footer).
+  virtual void ListaElkeszult(const QString& /*taroltElrendezes*/) {}
   // A row's background in the workbook (invalid: none).
   virtual QColor ExportSorSzin(int /*sor*/) const { return QColor(); }
 
@@ -115,6 +122,8 @@ class TListaAblak : public TAblak {
   int SorokSzama() const;
   double Osszeg(const QString& mezo) const { return osszegek_.value(mezo.toUpper()); }
   const Beallitasok& ListaBeallitasok() const { return b_; }
+  // A window that shows several tables keeps one column layout per table.
+  void RacsNev(const QString& nev) { b_.racsNev = nev; }
 
   RegisterGrid* wwDBGrid1;
   QWidget* KeresoPanel;

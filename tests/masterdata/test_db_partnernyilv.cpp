@@ -433,9 +433,9 @@ TEST_F(Partnerek, OtherFunctionsOpenTheirWindowsOnTheCurrentPartner) {
   f.show();
   ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", beta_));
   f.SzamlakAct->trigger();
-  EXPECT_EQ(szamlak, (QVariantList{2, beta_, "Béta Bt."}));
+  EXPECT_EQ(szamlak, (QVariantList{3, beta_, "Béta Bt."}));
   f.TigekAct->trigger();
-  EXPECT_EQ(tigek, (QVariantList{beta_, "Béta Bt."}));
+  EXPECT_EQ(tigek, (QVariantList{QVariantMap{{"UgyfelID", beta_}, {"Ugyfelnev", "Béta Bt."}}}));
   // Without the import opener the entry is refused quietly; with it, OK adds the partner.
   f.ImportActExecute("U");
   ParameteresAblakNyitoRegisztral("PartnerImportForm", [&](QWidget*, const QVariantList& p) {
