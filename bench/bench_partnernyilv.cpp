@@ -20,9 +20,13 @@
 #include "core/sqlhelpers.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "masterdata/partnernyilv.h"
+#include "bench/meres.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogservice.h"
 #include "tests/support/testenv.h"
+
+using meres::ido;
+using meres::kiir;
 
 namespace {
 
@@ -40,32 +44,7 @@ class Kiiro : public platform::DialogService {
   int modal(QDialog&) override { return 0; }
 };
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
-// Milliseconds of one run of f, the median of `n` runs; `elotte` runs untimed before each.
-double ido(int n, const std::function<void(int)>& f, const std::function<void()>& elotte = {}) {
-  std::vector<double> t;
-  for (int i = 0; i < n; ++i) {
-    if (elotte) elotte();
-    QElapsedTimer e;
-    e.start();
-    f(i);
-    t.push_back(e.nsecsElapsed() / 1e6);
-  }
-  return median(t);
-}
-
-void kiir(const char* nev, double mert, double alap) {
-  std::printf("%s: %.2fx (%.2f ms against %.2f ms)\n", nev, mert / alap, mert, alap);
-}
-
-void olvas(db::Connection& c, const QString& sql, const QVariantList& ertekek = {}) {
-  auto q = c.select(sql, ertekek);
-  while (q && q->next()) q->value(0);
-}
 
 // The register's working-set statement for active partners, with an extra condition.
 QString munkaSelect(const QString& feltetel) {
@@ -86,7 +65,7 @@ void munkaTabla(db::Connection& c, const QString& tabla, const QString& select) 
   c.createTempFromSelect(tabla, select);
   c.createSortIndex(tabla, QStringLiteral("SZLANEV"));
   c.scalar(QStringLiteral("select count(*) from ") + tabla);
-  olvas(c, QStringLiteral("select * from ") + tabla + QStringLiteral(" order by szlanev asc, id asc limit %1").arg(RegisterGridModel::kLapMeret));
+  meres::olvas(c, QStringLiteral("select * from ") + tabla + QStringLiteral(" order by szlanev asc, id asc limit %1").arg(RegisterGridModel::kLapMeret));
 }
 
 void megjelenit(QWidget& w) {
@@ -198,7 +177,7 @@ int main(int argc, char** argv) {
     const double rendezAlap = ido(ismetles, [&](int i) {
       const QString mezo = mezok[i % mezok.size()];
       k.scalar(QStringLiteral("select count(*) from ") + tabla);
-      olvas(k, QStringLiteral("select * from ") + tabla + QStringLiteral(" order by ") + mezo +
+      meres::olvas(k, QStringLiteral("select * from ") + tabla + QStringLiteral(" order by ") + mezo +
                    QStringLiteral(" asc, id asc limit %1").arg(RegisterGridModel::kLapMeret));
     });
     std::printf("first sort by a column (its index built): %.2f ms\n", elsoRendez);

@@ -12,40 +12,13 @@
 #include <functional>
 #include <vector>
 
+#include "bench/meres.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/registergrid.h"
 #include "tests/support/testenv.h"
 
-namespace {
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// Milliseconds of one run of f, the median of `n` runs; `elotte` runs untimed before each.
-double ido(int n, const std::function<void(int)>& f, const std::function<void()>& elotte = {}) {
-  std::vector<double> t;
-  for (int i = 0; i < n; ++i) {
-    if (elotte) elotte();
-    QElapsedTimer e;
-    e.start();
-    f(i);
-    t.push_back(e.nsecsElapsed() / 1e6);
-  }
-  return median(t);
-}
-
-void kiir(const char* nev, double mert, double alap) {
-  std::printf("%s: %.2fx (%.2f ms against %.2f ms)\n", nev, mert / alap, mert, alap);
-}
-
-void lekerdezesFuttatas(db::Connection& c, const QString& sql, const QVariantList& ertekek = {}) {
-  auto q = c.select(sql, ertekek);
-  while (q && q->next()) q->value(0);
-}
-
-}  // namespace
+using meres::ido;
+using meres::kiir;
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -103,7 +76,7 @@ int main(int argc, char** argv) {
     // First screen: the count and the first page, then the rows painted.
     const double elsoAlap = ido(ismetles, [&](int) {
       c.scalar("SELECT COUNT(*) FROM W_UGYFEL");
-      lekerdezesFuttatas(c, lap);
+      meres::olvas(c, lap);
     });
     const double elso = ido(ismetles, [&](int) {
       g.Lekerdez(c, l);
@@ -143,7 +116,7 @@ int main(int argc, char** argv) {
         QStringLiteral("SELECT * FROM W_UGYFEL ORDER BY SZLANEV DESC, ID DESC LIMIT %1").arg(sorok % RegisterGridModel::kLapMeret
                                                                                                ? sorok % RegisterGridModel::kLapMeret
                                                                                                : RegisterGridModel::kLapMeret);
-    const double ugrasAlap = ido(ismetles, [&](int) { lekerdezesFuttatas(c, utolso); });
+    const double ugrasAlap = ido(ismetles, [&](int) { meres::olvas(c, utolso); });
     const double ugras = ido(
         ismetles,
         [&](int) {

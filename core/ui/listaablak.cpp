@@ -189,7 +189,10 @@ TListaAblak::TListaAblak(const QString& objectName, const Beallitasok& b, QWidge
   connect(SorrendFelirat, &LinkCimke::Kattintas, this, [this] { RendezPopup->popup(QCursor::pos()); });
   connect(wwDBGrid1, &QTableView::doubleClicked, this, [this] { AlapMuvelet(); });
   connect(wwDBGrid1, &RegisterGrid::cimKattintas, this, [this](const QString& m) { wwDBGrid1TitleButtonClick(m); });
-  connect(wwDBGrid1, &RegisterGrid::oszlopValtozas, this, [this] { RacsOszlopokMent(*wwDBGrid1, b_.racsNev); });
+  // The user's moves and resizes are stored; the grid's own while a list is read are not.
+  connect(wwDBGrid1, &RegisterGrid::oszlopValtozas, this, [this] {
+    if (!elrendezesBetoltes_) RacsOszlopokMent(*wwDBGrid1, b_.racsNev);
+  });
   connect(KeresoMezo, &QLineEdit::textEdited, this, [this](const QString& t) { KeresesAlkalmazas(t); });
   wwDBGrid1->installEventFilter(this);
   KeresoMezo->installEventFilter(this);
@@ -243,12 +246,16 @@ bool TListaAblak::GenerateQuery() {
     l.rendezoMezo = RendezoMezo;
     l.csokkeno = Irany == QLatin1String("DESC");
     if (l.kulcs.isEmpty()) l.kulcs = b_.kulcs;
+    elrendezesBetoltes_ = true;
     ok = wwDBGrid1->Lekerdez(Kapcsolat(), l);
+    elrendezesBetoltes_ = false;
     if (!ok) Figyelmeztetes(QStringLiteral("A lista lekérdezése nem sikerült!\r") + Kapcsolat().lastError());
   } else {
     wwDBGrid1->Modell()->clear();
   }
+  elrendezesBetoltes_ = true;
   const QString elrendezes = RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
+  elrendezesBetoltes_ = false;
   RendezettsegfeliratFrissites();
   if (!b_.fejlec.isEmpty())
     Cim(b_.fejlec.contains(QLatin1String("%1")) ? b_.fejlec.arg(SorokSzama()) : b_.fejlec);
@@ -349,8 +356,11 @@ void TListaAblak::Rendezes(const QString& mezo, const QString& irany) {
     Kapcsolat().createSortIndex(l.tabla, RendezoMezo);
     indexeltMezok_.insert(RendezoMezo);
   }
-  if (!wwDBGrid1->Lekerdez(Kapcsolat(), l)) return;
-  RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
+  elrendezesBetoltes_ = true;
+  const bool ok = wwDBGrid1->Lekerdez(Kapcsolat(), l);
+  if (ok) RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
+  elrendezesBetoltes_ = false;
+  if (!ok) return;
   if (kulcs != 0) wwDBGrid1->Pozicional(b_.kulcs, kulcs);
   if (!oszlop.isEmpty() && wwDBGrid1->currentIndex().isValid())
     wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(wwDBGrid1->currentIndex().row(), wwDBGrid1->MezoOszlop(oszlop)));

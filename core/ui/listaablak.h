@@ -161,5 +161,6 @@ class TListaAblak : public TAblak {
   QHash<QString, MezoFajta> fajtak_;
   QHash<QString, double> osszegek_;
   QSet<QString> indexeltMezok_;  // sort columns indexed in the current working set
+  bool elrendezesBetoltes_ = false;  // the grid's columns are being set up, not moved by the user
   int aktualisSorKulcs_ = 0;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QDir>
@@ -134,6 +135,23 @@ TEST_F(ListaAblak, TitleClickAndMenuSortKeepTheRow) {
   nevCsokkeno->trigger();
   EXPECT_EQ(f.SorrendFelirat->text(), "Név szerint csökkenő");
   EXPECT_EQ(f.wwDBGrid1->Ertek(0, "NEV").toString(), "Ödön Kft.");
+}
+
+// A column the user moves stays where it was put, also after a sort change and in the next
+// window; reading a list does not store a layout of its own.
+TEST_F(ListaAblak, MovedColumnIsKeptForTheUser) {
+  {
+    ProbaLista f;
+    f.show();
+    QHeaderView* h = f.wwDBGrid1->horizontalHeader();
+    h->moveSection(h->visualIndex(f.wwDBGrid1->MezoOszlop("KELT")), 0);
+    f.wwDBGrid1TitleButtonClick("OSSZEG");
+    EXPECT_EQ(h->logicalIndex(0), f.wwDBGrid1->MezoOszlop("KELT"));
+  }
+  ProbaLista g;
+  g.show();
+  QHeaderView* h = g.wwDBGrid1->horizontalHeader();
+  EXPECT_EQ(h->logicalIndex(0), g.wwDBGrid1->MezoOszlop("KELT"));
 }
 
 TEST_F(ListaAblak, KeysSearchRefreshAndDefaultAction) {
