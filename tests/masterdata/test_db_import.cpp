@@ -277,6 +277,18 @@ TEST_F(Import, ProductWithoutPriceColumnsAndAGrossOnlyColumn) {
     Beemel(f, *d);
   }
   EXPECT_EQ(J(Sor("select NETTOAR, BRUTTOAR, AFAKOD from TERMEK")), J({"1000", "1270", QString::number(kulcs27)}));
+  // With the name ban on, a name another user saved after the reading stops the whole write.
+  ASSERT_TRUE(mc().exec("delete from TERMEK"));
+  ASSERT_TRUE(BeallitasIr("Azonos terméknév tiltás", "1"));
+  {
+    TTermekImportForm f('U');
+    Beolvas(f, Fajl(wb), 2, 2, {{"MEGNEVEZES", "A"}, {"TCSOP1", "B"}});
+    Termek("szolgáltatás", 1, 1, kulcs27);
+    d->expectMessage("Figyelmeztetés", "Már létező megnevezés!");
+    Beemel(f, *d, false);
+  }
+  EXPECT_EQ(Szam(mc(), "select count(*) from TERMEK"), 1);
+  EXPECT_EQ(Szam(mc(), "select count(*) from CSOPORTOK where MEGNEVEZES='1270'"), 0);
 }
 
 TEST_F(Import, ProductUpdateByCodeAndAFailedWriteLeavesEverythingAsItWas) {
