@@ -17,6 +17,7 @@
 #include "core/sqlhelpers.h"
 #include "invoicing/bizonylatszabalyok.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/linkcimke.h"
 #include "settings/racsmenu.h"
 #include "settings/torzsmod.h"
 
@@ -203,6 +204,9 @@ void TTorzsfoForm::FormShow() {
   RacsPanel->show();
   fcTreeView1->expandAll();
   Cim(QStringLiteral("Törzsadatok karbantartása"));
+  // No table before a node is chosen, so no sort to show.
+  LabelSorrendelotag->hide();
+  SorrendFelirat->hide();
   fcTreeView1->setFocus();
 }
 
@@ -233,6 +237,8 @@ void TTorzsfoForm::fcTreeView1Change() {
     GenerateQuery();
   }
   Cim(QStringLiteral("Törzsadatok karbantartása (") + kat + ')');
+  LabelSorrendelotag->setVisible(c && *c->tabla);
+  SorrendFelirat->setVisible(c && *c->tabla);
 }
 
 bool TTorzsfoForm::sablonFigyelmeztetes() const {
