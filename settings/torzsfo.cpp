@@ -171,7 +171,7 @@ QString TTorzsfoForm::GetJogNev() const {
   return c ? QString::fromLatin1(c->jog) : QString();
 }
 
-bool TTorzsfoForm::SablonPanelLathato() const { return SablonPanel->isVisibleTo(const_cast<TTorzsfoForm*>(this)); }
+bool TTorzsfoForm::SablonPanelLathato() const { return !SablonPanel->isHidden(); }
 
 bool TTorzsfoForm::toroltOszlop() const {
   const QString t = Tabla().toUpper();
@@ -242,8 +242,12 @@ void TTorzsfoForm::fcTreeView1Change() {
 }
 
 bool TTorzsfoForm::sablonFigyelmeztetes() const {
-  if (!SablonPanelLathato() && !Tabla().isEmpty()) return false;
-  Figyelmeztetes(kSablonKerdes);
+  if (SablonPanelLathato())
+    Figyelmeztetes(kSablonKerdes);
+  else if (Tabla().isEmpty())
+    Figyelmeztetes(QStringLiteral("Kérem, válasszon kategóriát a bal oldali felsorolásból!"));
+  else
+    return false;
   return true;
 }
 

@@ -172,6 +172,8 @@ TEST_F(CodeTables, WorksFromTheKeyboard) {
   EXPECT_TRUE(f.fcTreeView1->hasFocus());
   EXPECT_EQ(f.SorokSzama(), 0);  // nothing is opened before a node is chosen
   EXPECT_FALSE(f.SorrendFelirat->isVisibleTo(&f));
+  dialogs->expectMessage("Figyelmeztetés", "Kérem, válasszon kategóriát");
+  f.UjActExecute();
   QTest::keyClick(f.fcTreeView1, Qt::Key_Down);
   EXPECT_EQ(f.SorrendFelirat->text(), "Kulcs szerint csökkenő");
   EXPECT_TRUE(f.SorrendFelirat->isVisibleTo(&f));
