@@ -10,6 +10,7 @@
 #include "core/mainform_state.h"
 #include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
+#include "invoicing/ablakok.h"
 #include "invoicing/szamlanyilv.h"
 #include "invoicing/szamlaszures.h"
 #include "taxreport/navonlineszamla.h"
@@ -73,6 +74,12 @@ TEST_F(Szamlanyilv, OpensOnThisYearSortedByDateAndNumberWithTotals) {
   EXPECT_EQ(f.SorSzin(2), WindowsSzin(Munkamenet().SzinStorno));
   f.SzuresKiActExecute();
   EXPECT_EQ(f.SorokSzama(), 4);
+  // The reporting state column only once online reporting is set up.
+  const int nav = f.wwDBGrid1->MezoOszlop("CALCNAVSTATUS");
+  EXPECT_TRUE(f.wwDBGrid1->isColumnHidden(nav));
+  ASSERT_TRUE(BeallitasIr("NAVONLINE-USER", "tech"));
+  f.FrissitActExecute();
+  EXPECT_FALSE(f.wwDBGrid1->isColumnHidden(nav));
   f.close();
 }
 
@@ -100,6 +107,15 @@ TEST_F(Szamlanyilv, OtherWindowsOpenItOnOneInvoiceOnePartnerOrOneProduct) {
   }
   // No number: nothing opens.
   EXPECT_FALSE(ParameteresAblakMegnyitas(foablak::kSzamlanyilv, nullptr, {2, QString()}).toBool());
+  // The certificate register's name for the one-invoice opening.
+  InvoicingAblakokRegisztralasa();
+  QStringList latott;
+  g->window([&](QDialog& d) {
+    latott = Szamok(static_cast<TSzamlanyilvForm&>(d));
+    d.reject();
+  });
+  EXPECT_TRUE(ParameteresAblakMegnyitas(kSzamlanyilvSzamlaszamra, nullptr, {QString("A%1/00003").arg(ev_)}).toBool());
+  EXPECT_EQ(latott, QStringList{QString("A%1/00003").arg(ev_)});
   ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, {});
 }
 
