@@ -293,6 +293,8 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   connect(wwDBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { TetelMeghivas(sorokSzama() == 0); });
 
   tetelForm_ = std::make_unique<TSzamlaKiallitTetelForm>(this);
+  // The first size shows a useful number of lines; a stored size replaces it.
+  resize(1000, 580);
 }
 
 TTigkiallitForm::~TTigkiallitForm() = default;

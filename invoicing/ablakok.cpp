@@ -29,10 +29,4 @@ void InvoicingAblakokRegisztralasa() {
     f.SzamlaID = p.value(0).toInt();
     return f.exec() == QDialog::Accepted;
   });
-  // The invoice register on one invoice number (exact match), as the certificate register shows
-  // the invoice made from a certificate: the register's own one-invoice opening; false when the
-  // register is open already.
-  ParameteresAblakNyitoRegisztral(QString::fromLatin1(kSzamlanyilvSzamlaszamra), [](QWidget* parent, const QVariantList& p) -> QVariant {
-    return SzamlanyilvMegnyitas(parent, {2, p.value(0)});
-  });
 }

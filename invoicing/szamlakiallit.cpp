@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSqlRecord>
@@ -17,9 +18,11 @@
 #include "core/common.h"
 #include "core/common_kerekites.h"
 #include "core/common_szovegek.h"
+#include "platform/widgets/racsmezo.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
+#include "core/memoszerkeszt.h"
 #include "core/registry.h"
 #include "core/splash.h"
 #include "core/sqlhelpers.h"
@@ -32,6 +35,7 @@
 #include "invoicing/kiegyenlit.h"
 #include "invoicing/simplepanel.h"
 #include "invoicing/szamlakiallittetel.h"
+#include "platform/rtf/rtf.h"
 #include "taxreport/navonlineszamla.h"
 
 namespace {
@@ -71,6 +75,70 @@ QDate Datum(const QVariant& v) {
 }
 
 int SzovegSorok(const QString& s) { return s.isEmpty() ? 0 : int(s.split('\n').size()); }
+
+// The columns of the line grid in their default order, with their default width in characters.
+struct Oszlop {
+  const char* mezo;
+  const char* felirat;
+  int szelesseg;
+};
+constexpr Oszlop kOszlopok[] = {{"TERMEKNEV", "Szolgáltatás/cikk megnevezés", 69},
+                                {"MENNYISEG", "Mennyiség", 7},
+                                {"MEE", "Mee.", 5},
+                                {"KEDVEZMENY", "Kedv.", 8},
+                                {"EGYSEGARNETTO", "Egységár", 14},
+                                {"EGYSEGARBRUTTO", "Br. egységár", 14},
+                                {"AFAKULCS", "ÁFA%", 3},
+                                {"NETTO", "Nettó", 14},
+                                {"AFA", "ÁFA", 14},
+                                {"BRUTTO", "Bruttó", 14},
+                                {"VTSZ", "Vtsz/Szj/Teszor", 10},
+                                {"TERMEKKOD", "Termékkód", 13}};
+enum OszlopIndex { oNev, oMenny, oMee, oKedv, oEar, oBrEar, oAfakulcs, oNetto, oAfa, oBrutto, oVtsz, oKod };
+constexpr char kRacsNev[] = "Szamlazas_tetelek";
+
+int OszlopIndexe(const QString& mezo) {
+  for (int i = 0; i < int(std::size(kOszlopok)); ++i)
+    if (mezo.compare(QLatin1String(kOszlopok[i].mezo), Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+}  // namespace
+
+// The line grid as the saved column layouts see it: fields in visual order, widths in characters.
+class KiallitasTetelRacs : public RacsMezoLista {
+ public:
+  explicit KiallitasTetelRacs(QTableWidget* t) : t_(t) {}
+  int karakter() const { return qMax(1, t_->fontMetrics().averageCharWidth()); }
+  QList<RacsMezo> mezok() const override {
+    QList<RacsMezo> l;
+    const QHeaderView* h = t_->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+      const int i = h->logicalIndex(v);
+      RacsMezo m;
+      m.nev = QString::fromLatin1(kOszlopok[i].mezo);
+      m.felirat = QString::fromUtf8(kOszlopok[i].felirat);
+      m.lathato = !t_->isColumnHidden(i);
+      m.szelesseg = qRound(double(h->sectionSize(i)) / karakter());
+      l << m;
+    }
+    return l;
+  }
+  void mezoIndex(const QString& nev, int index) override {
+    const int i = OszlopIndexe(nev);
+    QHeaderView* h = t_->horizontalHeader();
+    if (i >= 0 && index < h->count()) h->moveSection(h->visualIndex(i), index);
+  }
+  void mezoSzelesseg(const QString& nev, int szelesseg) override {
+    const int i = OszlopIndexe(nev);
+    if (i >= 0 && szelesseg > 0) t_->setColumnWidth(i, szelesseg * karakter());
+  }
+
+ private:
+  QTableWidget* t_;
+};
+
+namespace {
 
 }  // namespace
 
@@ -157,6 +225,8 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
     return d;
   };
   Kelt = datum("Kelt");
+  Kelt->installEventFilter(this);
+  if (auto* szoveg = Kelt->findChild<QLineEdit*>()) szoveg->installEventFilter(this);
   Teljesites = datum("Teljesites");
   Esedekesseg = datum("Esedekesseg");
   datumok->addWidget(new QLabel(QStringLiteral("Fizetési mód:"), t));
@@ -169,28 +239,52 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   datumok->addWidget(Esedekesseg);
   g->addLayout(datumok, sor, 0, 1, 4);
   ++sor;
-  FelsoMegjegyzes = new QPlainTextEdit(t);
+  FelsoMegjegyzes = new QTextEdit(t);
   FelsoMegjegyzes->setObjectName(QStringLiteral("FelsoMegjegyzes"));
-  AlsoMegjegyzes = new QPlainTextEdit(t);
+  AlsoMegjegyzes = new QTextEdit(t);
   AlsoMegjegyzes->setObjectName(QStringLiteral("AlsoMegjegyzes"));
   for (auto* e : {FelsoMegjegyzes, AlsoMegjegyzes}) {
     e->setFixedHeight(40);
     e->setTabChangesFocus(true);
+    e->setAcceptRichText(false);
+    e->viewport()->installEventFilter(this);
   }
-  g->addWidget(new QLabel(QStringLiteral("Megjegyzés felül:"), t), sor, 0);
-  g->addWidget(FelsoMegjegyzes, sor, 1, 1, 3);
+  auto* felsoSor = new QHBoxLayout();
+  auto* felsoCimke = new QLabel(QStringLiteral("Tetszőleges megjegyzés a számlához &felül (formázás dupla kattintással!)"), t);
+  felsoCimke->setBuddy(FelsoMegjegyzes);
+  felsoSor->addWidget(felsoCimke);
+  felsoSor->addStretch(1);
+  SablonLabel = new QLabel(QStringLiteral("Megjegyzés &sablon:"), t);
+  SablonValasztas = new QComboBox(t);
+  SablonValasztas->setObjectName(QStringLiteral("SablonValasztas"));
+  SablonValasztas->setMinimumContentsLength(24);
+  SablonLabel->setBuddy(SablonValasztas);
+  SablonTorlesBtn = new QPushButton(QStringLiteral("Kiválasztás törlése"), t);
+  SablonTorlesBtn->setObjectName(QStringLiteral("SablonTorlesBtn"));
+  SablonTorlesBtn->setAutoDefault(false);
+  felsoSor->addWidget(SablonLabel);
+  felsoSor->addWidget(SablonValasztas);
+  felsoSor->addWidget(SablonTorlesBtn);
+  g->addLayout(felsoSor, sor, 0, 1, 4);
   ++sor;
-  Tetelek = new QTableWidget(0, 10, t);
+  g->addWidget(FelsoMegjegyzes, sor, 0, 1, 4);
+  ++sor;
+  Tetelek = new QTableWidget(0, int(std::size(kOszlopok)), t);
   Tetelek->setObjectName(QStringLiteral("Tetelek"));
-  Tetelek->setHorizontalHeaderLabels({QStringLiteral("Szolgáltatás/cikk megnevezés"), QStringLiteral("Mennyiség"),
-                                      QStringLiteral("Mee."), QStringLiteral("Kedv."), QStringLiteral("Egységár"),
-                                      QStringLiteral("ÁFA%"), QStringLiteral("Nettó"), QStringLiteral("ÁFA"),
-                                      QStringLiteral("Bruttó"), QStringLiteral("Termékkód")});
+  QStringList feliratok;
+  for (const auto& o : kOszlopok) feliratok << QString::fromUtf8(o.felirat);
+  Tetelek->setHorizontalHeaderLabels(feliratok);
   Tetelek->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Tetelek->setSelectionBehavior(QAbstractItemView::SelectRows);
   Tetelek->setSelectionMode(QAbstractItemView::SingleSelection);
-  Tetelek->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  Tetelek->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  Tetelek->horizontalHeader()->setSectionsMovable(true);
+  Tetelek->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  tetelRacs_ = std::make_unique<KiallitasTetelRacs>(Tetelek);
+  // The user's column order and widths are kept for the next invoice.
+  for (auto jel : {&QHeaderView::sectionMoved, &QHeaderView::sectionResized})
+    connect(Tetelek->horizontalHeader(), jel, this, [this] {
+      if (!oszlopBetoltes_) RacsOszlopokMent(*tetelRacs_, QString::fromLatin1(kRacsNev));
+    });
   Tetelek->verticalHeader()->hide();
   Tetelek->installEventFilter(this);
   connect(Tetelek, &QTableWidget::cellDoubleClicked, this, [this] { TetelModositas(); });
@@ -199,10 +293,15 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   ++sor;
   Osszesen = new QLabel(t);
   Osszesen->setObjectName(QStringLiteral("Osszesen"));
-  g->addWidget(Osszesen, sor, 0, 1, 4, Qt::AlignRight);
+  auto* alsoSor = new QHBoxLayout();
+  auto* alsoCimke = new QLabel(QStringLiteral("Tetszőleges megjegyzés a számlához &alul (formázás dupla kattintással!)"), t);
+  alsoCimke->setBuddy(AlsoMegjegyzes);
+  alsoSor->addWidget(alsoCimke);
+  alsoSor->addStretch(1);
+  alsoSor->addWidget(Osszesen);
+  g->addLayout(alsoSor, sor, 0, 1, 4);
   ++sor;
-  g->addWidget(new QLabel(QStringLiteral("Megjegyzés alul:"), t), sor, 0);
-  g->addWidget(AlsoMegjegyzes, sor, 1, 1, 3);
+  g->addWidget(AlsoMegjegyzes, sor, 0, 1, 4);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(3, 1);
 
@@ -264,6 +363,11 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   connect(MentesBtn, &QPushButton::clicked, this, [this] { ActMentesExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(Fizmod, &QComboBox::activated, this, [this] { FizmodValtozas(); });
+  connect(SablonValasztas, &QComboBox::activated, this, [this] { SablonValasztasValtozas(); });
+  connect(SablonTorlesBtn, &QPushButton::clicked, this, [this] {
+    SablonValasztas->setCurrentIndex(0);
+    SablonValasztasValtozas();
+  });
   connect(Szamlatomb, &QComboBox::activated, this, [this] {
     TombForrasbol = false;
     SzamlaszamBeallitas(false);
@@ -307,6 +411,32 @@ void TSzamlaKiallitForm::FormShow() {
   Kelt->setReadOnly(keltZarolt);
   Kelt->setFocusPolicy(keltZarolt ? Qt::NoFocus : Qt::StrongFocus);
   Kelt->setMaximumDate(QDate::currentDate());
+  const QString betu = BeallitasOlvas(QStringLiteral("Bizonylat font name"), QStringLiteral("Trebuchet MS"));
+  for (QTextEdit* e : {FelsoMegjegyzes, AlsoMegjegyzes}) {
+    QFont f = e->font();
+    f.setFamily(betu);
+    e->document()->setDefaultFont(f);
+  }
+  sablonRtf_.clear();
+  // Remark templates of invoices: offered when there is a choice to make.
+  SablonValasztas->clear();
+  SablonValasztas->addItem(QString(), 0);
+  int sablonok = 0;
+  bool csakAlapertelmezett = true;
+  if (auto q = K().select(QStringLiteral("select ID,MEGNEVEZES,ALAPERTELMEZETT from MEGJEGYSABLON where TIPUS='S' order by MEGNEVEZES"))) {
+    while (q->next()) {
+      ++sablonok;
+      SablonValasztas->addItem(q->value(1).toString(), q->value(0));
+      if (q->value(2).toString() != QLatin1String("T")) csakAlapertelmezett = false;
+    }
+  }
+  const bool sablonLatszik = sablonok > 1 || (sablonok == 1 && !csakAlapertelmezett);
+  for (QWidget* w : std::initializer_list<QWidget*>{SablonLabel, SablonValasztas, SablonTorlesBtn}) w->setVisible(sablonLatszik);
+  oszlopokBeallitasa();
+  // Under Enter navigation the template, the remarks and the partner buttons stay out of the
+  // Tab order (Enter walks the fields); otherwise Tab reaches them.
+  for (QWidget* w : std::initializer_list<QWidget*>{SablonValasztas, FelsoMegjegyzes, AlsoMegjegyzes, KeresesBtn, UjVevoBtn, AdatlapBtn})
+    w->setFocusPolicy(Munkamenet().EnterNavigacio ? Qt::ClickFocus : Qt::StrongFocus);
   ModositasBtn->setShortcut(Munkamenet().EnterNavigacio ? QKeySequence() : QKeySequence(Qt::ALT | Qt::Key_D));
   ModositasBtn->setToolTip(Munkamenet().EnterNavigacio ? QStringLiteral("[ Enter ]") : QStringLiteral("[ Alt+D ]"));
   // Paper or electronic invoice: the company's mode; the choice is offered only in the mixed mode.
@@ -448,8 +578,8 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
   int forrasUgyfel = Fej.value(QStringLiteral("UGYFELID")).toInt();
   UgyfelNev->setText(Fej.value(QStringLiteral("UGYFELNEV")).toString().trimmed());
   UgyfelAdatok->setPlainText(Fej.value(QStringLiteral("UGYFELADATOK")).toString().trimmed());
-  FelsoMegjegyzes->setPlainText(Fej.value(QStringLiteral("FELSOMEGJEGYZES")).toString());
-  AlsoMegjegyzes->setPlainText(Fej.value(QStringLiteral("ALSOMEGJEGYZES")).toString());
+  MezoRtfBetoltes(FelsoMegjegyzes, Fej.value(QStringLiteral("FELSOMEGJEGYZES")).toString());
+  MezoRtfBetoltes(AlsoMegjegyzes, Fej.value(QStringLiteral("ALSOMEGJEGYZES")).toString());
   if (tig) {
     UgyfelNev->setText(tigUgyfelNev);
     UgyfelAdatok->setPlainText(tigUgyfelAdatok);
@@ -525,14 +655,16 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
   KiallitoAdatok->setPlainText(QString(kiallitoBlokk_).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed());
   if (kiallito.trimmed().isEmpty() || kiallitoBlokk_.trimmed().isEmpty()) return false;
   Fej[QStringLiteral("TIZEDESBEALLITASOK")] = TizedesBeallitasokSzoveg();
-  if (!szamlaForras) {
-    if (auto q = k.select(QStringLiteral("select FELSOSABLON,ALSOSABLON from MEGJEGYSABLON where TIPUS='S' and ALAPERTELMEZETT='T'"));
-        q && q->next()) {
-      if (GeneraltMegjegyzes.isEmpty()) FelsoMegjegyzes->setPlainText(q->value(0).toString());
-      AlsoMegjegyzes->setPlainText(q->value(1).toString());
+  if (!szamlaForras || KiallitasiMod == 1) {
+    // The default template fills the remarks (a generated upper remark stays).
+    const QVariant alap = k.scalar(QStringLiteral("select min(ID) from MEGJEGYSABLON where TIPUS='S' and ALAPERTELMEZETT='T'"));
+    const int i = alap.isNull() ? -1 : SablonValasztas->findData(alap.toInt());
+    if (i > 0) {
+      SablonValasztas->setCurrentIndex(i);
+      SablonValasztasValtozas();
     }
-    FizmodValtozas();
   }
+  if (!szamlaForras) FizmodValtozas();
   if (!datumokMaradnak && KiallitasiMod <= 1) {
     const int napok = fizmodNapok();
     if (teljFelajanlas_ != QLatin1String("TELJBOLFIZHAT")) {
@@ -666,13 +798,51 @@ void TSzamlaKiallitForm::FizmodValtozas() {
   }
 }
 
+void TSzamlaKiallitForm::oszlopokBeallitasa() {
+  oszlopBetoltes_ = true;
+  const bool brutto = BeallitasOlvas(QStringLiteral("Bruttóár használat"), QStringLiteral("0")) != QLatin1String("0");
+  Tetelek->setColumnHidden(oEar, brutto);
+  Tetelek->setColumnHidden(oBrEar, !brutto);
+  Tetelek->setColumnHidden(oVtsz, BeallitasOlvas(QStringLiteral("VTSZ rögzítése"), QStringLiteral("0")) != QLatin1String("1"));
+  Tetelek->setColumnHidden(oKod, BeallitasOlvas(QStringLiteral("Termékkód rögzítése"), QStringLiteral("0")) != QLatin1String("1"));
+  QHeaderView* h = Tetelek->horizontalHeader();
+  for (int i = 0; i < int(std::size(kOszlopok)); ++i) {
+    h->moveSection(h->visualIndex(i), i);
+    // At least as wide as its title.
+    const int cim = h->fontMetrics().horizontalAdvance(QString::fromUtf8(kOszlopok[i].felirat)) + 16;
+    Tetelek->setColumnWidth(i, qMax(cim, kOszlopok[i].szelesseg * tetelRacs_->karakter()));
+  }
+  const QString tarolt = RacsOszlopokBetolt(*tetelRacs_, QString::fromLatin1(kRacsNev));
+  // Shown columns the saved layout does not name: the price after the discount, the
+  // VTSZ and product code after the name.
+  auto mogeTesz = [&](int oszlop, int utan) {
+    if (Tetelek->isColumnHidden(oszlop) || tarolt.contains(QString::fromLatin1(kOszlopok[oszlop].mezo) + '&')) return;
+    const int cel = h->visualIndex(utan) + 1;
+    h->moveSection(h->visualIndex(oszlop), cel > h->visualIndex(oszlop) ? cel - 1 : cel);
+  };
+  if (!tarolt.isEmpty()) {
+    mogeTesz(brutto ? oBrEar : oEar, oKedv);
+    mogeTesz(oKod, oNev);
+    mogeTesz(oVtsz, oNev);
+  } else {
+    // Without a saved layout the name gives way until every column fits, down to 15 characters.
+    int tobbi = 0;
+    for (int i = 0; i < h->count(); ++i)
+      if (i != oNev && !Tetelek->isColumnHidden(i)) tobbi += h->sectionSize(i);
+    const int hely = Tetelek->viewport()->width() > 300 ? Tetelek->viewport()->width() : 1000;
+    Tetelek->setColumnWidth(oNev, qBound(15 * tetelRacs_->karakter(), hely - tobbi, h->sectionSize(oNev)));
+  }
+  oszlopBetoltes_ = false;
+}
+
 void TSzamlaKiallitForm::TetelekFrissitese(int aktualis) {
   const TMainFormState& m = Munkamenet();
   Tetelek->setRowCount(0);
   auto q = K().select(QStringLiteral("select szt.ID,szt.TERMEKNEV,szt.MENNYISEG,szt.MEE,szt.KEDVEZMENY,szt.EGYSEGARNETTO,"
-                                     "(select a.ROVIDNEV from AFAKULCS a where a.ID=szt.AFAKOD),szt.NETTO,szt.AFA,szt.BRUTTO,szt.TERMEKKOD "
-                                     "from tempszamlatetel szt order by szt.ID"));
+                                     "szt.EGYSEGARBRUTTO,(select a.ROVIDNEV from AFAKULCS a where a.ID=szt.AFAKOD),szt.NETTO,szt.AFA,"
+                                     "szt.BRUTTO,szt.VTSZ,szt.TERMEKKOD from tempszamlatetel szt order by szt.ID"));
   int sor = 0, kijelolt = -1;
+  auto ft = [](int tizedes, const QVariant& v) { return SzamFormaz(tizedes, v.toDouble()) + QStringLiteral(" Ft"); };
   while (q && q->next()) {
     Tetelek->insertRow(sor);
     const int id = q->value(0).toInt();
@@ -680,16 +850,21 @@ void TSzamlaKiallitForm::TetelekFrissitese(int aktualis) {
                               SzamFormaz(m.MennyisegTizedes, q->value(2).toDouble()),
                               q->value(3).toString(),
                               SzamFormaz(2, q->value(4).toDouble()) + '%',
-                              SzamFormaz(m.EgysegarTizedes, q->value(5).toDouble()) + QStringLiteral(" Ft"),
-                              q->value(6).toString(),
-                              SzamFormaz(m.ReszosszegTizedes, q->value(7).toDouble()) + QStringLiteral(" Ft"),
-                              SzamFormaz(m.ReszosszegTizedes, q->value(8).toDouble()) + QStringLiteral(" Ft"),
-                              SzamFormaz(m.ReszosszegTizedes, q->value(9).toDouble()) + QStringLiteral(" Ft"),
-                              q->value(10).toString()};
+                              ft(m.EgysegarTizedes, q->value(5)),
+                              ft(m.EgysegarTizedes, q->value(6)),
+                              q->value(7).toString(),
+                              ft(m.ReszosszegTizedes, q->value(8)),
+                              ft(m.ReszosszegTizedes, q->value(9)),
+                              ft(m.ReszosszegTizedes, q->value(10)),
+                              q->value(11).toString(),
+                              q->value(12).toString()};
     for (int o = 0; o < ertekek.size(); ++o) {
       auto* it = new QTableWidgetItem(ertekek[o]);
       it->setData(Qt::UserRole, id);
-      if (o != 0 && o != 2 && o != 9) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (o == oAfakulcs)
+        it->setTextAlignment(Qt::AlignCenter);
+      else if (o != oNev && o != oMee && o != oVtsz && o != oKod)
+        it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       if (zarolt(id)) it->setBackground(Qt::lightGray);
       Tetelek->setItem(sor, o, it);
     }
@@ -735,7 +910,15 @@ void TSzamlaKiallitForm::CalcOsszesen() {
                                        SzamFormaz(m.VegosszegTizedes, Kerekites(m.VegosszegTizedes, netto + afa))));
 }
 
+void TSzamlaKiallitForm::datumElhagyas() {
+  // A date being edited is finished first, so that its rules run before the line action.
+  QWidget* f = focusWidget();
+  for (QDateEdit* d : {Kelt, Teljesites, Esedekesseg})
+    if (f == d || (f && d->isAncestorOf(f))) MentesBtn->setFocus();
+}
+
 void TSzamlaKiallitForm::UjTetel() {
+  datumElhagyas();
   if (!isEnabled() || !UjTetelBtn->isEnabled()) return;
   tetelForm_->UjTetelFelvitel = true;
   tetelForm_->MasolandoTetelID = 0;
@@ -752,6 +935,7 @@ void TSzamlaKiallitForm::UjTetel() {
 }
 
 void TSzamlaKiallitForm::TetelMasolas() {
+  datumElhagyas();
   const int id = aktualisTetel();
   if (!isEnabled() || !MasolasBtn->isEnabled() || id == 0) return;
   tetelForm_->UjTetelFelvitel = true;
@@ -765,6 +949,7 @@ void TSzamlaKiallitForm::TetelMasolas() {
 }
 
 void TSzamlaKiallitForm::TetelModositas() {
+  datumElhagyas();
   if (!isEnabled() || !ModositasBtn->isEnabled()) return;
   const int id = aktualisTetel();
   if (id == 0) return UjTetel();
@@ -779,6 +964,7 @@ void TSzamlaKiallitForm::TetelModositas() {
 }
 
 void TSzamlaKiallitForm::TetelTorles() {
+  datumElhagyas();
   const int id = aktualisTetel();
   if (!isEnabled() || !TorlesBtn->isEnabled() || id == 0) return;
   if (zarolt(id)) return Figyelmeztetes(QStringLiteral("Számla előzmények miatt ez a tétel nem törölhető!"));
@@ -804,6 +990,27 @@ void TSzamlaKiallitForm::KedvezmenyOsszesre() {
   f.ReszosszegTizedes = Munkamenet().ReszosszegTizedes;
   f.exec();
   TetelekFrissitese(aktualisTetel());
+}
+
+void TSzamlaKiallitForm::SablonValasztasValtozas() {
+  const int id = SablonValasztas->currentData().toInt();
+  if (id == 0) {
+    FelsoMegjegyzes->clear();
+    AlsoMegjegyzes->clear();
+    return;
+  }
+  auto q = K().select(QStringLiteral("select FELSOSABLON,ALSOSABLON from MEGJEGYSABLON where ID=?"), {id});
+  if (!q || !q->next()) return;
+  const QString felso = q->value(0).toString();
+  if (!GeneraltMegjegyzes.isEmpty() &&
+      SortoresekNelkul(FelsoMegjegyzes->toPlainText()).trimmed() == SortoresekNelkul(GeneraltMegjegyzes).trimmed()) {
+    // The generated remark stays, in the template's font.
+    sablonRtf_ = felso;
+    RTFBetutipusIgazitas(FelsoMegjegyzes, felso);
+  } else {
+    MezoRtfBetoltes(FelsoMegjegyzes, felso);
+  }
+  MezoRtfBetoltes(AlsoMegjegyzes, q->value(1).toString());
 }
 
 void TSzamlaKiallitForm::UgyfelTallozas(const QString& keresoszoveg) {
@@ -871,6 +1078,7 @@ void TSzamlaKiallitForm::BeszamitasActExecute() {
   if (felso.trimmed().isEmpty() || felso == elozo || GeneraltMegjegyzes.isEmpty()) {
     GeneraltMegjegyzes = ElolegszamlaMegjegyzes();
     FelsoMegjegyzes->setPlainText(GeneraltMegjegyzes);
+    RTFBetutipusIgazitas(FelsoMegjegyzes, sablonRtf_);
   }
   // The offset invoice's lines, negated; they can be edited like any new line.
   if (!K().exec(QStringLiteral("insert into tempszamlatetel (SZAMLAFEJID,TERMEKID,TERMEKNEV,TERMEKKOD,VTSZ,MEE,MENNYISEG,EGYSEGARNETTO,"
@@ -892,8 +1100,9 @@ bool TSzamlaKiallitForm::fejMentes() {
   Fej[QStringLiteral("KELT")] = Kelt->date();
   Fej[QStringLiteral("TELJESITES")] = Teljesites->date();
   Fej[QStringLiteral("ESEDEKESSEG")] = Esedekesseg->date();
-  Fej[QStringLiteral("FELSOMEGJEGYZES")] = FelsoMegjegyzes->toPlainText();
-  Fej[QStringLiteral("ALSOMEGJEGYZES")] = AlsoMegjegyzes->toPlainText();
+  // Remarks are stored as rich text; an empty one as nothing.
+  Fej[QStringLiteral("FELSOMEGJEGYZES")] = FelsoMegjegyzes->toPlainText().trimmed().isEmpty() ? QString() : MezoRtf(FelsoMegjegyzes);
+  Fej[QStringLiteral("ALSOMEGJEGYZES")] = AlsoMegjegyzes->toPlainText().trimmed().isEmpty() ? QString() : MezoRtf(AlsoMegjegyzes);
   QStringList beallitas;
   QVariantList ertekek;
   for (auto it = Fej.cbegin(); it != Fej.cend(); ++it) {
@@ -1304,11 +1513,13 @@ bool TSzamlaKiallitForm::mentesiKiserlet(bool felretesz, int& ujId, QString& elu
     const QStringList szamok = BeszamitottSzamlak.split('|', Qt::SkipEmptyParts);
     const QString elotag = QStringLiteral("Előzmény számla: ");
     for (const QString& s : szamok) {
+      // Remarks are rich text: the number narrows the search, the plain text decides.
       auto q = k.select(QStringLiteral("select FELSOMEGJEGYZES from SZAMLA where TIPUSINFO='G' and ID<>? and FELSOMEGJEGYZES like ?"),
-                        {ujId, '%' + elotag + '%'});
+                        {ujId, '%' + s + '%'});
       if (!q) return false;
       while (q->next()) {
-        const QString m = q->value(0).toString();
+        const QString m = platform::rtf::plainText(q->value(0).toString());
+        if (!m.contains(elotag)) continue;
         const QStringList nevek = m.mid(m.indexOf(elotag) + elotag.size()).section('\n', 0, 0).split(QStringLiteral(", "));
         if (std::any_of(nevek.cbegin(), nevek.cend(), [&s](const QString& x) { return x.trimmed().compare(s, Qt::CaseInsensitive) == 0; })) {
           elutasitas = QStringLiteral("A(z) ") + s + QStringLiteral(" számlát egy másik számla már beszámította!");
@@ -1439,8 +1650,25 @@ void TSzamlaKiallitForm::FormClose() {
 }
 
 bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress && (o == Kelt || o->parent() == Kelt) && Kelt->isReadOnly()) {
+    Figyelmeztetes(BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()
+                       ? QStringLiteral("A számla kelte módosítása nincs engedélyezve!")
+                       : QStringLiteral("A NAV online kapcsolat miatt a számla kelte módosítása nem engedélyezett!"));
+    return true;
+  }
+  if (e->type() == QEvent::FocusIn && o == Tetelek && Tetelek->rowCount() == 0 && isEnabled() && UjTetelBtn->isEnabled()) {
+    // Tabbing into an empty grid starts the first line.
+    const Qt::FocusReason ok = static_cast<QFocusEvent*>(e)->reason();
+    if (ok == Qt::TabFocusReason || ok == Qt::BacktabFocusReason) QTimer::singleShot(0, this, [this] { UjTetel(); });
+  }
   if (e->type() == QEvent::MouseButtonDblClick && isEnabled()) {
     if (o == UgyfelNev && UgyfelNev->isReadOnly()) return UgyfelTallozas(), true;
+    for (QTextEdit* m : {FelsoMegjegyzes, AlsoMegjegyzes})
+      if (o == m->viewport()) {
+        MegseBtn->setFocus();
+        MemoSzerkesztes(m);
+        return true;
+      }
   }
   if (e->type() == QEvent::KeyPress && isEnabled()) {
     auto* k = static_cast<QKeyEvent*>(e);

@@ -56,7 +56,7 @@ QString RichHtml(const QString& tarolt) {
     if (!platform::rtf::readRtf(tarolt, &d)) d.setPlainText(platform::rtf::plainText(tarolt));
   } else {
     // Plain text keeps the printout's own font.
-    return QString(tarolt).remove(QLatin1Char('\r')).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return tarolt.trimmed().remove(QLatin1Char('\r')).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
   }
   return d.toPlainText().trimmed().isEmpty() ? QString() : d.toHtml();
 }

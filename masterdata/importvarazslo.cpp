@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 
 #include "platform/db/connection.h"
@@ -215,6 +216,7 @@ void TImportVarazslo::MezokLetrehozasa(const QList<Mezo>& mezok) {
     ++sor;
     oszlopok_.insert(m.kulcs, c);
   }
+  for (const Mezo& m : mezok_) mezoIndex_.insert(m.kulcs, &m);
   oldal2_->setRowStretch(oldal2_->rowCount(), 1);
   oldal2_->setColumnStretch(2, 1);
   oldal2_->setColumnStretch(5, 1);
@@ -227,7 +229,13 @@ void TImportVarazslo::OszlopBetoltes(QComboBox* c, const QString& regNev, const 
 }
 
 void TImportVarazslo::OszlopMentes(QComboBox* c, const QString& regNev) {
-  RegistryIr(1, szekcio_, regNev, c->currentIndex() > 0 ? c->currentText() : QString());
+  Iras(regNev, c->currentIndex() > 0 ? c->currentText() : QString());
+}
+
+void TImportVarazslo::Iras(const QString& nev, const QString& ertek) {
+  // Each write rewrites the settings file: unchanged values are left alone.
+  const QString hianyzik = QStringLiteral("\x01");
+  if (RegistryOlvas(1, szekcio_, nev, hianyzik) != ertek) RegistryIr(1, szekcio_, nev, ertek);
 }
 
 void TImportVarazslo::FormShow() {
@@ -314,9 +322,9 @@ void TImportVarazslo::TovabbBtnClick() {
       if (!Oldal1Ellenorzes()) return;
       for (QLineEdit* e : {EditInduloSor, EditZaroSor})
         if (e->text().toInt() < 1) e->setText(QStringLiteral("1"));
-      RegistryIr(1, szekcio_, QStringLiteral("XLSutvonal-file"), ut);
-      RegistryIr(1, szekcio_, QStringLiteral("Indulosor"), EditInduloSor->text());
-      RegistryIr(1, szekcio_, QStringLiteral("Zarosor"), EditZaroSor->text());
+      Iras(QStringLiteral("XLSutvonal-file"), ut);
+      Iras(QStringLiteral("Indulosor"), EditInduloSor->text());
+      Iras(QStringLiteral("Zarosor"), EditZaroSor->text());
       if (Frissites()) OszlopMentes(OszlopAzo, QStringLiteral("OszlopAzo"));
       Oldal1Mentes();
       oldalra(1);
@@ -332,16 +340,17 @@ void TImportVarazslo::TovabbBtnClick() {
       }
       oldalra(2);
       TablazatBeolvasasa();
-      if (HibaMemo->document()->isEmpty()) TovabbBtnClick();
+      if (naplo_.isEmpty()) TovabbBtnClick();
       return;
     case 2:
-      if (!HibaMemo->document()->isEmpty() &&
+      if (!naplo_.isEmpty() &&
           !Kerdes(QStringLiteral("A feltárt hibák ellenére biztos benne, hogy folytatja az adatok beemelését?")))
         return;
+      { QElapsedTimer d3; d3.start();
       oldalra(3);
       ImportFolyamatjelzoalaphelyzet();
       Oldal4Megjelenites();
-      if (isVisible()) setWindowState(windowState() | Qt::WindowMaximized);
+      if (isVisible()) setWindowState(windowState() | Qt::WindowMaximized); }
       return;
     case 3:
       if (ImportalasVeglegesitese()) {
@@ -366,20 +375,19 @@ void TImportVarazslo::ImportFolyamatjelzoalaphelyzet() {
                                    : QString::number(sorok_.size()) + QStringLiteral(" sor megtekintése:"));
 }
 
-QStringList TImportVarazslo::Naplo() const {
-  const QString s = HibaMemo->toPlainText();
-  return s.isEmpty() ? QStringList() : s.split(QLatin1Char('\n'));
-}
+QStringList TImportVarazslo::Naplo() const { return naplo_; }
 
-void TImportVarazslo::Naplozas(const QString& sor) { HibaMemo->appendPlainText(sor); }
+// The lines are collected and shown together when the reading ends: appending each of many
+// thousand lines to the memo on its own takes seconds.
+void TImportVarazslo::Naplozas(const QString& sor) { naplo_ << sor; }
 
-void TImportVarazslo::FolyamatKijelzes(const QString& szoveg) {
+void TImportVarazslo::FolyamatKijelzes(const QString& minta, int i, int n) {
   // The label repaints a few times a second; repainting it for each of many thousand rows
   // would cost more than reading them.
   static QElapsedTimer ora;
-  ImportFolyamatjelzo->setText(szoveg);
-  if (!ora.isValid() || ora.elapsed() > 100) {
+  if (!ora.isValid() || ora.elapsed() > 100 || i == n) {
     ora.start();
+    ImportFolyamatjelzo->setText(minta.arg(i).arg(n));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
 }
@@ -437,18 +445,17 @@ std::optional<double> TImportVarazslo::SzamCella(QComboBox* c, int r) const {
 std::optional<double> TImportVarazslo::Szam(const QString& kulcs, int r) const { return SzamCella(oszlopok_.value(kulcs), r); }
 
 QString TImportVarazslo::Csonkit(const QString& kulcs, int r, const QString& szoveg) {
-  for (const Mezo& m : mezok_) {
-    if (m.kulcs != kulcs || m.hossz <= 0 || szoveg.trimmed().size() <= m.hossz) continue;
-    Naplozas(QStringLiteral("Csonkított cella (%1): %2 betűnél hosszabb %3!").arg(Cella(kulcs, r)).arg(m.hossz).arg(m.fonev));
-    return szoveg.left(m.hossz);
-  }
-  return szoveg;
+  const Mezo* m = mezoIndex_.value(kulcs);
+  if (!m || m->hossz <= 0 || szoveg.size() <= m->hossz || szoveg.trimmed().size() <= m->hossz) return szoveg;
+  Naplozas(QStringLiteral("Csonkított cella (%1): %2 betűnél hosszabb %3!").arg(Cella(kulcs, r)).arg(m->hossz).arg(m->fonev));
+  return szoveg.left(m->hossz);
 }
 
 void TImportVarazslo::TablazatBeolvasasa() {
   Foglalas(true);
   ImportFolyamatjelzo->clear();
   HibaMemo->clear();
+  naplo_.clear();
   sorok_.clear();
   wwDBGrid1->Modell()->clear();
   TempTablaTorles(Kapcsolat(), tabla_);
@@ -456,6 +463,7 @@ void TImportVarazslo::TablazatBeolvasasa() {
   if (!Kapcsolat().createTempFromSelect(tabla_, StagingSelect(), &hiba)) {
     Foglalas(false);
     Naplozas(QStringLiteral("Az ideiglenes tábla létrehozása nem sikerült: ") + hiba);
+    HibaMemo->setPlainText(naplo_.join(QLatin1Char('\n')));
     return;
   }
   BeolvasasElott();
@@ -463,11 +471,13 @@ void TImportVarazslo::TablazatBeolvasasa() {
   const int utolso = EditZaroSor->text().toInt();
   const int db = std::max(0, utolso - elso + 1);
   // The chosen file passed the name checks; one that is not a workbook is told in the log.
-  if (db > 0 && !olvaso_.open(EditXLSFile->text().trimmed(), &hiba)) {
+  const bool nyitva = db > 0 && olvaso_.open(EditXLSFile->text().trimmed(), &hiba);
+  if (db > 0 && !nyitva) {
     Naplozas(QStringLiteral("A táblázat nem nyitható meg: ") + hiba);
   } else {
+    const QString olvasasMinta = QStringLiteral("Sorok beolvasása folyamatban (%1/%2)");
     for (int r = elso; r <= utolso; ++r) {
-      FolyamatKijelzes(QStringLiteral("Sorok beolvasása folyamatban (%1/%2)").arg(r - elso + 1).arg(db));
+      FolyamatKijelzes(olvasasMinta, r - elso + 1, db);
       QVariantMap sor;
       if (!Sorbeolvasas(r, sor) || !Tarolhato(sor)) {
         Naplozas(QStringLiteral("A táblázat %1. sora hiba miatt kihagyva!").arg(r));
@@ -480,20 +490,27 @@ void TImportVarazslo::TablazatBeolvasasa() {
   }
   ImportFolyamatjelzo->setText(QStringLiteral("Sorok beolvasása kész (%1 db)").arg(db));
   if (!elonezetFeltoltes()) Naplozas(QStringLiteral("Az előnézet összeállítása nem sikerült!"));
+  HibaMemo->setPlainText(naplo_.join(QLatin1Char('\n')));
   Foglalas(false);
 }
 
 bool TImportVarazslo::elonezetFeltoltes() {
-  const QStringList oszlopok = Kapcsolat().columns(tabla_);
+  // Only the columns the rows hold: the rest stay NULL without binding a value for each row.
+  QSet<QString> kulcsok;
+  for (const QVariantMap& s : sorok_)
+    for (auto it = s.keyBegin(); it != s.keyEnd(); ++it) kulcsok.insert(*it);
+  QStringList oszlopok;
+  for (const QString& o : Kapcsolat().columns(tabla_))
+    if (kulcsok.contains(o.toUpper())) oszlopok << o.toUpper();
   int i = 0;
   QString hiba;
-  const bool ok = Kapcsolat().insertRows(
+  const bool ok = sorok_.isEmpty() || Kapcsolat().insertRows(
       tabla_, oszlopok,
       [&](QVariantList& ertekek) {
         if (i >= sorok_.size()) return false;
         const QVariantMap& s = sorok_.at(i++);
         ertekek.clear();
-        for (const QString& o : oszlopok) ertekek << s.value(o.toUpper());
+        for (const QString& o : oszlopok) ertekek << s.value(o);
         return true;
       },
       &hiba);
@@ -504,7 +521,8 @@ bool TImportVarazslo::elonezetFeltoltes() {
 }
 
 void TImportVarazslo::RogzitesKijelzes(int i) {
-  FolyamatKijelzes(QStringLiteral("Adatok rögzítése folyamatban (%1/%2)").arg(i).arg(sorok_.size()));
+  static const QString minta = QStringLiteral("Adatok rögzítése folyamatban (%1/%2)");
+  FolyamatKijelzes(minta, i, int(sorok_.size()));
 }
 
 int TImportVarazslo::CsoportKod(const QString& nev, const QString& tipus) {

@@ -124,7 +124,8 @@ class TImportVarazslo : public TAblak {
   // The text cut to the field's width, with the log line when it was longer.
   QString Csonkit(const QString& kulcs, int r, const QString& szoveg);
   void Naplozas(const QString& sor);
-  void FolyamatKijelzes(const QString& szoveg);
+  // The progress label: the pattern's %1 and %2 are the row and the count.
+  void FolyamatKijelzes(const QString& minta, int i, int n);
   // Busy state: the hourglass, and navigation and closing refused.
   void Foglalas(bool foglalt);
 
@@ -146,6 +147,8 @@ class TImportVarazslo : public TAblak {
   QString Szekcio() const { return szekcio_; }
   void OszlopBetoltes(QComboBox* c, const QString& regNev, const QString& alapertek = QString());
   void OszlopMentes(QComboBox* c, const QString& regNev);
+  // A value of the wizard's settings section, written only when it changed.
+  void Iras(const QString& nev, const QString& ertek);
   // A column list: the blank and "A" .. "IV".
   QComboBox* OszlopLista(QWidget* szulo, const QString& nev);
 
@@ -157,10 +160,12 @@ class TImportVarazslo : public TAblak {
   QString tabla_;
   QList<Mezo> mezok_;
   QHash<QString, QComboBox*> oszlopok_;
+  QHash<QString, const Mezo*> mezoIndex_;
   QGridLayout* oldal1_;
   QGridLayout* oldal2_;
   xls::WorkbookReader olvaso_;
   QList<QVariantMap> sorok_;
+  QStringList naplo_;
   bool foglalt_ = false;
   QHash<QString, int> kodok_;
 };

@@ -72,7 +72,7 @@ void TTermekImportForm::FormShow() {
 }
 
 void TTermekImportForm::Oldal1Mentes() {
-  if (Frissites()) RegistryIr(1, Szekcio(), QStringLiteral("TermekAzonCombo"), QString::number(TermekAzonCombo->currentIndex()));
+  if (Frissites()) Iras(QStringLiteral("TermekAzonCombo"), QString::number(TermekAzonCombo->currentIndex()));
 }
 
 QString TTermekImportForm::StagingSelect() const {
@@ -94,6 +94,7 @@ void TTermekImportForm::BeolvasasElott() {
   if (!Frissites() && !Lekepezve(QStringLiteral("AFAKOD"))) AfakulcsKeres(QStringLiteral("0"), true, alapKulcs_);
   nevek_.clear();
   kodok_.clear();
+  afakulcsok_.clear();
 }
 
 bool TTermekImportForm::azonositas(int r, QVariantMap& sor, TAfakulcs& kulcs) {
@@ -195,7 +196,16 @@ bool TTermekImportForm::Sorbeolvasas(int r, QVariantMap& sor) {
   if (Lekepezve(afa)) {
     const std::optional<QString> v = Szoveg(afa, r);
     kulcs = TAfakulcs();
-    if (v) AfakulcsKeres(*v, false, kulcs);
+    if (v) {
+      // One look-up per distinct text of a reading: most sheets name a few keys many times.
+      auto it = afakulcsok_.constFind(*v);
+      if (it == afakulcsok_.cend()) {
+        AfakulcsKeres(*v, false, kulcs);
+        afakulcsok_.insert(*v, kulcs);
+      } else {
+        kulcs = *it;
+      }
+    }
     sor.insert(afa, kulcs.ID);
   }
   if (sor.value(afa).toInt() == 0) {

@@ -36,6 +36,7 @@ class TTermekImportForm : public TImportVarazslo {
   QString alapMee_;
   TAfakulcs alapKulcs_;
   QSet<QString> nevek_, kodok_;  // of the rows staged so far (upper case)
+  QHash<QString, TAfakulcs> afakulcsok_;  // VAT keys by the cell text, within one reading
 };
 
 // The wizard as its callers open it: mode "U" or "M"; true when rows were imported.

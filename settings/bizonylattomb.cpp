@@ -19,15 +19,15 @@ TBizonylattombForm::TBizonylattombForm(QWidget* parent) : TListaAblak(QStringLit
 }(), parent) {
   FejlecKep(QStringLiteral("BigSzamlaSet"));
   SugoTemakor(QStringLiteral("bizonylattomb.htm"));
-  wwDBGrid1->Oszlopok({{QStringLiteral("ELOTAG"), QStringLiteral("Előtag"), 7},
-                       {QStringLiteral("NYITOSORSZAM"), QStringLiteral("Kezdő sorszám"), 14},
+  wwDBGrid1->Oszlopok({{QStringLiteral("ELOTAG"), QStringLiteral("Előtag"), 8, false, Qt::AlignHCenter},
+                       {QStringLiteral("NYITOSORSZAM"), QStringLiteral("Kezdő sorszám"), 17, false, Qt::AlignRight},
                        {QStringLiteral("MEGJEGYZES"), QStringLiteral("Megjegyzés"), 50}});
   wwDBGrid1->Modell()->sorFelkover = [this](int sor) {
     return wwDBGrid1->Ertek(sor, QStringLiteral("ALAPERTELMEZETT")).toString() == QLatin1String("T");
   };
-  UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új tömb"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
+  UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új tömb [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
   ModositBtn = Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Enter]"), QKeySequence(), QStringLiteral("Modosit"));
-  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés [Ctrl+Del]"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                    QStringLiteral("Torles"));
   BezarasGomb();
   connect(UjBtn, &QPushButton::clicked, this, &TBizonylattombForm::UjActionExecute);

@@ -40,9 +40,9 @@ struct Csomopont {
 const QList<Csomopont>& Csomopontok() {
   static const QList<Csomopont> l = {
       {"ÁFA kulcs", "Afakulcs", "", "KULCS", true, "AFAKULCS",
-       {{"HOSSZUNEV", "Megnevezés", 56}, {"ROVIDNEV", "Rövidítés", 10}, {"KULCS", "Kulcs", 8}}, false},
+       {{"HOSSZUNEV", "Megnevezés", 56}, {"ROVIDNEV", "Rövidítés", 10, false, Qt::AlignHCenter}, {"KULCS", "Kulcs", 10, false, Qt::AlignRight}}, false},
       {"Fizetési mód", "Fizmod", "", "MEGNEVEZES", false, "FIZMOD",
-       {{"MEGNEVEZES", "Megnevezés", 62}, {"ESEDEKESSEG", "Esedékesség", 13}}, false},
+       {{"MEGNEVEZES", "Megnevezés", 62}, {"ESEDEKESSEG", "Esedékesség", 15, false, Qt::AlignRight}}, false},
       {"Partnercsoport", "Csoportok", "tipus='P'", "MEGNEVEZES", false, "PARTNERCSOP1",
        {{"MEGNEVEZES", "Csoport megnevezése", 75}}, false},
       {"Termékcsoport", "Csoportok", "tipus='T'", "MEGNEVEZES", false, "TERMEKCSOP1",
@@ -52,7 +52,7 @@ const QList<Csomopont>& Csomopontok() {
        {{"MEGNEVEZES", "Sablon neve", 75}}, true},
       {"Teljesítési igazolás sablon", "Megjegysablon", "tipus='I'", "MEGNEVEZES", false, "MEGJEGYSABLON",
        {{"MEGNEVEZES", "Sablon neve", 75}}, true},
-      {"Irányítószám", "Irsz", "", "VAROS", false, "IRSZ", {{"VAROS", "Város", 69}, {"IRSZ", "Irsz.", 6}}, false},
+      {"Irányítószám", "Irsz", "", "VAROS", false, "IRSZ", {{"VAROS", "Város", 69}, {"IRSZ", "Irsz.", 6, false, Qt::AlignHCenter}}, false},
   };
   return l;
 }
@@ -137,7 +137,7 @@ TTorzsfoForm::TTorzsfoForm(QWidget* parent) : TListaAblak(QStringLiteral("Torzsf
 
   UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új tétel [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
   ModositBtn = Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Enter]"), QKeySequence(), QStringLiteral("Modosit"));
-  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés [Ctrl+Del]"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
                    QStringLiteral("Torles"));
   BezarasGomb();
   // The refresh key warns while the template heading is chosen.

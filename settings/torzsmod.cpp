@@ -262,6 +262,12 @@ void TTorzsModForm::FormShow() {
            : f == Fajta::Megjegysablon ? MegjegySablonPanel
                                        : nullptr;
   for (QWidget* p : {AfakulcsPanel, FizmodPanel, CsoportokPanel, IRSZPanel, MegjegySablonPanel}) p->setVisible(p == panel_);
+  SugoTemakor(f == Fajta::Afakulcs        ? QStringLiteral("torzsadat_afakulcs.htm")
+              : f == Fajta::Fizmod        ? QStringLiteral("torzsadat_fizetesimod.htm")
+              : f == Fajta::Csoportok     ? QStringLiteral("torzsadat_csoportok.htm")
+              : f == Fajta::Irsz          ? QStringLiteral("torzsadat_iranyitoszamok.htm")
+              : f == Fajta::Megjegysablon ? QStringLiteral("torzsadat_megjegyzessablon.htm")
+                                          : QString());
   alap_ = nullptr;
   torolt_ = nullptr;
   if (panel_)

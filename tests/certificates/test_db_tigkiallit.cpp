@@ -1,6 +1,5 @@
 // Recording, modifying and copying a performance certificate on the test engine.
 #include <QApplication>
-#include <QFile>
 #include <QTest>
 
 #include "certificates/tigkiallit.h"
@@ -12,6 +11,7 @@
 #include "invoicing/kiallitoadatok.h"
 #include "invoicing/szamlakiallittetel.h"
 #include "certificates/tigszures.h"
+#include "invoicing/preview.h"
 #include "invoicing/simplepanel.h"
 #include "invoicing/szamlanyomt.h"
 #include "tests/support/pdftools.h"
@@ -278,11 +278,14 @@ TEST_F(Tig, ALargeRichTextRemarkIsKeptAndFiltered) {
   TigSzuresFeltetelek(sz, sql, leiras);
   EXPECT_EQ(Oszlop(mc(), "select d.id from teljigazolas d " + sql.join(' ')), QStringList({"500"}));
   // It renders (the remark is drawn as a picture in the PDF, so its words are not read back).
-  Munkamenet().UtolsoPDFFajl.clear();
+  const QString pdf = env_->path() + "/tig.pdf";
+  d->window([&](QDialog& w) {
+    EXPECT_TRUE(report::writePdf(dynamic_cast<TPreviewForm&>(w).Dokumentum(), pdf));
+    w.reject();
+  });
   TTignyomtForm ny;
-  ASSERT_TRUE(ny.Nyomtatas(500, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
-  EXPECT_TRUE(testsupport::pdfText(Munkamenet().UtolsoPDFFajl).contains("Tanácsadás"));
-  QFile::remove(Munkamenet().UtolsoPDFFajl);
+  ny.Nyomtatas(500, "Screen", 0, "teljigazolas", "teljigazolastetel");
+  EXPECT_TRUE(testsupport::pdfText(pdf).contains("Tanácsadás"));
 }
 
 TEST_F(Tig, CopyKeepsPartnerAndLinesButNotTheInvoiceNumber) {

@@ -1,10 +1,13 @@
 // The invoice issuing window on a company database: loading in each mode, the checks, saving
 // with numbering in one transaction, drafts, and the change and settlement dialogs.
 #include <QApplication>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QTest>
 
+#include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
+#include "platform/rtf/rtf.h"
 
 #include "core/common_kerekites.h"
 #include "core/rendszeradatbazis.h"
@@ -143,6 +146,19 @@ TEST_F(Kiallitas, NewInvoiceOffersTodayTheDefaultMethodAndItsDueDate) {
   EXPECT_EQ(f.Teljesites->date(), f.Esedekesseg->date());
   EXPECT_EQ(f.MentesBtn->text(), "&Tovább");
   EXPECT_FALSE(f.FelreteszBtn->isVisible());
+  // The locked issue date says why.
+  d->expectMessage("Figyelmeztetés", "A NAV online kapcsolat miatt a számla kelte módosítása nem engedélyezett!");
+  QTest::mouseClick(f.Kelt->findChild<QLineEdit*>(), Qt::LeftButton);
+  // Tabbing into the empty grid opens the line editor.
+  bool szerkeszto = false;
+  d->window([&](QDialog& w) {
+    szerkeszto = w.objectName() == "SzamlaKiallitTetelForm";
+    w.reject();
+  });
+  QFocusEvent be(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(f.Tetelek, &be);
+  QApplication::processEvents();
+  EXPECT_TRUE(szerkeszto);
   f.KerdesNelkuliBezaras = true;
   f.reject();
 }
@@ -421,7 +437,10 @@ TEST_F(Kiallitas, OneAdvanceIsOffsetOnce) {
     f.KerdesNelkuliBezaras = true;
     f.reject();
   }
-  EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where FELSOMEGJEGYZES like 'Előzmény számla: 2024/00001'"), 1);
+  const QStringList megjegyzesek = Oszlop(mc(), "select FELSOMEGJEGYZES from SZAMLA where ID<>" + QString::number(eloleg));
+  ASSERT_EQ(megjegyzesek.size(), 1);
+  EXPECT_TRUE(platform::rtf::isRtf(megjegyzesek[0]));
+  EXPECT_EQ(platform::rtf::plainText(megjegyzesek[0]).trimmed(), "Előzmény számla: 2024/00001");
 }
 }  // namespace
 
@@ -580,6 +599,79 @@ TEST_F(Kiallitas, OffsetAppendsTheNegatedLinesAndNamesTheInvoicesInTheRemark) {
   auto& g = Nyit();
   d->expectMessage("Figyelmeztetés", "A funkció használata előtt válasszon ki egy vevőt!");
   g.BeszamitasActExecute();
+  g.KerdesNelkuliBezaras = true;
+  g.reject();
+}
+}  // namespace
+namespace {
+TEST_F(Kiallitas, RemarkTemplatesFillTheRemarksAndKeepAGeneratedOne) {
+  mc().exec("delete from MEGJEGYSABLON");
+  ASSERT_TRUE(mc().exec("insert into MEGJEGYSABLON (TIPUS,MEGNEVEZES,FELSOSABLON,ALSOSABLON,ALAPERTELMEZETT) values "
+                        "('S','Alap','Köszönjük a vásárlást!','Fizetés 8 napon belül.','T'),"
+                        "('S','Export','Export felül',"
+                        "'{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0\\fs20 \\b Export alul\\b0\\par}','F'),"
+                        "('I','Igazolás','x','y','T')"));
+  testsupport::DialogGuard d;
+  auto& f = KeszUj();
+  ASSERT_TRUE(f.SablonValasztas->isVisibleTo(&f));
+  EXPECT_EQ(f.SablonValasztas->count(), 3);  // none and the two of invoices
+  EXPECT_EQ(f.SablonValasztas->currentText(), "Alap");
+  EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Köszönjük a vásárlást!");
+  EXPECT_EQ(f.AlsoMegjegyzes->toPlainText(), "Fizetés 8 napon belül.");
+  f.SablonValasztas->setCurrentIndex(f.SablonValasztas->findText("Export"));
+  f.SablonValasztasValtozas();
+  EXPECT_EQ(f.AlsoMegjegyzes->toPlainText().trimmed(), "Export alul");
+  // Saved as rich text, formatting included.
+  ASSERT_TRUE(f.AdatmentesElokeszitese(false));
+  const int id = f.VeglegesMentes(false);
+  ASSERT_GT(id, 0);
+  const QString also = Szoveg(mc(), "select ALSOMEGJEGYZES from SZAMLA where ID=" + QString::number(id));
+  EXPECT_TRUE(also.contains("\\b")) << also.toStdString();
+  EXPECT_EQ(platform::rtf::plainText(also).trimmed(), "Export alul");
+  f.SablonTorlesBtn->click();
+  EXPECT_TRUE(f.FelsoMegjegyzes->toPlainText().isEmpty());
+  EXPECT_TRUE(f.AlsoMegjegyzes->toPlainText().isEmpty());
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+  f_.reset();
+  // An offset's generated remark stays when a template is chosen.
+  auto& g = Nyit(Forras("2024/00001", 1), 1);
+  EXPECT_EQ(g.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001");
+  EXPECT_EQ(g.AlsoMegjegyzes->toPlainText(), "Fizetés 8 napon belül.");
+  g.SablonValasztas->setCurrentIndex(g.SablonValasztas->findText("Export"));
+  g.SablonValasztasValtozas();
+  EXPECT_EQ(g.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001");
+  g.KerdesNelkuliBezaras = true;
+  g.reject();
+}
+}  // namespace
+
+namespace {
+TEST_F(Kiallitas, LineGridKeepsTheUsersColumnLayout) {
+  ASSERT_TRUE(BeallitasIr("Bruttóár használat", "1"));
+  ASSERT_TRUE(BeallitasIr("Termékkód rögzítése", "1"));
+  testsupport::DialogGuard d;
+  {
+    auto& f = Nyit();
+    QHeaderView* h = f.Tetelek->horizontalHeader();
+    // Gross unit price instead of net, product code right after the name.
+    EXPECT_TRUE(f.Tetelek->isColumnHidden(4));
+    EXPECT_FALSE(f.Tetelek->isColumnHidden(5));
+    EXPECT_FALSE(f.Tetelek->isColumnHidden(11));
+    EXPECT_TRUE(f.Tetelek->isColumnHidden(10));
+    h->moveSection(h->visualIndex(1), 0);  // quantity first
+    h->resizeSection(1, 120);
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+  }
+  const QString tarolt = RegistryOlvas(1, "GridParameter", "Szamlazas_tetelek", QString());
+  EXPECT_TRUE(tarolt.startsWith("MENNYISEG&")) << tarolt.toStdString();
+  EXPECT_FALSE(tarolt.contains("EGYSEGARNETTO&"));
+  f_.reset();
+  auto& g = Nyit();
+  QHeaderView* h = g.Tetelek->horizontalHeader();
+  EXPECT_EQ(h->logicalIndex(0), 1);
+  EXPECT_NEAR(h->sectionSize(1), 120, g.Tetelek->fontMetrics().averageCharWidth());
   g.KerdesNelkuliBezaras = true;
   g.reject();
 }

@@ -10,7 +10,6 @@
 #include "core/mainform_state.h"
 #include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
-#include "invoicing/ablakok.h"
 #include "invoicing/szamlanyilv.h"
 #include "invoicing/szamlaszures.h"
 #include "taxreport/navonlineszamla.h"
@@ -121,15 +120,6 @@ TEST_F(Szamlanyilv, OtherWindowsOpenItOnOneInvoiceOnePartnerOrOneProduct) {
   }
   // No number: nothing opens.
   EXPECT_FALSE(ParameteresAblakMegnyitas(foablak::kSzamlanyilv, nullptr, {2, QString()}).toBool());
-  // The certificate register's name for the one-invoice opening.
-  InvoicingAblakokRegisztralasa();
-  QStringList latott;
-  g->window([&](QDialog& d) {
-    latott = Szamok(static_cast<TSzamlanyilvForm&>(d));
-    d.reject();
-  });
-  EXPECT_TRUE(ParameteresAblakMegnyitas(kSzamlanyilvSzamlaszamra, nullptr, {QString("A%1/00003").arg(ev_)}).toBool());
-  EXPECT_EQ(latott, QStringList{QString("A%1/00003").arg(ev_)});
   ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, {});
   ParameteresAblakNyitoRegisztral("SzamlanyilvTermekForm", {});
 }

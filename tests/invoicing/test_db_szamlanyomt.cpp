@@ -43,7 +43,7 @@ class SzamlaNyomtatas : public SzamlaTest {
   int belfoldi(const QString& szam = "A2024/00001", QMap<QString, QVariant> m = {}) {
     const int id = szamla(szam, QDate(2024, 3, 5), m);
     tetel(id, "Csavar M6", "27%", 1000, 27, {{"MENNYISEG", 4.0}});
-    tetel(id, "Könyv", "5%", 2000, 5, {{"MEGJEGYZES", "Keménytáblás"}});
+    tetel(id, "Könyv", "5%", 2000, 5, {{"MEGJEGYZES", "Keménytáblás\r\nVászonkötés"}});  // a remark of two lines
     osszesit(id);
     return id;
   }
@@ -88,6 +88,7 @@ TEST_F(SzamlaNyomtatas, DomesticInvoiceHasItsBlocksBreakdownTotalsAndWords) {
                         "Nettó egységár",
                         "Csavar M6",
                         "Keménytáblás",
+                        "Vászonkötés",
                         "1.",
                         "2.",
                         "27%-os ÁFA",
@@ -304,70 +305,96 @@ TEST_F(SzamlaNyomtatas, DocumentStyleSettingsShapeThePrintout) {
   const int id = belfoldi("A2024/00030", {{"FIZETVEPECSET", "T"}});
   for (int i = 0; i < 60; ++i) tetel(id, QString("Alkatrész %1").arg(i), "27%", 10, 27);
   osszesit(id);
-  auto nyomtat = [&](TSzamlaNyomtForm& f) {
-    EXPECT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
-    return f.ppReport1.layout();
+  struct Eset {
+    std::vector<std::pair<const char*, const char*>> beallitasok;  // as the style window stores them
+    bool sorszam, vastag;
+    QString betu;
+    bool racs;
+    int keretVonalak;  // vertical frame rules on a page with the boxes
+    QColor arnyek, pecset;
+    bool mindenOldalon;
+  } esetek[] = {
+      // The defaults: numbered lines with bold names, dotted separators, no frame, the boxes on
+      // page 1 only.
+      {{}, true, true, "Arial", true, 0, QColor(211, 219, 248), QColor(0, 128, 0), false},
+      // Everything the other way; the framed header has 3 rules at the party boxes, 5 at the
+      // dates strip and 2 at the headings.
+      {{{"Bizonylat font name", "Times New Roman"},
+        {"Tételnév vastag kiemelés", "0"},
+        {"Tétel megjegyzés italic", "1"},
+        {"Bizonylat rácsozás", "0"},
+        {"Bizonylat sorok sorszamozasa", "0"},
+        {"Keret megjelenitese", "1"},
+        {"Fejléc minden oldalon", "1"},
+        {"Bizonylat nyomtatás brush", "255"},
+        {"Fizetve pecsét color", "16711680"}},
+       false, false, "Times New Roman", false, 10, QColor(255, 0, 0), QColor(0, 0, 255), true},
   };
-  {
-    // The defaults: numbered lines with bold names and italic remarks, dotted separators,
-    // no frame, the party boxes on page 1 only, the default shading and stamp colours.
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.betu.toStdString());
+    for (const auto& [kulcs, ertek] : e.beallitasok)
+      ASSERT_TRUE(BeallitasIr(QString::fromUtf8(kulcs), QString::fromLatin1(ertek)));
     TSzamlaNyomtForm f;
-    const report::Document d = nyomtat(f);
+    ASSERT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+    const report::Document d = f.ppReport1.layout();
     ASSERT_GE(d.pageCount(), 2);
     const report::Page& p1 = d.pages[0];
-    ASSERT_NE(Felirat(p1, "1."), nullptr);
+    EXPECT_EQ(Felirat(p1, "1.") != nullptr, e.sorszam);
     const report::DrawItem* nev = Felirat(p1, "Csavar M6");
     ASSERT_NE(nev, nullptr);
-    EXPECT_TRUE(nev->font.bold);
-    EXPECT_EQ(nev->font.family, "Arial");
-    ASSERT_NE(Felirat(p1, QString::fromUtf8("Keménytáblás")), nullptr);
-    EXPECT_TRUE(Felirat(p1, QString::fromUtf8("Keménytáblás"))->font.italic);
-    EXPECT_GT(Vonalak(p1, Qt::DotLine, false), 10);  // between the lines, none above the first
-    EXPECT_EQ(Vonalak(p1, Qt::SolidLine, true), 0);
-    EXPECT_EQ(Vonalak(p1, Qt::SolidLine, false), 1);  // the footer rule; the frame rules are clear
-    EXPECT_TRUE(VanKitoltes(p1, QColor(211, 219, 248)));
+    EXPECT_EQ(nev->font.bold, e.vastag);
+    EXPECT_EQ(nev->font.family, e.betu);
+    const report::DrawItem* megj = Felirat(p1, QString::fromUtf8("Keménytáblás\nVászonkötés"));
+    ASSERT_NE(megj, nullptr);
+    EXPECT_TRUE(megj->font.italic);
+    // Separators between the lines (none above the first), and no frame rule drawn without
+    // the frame: the footer rule is the only solid line of page 1.
+    EXPECT_EQ(Vonalak(p1, Qt::DotLine, false) > 10, e.racs);
+    EXPECT_EQ(Vonalak(p1, Qt::SolidLine, true), e.keretVonalak);
+    if (e.keretVonalak == 0) {
+      EXPECT_EQ(Vonalak(p1, Qt::SolidLine, false), 1);
+    }
+    EXPECT_EQ(Vonalak(d.pages[1], Qt::SolidLine, true), e.mindenOldalon ? e.keretVonalak : 0);
+    EXPECT_TRUE(VanKitoltes(p1, e.arnyek));
     const report::DrawItem* pecset = Felirat(d.pages.back(), "Fizetve");
     ASSERT_NE(pecset, nullptr);
-    EXPECT_EQ(pecset->color, QColor(0, 128, 0));
-    for (const auto& i : d.pages.back().items) {
-      if (i.kind == report::ElementKind::Line && i.penStyle == Qt::SolidLine) {
-        EXPECT_FALSE(i.doubleLine);
-      }
-    }
-    EXPECT_EQ(testsupport::pdfText(fajl_ = Munkamenet().UtolsoPDFFajl).count(QString::fromUtf8("Számla kiállító adatai:")), 1);
+    EXPECT_EQ(pecset->color, e.pecset);
+    // The double line under the lines is double only in a frame.
+    int dupla = 0;
+    for (const auto& i : d.pages.back().items) dupla += i.kind == report::ElementKind::Line && i.doubleLine;
+    EXPECT_EQ(dupla, e.keretVonalak > 0 ? 1 : 0);
+    const QString fajl = Munkamenet().UtolsoPDFFajl;
+    EXPECT_EQ(testsupport::pdfText(fajl).count(QString::fromUtf8("Számla kiállító adatai:")),
+              e.mindenOldalon ? testsupport::pdfPageCount(fajl) : 1);
+    bool serif = false;
+    for (const auto& font : testsupport::pdfFonts(fajl)) serif = serif || font.name.contains("Serif");
+    EXPECT_EQ(serif, e.betu == "Times New Roman");
   }
-  // Everything turned the other way, as the style window stores it.
-  for (const auto& [kulcs, ertek] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"Bizonylat font name", "Times New Roman"},
-           {"Tételnév vastag kiemelés", "0"},
-           {"Tétel megjegyzés italic", "1"},
-           {"Bizonylat rácsozás", "0"},
-           {"Bizonylat sorok sorszamozasa", "0"},
-           {"Keret megjelenitese", "1"},
-           {"Fejléc minden oldalon", "1"},
-           {"Bizonylat nyomtatás brush", "255"},
-           {"Fizetve pecsét color", "16711680"}})
-    ASSERT_TRUE(BeallitasIr(QString::fromUtf8(kulcs), QString::fromLatin1(ertek)));
-  TSzamlaNyomtForm f;
-  const report::Document d = nyomtat(f);
-  const report::Page& p1 = d.pages[0];
-  EXPECT_EQ(Felirat(p1, "1."), nullptr);
-  const report::DrawItem* nev = Felirat(p1, "Csavar M6");
-  ASSERT_NE(nev, nullptr);
-  EXPECT_FALSE(nev->font.bold);
-  EXPECT_EQ(nev->font.family, "Times New Roman");
-  EXPECT_EQ(Vonalak(p1, Qt::DotLine, false), 0);
-  // The framed header: the party boxes (3 rules), the dates strip (5) and the headings (2).
-  EXPECT_EQ(Vonalak(p1, Qt::SolidLine, true), 10);
-  EXPECT_TRUE(VanKitoltes(p1, QColor(255, 0, 0)));
-  EXPECT_EQ(Felirat(d.pages.back(), "Fizetve")->color, QColor(0, 0, 255));
-  // Boxes and frame on every page.
-  EXPECT_EQ(Vonalak(d.pages[1], Qt::SolidLine, true), 10);
-  const QString t = testsupport::pdfText(Munkamenet().UtolsoPDFFajl);
-  EXPECT_EQ(t.count(QString::fromUtf8("Számla kiállító adatai:")), testsupport::pdfPageCount(Munkamenet().UtolsoPDFFajl));
-  bool serif = false;
-  for (const auto& font : testsupport::pdfFonts(Munkamenet().UtolsoPDFFajl)) serif = serif || font.name.contains("Serif");
-  EXPECT_TRUE(serif);
+}
+
+TEST_F(SzamlaNyomtatas, TheLongerPartyBoxPushesTheDatesDown) {
+  // The customer's data wraps onto more lines than the issuer's holds.
+  const QString hosszu = QString::fromUtf8("1052 Budapest, ") + QString::fromUtf8("Nagyon hosszú utcanév ").repeated(8);
+  const int id = belfoldi("A2024/00035", {{"KIALLITOADATOK", "7621 Pécs"}, {"UGYFELADATOK", hosszu}});
+  for (const char* keret : {"0", "1"}) {
+    BeallitasIr("Keret megjelenitese", QString::fromLatin1(keret));
+    TSzamlaNyomtForm f;
+    ASSERT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+    const report::Document d = f.ppReport1.layout();
+    const report::DrawItem* vevo = nullptr;
+    for (const auto& i : d.pages[0].items)
+      if (i.kind == report::ElementKind::Text && i.lines.join(' ').startsWith("1052 Budapest")) vevo = &i;
+    ASSERT_NE(vevo, nullptr);
+    ASSERT_GT(vevo->lines.size(), 2);
+    const report::DrawItem* fizmod = Felirat(d.pages[0], QString::fromUtf8("Fizetési mód"));
+    ASSERT_NE(fizmod, nullptr);
+    EXPECT_GE(fizmod->rect.top(), vevo->rect.bottom() - 0.01);
+    // The frame's side rules reach down to the dates strip.
+    for (const auto& i : d.pages[0].items)
+      if (i.kind == report::ElementKind::Line && i.rect.width() == 0 && i.rect.top() < vevo->rect.top()) {
+        EXPECT_GE(i.rect.bottom(), vevo->rect.bottom() - 0.01);
+      }
+  }
 }
 
 TEST_F(SzamlaNyomtatas, RichUpperRemarkAndTheTwinsOfPicturePrinting) {

@@ -317,6 +317,32 @@ TEST_F(Import, ProductUpdateByCodeAndAFailedWriteLeavesEverythingAsItWas) {
                         "on c.ID=t.CSOPORT1 where t.ID=%1").arg(a))), J({"Kávé", "db", "200", "254", "Új csoport", "1"}));
 }
 
+TEST_F(Import, FormulasDatesLongTextsAndTheLastRowOfTheFormat) {
+  xls::Workbook wb;
+  xls::Worksheet& s = wb.sheet();
+  // name, net price, remark
+  s.setText("A2", "Képlet");       ASSERT_TRUE(s.setFormula("B2", "SUM(D2:E2)")); s.setNumber("D2", 40); s.setNumber("E2", 60);
+  s.setDate("A3", QDate(2024, 3, 5)); s.setDate("B3", QDate(1900, 1, 10));
+  s.setText("A4", QString(10000, 'h')); s.setText("B4", "2024.03.05."); s.setText("C4", QString(10000, 'm'));
+  s.setText("A65536", "Utolsó");   s.setText("B65536", "  1 000 ");
+  testsupport::DialogGuard d;
+  TTermekImportForm f('U');
+  Beolvas(f, Fajl(wb), 2, 65536, {{"MEGNEVEZES", "A"}, {"NETTOAR", "B"}, {"MEGJEGYZES", "C"}});
+  // A formula gives its stored result; a date cell is a day number in a price and a date in a
+  // text; a date typed as text is no price; rows 5 to 65535 hold nothing.
+  const QStringList naplo = f.Naplo();
+  EXPECT_EQ(naplo.value(0).toStdString(), "Csonkított cella (A4): 100 betűnél hosszabb megnevezés!");
+  EXPECT_EQ(naplo.value(1).toStdString(), "Hibás cella (B4): hiányzó/érvénytelen nettó egységár!");
+  EXPECT_EQ(naplo.value(2).toStdString(), "Hibás cella (A5): hiányzó/érvénytelen megnevezés!");
+  EXPECT_EQ(naplo.filter("kihagyva").size(), 65531);
+  Beemel(f, *d);
+  EXPECT_EQ(J(Sor("select NETTOAR from TERMEK where MEGNEVEZES='Képlet'")), J({"100"}));
+  const QString datum = Szoveg(mc(), "select MEGNEVEZES from TERMEK where NETTOAR=10");
+  EXPECT_EQ(datum.toStdString(), QDate(2024, 3, 5).toString(RovidDatumFormatum()).toStdString());
+  EXPECT_EQ(Szam(mc(), "select length(MEGJEGYZES) from TERMEK where MEGNEVEZES like 'hhh%'"), 10000);
+  EXPECT_EQ(J(Sor("select NETTOAR from TERMEK where MEGNEVEZES='Utolsó'")), J({"1000"}));
+}
+
 TEST_F(Import, OpenersAndAWorkbookOfAnotherWriter) {
   TermekAblakokRegisztralasa();
   const QString py = "/usr/bin/python3";
@@ -327,6 +353,7 @@ TEST_F(Import, OpenersAndAWorkbookOfAnotherWriter) {
       "pct = xlwt.easyxf(num_format_str='0.00%')\n"
       "s.write(1, 0, 'Árvíztűrő Kft.'); s.write(1, 1, 0.125, pct); s.write(1, 2, 'Sor1\\nSor2')\n"
       "s.write(2, 0, 'Gamma'); s.write(2, 1, 7)\n"
+      "s.write_merge(3, 3, 0, 1, 'Egyesített')\n"
       "wb.save(sys.argv[1])\n";
   QProcess p;
   p.start(py, {"-c", script, fajl});
@@ -335,18 +362,20 @@ TEST_F(Import, OpenersAndAWorkbookOfAnotherWriter) {
   d->window([&](QDialog& w) {
     auto& f = dynamic_cast<TPartnerImportForm&>(w);
     f.EditXLSFile->setText(fajl);
-    f.EditZaroSor->setText("3");
+    f.EditZaroSor->setText("4");
     f.TovabbBtnClick();
     f.OszlopCombo("SZLANEV")->setCurrentText("A");
     f.OszlopCombo("KEDVEZMENY")->setCurrentText("B");
     f.OszlopCombo("MEGJEGYZESSZLA")->setCurrentText("C");
     f.TovabbBtnClick();
-    EXPECT_EQ(f.Oldal(), 3) << f.Naplo().join('|').toStdString();
+    // The merged cells' value stands in their first cell; the others hold nothing.
+    EXPECT_EQ(J(f.Naplo()), J({"Hibás cella (B4): hiányzó/érvénytelen kedvezményérték!"}));
     Beemel(f, *d);
   });
   EXPECT_EQ(ParameteresAblakMegnyitas("PartnerImportForm", nullptr, {"U"}).toBool(), true);
   EXPECT_EQ(J(Sor("select KEDVEZMENY, MEGJEGYZESSZLA from UGYFEL where SZLANEV='Árvíztűrő Kft.'")), J({"12.5", "Sor1\nSor2"}));
   EXPECT_EQ(J(Sor("select KEDVEZMENY from UGYFEL where SZLANEV='Gamma'")), J({"7"}));
+  EXPECT_EQ(J(Sor("select KEDVEZMENY from UGYFEL where SZLANEV='Egyesített'")), J({"0"}));
   d->window([](QDialog& w) { w.reject(); });
   EXPECT_EQ(ParameteresAblakMegnyitas("TermekImportForm", nullptr, {"M"}).toBool(), false);
 }

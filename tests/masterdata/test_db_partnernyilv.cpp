@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -283,6 +287,17 @@ TEST_F(Partnerek, ExportCarriesPostalAddressHiddenFlagDiscountAndRemarks) {
   EXPECT_EQ(r.cell(3, oszlop["Rejtett"]).value.toString(), "Igen");
   EXPECT_TRUE(r.cell(1, oszlop["Rejtett"]).isEmpty());
   EXPECT_FALSE(f.MegjegyzesekIs);
+  r.close();
+  // The hidden partner's cells in the hidden-row colour, the others without a fill.
+  QProcess p;
+  p.start("/usr/bin/python3", {qEnvironmentVariable("BRENVIK_SOURCE_DIR") + "/tests/platform/xls/xlrd_dump.py", path});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QJsonObject cellak =
+      QJsonDocument::fromJson(p.readAllStandardOutput())["sheets"].toArray().at(0).toObject()["cells"].toObject();
+  const QColor rejtett = WindowsSzin(Munkamenet().SzinTorolt);
+  EXPECT_EQ(cellak["A4"].toObject()["fill"].toArray(), (QJsonArray{rejtett.red(), rejtett.green(), rejtett.blue()}));
+  EXPECT_EQ(cellak["C4"].toObject()["fill"].toArray(), cellak["A4"].toObject()["fill"].toArray());
+  EXPECT_TRUE(cellak["A2"].toObject()["fill"].isNull());
   QFile::remove(path);
 }
 
@@ -485,7 +500,9 @@ TEST_F(Partnerek, EditorStepsBillsEmailsAndAsksBeforeClosing) {
   DialogGuard g;
   TPartnernyilvForm lista(false);
   lista.show();
-  ASSERT_TRUE(lista.wwDBGrid1->Pozicional("ID", alfa_));
+  ASSERT_TRUE(lista.wwDBGrid1->Pozicional("ID", beta_));
+  EXPECT_EQ(lista.wwDBGrid1->AktualisErtek("CALCSZAMLAZASIMOD").toString(), "E-számla");
+  EXPECT_GE(lista.wwDBGrid1->MezoOszlop("CALCSZAMLAZASIMOD"), 0);
   TPartnerszerkForm f;
   f.HivoAblak = "PartnernyilvForm";
   f.PartnerID = alfa_;

@@ -8,6 +8,11 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "invoicing/bizonylatszabalyok.h"
+#include "core/mainform.h"
+#include "core/ui/ablaknyitok.h"
+#include "settings/ablakok.h"
+#include "settings/beallitasfo.h"
 #include "settings/bizonylattomb.h"
 #include "settings/bizonylattombszerk.h"
 #include "tests/invoicing/szamla_fixture.h"
@@ -79,6 +84,21 @@ TEST_F(Pads, ListDeleteKeepsTheLastAndTheDefaultPad) {
   EXPECT_EQ(padok(), 1);
   EXPECT_EQ(dialogs->questions().size(), 2);
   EXPECT_EQ(f.windowTitle(), "Számlatömbök kezelése (1 db)");
+}
+
+TEST_F(Pads, TheSettingsWindowOpensTheListAndTheMainWindowTheCodeTables) {
+  testsupport::DialogGuard dialogs;
+  SettingsAblakokRegisztralasa();
+  EXPECT_TRUE(AblakNyitoVan(foablak::kTorzsfo));
+  TBeallitasFoForm b;
+  auto* gomb = b.findChild<QPushButton*>("SzamlatombBtn");
+  ASSERT_TRUE(gomb);
+  EXPECT_TRUE(gomb->isEnabled());
+  dialogs->window([](QDialog& d) {
+    EXPECT_EQ(d.objectName(), "BizonylattombForm");
+    d.reject();
+  });
+  gomb->click();
 }
 
 TEST_F(Pads, PrefixAndSerialChecks) {
@@ -203,6 +223,36 @@ TEST_F(Pads, ChangedPrefixAsksAndAStaleRowIsRefused) {
   h.show();
   QTRY_VERIFY(!h.isVisible());
   EXPECT_EQ(h.result(), QDialog::Rejected);
+}
+
+TEST_F(Pads, NumberingStartsAtTheOpeningSerialAndAUsedPrefixContinues) {
+  testsupport::DialogGuard dialogs;
+  auto kovetkezo = [](int tomb, int ev) {
+    return KovetkezoSzamlaSorszam(ev, mezo(tomb, "ELOTAG"), mezo(tomb, "NYITOSORSZAM").toInt());
+  };
+  TBizonylattombSzerkForm f;
+  f.show();
+  f.DBElotag->setText("K");
+  f.DBNyitosorszam->setText("100");
+  f.MentesActExecute();
+  const int k = f.MentettID;
+  ASSERT_GT(k, 0);
+  EXPECT_EQ(kovetkezo(k, 2026), 100);
+  SzamlaSor sz;
+  sz.szam = "K2026/00100";
+  sz.tipus = "G";
+  Szamla(sz);
+  sz.szam = "A2026/00007";
+  Szamla(sz);
+  EXPECT_EQ(kovetkezo(k, 2026), 101);
+  EXPECT_EQ(kovetkezo(k, 2027), 100);  // a new year starts again
+  TBizonylattombSzerkForm g;
+  g.TombID = k;
+  g.show();
+  g.DBElotag->setText("A");
+  dialogs->answer(Answer::Yes, "már korábban használt előtag esetén pedig folytatódik");
+  g.MentesActExecute();
+  EXPECT_EQ(kovetkezo(k, 2026), 8);
 }
 
 }  // namespace

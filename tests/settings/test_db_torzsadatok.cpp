@@ -9,6 +9,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "core/memoszerkeszt.h"
+#include "core/sqlhelpers.h"
 #include "settings/torzsfo.h"
 #include "settings/torzsmod.h"
 #include "tests/invoicing/szamla_fixture.h"
@@ -52,11 +54,16 @@ class CodeTables : public SzamlaTest {
 TEST_F(CodeTables, DeleteHidesARowInUseAndDeletesOneNotInUse) {
   testsupport::DialogGuard dialogs;
   const int termekcsop = csoport("Gépek", "T"), partnercsop = csoport("Viszonteladók", "P");
+  const int hasznaltTermekcsop = csoport("Anyagok", "T"), hasznaltPartnercsop = csoport("Nagykerek", "P");
+  ASSERT_TRUE(mc().exec("insert into MEGJEGYSABLON (MEGNEVEZES,TIPUS) values ('Második','S')"));
+  const int sablon = int(mc().lastInsertId("MEGJEGYSABLON"));
   // The same id used by the other kind: a partner in the product group's id, a product in the partner group's.
   const int partner = Ugyfel("Vevő Kft.", "", "");
   ASSERT_TRUE(mc().exec("update UGYFEL set CSOPORT1=?, FIZMODKOD=? where ID=?", {termekcsop, fizmod("bankkártya"), partner}));
   const int termek = Termek("Csavar", 100, 127, afa("5%"));
   ASSERT_TRUE(mc().exec("update TERMEK set CSOPORT1=? where ID=?", {partnercsop, termek}));
+  ASSERT_TRUE(mc().exec("update UGYFEL set CSOPORT1=? where ID=?", {hasznaltPartnercsop, Ugyfel("Másik Bt.", "", "")}));
+  ASSERT_TRUE(mc().exec("update TERMEK set CSOPORT1=? where ID=?", {hasznaltTermekcsop, Termek("Lemez", 10, 12.7)}));
   ASSERT_TRUE(mc().exec("insert into BIZONYLATTOMB (TIPUS,ELOTAG,FELAJANLASTIPUS,FELAJANLASIDK) values ('S','P','F',?)",
                         {"," + QString::number(fizmod("postai utánvét")) + ","}));
   const int irsz = id("IRSZ", "IRSZ='1011'");
@@ -74,6 +81,9 @@ TEST_F(CodeTables, DeleteHidesARowInUseAndDeletesOneNotInUse) {
       {"Fizetési mód", "FIZMOD", fizmod("készpénz"), false},
       {"Termékcsoport", "CSOPORTOK", termekcsop, false},       // only partners have its id
       {"Partnercsoport", "CSOPORTOK", partnercsop, false},     // only products have its id
+      {"Termékcsoport", "CSOPORTOK", hasznaltTermekcsop, true},
+      {"Partnercsoport", "CSOPORTOK", hasznaltPartnercsop, true},
+      {"Számla sablon", "MEGJEGYSABLON", sablon, false},
       {"Irányítószám", "IRSZ", irsz, false},
   };
   TTorzsfoForm f;
@@ -150,6 +160,39 @@ TEST_F(CodeTables, NewRowFromAnEmptyTableAndTheGridStandsOnIt) {
   ASSERT_EQ(f.SorokSzama(), 1);
   EXPECT_EQ(f.wwDBGrid1->AktualisErtek("MEGNEVEZES").toString(), "Törzsvevők");
   EXPECT_EQ(f.wwDBGrid1->AktualisErtek("TIPUS").toString(), "P");
+}
+
+TEST_F(CodeTables, WorksFromTheKeyboard) {
+  testsupport::DialogGuard dialogs;
+  TTorzsfoForm f;
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  EXPECT_TRUE(f.fcTreeView1->hasFocus());
+  EXPECT_EQ(f.SorokSzama(), 0);  // nothing is opened before a node is chosen
+  QTest::keyClick(f.fcTreeView1, Qt::Key_Down);
+  EXPECT_EQ(f.AktualisKategoria(), "ÁFA kulcs");
+  EXPECT_EQ(f.windowTitle(), "Törzsadatok karbantartása (ÁFA kulcs)");
+  EXPECT_EQ(f.SorokSzama(), 8);
+  EXPECT_EQ(f.wwDBGrid1->AktualisErtek("KULCS").toDouble(), 27);  // the highest rate first
+  QTest::keyClick(f.fcTreeView1, Qt::Key_Return);
+  EXPECT_TRUE(f.wwDBGrid1->hasFocus());
+  dialogs->window([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "ÁFA kulcs módosítása");
+    d.reject();
+  });
+  QTest::keyClick(f.wwDBGrid1, Qt::Key_Return);
+  f.activateWindow();  // the editor had the focus
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  dialogs->window([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Új ÁFA kulcs rögzítése");
+    d.reject();
+  });
+  QTest::keyClick(f.wwDBGrid1, Qt::Key_Insert);
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  dialogs->expectMessage("Figyelmeztetés", "Alapértelmezettnek kijelölt tétel");
+  QTest::keyClick(f.wwDBGrid1, Qt::Key_Delete, Qt::ControlModifier);
 }
 
 TEST_F(CodeTables, VatKeyChecks) {
@@ -303,7 +346,14 @@ TEST_F(CodeTables, DefaultFlagsHiddenFlagAndTypes) {
   Szerk s("Megjegysablon", "Teljesítési igazolás sablon", 0);
   EXPECT_TRUE(testsupport::ElferAKepernyon(s.f));
   s.f.DBMegjegysablonMEGNEVEZES->setText(mezo("MEGJEGYSABLON", szamlaSablon, "MEGNEVEZES").toString());
-  s.f.DBMegjegysablonFelsosablon->setPlainText("Felső szöveg");
+  // A double click opens the larger editor on the template.
+  dialogs->window([](QDialog& d) {
+    auto& m = static_cast<TMemoSzerkesztForm&>(d);
+    m.DBRichEdit1->setPlainText("Felső szöveg");
+    m.RendbenActExecute();
+  });
+  QTest::mouseDClick(s.f.DBMegjegysablonFelsosablon->viewport(), Qt::LeftButton);
+  EXPECT_EQ(s.f.DBMegjegysablonFelsosablon->toPlainText(), "Felső szöveg");
   s.f.CBMegjegysablonAlapertelmezett->setChecked(true);
   s.f.MentesActExecute();
   ASSERT_GT(s.f.MentettID, 0);
@@ -311,6 +361,31 @@ TEST_F(CodeTables, DefaultFlagsHiddenFlagAndTypes) {
   EXPECT_TRUE(mezo("MEGJEGYSABLON", s.f.MentettID, "FELSOSABLON").toString().contains("Fels"));
   EXPECT_EQ(mezo("MEGJEGYSABLON", szamlaSablon, "ALAPERTELMEZETT").toString(), "T");
   EXPECT_EQ(mc().scalar("select count(*) from MEGJEGYSABLON where TIPUS='I' and ALAPERTELMEZETT='T'").toInt(), 1);
+}
+
+TEST_F(CodeTables, FieldsHoldWhatTheColumnsHold) {
+  TTorzsModForm f;
+  const struct {
+    QLineEdit* mezo;
+    const char* tabla;
+    const char* oszlop;
+  } mezok[] = {{f.DBAfakulcsHOSSZUNEV, "AFAKULCS", "HOSSZUNEV"},       {f.DBAfakulcsROVIDNEV, "AFAKULCS", "ROVIDNEV"},
+               {f.DBFizmodMEGNEVEZES, "FIZMOD", "MEGNEVEZES"},         {f.DBCsoportokMEGNEVEZES, "CSOPORTOK", "MEGNEVEZES"},
+               {f.DBIrszVAROS, "IRSZ", "VAROS"},                       {f.DBIrszIRSZ, "IRSZ", "IRSZ"},
+               {f.DBMegjegysablonMEGNEVEZES, "MEGJEGYSABLON", "MEGNEVEZES"}};
+  for (const auto& m : mezok) EXPECT_EQ(m.mezo->maxLength(), MezoHossz(mc(), m.tabla, m.oszlop)) << m.oszlop;
+  // Numbers: no letters, no sign, two decimals at most.
+  const struct {
+    QLineEdit* mezo;
+    const char* gepelt;
+    const char* marad;
+  } szamok[] = {{f.EditAfakulcs, "-1a2,345", "12,34"}, {f.EditAfakulcs, "27.5", "27.5"}, {f.EditEsedekesseg, "-3x05", "305"},
+                {f.EditEsedekesseg, "123456", "1234"}};
+  for (const auto& sz : szamok) {
+    sz.mezo->clear();
+    QTest::keyClicks(sz.mezo, sz.gepelt);
+    EXPECT_EQ(sz.mezo->text(), sz.marad) << sz.gepelt;
+  }
 }
 
 TEST_F(CodeTables, ARowChangedOrDeletedByAnotherWorkstation) {
