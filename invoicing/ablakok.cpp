@@ -4,7 +4,6 @@
 #include "core/mainform.h"
 #include "core/ui/ablaknyitok.h"
 #include "invoicing/kiegyenlit.h"
-#include "invoicing/szamlanyilv.h"
 #include "invoicing/szamlanyomt.h"
 #include "invoicing/szamlakiallit.h"
 
