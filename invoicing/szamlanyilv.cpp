@@ -351,6 +351,10 @@ QVariant SzamlanyilvMegnyitas(QWidget* parent, const QVariantList& p) {
 void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul) {
   navModul() = std::move(modul);
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kSzamlanyilv), &SzamlanyilvMegnyitas);
+  // The product register's "affected invoices": (product id, name).
+  ParameteresAblakNyitoRegisztral(QStringLiteral("SzamlanyilvTermekForm"), [](QWidget* parent, const QVariantList& p) {
+    return SzamlanyilvMegnyitas(parent, {4, p.value(0), p.value(1)});
+  });
   // The offset picker of the issuing window: (partner id, buyer name, issue date, decimal
   // settings) -> the chosen invoice's id, 0 when none was chosen.
   ParameteresAblakNyitoRegisztral(QStringLiteral("SzamlaTallozForm"), [](QWidget* parent, const QVariantList& p) -> QVariant {

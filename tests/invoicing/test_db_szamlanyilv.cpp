@@ -10,7 +10,6 @@
 #include "core/mainform_state.h"
 #include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
-#include "invoicing/ablakok.h"
 #include "invoicing/szamlanyilv.h"
 #include "invoicing/szamlaszures.h"
 #include "taxreport/navonlineszamla.h"
@@ -105,18 +104,24 @@ TEST_F(Szamlanyilv, OtherWindowsOpenItOnOneInvoiceOnePartnerOrOneProduct) {
     EXPECT_TRUE(ParameteresAblakMegnyitas(foablak::kSzamlanyilv, nullptr, e.argumentumok).toBool());
     EXPECT_EQ(latott, e.szamok) << e.argumentumok.value(1).toString().toStdString();
   }
+  // The product register's name for one product's invoices.
+  ASSERT_TRUE(mc().exec("insert into szamlatetel (szamlafejid,termekid,termeknev,mee,mennyiseg,egysegarnetto,egysegarbrutto,"
+                        "netto,afa,brutto,origegysegarnetto,origegysegarbrutto,afakod,kedvezmeny) select id,9,'Csavar','db',1,1,1,"
+                        "1,0,1,1,1,1,0 from szamla where szamlaszam like '%00002'"))
+      << mc().lastError().toStdString();
+  {
+    QStringList latott;
+    g->window([&](QDialog& d) {
+      latott = Szamok(static_cast<TSzamlanyilvForm&>(d));
+      d.reject();
+    });
+    EXPECT_TRUE(ParameteresAblakMegnyitas("SzamlanyilvTermekForm", nullptr, {9, "Csavar"}).toBool());
+    EXPECT_EQ(latott, QStringList{QString("A%1/00002").arg(ev_)});
+  }
   // No number: nothing opens.
   EXPECT_FALSE(ParameteresAblakMegnyitas(foablak::kSzamlanyilv, nullptr, {2, QString()}).toBool());
-  // The certificate register's name for the one-invoice opening.
-  InvoicingAblakokRegisztralasa();
-  QStringList latott;
-  g->window([&](QDialog& d) {
-    latott = Szamok(static_cast<TSzamlanyilvForm&>(d));
-    d.reject();
-  });
-  EXPECT_TRUE(ParameteresAblakMegnyitas(kSzamlanyilvSzamlaszamra, nullptr, {QString("A%1/00003").arg(ev_)}).toBool());
-  EXPECT_EQ(latott, QStringList{QString("A%1/00003").arg(ev_)});
   ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, {});
+  ParameteresAblakNyitoRegisztral("SzamlanyilvTermekForm", {});
 }
 
 TEST_F(Szamlanyilv, LogWindowStepsToTheNearestReportedInvoiceInTheListsOrder) {

@@ -162,7 +162,16 @@ TEST_F(SzamlanyilvMuveletek, RegisterAndDraftsFitTheSmallestScreen) {
   TSzamlanyilvForm f(nullptr);
   f.show();
   EXPECT_TRUE(elfer(f)) << f.minimumSizeHint().width();
-  if (qEnvironmentVariableIsSet("BRENVIK_KEPMENTES")) f.grab().save("/tmp/register-szamlanyilv.png");
+  if (qEnvironmentVariableIsSet("BRENVIK_KEPMENTES")) {
+    f.grab().save("/tmp/register-szamlanyilv.png");
+    f.MenukIgazitasa();
+    f.SorMenu->popup(QPoint(10, 10));
+    f.SorMenu->grab().save("/tmp/register-sormenu.png");
+    f.SorMenu->hide();
+    f.EgyebMenu->popup(QPoint(10, 10));
+    f.EgyebMenu->grab().save("/tmp/register-egyebmenu.png");
+    f.EgyebMenu->hide();
+  }
   f.close();
   TFelretettSzamlanyilvForm d;
   d.show();
