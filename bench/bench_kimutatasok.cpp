@@ -1,7 +1,7 @@
 // The report lists and the chart over a company of 100,000 invoices of 5 lines each (--small:
 // 2,000): the invoice item list, the product and the partner turnover and the monthly chart
 // refresh, each against its one statement run alone on the same connection (the list's select
-// counted through, the chart's yearly aggregate). SQLite unless BRENVIK_TEST_ENGINE=postgresql
+// into a working table, the chart's yearly aggregate). SQLite unless BRENVIK_TEST_ENGINE=postgresql
 // (with BRENVIK_PG_HOST, _PORT, _USER, _PASSWORD).
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,9 +56,13 @@ void kiir(const char* nev, double mert, double alap) {
   std::printf("%s: %.2fx (%.1f ms against %.1f ms)\n", nev, mert / alap, mert, alap);
 }
 
-// The statement alone: every row counted by the database, nothing sent back but the count.
+// The statement alone, its rows stored on the server as the list keeps them (a count over it
+// lets PostgreSQL leave out the columns, which is no measure of the statement).
 double alapIdo(db::Connection& c, const QString& select, int n) {
-  return median(n, [&] { c.scalar(QStringLiteral("select count(*) from (") + select + QStringLiteral(") x")); });
+  return median(n, [&] {
+    c.dropTemp(QStringLiteral("bench_alap"));
+    c.createTempFromSelect(QStringLiteral("bench_alap"), select);
+  });
 }
 
 template <class Lista>
