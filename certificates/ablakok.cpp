@@ -36,6 +36,11 @@ void CertificatesAblakokRegisztralasa() {
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kTignyilv), [](QWidget* parent, const QVariantList& p) -> QVariant {
     return TigNyilvantartasMegnyitas(parent, p.value(0).toMap());
   });
+  // The product register's "Érintett teljesítési igazolások": (product id, product name).
+  ParameteresAblakNyitoRegisztral(QStringLiteral("TignyilvTermekForm"), [](QWidget* parent, const QVariantList& p) -> QVariant {
+    if (p.value(0).toInt() <= 0) return false;
+    return TigNyilvantartasMegnyitas(parent, {{QStringLiteral("TermekID"), p.value(0)}, {QStringLiteral("Termeknev"), p.value(1)}});
+  });
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(kTigszures), [](QWidget* parent, const QVariantList&) -> QVariant {
     return QVariant::fromValue<QObject*>(TigSzuroLetrehozas(parent));
   });

@@ -15,7 +15,6 @@
 #include "core/registry.h"
 #include "core/sqlhelpers.h"
 #include "core/ui/ablaknyitok.h"
-#include "invoicing/ablakok.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/boritek.h"
 #include "invoicing/szamlakiallit.h"
@@ -113,7 +112,7 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   TermekekAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   BoritekAct = egyeb->addAction(QStringLiteral("Boríték címzése"));
   BoritekAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-  // The related invoice needs the invoice register's opener on one invoice.
+  // The related invoice needs the invoice register's opener.
   connect(egyeb, &QMenu::aboutToShow, this, &TTignyilvForm::KapcsolodoSzamlaElerheto);
   connect(SzamlaKeszitesAct, &QAction::triggered, this, &TTignyilvForm::TIGbolSzamlaActExecute);
   connect(KapcsolodoSzamlaAct, &QAction::triggered, this, &TTignyilvForm::KapcsolodoSzamlaActExecute);
@@ -126,6 +125,9 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
     addAction(a);
   }
   connect(EgyebBtn, &QPushButton::clicked, this, [egyeb] { egyeb->popup(QCursor::pos()); });
+  for (auto [b, k] : {std::pair{UjBtn, "Ins"}, {ModositasBtn, "Enter"}, {MasolasBtn, "Ctrl+Ins"}, {TorlesBtn, "Ctrl+Del"},
+                      {SzuresBtn, "F4"}, {NyomtatasBtn, "Alt+N"}, {EgyebBtn, "F12"}})
+    b->setToolTip(QStringLiteral("[ %1 ]").arg(QLatin1String(k)));
 
   // The grid's own menu of the row's actions.
   RacsPopup = new QMenu(this);
@@ -133,9 +135,10 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   QAction* racsCim = RacsPopup->addAction(QStringLiteral("Teljesítési igazoláshoz kapcsolódó műveletek:"));
   racsCim->setFont(cf);
   racsCim->setEnabled(false);
-  RacsPopup->addAction(QStringLiteral("Módosítás"), this, &TTignyilvForm::ModositasClick);
-  RacsPopup->addAction(QStringLiteral("Másolás"), this, &TTignyilvForm::MasolasClick);
-  RacsPopup->addAction(QStringLiteral("Törlés"), this, &TTignyilvForm::TorlesClick);
+  // The keys after a tab are shown only: the bar's buttons own them.
+  RacsPopup->addAction(QStringLiteral("Módosítás\tEnter"), this, &TTignyilvForm::ModositasClick);
+  RacsPopup->addAction(QStringLiteral("Másolás\tCtrl+Ins"), this, &TTignyilvForm::MasolasClick);
+  RacsPopup->addAction(QStringLiteral("Törlés\tCtrl+Del"), this, &TTignyilvForm::TorlesClick);
   RacsPopup->addSeparator();
   RacsPopup->addActions({BizNyomtatasAct, EmailAct});
   RacsPopup->addSeparator();
@@ -236,7 +239,15 @@ void TTignyilvForm::SzuresClick() {
   wwDBGrid1->setFocus();
 }
 
+namespace {
+// An issuing window open elsewhere holds its line editor: no second one.
+bool SzerkesztoNyitva() {
+  return HatterbenNyitva({QStringLiteral("SzamlaKiallitTetelForm"), QStringLiteral("SzamlaKiallitForm"), QStringLiteral("TigkiallitForm")});
+}
+}  // namespace
+
 void TTignyilvForm::KiallitMeghiv(int modositando, int masolando) {
+  if (SzerkesztoNyitva()) return;
   TTigkiallitForm f(this);
   f.ModositandoID = modositando;
   f.BetoltendoID = modositando != 0 ? modositando : masolando;
@@ -375,7 +386,7 @@ void TTignyilvForm::BoritekActExecute() {
 }
 
 void TTignyilvForm::KapcsolodoSzamlaElerheto() {
-  KapcsolodoSzamlaAct->setEnabled(AblakNyitoVan(QString::fromLatin1(kSzamlanyilvSzamlaszamra)));
+  KapcsolodoSzamlaAct->setEnabled(AblakNyitoVan(QString::fromLatin1(foablak::kSzamlanyilv)));
 }
 
 void TTignyilvForm::KapcsolodoSzamlaActExecute() {
@@ -386,7 +397,8 @@ void TTignyilvForm::KapcsolodoSzamlaActExecute() {
     return;
   }
   if (!Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP"))) return;
-  ParameteresAblakMegnyitas(QString::fromLatin1(kSzamlanyilvSzamlaszamra), this, {szamla});
+  // (2, number): the invoice register on that one invoice.
+  ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kSzamlanyilv), this, {2, szamla});
 }
 
 void TTignyilvForm::TIGbolSzamlaActExecute() {
@@ -395,11 +407,9 @@ void TTignyilvForm::TIGbolSzamlaActExecute() {
       !SajatBizonylatJogosultsag(QStringLiteral("USER_OWNVIEW"), wwDBGrid1->AktualisErtek("FELHASZNALONEV").toString(), false) ||
       !TizedesBeallitasokEllenoriz(BizonylatTizedesBeallitasok(id, QStringLiteral("teljigazolas"))))
     return;
-  TSzamlaKiallitForm f(this);
-  f.ForrasID = id;
-  f.ForrasTabla = QStringLiteral("TELJIGAZOLAS");
-  f.KiallitasiMod = 0;
-  if (f.exec() == QDialog::Accepted) {
+  if (SzerkesztoNyitva()) return;
+  // An invoice saved or parked from the certificate: the list shows its new state.
+  if (SzamlaKiallitasMegnyitas(this, QStringLiteral("TELJIGAZOLAS"), id, 0) > 0) {
     EmlekezettSor = id;
     Frissites();
   }

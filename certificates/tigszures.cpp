@@ -303,6 +303,8 @@ void TTigszuresForm::FormShow() {
   SzuresCsopListaba(Afakulcsok, AfakulcsCLB);
   SzuresCsopListaba(TermekCsoportok, Termekcsop1CLB);
   SzuresCsopListaba(Felhasznalok, FelhasznalokCLB);
+  // With Enter navigation the search button is left out of the Tab order.
+  KeresesBtn->setFocusPolicy(Munkamenet().EnterNavigacio ? Qt::ClickFocus : Qt::StrongFocus);
   celszamlaszam->setVisible(ComboSzamlaKeszult->currentIndex() == 0);
   celszamlaszamLabel->setVisible(ComboSzamlaKeszult->currentIndex() == 0);
   const QString elso =

@@ -1,7 +1,5 @@
 #include "invoicing/ablakok.h"
 
-#include <QApplication>
-
 #include "core/common.h"
 #include "core/mainform.h"
 #include "core/ui/ablaknyitok.h"
@@ -32,19 +30,9 @@ void InvoicingAblakokRegisztralasa() {
     return f.exec() == QDialog::Accepted;
   });
   // The invoice register on one invoice number (exact match), as the certificate register shows
-  // the invoice made from a certificate; false when the register is open already.
+  // the invoice made from a certificate: the register's own one-invoice opening; false when the
+  // register is open already.
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(kSzamlanyilvSzamlaszamra), [](QWidget* parent, const QVariantList& p) -> QVariant {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<TSzamlanyilvForm*>(w) && w->isVisible()) {
-        Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
-                           .arg(w->windowTitle()));
-        return false;
-      }
-    TSzamlanyilvForm f(nullptr, parent);
-    f.SzuroAlaphelyzet();
-    f.Szuro.Szamlaszam = p.value(0).toString();
-    f.Szuro.SzamlaszamMod = 1;
-    f.exec();
-    return true;
+    return SzamlanyilvMegnyitas(parent, {2, p.value(0)});
   });
 }

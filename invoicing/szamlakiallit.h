@@ -13,11 +13,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 #include "core/ui/ablak.h"
 
+class TNavUnit;
+class KiallitasTetelRacs;
 class TSzamlaKiallitTetelForm;
 
 // What follows a save and lives in other subsystems, installed at start-up. Unset hooks are
@@ -68,6 +72,8 @@ class TSzamlaKiallitForm : public TAblak {
   void SzamlaszamBeallitas(bool felretesz);
   void SzamlaEsedekessegBeallitas();
   void FizmodValtozas();
+  // A remark template chosen (none: both remarks emptied).
+  void SablonValasztasValtozas();
   void CalcOsszesen();
   // The checks: pass 0 before every preview, save and park, pass 1 inside every save attempt.
   bool Ellenorzesok(int menet, bool felretesz);
@@ -115,8 +121,11 @@ class TSzamlaKiallitForm : public TAblak {
   QDateEdit* Kelt;
   QDateEdit* Teljesites;
   QDateEdit* Esedekesseg;
-  QPlainTextEdit* FelsoMegjegyzes;
-  QPlainTextEdit* AlsoMegjegyzes;
+  QTextEdit* FelsoMegjegyzes;
+  QTextEdit* AlsoMegjegyzes;
+  QLabel* SablonLabel;
+  QComboBox* SablonValasztas;
+  QPushButton* SablonTorlesBtn;
   QTableWidget* Tetelek;
   QLabel* Osszesen;
   QPushButton* UjTetelBtn;
@@ -138,6 +147,19 @@ class TSzamlaKiallitForm : public TAblak {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  // The parties' tax numbers as the reporting reads them.
+  struct Adoszamok {
+    QString kiallito, kiallitoEU, kiallitoOrszag, vevo, vevoEU, vevoOrszag;
+  };
+  Adoszamok adoszamok(const TNavUnit& nav) const;
+  bool adoszamSzabalyok(TNavUnit& nav);
+  bool mentessegiOkok(const TNavUnit& nav);
+  bool mindketMenet();
+  // The line grid's columns: shown by the settings, in the saved order and widths.
+  void oszlopokBeallitasa();
+  void datumElhagyas();
+  std::unique_ptr<KiallitasTetelRacs> tetelRacs_;
+  bool oszlopBetoltes_ = false;
   bool fejMentes();
   bool kp() const;
   bool autoKiegy() const;
@@ -154,6 +176,7 @@ class TSzamlaKiallitForm : public TAblak {
   bool mentesMod_ = false;
   QDate tigDatum_;
   QString kiallitoBlokk_;
+  QString sablonRtf_;
   int fejVerzioForras_ = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The invoice register: the issued invoices of the company through the invoice filter, with
 // their state remark, reporting state and kind, coloured by state and totalled; the reporting
-// states are followed up when the module's status timer asks for it.
+// states are followed up, after the list is shown, when the module's status timer asks for it.
 #include "core/common_kerekites.h"
 #include "core/common_szovegek.h"
 #include "core/ui/listaablak.h"
@@ -53,12 +53,18 @@ class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
   bool SzuresMeghivasa(bool frissitesNelkul);
   // The reporting log window of the current row.
   void NavLogMegnyitas();
+  // The log window's previous (-1) and next (+1): the cursor moves from the shown invoice to the
+  // nearest row with a reporting state in that direction and answers its id; without one it
+  // stays on the shown invoice and answers that.
+  Q_INVOKABLE int NavLeptetes(int szamlaId, int irany);
 
   bool Lekerdezes(RegisterLekerdezes& l) override;
   db::Connection& Kapcsolat() override;
   void SzuresAlaphelyzet() override;
   QColor SorSzin(int sor) const override;
   void FormClose() override;
+  // The reporting state column only where online reporting is set up.
+  void ListaElkeszult(const QString& taroltElrendezes) override;
 
   QString Szamitott(int sor, const QString& mezo) const;
 
@@ -102,6 +108,7 @@ class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
   void EgyebGomb();
   void statuszKovetes();
   TNavUnit* nav_;
+  bool kovetesFut_ = false;
 };
 
 // Registers "SzamlanyilvForm" (arguments: mode, key, name; mode 0 ordinary opening, 1 the
@@ -109,3 +116,6 @@ class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
 // by partner id and name, 4 one product's invoices by product id and name) and the offset picker
 // "SzamlaTallozForm".
 void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul);
+// The register's opening with those arguments (the online-reporting module of the registration,
+// none before it).
+QVariant SzamlanyilvMegnyitas(QWidget* parent, const QVariantList& p);

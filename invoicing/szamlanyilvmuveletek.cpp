@@ -329,7 +329,8 @@ void TSzamlanyilvForm::NyomtatasActExecute() {
 
 void TSzamlanyilvForm::KotegeltSzamlaNyomtatas(bool pdf) {
   if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("SZAMLA_ELOKEP"))) return;
-  if (NincsNyomtato()) {
+  // Only paper needs a printer: the PDF files are laid out without one.
+  if (!pdf && NincsNyomtato()) {
     Figyelmeztetes(kNincsNyomtato);
     return;
   }

@@ -77,6 +77,7 @@ TListaAblak::Beallitasok beallitasok() {
   b.minSzelesseg = 1024;
   b.listaJog = QStringLiteral("PARTNERLISTA_NYOMTATAS");
   b.xlsFajlnev = QStringLiteral("Partnerek");
+  b.munkatablaIndex = true;
   return b;
 }
 }  // namespace
@@ -86,17 +87,21 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
   Cim(QStringLiteral("Partnernyilvántartás"));
   FejlecKep(QStringLiteral("Partnerek"));
   SugoTemakor(QStringLiteral("partnernyilvantartas.htm"));
-  wwDBGrid1->Oszlopok({{QStringLiteral("SZLANEV"), QStringLiteral("Név"), 34},
-                       {QStringLiteral("SZLAIRSZ"), QStringLiteral("Irsz."), 6},
-                       {QStringLiteral("SZLAVAROS"), QStringLiteral("Város"), 15},
-                       {QStringLiteral("SZLACIM"), QStringLiteral("Cím"), 24},
-                       {QStringLiteral("ADOSZAM"), QStringLiteral("Adószám"), 17},
-                       {QStringLiteral("TELEFON"), QStringLiteral("Telefon"), 14},
-                       {QStringLiteral("EMAIL"), QStringLiteral("E-mail"), 18},
-                       {QStringLiteral("UCSOP1"), QStringLiteral("Partnercsoport"), 14},
-                       {QStringLiteral("FIZETESIMOD"), QStringLiteral("Fizetési mód"), 12},
-                       {QStringLiteral("KEDVEZMENY"), QStringLiteral("Kedvezmény"), 8},
-                       {QStringLiteral("ID"), QStringLiteral("Kód"), 6}});
+  QList<RegisterGrid::Oszlop> oszlopok{{QStringLiteral("SZLANEV"), QStringLiteral("Név"), 34},
+                                       {QStringLiteral("SZLAIRSZ"), QStringLiteral("Irsz."), 6},
+                                       {QStringLiteral("SZLAVAROS"), QStringLiteral("Város"), 15},
+                                       {QStringLiteral("SZLACIM"), QStringLiteral("Cím"), 24},
+                                       {QStringLiteral("ADOSZAM"), QStringLiteral("Adószám"), 17},
+                                       {QStringLiteral("TELEFON"), QStringLiteral("Telefon"), 14},
+                                       {QStringLiteral("EMAIL"), QStringLiteral("E-mail"), 18},
+                                       {QStringLiteral("UCSOP1"), QStringLiteral("Partnercsoport"), 14},
+                                       {QStringLiteral("FIZETESIMOD"), QStringLiteral("Fizetési mód"), 12},
+                                       {QStringLiteral("KEDVEZMENY"), QStringLiteral("Kedvezmény"), 8},
+                                       {QStringLiteral("ID"), QStringLiteral("Kód"), 6}};
+  // Where the company bills both ways, the partner's billing mode as a column of its own.
+  if (BeallitasOlvas(QStringLiteral("Szamlazasi mod"), QStringLiteral("PAPER")).contains(QLatin1String("MIXED-")))
+    oszlopok << RegisterGrid::Oszlop{QStringLiteral("CALCSZAMLAZASIMOD"), QStringLiteral("Számla típus"), 10, true};
+  wwDBGrid1->Oszlopok(oszlopok);
   MezoFajtaja(QStringLiteral("ID"), MezoFajta::Szam);
   MezoFajtaja(QStringLiteral("KEDVEZMENY"), MezoFajta::Szazalek);
   UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
@@ -253,7 +258,8 @@ bool TPartnernyilvForm::Lekerdezes(RegisterLekerdezes& l) {
                       : QStringLiteral("cast(NULL as varchar(1)) as megjegyzes,cast(NULL as varchar(1)) as megjegyzesszla,")) +
       QStringLiteral(
       "(select cs.megnevezes from csoportok cs where cs.id=u.csoport1) ucsop1, "
-      "(select f.megnevezes from fizmod f where f.id=u.fizmodkod) fizetesimod "
+      "(select f.megnevezes from fizmod f where f.id=u.fizmodkod) fizetesimod, "
+      "case u.szamlazasimod when 'P' then 'Papír' when 'E' then 'E-számla' else '' end calcszamlazasimod "
       "from ugyfel u where u.id>0 ") + sql.join(QString());
   const QString tabla = MunkaTablaNev(kMunkaTabla);
   TempTablaTorles(Kapcsolat(), tabla);
@@ -334,6 +340,12 @@ void TPartnernyilvForm::ImportActExecute(const QString& mod) {
 void TPartnernyilvForm::FormClose() { TempTablaTorles(Kapcsolat(), MunkaTablaNev(kMunkaTabla)); }
 
 QColor TPartnernyilvForm::SorSzin(int sor) const {
+  if (wwDBGrid1->Ertek(sor, QStringLiteral("TOROLT")).toString() == QLatin1String("T"))
+    return WindowsSzin(Munkamenet().SzinTorolt);
+  return QColor();
+}
+
+QColor TPartnernyilvForm::ExportSorSzin(int sor) const {
   if (wwDBGrid1->Ertek(sor, QStringLiteral("TOROLT")).toString() == QLatin1String("T"))
     return WindowsSzin(Munkamenet().SzinTorolt);
   return QColor();

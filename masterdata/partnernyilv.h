@@ -80,6 +80,7 @@ class TPartnernyilvForm : public TListaAblak {
   void ExcelMentes(bool megjegyzesekkel);
   QList<RacsMezo> ExportOszlopok() const override;
   QVariant ExportErtek(const QString& mezo, const QVariant& ertek) const override;
+  QColor ExportSorSzin(int sor) const override;  // hidden partners in the hidden-row colour
   bool MegjegyzesekIs = false;
   // The chosen (current) row's fields by upper-case column name.
   QVariantMap AktualisSor() const;

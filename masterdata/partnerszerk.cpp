@@ -183,6 +183,11 @@ void TPartnerszerkForm::FormShow() {
   // The discount is changed only where the right is not denied (asked without a message).
   KEDVEZMENY->setEnabled(JogosultsagFelhasznalora(QStringLiteral("KEDVEZMENYMODOSITAS"), Munkamenet().AktualisCegID,
                                                   Munkamenet().FelhasznaloID, true));
+  // Under Enter navigation Enter walks the fields: the memos and the two side buttons are only
+  // reached by the mouse.
+  if (Munkamenet().EnterNavigacio)
+    for (QWidget* w : std::initializer_list<QWidget*>{MEGJEGYZES, MEGJEGYZESSZLA, EmailBtn, findChild<QPushButton*>(QStringLiteral("CimAtvetelBtn"))})
+      if (w) w->setFocusPolicy(Qt::ClickFocus);
   const bool lepteto = PartnerID != 0 && HivoAblak == QLatin1String("PartnernyilvForm") && ListaLepes;
   ElozoBtn->setVisible(lepteto);
   KovetkezoBtn->setVisible(lepteto);

@@ -3,10 +3,19 @@
 #include "invoicing/szamlakiallittetel.h"
 #include "core/mainform.h"
 #include "core/ui/ablaknyitok.h"
+#include "masterdata/partnerimport.h"
+#include "masterdata/termekimport.h"
 #include "masterdata/termeknyilv.h"
 #include "masterdata/termekszerk.h"
 
 void TermekAblakokRegisztralasa() {
+  // The import wizards: one argument, "U" (new rows) or "M" (update); true when rows were imported.
+  ParameteresAblakNyitoRegisztral(QStringLiteral("PartnerImportForm"), [](QWidget* szulo, const QVariantList& p) {
+    return QVariant(PartnerImportMegnyitas(szulo, p.value(0).toString()));
+  });
+  ParameteresAblakNyitoRegisztral(QStringLiteral("TermekImportForm"), [](QWidget* szulo, const QVariantList& p) {
+    return QVariant(TermekImportMegnyitas(szulo, p.value(0).toString()));
+  });
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kTermeknyilv), [](QWidget* szulo, const QVariantList& p) {
     TermeknyilvantartasNyitas(szulo, p.value(0).toString(), p.value(1).toString());
     return QVariant(true);

@@ -11,10 +11,18 @@
 #include "masterdata/afacsopmod.h"
 #include "masterdata/termeknyomt.h"
 #include "platform/report/report.h"
+#include "masterdata/termekimport.h"
 #include "masterdata/termekszerk.h"
+#include "platform/db/connection.h"
+#include "core/ui/ablaknyitok.h"
+#include <QApplication>
 
 namespace {
 const QString kTabla = QStringLiteral("temptermekek");
+// The invoice and certificate registers filtered to one product: (product id, name). Their
+// libraries register them; without one the entry stays disabled.
+const char* const kSzamlakTermekre = "SzamlanyilvTermekForm";
+const char* const kTigTermekre = "TignyilvTermekForm";
 
 TListaAblak::Beallitasok Beallitas() {
   TListaAblak::Beallitasok b;
@@ -57,22 +65,72 @@ TTermeknyilvForm::TTermeknyilvForm(TTermekSzuresForm* szuro, QWidget* parent)
   SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4));
   NyomtatBtn = Gomb(QStringLiteral("NyomtatBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9));
   EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12));
-  EgyebMenu = new QMenu(QStringLiteral("Egyéb funkciók:"), this);
+  EgyebMenu = new QMenu(this);
+  EgyebMenu->addSection(QStringLiteral("Egyéb funkciók:"));
   // Copying lives in the menu (the bar would not fit the small screen); Ctrl+Ins still copies.
-  EgyebMenu->addAction(QStringLiteral("Másolás [Ctrl+Ins]"), this, &TTermeknyilvForm::MasolasActExecute);
+  QAction* masolas = EgyebMenu->addAction(QStringLiteral("Másolás [Ctrl+Ins]"), this, &TTermeknyilvForm::MasolasActExecute);
   auto* masol = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert), this);
   connect(masol, &QShortcut::activated, this, &TTermeknyilvForm::MasolasActExecute);
+  ErintettSzamlakAct = EgyebMenu->addAction(QStringLiteral("Érintett számlák áttekintése [Ctrl+S]"), this,
+                                            &TTermeknyilvForm::ErintettSzamlakActExecute);
+  ErintettTigAct = EgyebMenu->addAction(QStringLiteral("Érintett teljesítési igazolások áttekintése [Ctrl+T]"), this,
+                                        &TTermeknyilvForm::ErintettTigActExecute);
+  for (auto [billentyu, fv] : {std::pair{Qt::CTRL | Qt::Key_S, &TTermeknyilvForm::ErintettSzamlakActExecute},
+                               std::pair{Qt::CTRL | Qt::Key_T, &TTermeknyilvForm::ErintettTigActExecute}}) {
+    auto* r = new QShortcut(QKeySequence(billentyu), this);
+    connect(r, &QShortcut::activated, this, fv);
+  }
+  QMenu* import = EgyebMenu->addMenu(QStringLiteral("Adatok beemelése Excel-ből"));
+  import->addAction(QStringLiteral("Új tételek beemelése"), this, [this] { ImportActExecute(QLatin1Char('U')); });
+  import->addAction(QStringLiteral("Meglévő tételek adatainak (pl. árak) frissítése"), this,
+                    [this] { ImportActExecute(QLatin1Char('M')); });
   EgyebMenu->addAction(QStringLiteral("ÁFA kulcs csoportos módosítása"), this, &TTermeknyilvForm::AfaCsopModActExecute);
+  QMenu* visszavonas = EgyebMenu->addMenu(QStringLiteral("Rejtett állapot visszavonása"));
   VisszaaktivalasAct =
-      EgyebMenu->addAction(QStringLiteral("Rejtett állapot visszavonása"), this, &TTermeknyilvForm::VisszaaktivalasActExecute);
+      visszavonas->addAction(QStringLiteral("Kijelölt terméknél"), this, &TTermeknyilvForm::VisszaaktivalasActExecute);
+  TomegesVisszaaktivalasAct = visszavonas->addAction(QStringLiteral("Táblázatban látható összes rejtett terméknél"), this,
+                                                     &TTermeknyilvForm::TomegesVisszaaktivalas);
+  TorlesMenu = new QMenu(this);
+  TorlesMenu->addAction(QStringLiteral("Kijelölt termék törlése"), this, &TTermeknyilvForm::TorlesActExecute);
+  TorlesMenu->addAction(QStringLiteral("Táblázatban látható összes termék törlése"), this, &TTermeknyilvForm::TomegesTorles);
+  ExcelMenu = new QMenu(this);
+  ExcelMenu->addSection(QStringLiteral("Excelbe menteni kívánt oszlopok:"));
+  ExcelMenu->addAction(QStringLiteral("Csak a táblázatban látható oszlopok"), this, [this] { ExcelMentes(false); });
+  ExcelMenu->addAction(QStringLiteral("A táblázatban látható oszlopok és a termék adatlapján lévő megjegyzések"), this,
+                       [this] { ExcelMentes(true); });
+  RacsMenu = new QMenu(this);
+  RacsMenu->addSection(QStringLiteral("Tételhez kapcsolódó műveletek:"));
+  RacsMenu->addAction(QStringLiteral("Módosítás"), this, &TTermeknyilvForm::ModositasActExecute);
+  RacsMenu->addAction(masolas);
+  RacsMenu->addAction(QStringLiteral("Törlés [Ctrl+Del]"), this, &TTermeknyilvForm::TorlesActExecute);
+  RacsMenu->addAction(ErintettSzamlakAct);
+  RacsMenu->addAction(ErintettTigAct);
+  RacsMenu->addAction(QStringLiteral("Rejtett állapot visszavonása"), this, &TTermeknyilvForm::VisszaaktivalasActExecute);
+  wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(wwDBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    menukFrissitese();
+    RacsMenu->popup(wwDBGrid1->viewport()->mapToGlobal(p));
+  });
   connect(UjBtn, &QPushButton::clicked, this, &TTermeknyilvForm::UjTetelActExecute);
   connect(ModositBtn, &QPushButton::clicked, this, &TTermeknyilvForm::ModositasActExecute);
-  connect(TorolBtn, &QPushButton::clicked, this, &TTermeknyilvForm::TorlesActExecute);
+  connect(TorolBtn, &QPushButton::clicked, this, [this] {
+    if (SorokSzama() >= 2)
+      TorlesMenu->popup(TorolBtn->mapToGlobal(QPoint(0, TorolBtn->height())));
+    else
+      TorlesActExecute();
+  });
   connect(SzuresBtn, &QPushButton::clicked, this, &TTermeknyilvForm::SzuresActExecute);
   connect(NyomtatBtn, &QPushButton::clicked, this, &TTermeknyilvForm::NyomtatasActExecute);
   connect(EgyebBtn, &QPushButton::clicked, this, [this] {
-    VisszaaktivalasAct->setEnabled(wwDBGrid1->AktualisErtek(QStringLiteral("TOROLT")).toString() == QLatin1String("T"));
+    menukFrissitese();
     EgyebMenu->popup(EgyebBtn->mapToGlobal(QPoint(0, EgyebBtn->height())));
+  });
+  // Quick filter: a pause in typing a name applies it to the list.
+  villam_.setSingleShot(true);
+  villam_.setInterval(400);
+  connect(&villam_, &QTimer::timeout, this, [this] { VillamszuresAlkalmazas(KeresoMezo->text()); });
+  connect(KeresoMezo, &QLineEdit::textEdited, this, [this] {
+    if (Villamszures && RendezoMezo == QLatin1String("MEGNEVEZES")) villam_.start();
   });
   BezarasGomb();
 }
@@ -90,6 +148,9 @@ void TTermeknyilvForm::FormShow() {
     ModositBtn->setText(QStringLiteral("Módosítás [Enter]"));
   }
   if (szuro_->DuplaTermekkod) RendezoMezo = QStringLiteral("TERMEKKOD");
+  Villamszures = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Villámszűrés"), QStringLiteral("0")) ==
+                 QLatin1String("1");
+  MegjegyzesekIs = false;
   TListaAblak::FormShow();
   if (ValasztottID > 0)
     wwDBGrid1->Pozicional(QStringLiteral("ID"), ValasztottID);
@@ -115,8 +176,10 @@ bool TTermeknyilvForm::Lekerdezes(RegisterLekerdezes& l) {
   SzuresAktiv = szuro_->Feltetelek(sql, SzuresLeiras);
   TempTablaTorles(Kapcsolat(), kTabla);
   const QString select =
-      QStringLiteral("select t.id,t.megnevezes,t.termekkod,t.mee,t.vtsz,t.nettoar,t.bruttoar,t.torolt,t.afakod,t.buildno,"
-                     "(select cs.megnevezes from csoportok cs where cs.id=t.csoport1) tcsop1, "
+      QStringLiteral("select t.id,t.megnevezes,t.termekkod,t.mee,t.vtsz,t.nettoar,t.bruttoar,t.torolt,t.afakod,t.buildno,") +
+      (MegjegyzesekIs ? QStringLiteral("t.megjegyzes,t.megjegyzesszla,")
+                      : QStringLiteral("cast(NULL as text) as megjegyzes,cast(NULL as text) as megjegyzesszla,")) +
+      QStringLiteral("(select cs.megnevezes from csoportok cs where cs.id=t.csoport1) tcsop1, "
                      "(select a.rovidnev from afakulcs a where a.id=t.afakod) afakulcs "
                      "from termek t where t.id>0 ") +
       sql.join(QString());
@@ -263,4 +326,154 @@ void TermeknyilvantartasNyitas(QWidget* szulo, const QString& mod, const QString
   f.ValasztottID = -1;
   if (mod.contains(QLatin1String("DUPLA"))) f.KezdoOszlop = mod.section(QLatin1Char('_'), 1);
   f.exec();
+}
+
+void TTermeknyilvForm::menukFrissitese() {
+  const bool sor = SorokSzama() > 0;
+  VisszaaktivalasAct->setEnabled(sor && wwDBGrid1->AktualisErtek(QStringLiteral("TOROLT")).toString() == QLatin1String("T"));
+  for (QAction* a : RacsMenu->actions())
+    if (a->text() == QLatin1String("Rejtett állapot visszavonása")) a->setEnabled(VisszaaktivalasAct->isEnabled());
+  TomegesVisszaaktivalasAct->setEnabled(sor);
+  ErintettSzamlakAct->setEnabled(sor && AblakNyitoVan(QString::fromLatin1(kSzamlakTermekre)));
+  // Certificates are offered while the main window offers them (their opener is registered).
+  ErintettTigAct->setEnabled(sor && AblakNyitoVan(QString::fromLatin1(kTigTermekre)));
+}
+
+void TTermeknyilvForm::ImportActExecute(QChar mod) {
+  if (!Jogosultsag(QStringLiteral("TERMEK_XLS_IMPORT")) || !Jogosultsag(QStringLiteral("ARMODOSITAS"))) return;
+  if (!TermekImportMegnyitas(this, QString(mod))) return;
+  EmlekezettSor = 0;
+  Frissites();
+  wwDBGrid1->setFocus();
+}
+
+namespace {
+bool Rendszergazda() {
+  if (Munkamenet().FelhasznaloID == 1) return true;
+  Figyelmeztetes(QStringLiteral("Ez a művelet csak Rendszergazda jogosultsággal érhető el!\r\n"
+                                "A funkció eléréséhez jelentkezzen be a programba Rendszergazda fiókkal!"));
+  return false;
+}
+}  // namespace
+
+void TTermeknyilvForm::TomegesTorles() {
+  if (SorokSzama() == 0 || !Rendszergazda()) return;
+  const QString fejlec = QStringLiteral("Tömeges törlés");
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné a táblázatban látható %1 terméket?").arg(SorokSzama()),
+              fejlec, false) ||
+      !Kerdes(QStringLiteral("FONTOS! Ezt a műveletet akkor javasolt elvégezni, ha senki más nincs belépve a programba!\r\n"
+                             "Biztos benne, hogy jelenleg csak és kizárólag Ön használja a rendszert?"),
+              fejlec, false) ||
+      !Kerdes(QStringLiteral("Azok a termékek, amelyekre nem történt hivatkozás véglegesen törlésre kerülnek! A hivatkozással "
+                             "rendelkező termékek státuszai rejtettre lesznek állítva és nem törlődnek a rendszerből!\r\n"
+                             "Biztos benne, hogy elindítja a tömeges törlés folyamatot?"),
+              fejlec, false))
+    return;
+  db::Connection& k = Kapcsolat();
+  setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Delete and hide together, so that a failure leaves every product as it was.
+  bool ok = false;
+  {
+    db::Transaction t(k);
+    ok = t &&
+         k.exec(QStringLiteral("delete from termek where id in (select id from ") + kTabla +
+                QStringLiteral(") and id not in (select termekid from szamlatetel where termekid is not null) and id not in "
+                               "(select termekid from teljigazolastetel where termekid is not null)")) &&
+         k.exec(QStringLiteral("update termek set torolt='T' where id in (select id from ") + kTabla + QStringLiteral(")")) &&
+         t.commit();
+  }
+  QApplication::restoreOverrideCursor();
+  setEnabled(true);
+  if (!ok) {
+    Figyelmeztetes(QStringLiteral("A tömeges törlés művelet nem sikerült!\r\nPróbálja meg ismét a folyamatot, illetve a Szűrés "
+                                  "funkció használatával szükség esetén több lépcsőben végezze el a tömeges törlést!"));
+    return;
+  }
+  Informacio(QStringLiteral("A tömeges törlés művelet sikeresen befejeződött!"));
+  szuro_->StatuszCombo->setCurrentIndex(2);
+  EmlekezettSor = 0;
+  Frissites();
+}
+
+void TTermeknyilvForm::TomegesVisszaaktivalas() {
+  if (SorokSzama() == 0 || !Rendszergazda()) return;
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy a táblázatban látható összes rejtett termék állapotát aktívra állítja?"),
+              QStringLiteral("Tömeges visszaaktíválás"), false))
+    return;
+  if (!Kapcsolat().exec(QStringLiteral("update termek set torolt=null where id in (select id from ") + kTabla +
+                        QStringLiteral(")"))) {
+    Figyelmeztetes(QStringLiteral("A tömeges visszaállítás művelet nem sikerült!"));
+    return;
+  }
+  Informacio(QStringLiteral("A tömeges visszaállítás művelet sikeresen befejeződött!"));
+  EmlekezettSor = 0;
+  Frissites();
+}
+
+void TTermeknyilvForm::ErintettSzamlakActExecute() {
+  if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP"))) return;
+  ParameteresAblakMegnyitas(QString::fromLatin1(kSzamlakTermekre), this,
+                            {AktualisKulcs(), wwDBGrid1->AktualisErtek(QStringLiteral("MEGNEVEZES")).toString()});
+}
+
+void TTermeknyilvForm::ErintettTigActExecute() {
+  if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("TIG_BELEP"))) return;
+  ParameteresAblakMegnyitas(QString::fromLatin1(kTigTermekre), this,
+                            {AktualisKulcs(), wwDBGrid1->AktualisErtek(QStringLiteral("MEGNEVEZES")).toString()});
+}
+
+void TTermeknyilvForm::ExcelActExecute() {
+  if (SorokSzama() == 0) return;
+  ExcelMenu->popup(ExcelBtn ? ExcelBtn->mapToGlobal(QPoint(0, 0)) : QCursor::pos());
+}
+
+void TTermeknyilvForm::ExcelMentes(bool megjegyzesekkel) {
+  MegjegyzesekIs = megjegyzesekkel;
+  if (megjegyzesekkel) {
+    EmlekezettSor = AktualisKulcs();
+    Frissites();
+  }
+  TListaAblak::ExcelActExecute();
+  MegjegyzesekIs = false;
+}
+
+QList<RacsMezo> TTermeknyilvForm::ExportOszlopok() const {
+  QList<RacsMezo> oszlopok = TListaAblak::ExportOszlopok();
+  const auto hozza = [&](const char* nev, const char* felirat) {
+    for (const RacsMezo& m : oszlopok)
+      if (m.nev.compare(QLatin1String(nev), Qt::CaseInsensitive) == 0) return;
+    RacsMezo m;
+    m.nev = QString::fromLatin1(nev);
+    m.felirat = QString::fromUtf8(felirat);
+    oszlopok << m;
+  };
+  hozza("TOROLT", "Törölt (inaktív)");
+  if (MegjegyzesekIs) {
+    hozza("MEGJEGYZESSZLA", "Számla megjegyzés");
+    hozza("MEGJEGYZES", "Megjegyzés");
+  }
+  return oszlopok;
+}
+
+QVariant TTermeknyilvForm::ExportErtek(const QString& mezo, const QVariant& ertek) const {
+  if (mezo.compare(QLatin1String("TOROLT"), Qt::CaseInsensitive) == 0)
+    return ertek.toString() == QLatin1String("T") ? QStringLiteral("Igen") : QString();
+  if (mezo.startsWith(QLatin1String("MEGJEGYZES"), Qt::CaseInsensitive) && !ertek.isNull())
+    return ertek.toString().replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return ertek;
+}
+
+void TTermeknyilvForm::VillamszuresAlkalmazas(const QString& szoveg) {
+  if (!Villamszures) return;
+  QString s = szoveg;
+  int mod = 0;  // begins with
+  if (s.startsWith(QLatin1Char('*'))) {
+    s.remove(0, 1);
+    mod = 2;  // contains
+  }
+  szuro_->megnevezes->setText(s);
+  szuro_->megnevezesszurmod->setCurrentIndex(mod);
+  EmlekezettSor = 0;
+  Frissites();
 }

@@ -4,6 +4,7 @@
 // list is the working table "temptermekek", built from the product filter's controls.
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/ui/listaablak.h"
 #include "masterdata/termekszures.h"
@@ -40,6 +41,23 @@ class TTermeknyilvForm : public TListaAblak {
   void VisszaaktivalasActExecute();
   void KivalasztasActExecute();
   void NyomtatasActExecute();
+  // The spreadsheet import ('U' new products, 'M' update); the list is rebuilt after OK.
+  void ImportActExecute(QChar mod);
+  // The administrator's changes of the whole list shown.
+  void TomegesTorles();
+  void TomegesVisszaaktivalas();
+  // The invoices and certificates with the current product on a line.
+  void ErintettSzamlakActExecute();
+  void ErintettTigActExecute();
+  // "Excelbe ment" offers the remarks too; the export with or without them.
+  void ExcelActExecute() override;
+  void ExcelMentes(bool megjegyzesekkel);
+  QList<RacsMezo> ExportOszlopok() const override;
+  QVariant ExportErtek(const QString& mezo, const QVariant& ertek) const override;
+  bool MegjegyzesekIs = false;
+  // The user's quick filter: the name search filters the list itself.
+  bool Villamszures = false;
+  void VillamszuresAlkalmazas(const QString& szoveg);
 
   QPushButton* UjBtn;
   QPushButton* ModositBtn;
@@ -49,11 +67,19 @@ class TTermeknyilvForm : public TListaAblak {
   QPushButton* EgyebBtn;
   QPushButton* KivalasztBtn = nullptr;
   QMenu* EgyebMenu;
+  QMenu* TorlesMenu;
+  QMenu* ExcelMenu;
+  QMenu* RacsMenu;  // the grid's right-click menu
   QAction* VisszaaktivalasAct;
+  QAction* TomegesVisszaaktivalasAct;
+  QAction* ErintettSzamlakAct;
+  QAction* ErintettTigAct;
 
  private:
   void szerkeszto(int termekId, int masolando);
+  void menukFrissitese();
   TTermekSzuresForm* szuro_;
+  QTimer villam_;
 };
 
 // The register as the opener of the main window: mode ("DUPLA_MEGNEVEZES", "DUPLA_TERMEKKOD" or

@@ -7,7 +7,7 @@ PACKAGES=(
   libsqlite3-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest
   postgresql postgresql-client postgresql-contrib
-  poppler-utils libxml2-utils python3 python3-aiosmtpd python3-xlrd python3-cryptography libfreexl-dev
+  poppler-utils libxml2-utils python3 python3-aiosmtpd python3-xlrd python3-xlwt python3-cryptography libfreexl-dev
   breeze-icon-theme fonts-liberation2 fonts-dejavu-core
   fonts-liberation fonts-crosextra-carlito fonts-urw-base35 fonts-ebgaramond fonts-paratype
   locales

@@ -156,6 +156,9 @@ TListaAblak::TListaAblak(const QString& objectName, const Beallitasok& b, QWidge
   wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
   TartalomLayout()->addWidget(wwDBGrid1, 1);
   wwDBGrid1->setItemDelegate(new ListaCellak(this, wwDBGrid1));
+  // One line per row: a long value is cut at its column, not wrapped into a second line.
+  wwDBGrid1->setWordWrap(false);
+  wwDBGrid1->verticalHeader()->setDefaultSectionSize(wwDBGrid1->fontMetrics().height() + 8);
   OsszesenLabel = new QLabel(Tartalom());
   OsszesenLabel->setObjectName(QStringLiteral("OsszesenLabel"));
   OsszesenLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -234,6 +237,7 @@ bool TListaAblak::GenerateQuery() {
   SzuresLeiras.clear();
   SzuresAktiv = false;
   RegisterLekerdezes l;
+  indexeltMezok_.clear();
   bool ok = Lekerdezes(l);
   if (ok) {
     l.rendezoMezo = RendezoMezo;
@@ -340,6 +344,11 @@ void TListaAblak::Rendezes(const QString& mezo, const QString& irany) {
   const QString oszlop = wwDBGrid1->AktualisMezo();
   l.rendezoMezo = RendezoMezo;
   l.csokkeno = Irany == QLatin1String("DESC");
+  // Once per column and working set: asking again would still cost a write on some engines.
+  if (b_.munkatablaIndex && !indexeltMezok_.contains(RendezoMezo)) {
+    Kapcsolat().createSortIndex(l.tabla, RendezoMezo);
+    indexeltMezok_.insert(RendezoMezo);
+  }
   if (!wwDBGrid1->Lekerdez(Kapcsolat(), l)) return;
   RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
   if (kulcs != 0) wwDBGrid1->Pozicional(b_.kulcs, kulcs);
@@ -516,6 +525,8 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
           ws.setText(r + 1, c, v.toString());
         }
       }
+      const QColor szin = ExportSorSzin(r);
+      if (szin.isValid()) ws.setFill(QStringLiteral("A%1:").arg(r + 2) + utolso + QString::number(r + 2), szin.rgb() & 0xFFFFFF);
     }
     bool osszegSor = false;
     for (int c = 0; c < oszlopok.size(); ++c) {

@@ -17,6 +17,7 @@
 // the bar) and its differences through the settings of Beallitasok, set in its constructor.
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,9 @@ class TListaAblak : public TAblak {
     QStringList osszegMezok;    // money columns with a footer total
     QString listaJog;           // right of the XLS export (empty: none needed)
     QString xlsFajlnev;         // default file name of the export (empty: no export)
+    // The member lists its own working table: a sort change indexes the new sort column there,
+    // so that re-reading the list in that order and finding the row again are index ranges.
+    bool munkatablaIndex = false;
   };
 
   TListaAblak(const QString& objectName, const Beallitasok& b, QWidget* parent = nullptr);
@@ -77,6 +81,8 @@ class TListaAblak : public TAblak {
   // Runs after every build of the list, with the column layout stored under the grid-layout
   // name (for the member's own column rules and footer).
   virtual void ListaElkeszult(const QString& /*taroltElrendezes*/) {}
+  // A row's background in the workbook (invalid: none).
+  virtual QColor ExportSorSzin(int /*sor*/) const { return QColor(); }
 
   // Quick filter: true when a search in the sort column narrows the list itself (the member
   // filters on the typed text in VillamSzures) instead of moving the cursor.
@@ -116,6 +122,8 @@ class TListaAblak : public TAblak {
   int SorokSzama() const;
   double Osszeg(const QString& mezo) const { return osszegek_.value(mezo.toUpper()); }
   const Beallitasok& ListaBeallitasok() const { return b_; }
+  // A window that shows several tables keeps one column layout per table.
+  void RacsNev(const QString& nev) { b_.racsNev = nev; }
 
   RegisterGrid* wwDBGrid1;
   QWidget* KeresoPanel;
@@ -152,5 +160,6 @@ class TListaAblak : public TAblak {
   Beallitasok b_;
   QHash<QString, MezoFajta> fajtak_;
   QHash<QString, double> osszegek_;
+  QSet<QString> indexeltMezok_;  // sort columns indexed in the current working set
   int aktualisSorKulcs_ = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include "platform/xls/compoundfile.h"
@@ -40,6 +42,99 @@ QString openError(int rc) {
   }
 }
 
+// FreeXL trusts a file's structure, and a damaged container or record chain can make it read
+// out of bounds. So the workbook stream is taken out with our own parser, its record chain is
+// checked (every record inside the stream, a BOF first, every sheet offset on a BOF), and FreeXL
+// reads a fresh container holding only that stream. False for a file that fails the checks.
+// The shared string table of BIFF8 with its CONTINUE records: every string's header, characters
+// (a continued run starts with its own width flag) and formatting runs must lie inside the data.
+bool sharedStringsSound(const QList<QByteArray>& parts) {
+  if (parts.isEmpty() || parts.first().size() < 8) return false;
+  int part = 0;
+  qsizetype pos = 8;
+  const auto byte = [&](quint8& out) {
+    while (part < parts.size() && pos >= parts.at(part).size()) ++part, pos = 0;
+    if (part >= parts.size()) return false;
+    out = quint8(parts.at(part).at(pos++));
+    return true;
+  };
+  const auto skip = [&](qint64 n) {
+    while (n > 0) {
+      while (part < parts.size() && pos >= parts.at(part).size()) ++part, pos = 0;
+      if (part >= parts.size()) return false;
+      const qint64 k = std::min<qint64>(n, parts.at(part).size() - pos);
+      pos += k;
+      n -= k;
+    }
+    return true;
+  };
+  const quint32 unique = u32(parts.first(), 4);
+  for (quint32 i = 0; i < unique; ++i) {
+    quint8 b0, b1, flags;
+    if (!byte(b0) || !byte(b1) || !byte(flags) || (flags & ~0x0D)) return false;
+    qint64 chars = b0 | (b1 << 8), extra = 0;
+    if (flags & 0x08) {
+      quint8 r0, r1;
+      if (!byte(r0) || !byte(r1)) return false;
+      extra += 4 * qint64(r0 | (r1 << 8));
+    }
+    if (flags & 0x04) {
+      quint8 e[4];
+      for (quint8& x : e)
+        if (!byte(x)) return false;
+      extra += qint64(e[0]) | qint64(e[1]) << 8 | qint64(e[2]) << 16 | qint64(e[3]) << 24;
+    }
+    bool wide = flags & 1;
+    while (chars > 0) {
+      if (part >= parts.size()) return false;
+      if (pos >= parts.at(part).size()) {
+        // The characters go on in the next record, which starts with their width.
+        if (++part >= parts.size()) return false;
+        pos = 0;
+        quint8 f;
+        if (!byte(f) || (f & ~0x0D)) return false;
+        wide = f & 1;
+      }
+      const qint64 fit = std::min<qint64>(chars, (parts.at(part).size() - pos) / (wide ? 2 : 1));
+      if (fit == 0) return false;  // half a wide character at the end of a record
+      pos += fit * (wide ? 2 : 1);
+      chars -= fit;
+    }
+    if (!skip(extra)) return false;
+  }
+  return true;
+}
+
+bool recordChainSound(const QByteArray& s) {
+  if (s.size() < 4 || (u16(s, 0) & 0x00FF) != 0x09) return false;
+  QList<quint32> sheets;
+  QSet<quint32> bofs;
+  QList<QByteArray> sst;  // the table and its continuations
+  bool inSst = false;
+  for (qsizetype p = 0; p + 4 <= s.size();) {
+    const int type = u16(s, p), len = u16(s, p + 2);
+    if (len > 8224 || p + 4 + len > s.size()) return false;
+    if (type == 0x00FC) {
+      if (!sst.isEmpty()) return false;
+      sst << s.mid(p + 4, len);
+      inSst = true;
+    } else if (type == 0x003C && inSst) {
+      sst << s.mid(p + 4, len);
+    } else {
+      inSst = false;
+    }
+    if ((type & 0x00FF) == 0x09 && (type >> 8) <= 8) bofs.insert(quint32(p));
+    if (type == 0x0085) {
+      if (len < 8) return false;
+      sheets << u32(s, p + 4);
+    }
+    p += 4 + len;
+  }
+  for (quint32 o : sheets)
+    if (!bofs.contains(o)) return false;
+  return sst.isEmpty() || sharedStringsSound(sst);
+}
+
 }  // namespace
 
 WorkbookReader::~WorkbookReader() { close(); }
@@ -60,8 +155,30 @@ void WorkbookReader::close() {
 
 bool WorkbookReader::open(const QString& path, QString* error) {
   close();
+  QByteArray tiszta;
+  {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+      if (error) *error = openError(FREEXL_FILE_NOT_FOUND);
+      return false;
+    }
+    const QByteArray file = f.readAll();
+    QString nev = QStringLiteral("Workbook");
+    auto s = compoundStream(file, nev);
+    if (!s) s = compoundStream(file, nev = QStringLiteral("Book"));
+    if (!s || !recordChainSound(*s)) {
+      if (error) *error = openError(FREEXL_INVALID_CFBF_HEADER);
+      return false;
+    }
+    tiszta = compoundFile(nev, *s);
+  }
+  QTemporaryFile masolat;
+  if (!masolat.open() || masolat.write(tiszta) != tiszta.size() || !masolat.flush()) {
+    if (error) *error = openError(FREEXL_FILE_NOT_FOUND);
+    return false;
+  }
   const void* h = nullptr;
-  const int rc = freexl_open(QFile::encodeName(path).constData(), &h);
+  const int rc = freexl_open(QFile::encodeName(masolat.fileName()).constData(), &h);
   if (rc != FREEXL_OK) {
     if (h) freexl_close(h);
     if (error) *error = openError(rc);

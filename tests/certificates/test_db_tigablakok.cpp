@@ -10,7 +10,6 @@
 #include "core/mainform.h"
 #include "core/mainform_state.h"
 #include "core/ui/ablaknyitok.h"
-#include "invoicing/ablakok.h"
 #include "invoicing/szamlanyilv.h"
 #include "tests/certificates/tig_fixture.h"
 #include "tests/support/scripteddialogs.h"
@@ -38,7 +37,8 @@ class TigAblakok : public TigTest {
   void TearDown() override {
     PartnerSzerkesztoCsere({});
     PartnerValasztoCsere({});
-    for (const char* n : {"PartnerszerkForm", foablak::kTigKiallit, foablak::kTignyilv, kTigszures, kSzamlanyilvSzamlaszamra})
+    for (const char* n : {"PartnerszerkForm", foablak::kTigKiallit, foablak::kTignyilv, kTigszures, foablak::kSzamlanyilv, "SzamlaTallozForm",
+                          "TignyilvTermekForm"})
       ParameteresAblakNyitoRegisztral(n, nullptr);
     TigTest::TearDown();
   }
@@ -110,7 +110,7 @@ TEST_F(TigAblakok, TheRelatedInvoiceOpensTheInvoiceRegisterOnItsNumber) {
   r.show();
   // Without the invoice register's opener the entry is disabled.
   EXPECT_FALSE(r.KapcsolodoSzamlaAct->isEnabled());
-  InvoicingAblakokRegisztralasa();
+  SzamlanyilvAblakRegisztralasa(nullptr);
   r.KapcsolodoSzamlaElerheto();
   EXPECT_TRUE(r.KapcsolodoSzamlaAct->isEnabled());
 
@@ -129,9 +129,6 @@ TEST_F(TigAblakok, TheRelatedInvoiceOpensTheInvoiceRegisterOnItsNumber) {
     if (r.wwDBGrid1->Ertek(i, "ID").toInt() == 3) r.wwDBGrid1->selectRow(i);
   d->expectMessage("Figyelmeztetés", "Ehhez a teljesítési igazoláshoz még nem készült számla!");
   r.KapcsolodoSzamlaActExecute();
-  ParameteresAblakNyitoRegisztral("SzamlaKiallitasForrasbol", nullptr);
-  ParameteresAblakNyitoRegisztral(foablak::kSzamlaKiallit, nullptr);
-  ParameteresAblakNyitoRegisztral("KiegyenlitForm", nullptr);
 }
 
 TEST_F(TigAblakok, TheRegisterOpensForOneCertificateOrOnePartner) {
@@ -154,12 +151,32 @@ TEST_F(TigAblakok, TheRegisterOpensForOneCertificateOrOnePartner) {
   });
   EXPECT_TRUE(TigNyilvantartasMegnyitas(nullptr, {{"UgyfelID", vevo_}, {"Ugyfelnev", "Vevő Kft."}}));
 
+  // One product (the product register's opening): the certificates with a line of it.
+  const int termek = Termek("Kábel", 100, 127);
+  ASSERT_TRUE(mc().exec("update TELJIGAZOLASTETEL set TERMEKID=? where FEJID=2", {termek}));
+  d->window([](QDialog& w) {
+    EXPECT_EQ(Sorok(dynamic_cast<TTignyilvForm&>(w)), QStringList({"2"}));
+    w.reject();
+  });
+  EXPECT_TRUE(ParameteresAblakMegnyitas("TignyilvTermekForm", nullptr, {termek, "Kábel"}).toBool());
+
   // Called from another list while a register is open: refused.
   TTigszuresForm szuro;
+  szuro.SzuresTorlese();
   TTignyilvForm nyitott(&szuro);
   nyitott.show();
+  ASSERT_EQ(nyitott.SorokSzama(), 3);
   d->expectMessage("Figyelmeztetés", "\"Teljesítési igazolások áttekintése");
   EXPECT_FALSE(TigNyilvantartasMegnyitas(nullptr, {{"EgyetlenTIGID", 1}}));
+  // An issuing window open elsewhere: no new certificate and no invoice from one.
+  TTigkiallitForm kiallit;
+  kiallit.show();
+  d->expectMessage("Figyelmeztetés", "\"Új teljesítési igazolás rögzítése\" ablak a háttérben nyitva van");
+  nyitott.UjClick();
+  d->expectMessage("Figyelmeztetés", "\"Új teljesítési igazolás rögzítése\" ablak a háttérben nyitva van");
+  nyitott.TIGbolSzamlaActExecute();
+  d->answer(platform::Answer::Yes, "nem menti el");
+  kiallit.reject();
 }
 
 TEST_F(TigAblakok, TheItemListGetsItsFilterByName) {

@@ -2,6 +2,7 @@
 // (to a PDF in place of the printer), reported to the local authority and followed up until the
 // authority has processed it.
 #include <QFile>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include "core/common.h"
@@ -61,11 +62,10 @@ TEST_F(KiallitasNav, SavedInvoiceIsPrintedReportedAndProcessed) {
     return ok;
   };
   SzamlaKiallitasKulsoHivasok().Feladas = [this](int id) { nav_->SzamlaFeladas(id, false); };
-  d().window([](QDialog& w) {
-    ASSERT_NE(dynamic_cast<TPreviewForm*>(&w), nullptr);
-    w.done(QDialog::Accepted);
-  });
-
+  // The authority knows the customer as not valid at first: the user stops at the question.
+  QJsonObject v = Alap();
+  v["taxpayers"] = QJsonObject{{"11111111", QJsonObject{{"valid", false}}}};
+  Vezerles(v);
   TSzamlaKiallitForm f;
   f.show();
   f.UgyfelAdatokBeallitasa(ugyfel_, false);
@@ -74,6 +74,18 @@ TEST_F(KiallitasNav, SavedInvoiceIsPrintedReportedAndProcessed) {
                                       "VALUES (0,0,'Tanácsadás','óra',2,5000,6350,10000,2700,12700,5000,6350,%1,0)")
                            .arg(afakod_)));
   f.TetelekFrissitese();
+  d().expectMessage(QStringLiteral("Figyelmeztetés"), QStringLiteral("nem érvényes"));
+  d().answer(platform::Answer::No, QStringLiteral("Biztos benne, hogy folytatja a számla kiállítását?"));
+  f.ActMentesExecute();
+  EXPECT_EQ(f.UjSzamlaID, 0);
+  EXPECT_EQ(c().scalar("SELECT COUNT(*) FROM SZAMLA").toInt(), 0);
+
+  v["taxpayers"] = QJsonObject{{"11111111", QJsonObject{{"valid", true}, {"name", "Vevő Kft."}}}};
+  Vezerles(v);
+  d().window([](QDialog& w) {
+    ASSERT_NE(dynamic_cast<TPreviewForm*>(&w), nullptr);
+    w.done(QDialog::Accepted);
+  });
   f.ActMentesExecute();
   const int id = f.UjSzamlaID;
   ASSERT_GT(id, 0);

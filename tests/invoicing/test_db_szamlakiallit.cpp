@@ -1,10 +1,13 @@
 // The invoice issuing window on a company database: loading in each mode, the checks, saving
 // with numbering in one transaction, drafts, and the change and settlement dialogs.
 #include <QApplication>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QTest>
 
+#include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
+#include "platform/rtf/rtf.h"
 
 #include "core/common_kerekites.h"
 #include "core/rendszeradatbazis.h"
@@ -29,10 +32,10 @@ class Kiallitas : public SzamlaTest {
     m.AktualisCegID = 1;
     m.FelhasznaloID = 1;
     for (auto [k, v] : {std::pair{"CEG_ADOSZAM", "12345676-2-41"}, {"CEG_IRSZ", "1111"}, {"CEG_VAROS", "Budapest"},
-                        {"CEG_CIM", "Fő utca 1."}})
+                        {"CEG_CIM", "Fő utca 1."}, {"NAVONLINE-USER", "tech"}, {"NAVONLINE-VEVOTAXCHECKINV", "0"}})
       ASSERT_TRUE(BeallitasIr(k, v));
     ev_ = QDate::currentDate().year();
-    vevo_ = Ugyfel("Vevő Kft.", "87654321-2-42");
+    vevo_ = Ugyfel("Vevő Kft.", "13579131-2-42");
     mc().exec("update UGYFEL set SZLAIRSZ='2000', SZLAVAROS='Szentendre', SZLACIM='Híd utca 2.' where ID=" + QString::number(vevo_));
   }
   void TearDown() override {
@@ -76,6 +79,20 @@ class Kiallitas : public SzamlaTest {
     return id;
   }
   QString Szamszam(int n) const { return BizonylatszamOsszeallit(ev_, n, QString()); }
+  // A 0 % VAT key with its exemption case (0: none) given to every working line.
+  static void Kulcs(const QString& rovidnev, int eset) {
+    const QVariant ok = eset ? QVariant(eset) : QVariant(QMetaType(QMetaType::Int));
+    int id = mc().scalar("select ID from AFAKULCS where ROVIDNEV=?", {rovidnev}).toInt();
+    if (id > 0) {
+      ASSERT_TRUE(mc().exec("update AFAKULCS set KULCS=0, NAVCASEID=? where ID=?", {ok, id}));
+    } else {
+      ASSERT_TRUE(mc().exec("insert into AFAKULCS (ROVIDNEV,HOSSZUNEV,KULCS,NAVCASEID) values (?,?,0,?)",
+                            {rovidnev, "Mentes " + rovidnev, ok}))
+          << mc().lastError().toStdString();
+      id = int(mc().lastInsertId("AFAKULCS"));
+    }
+    ASSERT_TRUE(mc().exec("update tempszamlatetel set AFA=0, AFAKOD=" + QString::number(id)));
+  }
   int ev_ = 0, vevo_ = 0;
   std::unique_ptr<TSzamlaKiallitForm> f_;
 };
@@ -129,6 +146,19 @@ TEST_F(Kiallitas, NewInvoiceOffersTodayTheDefaultMethodAndItsDueDate) {
   EXPECT_EQ(f.Teljesites->date(), f.Esedekesseg->date());
   EXPECT_EQ(f.MentesBtn->text(), "&Tovább");
   EXPECT_FALSE(f.FelreteszBtn->isVisible());
+  // The locked issue date says why.
+  d->expectMessage("Figyelmeztetés", "A NAV online kapcsolat miatt a számla kelte módosítása nem engedélyezett!");
+  QTest::mouseClick(f.Kelt->findChild<QLineEdit*>(), Qt::LeftButton);
+  // Tabbing into the empty grid opens the line editor.
+  bool szerkeszto = false;
+  d->window([&](QDialog& w) {
+    szerkeszto = w.objectName() == "SzamlaKiallitTetelForm";
+    w.reject();
+  });
+  QFocusEvent be(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(f.Tetelek, &be);
+  QApplication::processEvents();
+  EXPECT_TRUE(szerkeszto);
   f.KerdesNelkuliBezaras = true;
   f.reject();
 }
@@ -145,6 +175,39 @@ TEST_F(Kiallitas, ChecksRefuseWithTheirMessage) {
       {"A vevő címe hiányosan", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_UTCA=''"); }},
       {"nem lehet azonos", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='12345676-1-41'"); }},
       {"A bruttó végösszeg túl nagy!", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlatetel set NETTO=1e11"); }},
+      {"Kérem, adja meg a számla fizetési módját!",
+       [](TSzamlaKiallitForm& f) {
+         f.Fizmod->setCurrentIndex(-1);
+         f.Esedekesseg->setDate(f.Kelt->date());
+       }},
+      {"Fordított ÁFA-s számla kiállításhoz adja meg a vevő adószámát!",
+       [](TSzamlaKiallitForm&) {
+         Kulcs("FAD", 13);
+         mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='-', VEVO_EUADOSZAM=''");
+       }},
+      {"Fordított ÁFA-s számlán a vevő teljes adószámának feltüntetése kötelező!",
+       [](TSzamlaKiallitForm&) {
+         Kulcs("FAD", 13);
+         mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='13579131'");
+       }},
+      {"vevő csoportazonosítójának első 8 karakterét",
+       [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='13579131-4-42'"); }},
+      {"A csoportos (5-ös) adószámnak 177-el kell kezdődnie!",
+       [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='13579131-5-42'"); }},
+      {"Csoportos adóalany csoporton belül számlát nem állíthat ki",
+       [](TSzamlaKiallitForm&) {
+         mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='17712345-5-41', KIALL_ADOSZAM='17712345-5-41'");
+       }},
+      {"eltér a NAV Online számla rendszerben regisztrált adószámtól (12345676)",
+       [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set KIALL_ADOSZAM='24681353-2-41'"); }},
+      {"még nem kötötte össze a NAV-val", [](TSzamlaKiallitForm&) { BeallitasIr("NAVONLINE-USER", ""); }},
+      {"nem adta meg a Törzsadatoknál az adómentesség okát:\nMentes", [](TSzamlaKiallitForm&) { Kulcs("AM", 0); }},
+      {"A Területi hatályon kívül adómentességi ok már nem használható!", [](TSzamlaKiallitForm&) { Kulcs("TAH", 8); }},
+      {"A Belföldi fordított adózás adómentességi csak belföldi adóalany esetén választható!",
+       [](TSzamlaKiallitForm&) {
+         Kulcs("FA2", 13);
+         mc().exec("update tempszamlacimbontas set VEVO_EUADOSZAM='DE123456789'");
+       }},
   };
   for (const Eset& e : esetek) {
     SCOPED_TRACE(e.uzenet);
@@ -153,6 +216,32 @@ TEST_F(Kiallitas, ChecksRefuseWithTheirMessage) {
     e.rontas(f);
     d->expectMessage("Figyelmeztetés", e.uzenet);
     EXPECT_FALSE(f.Ellenorzesok(0, false));
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+    BeallitasIr("NAVONLINE-USER", "tech");
+  }
+  // Questions that refuse with No.
+  struct Kerdes {
+    const char* szoveg;
+    std::function<void(TSzamlaKiallitForm&)> rontas;
+  } kerdesek[] = {
+      {"Nem adta meg a vevő adószámát!",
+       [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='', VEVO_EUADOSZAM=''"); }},
+      {"önálló számla nem lehet negatív végösszegű", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlatetel set NETTO=-1000, AFA=-270"); }},
+      {"e-számla helyett papír alapon",
+       [](TSzamlaKiallitForm& f) {
+         Munkamenet().OktatasiVerzio = true;
+         f.SzamlaTipus->setCurrentIndex(1);
+       }},
+  };
+  for (const Kerdes& e : kerdesek) {
+    SCOPED_TRACE(e.szoveg);
+    testsupport::DialogGuard d;
+    auto& f = KeszUj();
+    e.rontas(f);
+    d->answer(platform::Answer::No, e.szoveg);
+    EXPECT_FALSE(f.Ellenorzesok(0, false));
+    Munkamenet().OktatasiVerzio = false;
     f.KerdesNelkuliBezaras = true;
     f.reject();
   }
@@ -348,7 +437,10 @@ TEST_F(Kiallitas, OneAdvanceIsOffsetOnce) {
     f.KerdesNelkuliBezaras = true;
     f.reject();
   }
-  EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where FELSOMEGJEGYZES like 'Előzmény számla: 2024/00001'"), 1);
+  const QStringList megjegyzesek = Oszlop(mc(), "select FELSOMEGJEGYZES from SZAMLA where ID<>" + QString::number(eloleg));
+  ASSERT_EQ(megjegyzesek.size(), 1);
+  EXPECT_TRUE(platform::rtf::isRtf(megjegyzesek[0]));
+  EXPECT_EQ(platform::rtf::plainText(megjegyzesek[0]).trimmed(), "Előzmény számla: 2024/00001");
 }
 }  // namespace
 
@@ -507,6 +599,79 @@ TEST_F(Kiallitas, OffsetAppendsTheNegatedLinesAndNamesTheInvoicesInTheRemark) {
   auto& g = Nyit();
   d->expectMessage("Figyelmeztetés", "A funkció használata előtt válasszon ki egy vevőt!");
   g.BeszamitasActExecute();
+  g.KerdesNelkuliBezaras = true;
+  g.reject();
+}
+}  // namespace
+namespace {
+TEST_F(Kiallitas, RemarkTemplatesFillTheRemarksAndKeepAGeneratedOne) {
+  mc().exec("delete from MEGJEGYSABLON");
+  ASSERT_TRUE(mc().exec("insert into MEGJEGYSABLON (TIPUS,MEGNEVEZES,FELSOSABLON,ALSOSABLON,ALAPERTELMEZETT) values "
+                        "('S','Alap','Köszönjük a vásárlást!','Fizetés 8 napon belül.','T'),"
+                        "('S','Export','Export felül',"
+                        "'{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0\\fs20 \\b Export alul\\b0\\par}','F'),"
+                        "('I','Igazolás','x','y','T')"));
+  testsupport::DialogGuard d;
+  auto& f = KeszUj();
+  ASSERT_TRUE(f.SablonValasztas->isVisibleTo(&f));
+  EXPECT_EQ(f.SablonValasztas->count(), 3);  // none and the two of invoices
+  EXPECT_EQ(f.SablonValasztas->currentText(), "Alap");
+  EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Köszönjük a vásárlást!");
+  EXPECT_EQ(f.AlsoMegjegyzes->toPlainText(), "Fizetés 8 napon belül.");
+  f.SablonValasztas->setCurrentIndex(f.SablonValasztas->findText("Export"));
+  f.SablonValasztasValtozas();
+  EXPECT_EQ(f.AlsoMegjegyzes->toPlainText().trimmed(), "Export alul");
+  // Saved as rich text, formatting included.
+  ASSERT_TRUE(f.AdatmentesElokeszitese(false));
+  const int id = f.VeglegesMentes(false);
+  ASSERT_GT(id, 0);
+  const QString also = Szoveg(mc(), "select ALSOMEGJEGYZES from SZAMLA where ID=" + QString::number(id));
+  EXPECT_TRUE(also.contains("\\b")) << also.toStdString();
+  EXPECT_EQ(platform::rtf::plainText(also).trimmed(), "Export alul");
+  f.SablonTorlesBtn->click();
+  EXPECT_TRUE(f.FelsoMegjegyzes->toPlainText().isEmpty());
+  EXPECT_TRUE(f.AlsoMegjegyzes->toPlainText().isEmpty());
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+  f_.reset();
+  // An offset's generated remark stays when a template is chosen.
+  auto& g = Nyit(Forras("2024/00001", 1), 1);
+  EXPECT_EQ(g.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001");
+  EXPECT_EQ(g.AlsoMegjegyzes->toPlainText(), "Fizetés 8 napon belül.");
+  g.SablonValasztas->setCurrentIndex(g.SablonValasztas->findText("Export"));
+  g.SablonValasztasValtozas();
+  EXPECT_EQ(g.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001");
+  g.KerdesNelkuliBezaras = true;
+  g.reject();
+}
+}  // namespace
+
+namespace {
+TEST_F(Kiallitas, LineGridKeepsTheUsersColumnLayout) {
+  ASSERT_TRUE(BeallitasIr("Bruttóár használat", "1"));
+  ASSERT_TRUE(BeallitasIr("Termékkód rögzítése", "1"));
+  testsupport::DialogGuard d;
+  {
+    auto& f = Nyit();
+    QHeaderView* h = f.Tetelek->horizontalHeader();
+    // Gross unit price instead of net, product code right after the name.
+    EXPECT_TRUE(f.Tetelek->isColumnHidden(4));
+    EXPECT_FALSE(f.Tetelek->isColumnHidden(5));
+    EXPECT_FALSE(f.Tetelek->isColumnHidden(11));
+    EXPECT_TRUE(f.Tetelek->isColumnHidden(10));
+    h->moveSection(h->visualIndex(1), 0);  // quantity first
+    h->resizeSection(1, 120);
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+  }
+  const QString tarolt = RegistryOlvas(1, "GridParameter", "Szamlazas_tetelek", QString());
+  EXPECT_TRUE(tarolt.startsWith("MENNYISEG&")) << tarolt.toStdString();
+  EXPECT_FALSE(tarolt.contains("EGYSEGARNETTO&"));
+  f_.reset();
+  auto& g = Nyit();
+  QHeaderView* h = g.Tetelek->horizontalHeader();
+  EXPECT_EQ(h->logicalIndex(0), 1);
+  EXPECT_NEAR(h->sectionSize(1), 120, g.Tetelek->fontMetrics().averageCharWidth());
   g.KerdesNelkuliBezaras = true;
   g.reject();
 }

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -283,6 +287,17 @@ TEST_F(Partnerek, ExportCarriesPostalAddressHiddenFlagDiscountAndRemarks) {
   EXPECT_EQ(r.cell(3, oszlop["Rejtett"]).value.toString(), "Igen");
   EXPECT_TRUE(r.cell(1, oszlop["Rejtett"]).isEmpty());
   EXPECT_FALSE(f.MegjegyzesekIs);
+  r.close();
+  // The hidden partner's cells in the hidden-row colour, the others without a fill.
+  QProcess p;
+  p.start("/usr/bin/python3", {qEnvironmentVariable("BRENVIK_SOURCE_DIR") + "/tests/platform/xls/xlrd_dump.py", path});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QJsonObject cellak =
+      QJsonDocument::fromJson(p.readAllStandardOutput())["sheets"].toArray().at(0).toObject()["cells"].toObject();
+  const QColor rejtett = WindowsSzin(Munkamenet().SzinTorolt);
+  EXPECT_EQ(cellak["A4"].toObject()["fill"].toArray(), (QJsonArray{rejtett.red(), rejtett.green(), rejtett.blue()}));
+  EXPECT_EQ(cellak["C4"].toObject()["fill"].toArray(), cellak["A4"].toObject()["fill"].toArray());
+  EXPECT_TRUE(cellak["A2"].toObject()["fill"].isNull());
   QFile::remove(path);
 }
 
@@ -485,7 +500,9 @@ TEST_F(Partnerek, EditorStepsBillsEmailsAndAsksBeforeClosing) {
   DialogGuard g;
   TPartnernyilvForm lista(false);
   lista.show();
-  ASSERT_TRUE(lista.wwDBGrid1->Pozicional("ID", alfa_));
+  ASSERT_TRUE(lista.wwDBGrid1->Pozicional("ID", beta_));
+  EXPECT_EQ(lista.wwDBGrid1->AktualisErtek("CALCSZAMLAZASIMOD").toString(), "E-számla");
+  EXPECT_GE(lista.wwDBGrid1->MezoOszlop("CALCSZAMLAZASIMOD"), 0);
   TPartnerszerkForm f;
   f.HivoAblak = "PartnernyilvForm";
   f.PartnerID = alfa_;
@@ -557,6 +574,53 @@ TEST_F(Partnerek, EditorStepsBillsEmailsAndAsksBeforeClosing) {
   EXPECT_FALSE(u.Ugyfelkod->isVisible());
   u.MegseActExecute();
   EXPECT_FALSE(u.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The detailed landscape layout: postal address under the billing one (once when they are the
+// same and the option asks for it), tax numbers, contact, telephone and fax in one entry.
+TEST_F(Partnerek, DetailedPrintoutHidesTheSameAddressAndJoinsTelephoneAndFax) {
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set szlairsz='6720', szlavaros='Szeged', szlacim='Fő u. 1.', posirsz='6720', "
+                                "posvaros='Szeged', poscim='Fő u. 1.', telefon='+36 1', fax='+36 1', kapcsolattarto='Kovács Anna' "
+                                "where id=%1").arg(alfa_)));
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set szlairsz='7621', szlavaros='Pécs', szlacim='Király u. 2.', posvaros='Baja', "
+                                "telefon='+36 2', fax='+36 3', email='beta@example.hu' where id=%1").arg(beta_)));
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  const QString pdf = QDir(QDir::tempPath()).filePath("partnerek_reszletes.pdf");
+  for (bool rejt : {true, false}) {
+    SCOPED_TRACE(rejt);
+    g->window([&](QDialog& d) {
+      auto& w = dynamic_cast<TPartnernyomtForm&>(d);
+      w.RB2->setChecked(true);
+      w.CBAzonosCimRejt->setChecked(rejt);
+      g->window([&](QDialog& p) {
+        auto& elonezet = dynamic_cast<TPreviewForm&>(p);
+        EXPECT_EQ(elonezet.Dokumentum().setup.orientation, report::Orientation::Landscape);
+        EXPECT_TRUE(report::writePdf(elonezet.Dokumentum(), pdf));
+        p.reject();
+      });
+      w.Rendben();
+      EXPECT_TRUE(w.isVisible());  // a cancelled preview leaves the options open
+      w.reject();
+    });
+    f.NyomtatasActExecute();
+    g->verifyDone();
+    const QString t = testsupport::pdfText(pdf);
+    for (const char* v : {"Postázási (szállítási cím)", "Adószám", "EU adószám", "Kapcsolattartó", "Kovács Anna",
+                          "12345678-2-42", "HU87654321", "Tel/Fax: +36 1", "Tel: +36 2 Fax: +36 3", "beta@example.hu",
+                          "7621 Pécs, Király u. 2.", "Baja"})
+      EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v << "\n" << t.toStdString();
+    EXPECT_EQ(t.count(QString::fromUtf8("6720 Szeged, Fő u. 1.")), rejt ? 1 : 2) << t.toStdString();
+    EXPECT_FALSE(t.contains("Összesen"));
+  }
+  EXPECT_EQ(RegistryOlvas(1, "Nyomtatás", "Partnernyilvántartás_lista", ""), "2");
+  EXPECT_EQ(RegistryOlvas(1, "Nyomtatás", "Partnernyilvántartás azonos cím rejtése", ""), "0");
+  QFile::remove(pdf);
 }
 
 }  // namespace

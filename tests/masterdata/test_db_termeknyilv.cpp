@@ -1,5 +1,8 @@
 // The product register and picker on a company database of the test engine.
 #include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/mainform.h"
@@ -9,7 +12,10 @@
 #include "masterdata/afacsopmod.h"
 #include "masterdata/termekablakok.h"
 #include "masterdata/termeknyilv.h"
+#include "masterdata/termekimport.h"
 #include "masterdata/termekszerk.h"
+#include "platform/xls/reader.h"
+#include "platform/xls/workbook.h"
 #include "tests/invoicing/szamla_fixture.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -143,6 +149,109 @@ TEST_F(TermekNyilv, OpenersOfTheMainWindowAndTheLineEditor) {
   TermekValasztoCsere({});
   TermekSzerkesztoCsere({});
   ParameteresAblakNyitoRegisztral(foablak::kTermeknyilv, {});
+}
+
+TEST_F(TermekNyilv, BulkDeleteAndReactivateAreForTheAdministratorAndKeepReferencedProducts) {
+  ASSERT_TRUE(mc().exec(QString("insert into SZAMLATETEL (SZAMLAFEJID,TERMEKID,TERMEKNEV,MEE,MENNYISEG,AFAKOD) "
+                                "values (1,%1,'Kávé','db',1,1)").arg(kave_)));
+  testsupport::DialogGuard d;
+  f_->show();
+  Munkamenet().FelhasznaloID = 2;
+  d->expectMessage("Figyelmeztetés", "csak Rendszergazda jogosultsággal");
+  f_->TomegesTorles();
+  d->expectMessage("Figyelmeztetés", "csak Rendszergazda jogosultsággal");
+  f_->TomegesVisszaaktivalas();
+  Munkamenet().FelhasznaloID = 1;
+  // A No to any of the three questions changes nothing.
+  d->answer(platform::Answer::Yes, "táblázatban látható 2 terméket").answer(platform::Answer::No, "csak és kizárólag Ön");
+  f_->TomegesTorles();
+  EXPECT_EQ(Szam(mc(), "select count(*) from TERMEK"), 3);
+  d->answer(platform::Answer::Yes, "táblázatban látható 2 terméket")
+      .answer(platform::Answer::Yes, "csak és kizárólag Ön")
+      .answer(platform::Answer::Yes, "elindítja a tömeges törlés")
+      .expectMessage("Információ", "A tömeges törlés művelet sikeresen befejeződött!");
+  f_->TomegesTorles();
+  // Tea is gone, Kávé (on an invoice line) hidden; the list now shows every product.
+  EXPECT_EQ(Szam(mc(), QString("select count(*) from TERMEK where ID=%1").arg(tea_)), 0);
+  EXPECT_EQ(Szoveg(mc(), QString("select TOROLT from TERMEK where ID=%1").arg(kave_)), "T");
+  EXPECT_EQ(szuro_->StatuszCombo->currentIndex(), 2);
+  EXPECT_EQ(Nevek(), QStringList({"Kávé", "Kávé"}));
+  d->answer(platform::Answer::Yes, "összes rejtett termék").expectMessage("Információ", "visszaállítás");
+  f_->TomegesVisszaaktivalas();
+  EXPECT_EQ(Szam(mc(), "select count(*) from TERMEK where TOROLT is not null"), 0);
+  f_->reject();
+}
+
+TEST_F(TermekNyilv, ExportWithRemarksAndTheHiddenFlag) {
+  ASSERT_TRUE(mc().exec(QString("update TERMEK set MEGJEGYZES='első\r\nmásodik' where ID=%1").arg(kave_)));
+  testsupport::DialogGuard d;
+  f_->show();
+  f_->SzuresKiActExecute();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("termekek.xls");
+  d->fileName(path).answer(platform::Answer::No, "megnyitni");
+  f_->ExcelMentes(true);
+  EXPECT_FALSE(f_->MegjegyzesekIs);
+  xls::WorkbookReader r;
+  QString hiba;
+  ASSERT_TRUE(r.open(path, &hiba)) << hiba.toStdString();
+  QHash<QString, int> oszlop;
+  for (int c = 0; c < r.columnCount(); ++c) oszlop.insert(r.cell(0, c).value.toString(), c);
+  ASSERT_TRUE(oszlop.contains("Törölt (inaktív)") && oszlop.contains("Megjegyzés") && !oszlop.contains("AFAKOD"));
+  QStringList sorok;
+  for (int i = 1; i <= 3; ++i)
+    sorok << r.cell(i, oszlop["Megnevezés"]).value.toString() + "|" + r.cell(i, oszlop["Törölt (inaktív)"]).value.toString() +
+                 "|" + r.cell(i, oszlop["Megjegyzés"]).value.toString();
+  EXPECT_EQ(sorok.join(" / ").toStdString(), "Kávé||első\nmásodik / Kávé|Igen| / Tea||");
+  // Without remarks only the hidden flag is added.
+  d->fileName(path).answer(platform::Answer::No, "megnyitni");
+  f_->ExcelMentes(false);
+  ASSERT_TRUE(r.open(path, &hiba)) << hiba.toStdString();
+  QStringList fejlec;
+  for (int c = 0; c < r.columnCount(); ++c) fejlec << r.cell(0, c).value.toString();
+  EXPECT_TRUE(fejlec.contains("Törölt (inaktív)"));
+  EXPECT_FALSE(fejlec.contains("Megjegyzés"));
+  f_->reject();
+}
+
+TEST_F(TermekNyilv, QuickFilterImportAndTheLookUpsOfOneProduct) {
+  Termek("Kávékapszula", 1, 1, 1);
+  testsupport::DialogGuard d;
+  f_->show();
+  f_->Villamszures = true;
+  f_->VillamszuresAlkalmazas("*kapsz");
+  EXPECT_EQ(Nevek(), QStringList({"Kávékapszula"}));
+  f_->VillamszuresAlkalmazas("káv");
+  EXPECT_EQ(Nevek(), QStringList({"Kávé", "Kávékapszula"}));
+  // The import wizard from the menu; the list is rebuilt after a finished import only.
+  QTemporaryDir dir;
+  xls::Workbook wb;
+  wb.sheet().setText("A2", "Kávé pörkölt");
+  ASSERT_TRUE(wb.save(dir.filePath("uj.xls")));
+  d->window([&](QDialog& w) {
+    auto& imp = dynamic_cast<TTermekImportForm&>(w);
+    EXPECT_EQ(imp.windowTitle(), "Új tételek beemelése");
+    imp.EditXLSFile->setText(dir.filePath("uj.xls"));
+    imp.EditZaroSor->setText("2");
+    imp.TovabbBtnClick();
+    imp.OszlopCombo("MEGNEVEZES")->setCurrentText("A");
+    imp.TovabbBtnClick();
+    d->answer(platform::Answer::Yes, "szolgáltatás- és cikktörzsbe").expectMessage("Információ", "befejeződött");
+    imp.TovabbBtnClick();
+  });
+  f_->ImportActExecute('U');
+  EXPECT_EQ(Nevek(), QStringList({"Kávé", "Kávé pörkölt", "Kávékapszula"}));
+  // The invoice and certificate look-ups go to their registers' openers with the product.
+  f_->wwDBGrid1->Pozicional("ID", kave_);
+  QVariantList kapott;
+  ParameteresAblakNyitoRegisztral("SzamlanyilvTermekForm", [&](QWidget*, const QVariantList& p) {
+    kapott = p;
+    return QVariant(true);
+  });
+  f_->ErintettSzamlakActExecute();
+  EXPECT_EQ(kapott, QVariantList({kave_, "Kávé"}));
+  ParameteresAblakNyitoRegisztral("SzamlanyilvTermekForm", {});
+  f_->reject();
 }
 
 }  // namespace
