@@ -96,6 +96,7 @@ bool TForgalmiLista::Feltetelek(QStringList& fej, QStringList& tetel) {
 
 bool TForgalmiLista::MunkaTabla(const QString& select, RegisterLekerdezes& l) {
   QString hiba;
+  UtolsoSelect = select;
   Kapcsolat().dropTemp(munkaTabla_);
   if (!Kapcsolat().createTempFromSelect(munkaTabla_, select, &hiba)) {
     Figyelmeztetes(QStringLiteral("A kimutatás elkészítése nem sikerült!\n") + hiba);

@@ -40,6 +40,9 @@ class TForgalmiLista : public TListaAblak {
   void SzamlakAttekinteseActExecute();
   virtual void SzuroSzukites(TSzamlaSzuroAdatok& /*szuro*/) const {}
 
+  // The select the last build filled the working table from (for the benchmark's baseline).
+  QString UtolsoSelect;
+
   QPushButton *SzuresBtn, *NyomtatasBtn, *SzamlakBtn = nullptr, *EgyebBtn = nullptr;
   QAction* SzamlakAct = nullptr;
   QMenu *EgyebPopup = nullptr, *RacsPopup = nullptr;
