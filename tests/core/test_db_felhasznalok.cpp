@@ -112,8 +112,7 @@ TEST_F(Users, ConcurrentChangeAndDeletedAccount) {
   TFelhasznalokModForm g;
   g.FelhasznaloID = 99;
   g.show();
-  QTest::qWait(20);
-  EXPECT_FALSE(g.isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !g.isVisible(); }, 5000));
   EXPECT_EQ(g.result(), QDialog::Rejected);
 }
 

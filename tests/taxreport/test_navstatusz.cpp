@@ -25,8 +25,7 @@ TEST(NavStatusTimer, FlagFollowsTheCompanyAndTheTimerRaisesIt) {
   EXPECT_EQ(nav.NavStatusTimer->Tag, 0);
   nav.NavStatusTimer->setInterval(5);
   nav.NavStatusTimer->start();
-  QTest::qWait(50);
-  EXPECT_EQ(nav.NavStatusTimer->Tag, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return nav.NavStatusTimer->Tag == 1; }, 5000));
 }
 
 }  // namespace
