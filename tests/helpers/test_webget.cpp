@@ -66,11 +66,11 @@ TEST_F(Webget, RefusedArgumentsAndOwnLimitOnAHangingServer) {
 }
 
 TEST_F(Webget, SlowDownloadArrivesAndATrickleIsGivenUp) {
-  // Limits divided by 150: the old whole-transfer limit would have been 4 s, the speed
-  // limit now watches 2 s (room enough for a machine under load).
+  // Limits divided by 300: the old whole-transfer limit would have been 2 s, the speed
+  // limit now watches 1 s.
   QProcessEnvironment env;
-  env.insert(platform::kHelperTestTimeDivisorEnv, "150");
-  const ProgramRun slow = run("webget", {"file:" + workPath("nagy.bin"), "url:" + url("/slow?seconds=6")}, env);
+  env.insert(platform::kHelperTestTimeDivisorEnv, "300");
+  const ProgramRun slow = run("webget", {"file:" + workPath("nagy.bin"), "url:" + url("/slow?seconds=3")}, env);
   EXPECT_EQ(slow.exitCode, 0) << slow.stdErr.toStdString();
   EXPECT_EQ(QFileInfo(workPath("nagy.bin")).size(), 60000);
 
