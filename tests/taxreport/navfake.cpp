@@ -1,5 +1,8 @@
 #include "tests/taxreport/navfake.h"
 
+#include <iostream>
+#include <utility>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +69,10 @@ QJsonObject olvasJson(const QString& fajl) {
 QString semaMappa() { return testsupport::navSemaMappa(); }
 
 void NavFakeTest::SetUp() {
-  if (semaMappa().isEmpty()) GTEST_SKIP() << "the tax authority's schemas are not there (BRENVIK_NAV_SCHEMA_DIR)";
+  // Without the authority's schemas the fake still answers, only without checking what it got.
+  static bool jelezve = false;
+  if (semaMappa().isEmpty() && !std::exchange(jelezve, true))
+    std::cerr << "the tax authority's schemas are not there (BRENVIK_NAV_SCHEMA_DIR): requests are not validated\n";
   Szerver& s = szerver();
   ASSERT_TRUE(s.hiba.isEmpty()) << s.hiba.toStdString();
   DbTest::SetUp();
