@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (auto [kulcs, ertek] : {std::pair{"CEG_ADOSZAM", "12345676-2-41"}, {"CEG_IRSZ", "1111"}, {"CEG_VAROS", "Budapest"},
-                              {"CEG_CIM", "Fő utca 1."}, {"NAVONLINE-USER", "tech"}})
+                              {"CEG_CIM", "Fő utca 1."}, {"NAVONLINE-USER", "tech"}, {"NAVONLINE-VEVOTAXCHECKINV", "0"}})
     BeallitasIr(kulcs, ertek);
-  k.exec("insert into UGYFEL (SZLANEV,ADOSZAM,SZLAIRSZ,SZLAVAROS,SZLACIM) values ('Vevő Kft.','87654321-2-42','2000','Szentendre','Híd utca 2.')");
+  k.exec("insert into UGYFEL (SZLANEV,ADOSZAM,SZLAIRSZ,SZLAVAROS,SZLACIM) values ('Vevő Kft.','13579131-2-42','2000','Szentendre','Híd utca 2.')");
   const int vevo = int(k.lastInsertId("UGYFEL"));
   const QString sor = "(%1,0,'Munka','db',1,1000,1270,1000,270,1270,1000,1270,1,0)";
   const QString tetelOszlopok = "SZAMLAFEJID,TERMEKID,TERMEKNEV,MEE,MENNYISEG,EGYSEGARNETTO,EGYSEGARBRUTTO,NETTO,AFA,BRUTTO,"

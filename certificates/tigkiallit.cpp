@@ -25,6 +25,7 @@
 #include "core/memoszerkeszt.h"
 #include "core/registry.h"
 #include "core/sqlhelpers.h"
+#include "invoicing/bizonylatatarazas.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/bizonylatszabalyok.h"
 #include "invoicing/cimmodositascommon.h"
@@ -214,6 +215,8 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   LablecLabel->setAlignment(Qt::AlignRight);
   fo->addWidget(LablecLabel);
   fo->addWidget(DBAlsomegjegyzes);
+  setTabOrder(DBFelsomegjegyzes, wwDBGrid1);
+  setTabOrder(wwDBGrid1, DBAlsomegjegyzes);
 
   MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse"), QKeySequence(Qt::Key_Escape));
   MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Mentés"), QKeySequence(Qt::Key_F10));
@@ -224,6 +227,10 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   ModositasBtn = Gomb(QStringLiteral("ModositasBtn"), QStringLiteral("Módosítás"));
   UjTetelBtn = Gomb(QStringLiteral("UjTetelBtn"), QStringLiteral("Új tétel"), QKeySequence(Qt::Key_Insert));
   MegerositoGomb(MentesBtn);
+  // The keys of the bar, shown on the buttons' hints.
+  for (auto [b, k] : {std::pair{MegseBtn, "Esc"}, {MentesBtn, "F10"}, {ElonezetBtn, "F9"}, {EgyebBtn, "F12"},
+                      {TorlesBtn, "Ctrl+Del"}, {MasolasBtn, "Ctrl+Ins"}, {UjTetelBtn, "Ins"}})
+    b->setToolTip(QStringLiteral("[ %1 ]").arg(QLatin1String(k)));
 
   auto* egyeb = new QMenu(this);
   egyeb->setObjectName(QStringLiteral("EgyebMenu"));
@@ -234,7 +241,10 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   le->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
   addAction(fel);
   addAction(le);
-  for (QAction* a : {fel, le}) a->setShortcutContext(Qt::WindowShortcut);
+  auto* kedvezmeny = egyeb->addAction(QStringLiteral("Kedvezmény az összes tételre"), this, &TTigkiallitForm::KedvezmenyOsszesre);
+  kedvezmeny->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  addAction(kedvezmeny);
+  for (QAction* a : {fel, le, kedvezmeny}) a->setShortcutContext(Qt::WindowShortcut);
   connect(EgyebBtn, &QPushButton::clicked, this, [egyeb] { egyeb->popup(QCursor::pos()); });
 
   auto gyors = [this](const QKeySequence& k, auto f) {
@@ -283,6 +293,8 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   connect(wwDBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { TetelMeghivas(sorokSzama() == 0); });
 
   tetelForm_ = std::make_unique<TSzamlaKiallitTetelForm>(this);
+  // The first size shows a useful number of lines; a stored size replaces it.
+  resize(1000, 580);
 }
 
 TTigkiallitForm::~TTigkiallitForm() = default;
@@ -301,6 +313,10 @@ void TTigkiallitForm::FormShow() {
   }
   ModositasBtn->setShortcut(m.EnterNavigacio ? QKeySequence() : QKeySequence(Qt::ALT | Qt::Key_D));
   ModositasBtn->setToolTip(m.EnterNavigacio ? QStringLiteral("[ Enter ]") : QStringLiteral("[ Alt+D ]"));
+  // With Enter navigation Tab passes over the template, the remarks and the partner buttons.
+  for (QWidget* w : std::initializer_list<QWidget*>{SablonValasztasCombo, DBFelsomegjegyzes, DBAlsomegjegyzes, KeresesBtn,
+                                                    UjVevoBtn, AdatlapBtn})
+    w->setFocusPolicy(m.EnterNavigacio ? Qt::ClickFocus : Qt::StrongFocus);
   ugyfelGepelheto_ = BeallitasOlvas(QStringLiteral("Számlázás partnertörzs nélkül"), QStringLiteral("0")) != QLatin1String("0");
   DBUgyfelnev->setReadOnly(!ugyfelGepelheto_);
   UgyfelHintLabel->setVisible(!ugyfelGepelheto_);
@@ -556,6 +572,9 @@ void TTigkiallitForm::TeteladatokFrissitese(int pozicioId) {
     if (q->value("ID").toInt() == cel) celSor = r;
   }
   wwDBGrid1->resizeColumnsToContents();
+  // The name takes what the sized columns leave.
+  wwDBGrid1->horizontalHeader()->setSectionResizeMode(cNev, QHeaderView::Interactive);
+  wwDBGrid1->horizontalHeader()->setSectionResizeMode(cNev, QHeaderView::Stretch);
   if (wwDBGrid1->rowCount() > 0) wwDBGrid1->setCurrentCell(celSor >= 0 ? celSor : 0, cNev);
   CalcOsszesen();
 }
@@ -622,6 +641,18 @@ void TTigkiallitForm::TetelMeghivas(bool uj, int masolandoId) {
   if (r == QDialog::Accepted || f.FolyamatosRogzites || f.MentettTetelID > 0)
     TeteladatokFrissitese(f.MentettTetelID > 0 ? f.MentettTetelID : -1);
   wwDBGrid1->setFocus();
+}
+
+void TTigkiallitForm::KedvezmenyOsszesre() {
+  if (!isEnabled() || !Jogosultsag(QStringLiteral("KEDVEZMENYMODOSITAS"))) return;
+  if (sorokSzama() == 0)
+    return Figyelmeztetes(QStringLiteral("Először rögzítsen tételeket a bizonylatra az Új tétel gombra kattintva!"));
+  TBizonylatAtarazasForm f(this);
+  f.TetelTabla = QStringLiteral("#tempteljigazolastetel");
+  f.EgysegarTizedes = Munkamenet().EgysegarTizedes;
+  f.ReszosszegTizedes = Munkamenet().ReszosszegTizedes;
+  f.exec();
+  TeteladatokFrissitese();
 }
 
 void TTigkiallitForm::TetelTorles() {
@@ -866,6 +897,15 @@ bool TTigkiallitForm::eventFilter(QObject* o, QEvent* e) {
   if (o == DBAlsomegjegyzes->viewport() && dupla) return MemoSzerkesztes(DBAlsomegjegyzes), true;
   if ((o == DBUgyfeladatok || o == DBUgyfeladatok->viewport()) && dupla) return UgyfelcimModositas(), true;
   if (o == DBUgyfelnev && dupla && !ugyfelGepelheto_) return UgyfelTallozas(), true;
+  // Entering an empty line grid (Tab or a click) starts the first line.
+  if (o == wwDBGrid1 && e->type() == QEvent::FocusIn && sorokSzama() == 0 && !betoltes_ && isEnabled()) {
+    const Qt::FocusReason ok = static_cast<QFocusEvent*>(e)->reason();
+    if (ok == Qt::TabFocusReason || ok == Qt::BacktabFocusReason || ok == Qt::MouseFocusReason) {
+      QTimer::singleShot(0, this, [this] {
+        if (sorokSzama() == 0 && isEnabled() && wwDBGrid1->hasFocus()) TetelMeghivas(true);
+      });
+    }
+  }
   if (e->type() != QEvent::KeyPress) return TAblak::eventFilter(o, e);
   auto* ke = static_cast<QKeyEvent*>(e);
   const int key = ke->key();

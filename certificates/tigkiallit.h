@@ -58,6 +58,7 @@ class TTigkiallitForm : public TAblak {
   void UgyfelcimModositas();
   void TetelMeghivas(bool uj, int masolandoId = 0);
   void TetelTorles();
+  void KedvezmenyOsszesre();
   void TeteladatokFrissitese(int pozicioId = -1);
   void BizonylatTetelSorrendAllitas(const QString& irany);
   void CalcOsszesen();

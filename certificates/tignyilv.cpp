@@ -14,6 +14,7 @@
 #include "core/mainform_state.h"
 #include "core/registry.h"
 #include "core/sqlhelpers.h"
+#include "core/ui/ablaknyitok.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/boritek.h"
 #include "invoicing/szamlakiallit.h"
@@ -111,9 +112,10 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   TermekekAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   BoritekAct = egyeb->addAction(QStringLiteral("Boríték címzése"));
   BoritekAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-  // The invoice register cannot be opened on one invoice number yet.
-  KapcsolodoSzamlaAct->setEnabled(false);
+  // The related invoice needs the invoice register's opener.
+  connect(egyeb, &QMenu::aboutToShow, this, &TTignyilvForm::KapcsolodoSzamlaElerheto);
   connect(SzamlaKeszitesAct, &QAction::triggered, this, &TTignyilvForm::TIGbolSzamlaActExecute);
+  connect(KapcsolodoSzamlaAct, &QAction::triggered, this, &TTignyilvForm::KapcsolodoSzamlaActExecute);
   connect(EmailAct, &QAction::triggered, this, &TTignyilvForm::EmailKuldActExecute);
   connect(PartnerAdatlapAct, &QAction::triggered, this, &TTignyilvForm::UAdatlapActExecute);
   connect(TermekekAct, &QAction::triggered, this, &TTignyilvForm::ErintettTermekekActExecute);
@@ -123,6 +125,34 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
     addAction(a);
   }
   connect(EgyebBtn, &QPushButton::clicked, this, [egyeb] { egyeb->popup(QCursor::pos()); });
+  for (auto [b, k] : {std::pair{UjBtn, "Ins"}, {ModositasBtn, "Enter"}, {MasolasBtn, "Ctrl+Ins"}, {TorlesBtn, "Ctrl+Del"},
+                      {SzuresBtn, "F4"}, {NyomtatasBtn, "Alt+N"}, {EgyebBtn, "F12"}})
+    b->setToolTip(QStringLiteral("[ %1 ]").arg(QLatin1String(k)));
+
+  // The grid's own menu of the row's actions.
+  RacsPopup = new QMenu(this);
+  RacsPopup->setObjectName(QStringLiteral("RacsPopup"));
+  QAction* racsCim = RacsPopup->addAction(QStringLiteral("Teljesítési igazoláshoz kapcsolódó műveletek:"));
+  racsCim->setFont(cf);
+  racsCim->setEnabled(false);
+  // The keys after a tab are shown only: the bar's buttons own them.
+  RacsPopup->addAction(QStringLiteral("Módosítás\tEnter"), this, &TTignyilvForm::ModositasClick);
+  RacsPopup->addAction(QStringLiteral("Másolás\tCtrl+Ins"), this, &TTignyilvForm::MasolasClick);
+  RacsPopup->addAction(QStringLiteral("Törlés\tCtrl+Del"), this, &TTignyilvForm::TorlesClick);
+  RacsPopup->addSeparator();
+  RacsPopup->addActions({BizNyomtatasAct, EmailAct});
+  RacsPopup->addSeparator();
+  RacsPopup->addActions({SzamlaKeszitesAct, KapcsolodoSzamlaAct});
+  RacsPopup->addSeparator();
+  RacsPopup->addActions({PartnerAdatlapAct, TermekekAct, BoritekAct});
+  connect(RacsPopup, &QMenu::aboutToShow, this, &TTignyilvForm::KapcsolodoSzamlaElerheto);
+  wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(wwDBGrid1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { RacsPopup->popup(wwDBGrid1->viewport()->mapToGlobal(p)); });
+  // A double click prints the row to the screen (Enter modifies it).
+  disconnect(wwDBGrid1, &QTableView::doubleClicked, this, nullptr);
+  connect(wwDBGrid1, &QTableView::doubleClicked, this, &TTignyilvForm::BizNyomtatasActExecute);
+  KapcsolodoSzamlaElerheto();
   connect(UjBtn, &QPushButton::clicked, this, &TTignyilvForm::UjClick);
   connect(ModositasBtn, &QPushButton::clicked, this, &TTignyilvForm::ModositasClick);
   connect(MasolasBtn, &QPushButton::clicked, this, &TTignyilvForm::MasolasClick);
@@ -182,10 +212,7 @@ void TTignyilvForm::FormClose() {
 
 void TTignyilvForm::InduloElsoalaphelyzet() {
   if (EgyetlenTIGID != 0) return;
-  szuro_->teljesitestol->setDate(szuro_->teljesitestol->minimumDate());
-  IdoszakDatummezokre(szuro_->teljesitestol, szuro_->teljesitesig,
-                      RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Számla szűrés dátum intervallum"),
-                                    QStringLiteral("EV")));
+  szuro_->TetelListaElsoalaphelyzet();
   if (RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Mar szamlazott teljesitesi igazolasok elrejtese"),
                     QStringLiteral("0")) == QLatin1String("1"))
     szuro_->ComboSzamlaKeszult->setCurrentIndex(1);
@@ -212,7 +239,15 @@ void TTignyilvForm::SzuresClick() {
   wwDBGrid1->setFocus();
 }
 
+namespace {
+// An issuing window open elsewhere holds its line editor: no second one.
+bool SzerkesztoNyitva() {
+  return HatterbenNyitva({QStringLiteral("SzamlaKiallitTetelForm"), QStringLiteral("SzamlaKiallitForm"), QStringLiteral("TigkiallitForm")});
+}
+}  // namespace
+
 void TTignyilvForm::KiallitMeghiv(int modositando, int masolando) {
+  if (SzerkesztoNyitva()) return;
   TTigkiallitForm f(this);
   f.ModositandoID = modositando;
   f.BetoltendoID = modositando != 0 ? modositando : masolando;
@@ -350,17 +385,31 @@ void TTignyilvForm::BoritekActExecute() {
   BoritekCimzes(this, 0, (nev + QStringLiteral("\r\n") + adatok).toUpper());
 }
 
+void TTignyilvForm::KapcsolodoSzamlaElerheto() {
+  KapcsolodoSzamlaAct->setEnabled(AblakNyitoVan(QString::fromLatin1(foablak::kSzamlanyilv)));
+}
+
+void TTignyilvForm::KapcsolodoSzamlaActExecute() {
+  if (AktualisKulcs() <= 0) return;
+  const QString szamla = wwDBGrid1->AktualisErtek("SZAMLAKESZULT").toString().trimmed();
+  if (szamla.isEmpty()) {
+    Figyelmeztetes(QStringLiteral("Ehhez a teljesítési igazoláshoz még nem készült számla!"));
+    return;
+  }
+  if (!Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP"))) return;
+  // (2, number): the invoice register on that one invoice.
+  ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kSzamlanyilv), this, {2, szamla});
+}
+
 void TTignyilvForm::TIGbolSzamlaActExecute() {
   const int id = AktualisKulcs();
   if (id <= 0 || !SzamlaRogzitesJogosultsag(false) ||
       !SajatBizonylatJogosultsag(QStringLiteral("USER_OWNVIEW"), wwDBGrid1->AktualisErtek("FELHASZNALONEV").toString(), false) ||
       !TizedesBeallitasokEllenoriz(BizonylatTizedesBeallitasok(id, QStringLiteral("teljigazolas"))))
     return;
-  TSzamlaKiallitForm f(this);
-  f.ForrasID = id;
-  f.ForrasTabla = QStringLiteral("TELJIGAZOLAS");
-  f.KiallitasiMod = 0;
-  if (f.exec() == QDialog::Accepted) {
+  if (SzerkesztoNyitva()) return;
+  // An invoice saved or parked from the certificate: the list shows its new state.
+  if (SzamlaKiallitasMegnyitas(this, QStringLiteral("TELJIGAZOLAS"), id, 0) > 0) {
     EmlekezettSor = id;
     Frissites();
   }

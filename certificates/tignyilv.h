@@ -3,6 +3,7 @@
 // pass the certificate filter, with their totals; new, modify, copy and delete start here. The
 // list is built into the working table tempteljigazolasok.
 #include <QAction>
+#include <QMenu>
 
 #include "core/ui/listaablak.h"
 
@@ -41,9 +42,14 @@ class TTignyilvForm : public TListaAblak {
   void ErintettTermekekActExecute();
   void BoritekActExecute();
   void TIGbolSzamlaActExecute();
+  // The invoice register on the invoice made from the certificate.
+  void KapcsolodoSzamlaActExecute();
+  // The related-invoice entry is enabled while the invoice register offers its opener.
+  void KapcsolodoSzamlaElerheto();
 
   QPushButton *UjBtn, *ModositasBtn, *MasolasBtn, *TorlesBtn, *SzuresBtn, *NyomtatasBtn, *EgyebBtn;
   QAction *BizNyomtatasAct, *ListaNyomtatasAct;
+  QMenu* RacsPopup;
   QAction *SzamlaKeszitesAct, *KapcsolodoSzamlaAct, *EmailAct, *PartnerAdatlapAct, *TermekekAct, *BoritekAct;
 
  private:

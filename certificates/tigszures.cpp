@@ -303,6 +303,8 @@ void TTigszuresForm::FormShow() {
   SzuresCsopListaba(Afakulcsok, AfakulcsCLB);
   SzuresCsopListaba(TermekCsoportok, Termekcsop1CLB);
   SzuresCsopListaba(Felhasznalok, FelhasznalokCLB);
+  // With Enter navigation the search button is left out of the Tab order.
+  KeresesBtn->setFocusPolicy(Munkamenet().EnterNavigacio ? Qt::ClickFocus : Qt::StrongFocus);
   celszamlaszam->setVisible(ComboSzamlaKeszult->currentIndex() == 0);
   celszamlaszamLabel->setVisible(ComboSzamlaKeszult->currentIndex() == 0);
   const QString elso =
@@ -325,6 +327,41 @@ void TTigszuresForm::SzuresKiClick() {
   SzuresTorlese();
   for (QListWidget* l : {Partnercsop1CLB, AfakulcsCLB, Termekcsop1CLB, FelhasznalokCLB})
     for (int i = 0; i < l->count(); ++i) l->item(i)->setCheckState(Qt::Unchecked);
+}
+
+void TTigszuresForm::TetelListaElsoalaphelyzet() {
+  teljesitestol->setDate(teljesitestol->minimumDate());
+  IdoszakDatummezokre(teljesitestol, teljesitesig,
+                      RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Számla szűrés dátum intervallum"),
+                                    QStringLiteral("EV")));
+}
+
+QVariantMap TTigszuresForm::TetelListaFeltetelek() const {
+  QString tablak;
+  QStringList sql, leiras;
+  const bool szurt = TigTetelSzuresFeltetelek(*this, tablak, sql, leiras);
+  return {{QStringLiteral("tablak"), tablak},
+          {QStringLiteral("feltetelek"), sql.join(QString())},
+          {QStringLiteral("leiras"), leiras},
+          {QStringLiteral("szurt"), szurt}};
+}
+
+void TTigszuresForm::PartnerElore(int id, const QString& nev) {
+  ugyfelnev->setText(nev);
+  ugyfelnevszurmod->setCurrentIndex(3);
+  UgyfelID = id;
+}
+
+void TTigszuresForm::TermekElore(int id, const QString& nev) {
+  termeknev->setText(nev);
+  termeknevszurmod->setCurrentIndex(3);
+  TermekID = id;
+}
+
+TTigszuresForm* TigSzuroLetrehozas(QWidget* szulo) {
+  auto* f = new TTigszuresForm(szulo);
+  f->SzuresTorlese();
+  return f;
 }
 
 void TTigszuresForm::Idoszak(const QString& kod) { IdoszakDatummezokre(teljesitestol, teljesitesig, kod); }
@@ -358,68 +395,112 @@ void TTigszuresForm::KeresesClick() {
   }
 }
 
-bool TigSzuresFeltetelek(const TTigszuresForm& f, QStringList& sql, QStringList& leiras) {
-  bool van = false;
-  const bool partnerCsop = !SzuresCsopUres(f.PartnerCsoportok);
-  sql << (partnerCsop ? QStringLiteral(",ugyfel u where u.id=d.ugyfelid ") : QStringLiteral("where d.id>0 "));
-  van |= SzuresSzamTartomany(sql, leiras, f.sorszamtol->text(), f.sorszamig->text(), "d.id", "a bizonylat sorszáma");
+namespace {
+// The two lists read the same controls on their own aliases and with their own captions.
+struct FeltetelNevek {
+  QString fej, tetel;             // aliases of TELJIGAZOLAS and TELJIGAZOLASTETEL
+  QString bizonylat;              // "a bizonylat" / "a teljesítési igazolás"
+  QString sorszam, teljesites;    // captions of the number and the date range
+};
+
+QString Nev(const QString& alias, const char* mezo) { return alias + QLatin1Char('.') + QLatin1String(mezo); }
+
+// The header conditions (from the partner on), true when any was added.
+bool FejFeltetelek(const TTigszuresForm& f, QStringList& sql, QStringList& leiras, const FeltetelNevek& n) {
+  const QString& d = n.fej;
+  bool van = SzuresSzamTartomany(sql, leiras, f.sorszamtol->text(), f.sorszamig->text(), Nev(d, "id"), n.sorszam);
   if (f.ugyfelnevszurmod->currentIndex() == 3 && f.UgyfelID > 0) {
-    sql << QStringLiteral("AND (d.ugyfelid=%1) ").arg(f.UgyfelID);
+    sql << QStringLiteral("AND (%1=%2) ").arg(Nev(d, "ugyfelid")).arg(f.UgyfelID);
     leiras << QStringLiteral("partner kódja: %1,").arg(f.UgyfelID);
     van = true;
   } else {
-    van |= SzuresSzoveg(sql, leiras, f.ugyfelnev->text(), f.ugyfelnevszurmod->currentIndex(), "d.ugyfelnev", "a partner neve");
+    van |= SzuresSzoveg(sql, leiras, f.ugyfelnev->text(), f.ugyfelnevszurmod->currentIndex(), Nev(d, "ugyfelnev"),
+                        QStringLiteral("a partner neve"));
   }
-  van |= SzuresDatumTartomany(sql, leiras, "d.kelt", DatumErtek(f.teljesitestol), DatumErtek(f.teljesitesig), "a teljesítés napja");
-  van |= SzuresSzamTartomany(sql, leiras, Hatar(f.nettoartol), Hatar(f.nettoarig), "d.netto", "a bizonylat nettó végösszeg");
-  van |= SzuresSzamTartomany(sql, leiras, Hatar(f.afatol), Hatar(f.afaig), "d.afa", "a bizonylat ÁFA értéke");
-  van |= SzuresSzamTartomany(sql, leiras, Hatar(f.bruttoartol), Hatar(f.bruttoarig), "d.brutto", "a bizonylat bruttó végösszeg");
-  van |= SzuresRTFSzoveg(sql, leiras, f.felsomegjegyzes->text(), f.felsomegjegyzesszurmod->currentIndex(), "teljigazolas",
-                         "d.felsomegjegyzes", "a bizonylat felső megjegyzése");
-  van |= SzuresRTFSzoveg(sql, leiras, f.alsomegjegyzes->text(), f.alsomegjegyzesszurmod->currentIndex(), "teljigazolas",
-                         "d.alsomegjegyzes", "a bizonylat alsó megjegyzése");
-  van |= SzuresCsopFeltetel(sql, leiras, f.PartnerCsoportok, "u.csoport1", "Partnercsoport");
-  van |= SzuresCsopFeltetel(sql, leiras, f.Felhasznalok, "d.felhasznalonev", "a felhasználó neve");
+  van |= SzuresDatumTartomany(sql, leiras, Nev(d, "kelt"), DatumErtek(f.teljesitestol), DatumErtek(f.teljesitesig), n.teljesites);
+  van |= SzuresSzamTartomany(sql, leiras, Hatar(f.nettoartol), Hatar(f.nettoarig), Nev(d, "netto"), n.bizonylat + QStringLiteral(" nettó végösszeg"));
+  van |= SzuresSzamTartomany(sql, leiras, Hatar(f.afatol), Hatar(f.afaig), Nev(d, "afa"), n.bizonylat + QStringLiteral(" ÁFA értéke"));
+  van |= SzuresSzamTartomany(sql, leiras, Hatar(f.bruttoartol), Hatar(f.bruttoarig), Nev(d, "brutto"),
+                             n.bizonylat + QStringLiteral(" bruttó végösszeg"));
+  van |= SzuresRTFSzoveg(sql, leiras, f.felsomegjegyzes->text(), f.felsomegjegyzesszurmod->currentIndex(), QStringLiteral("teljigazolas"),
+                         Nev(d, "felsomegjegyzes"), n.bizonylat + QStringLiteral(" felső megjegyzése"));
+  van |= SzuresRTFSzoveg(sql, leiras, f.alsomegjegyzes->text(), f.alsomegjegyzesszurmod->currentIndex(), QStringLiteral("teljigazolas"),
+                         Nev(d, "alsomegjegyzes"), n.bizonylat + QStringLiteral(" alsó megjegyzése"));
+  van |= SzuresCsopFeltetel(sql, leiras, f.PartnerCsoportok, QStringLiteral("u.csoport1"), QStringLiteral("Partnercsoport"));
+  van |= SzuresCsopFeltetel(sql, leiras, f.Felhasznalok, Nev(d, "felhasznalonev"), QStringLiteral("a felhasználó neve"));
   if (f.ComboSzamlaKeszult->currentIndex() == 1) {
-    sql << QStringLiteral(" AND (d.szamlakeszult is null) ");
+    sql << QStringLiteral(" AND (%1 is null) ").arg(Nev(d, "szamlakeszult"));
     leiras << QStringLiteral("a teljesítési igazoláshoz még nem készült számla,");
     van = true;
   } else if (f.ComboSzamlaKeszult->currentIndex() == 0) {
-    sql << QStringLiteral(" AND (d.szamlakeszult is not null) ");
+    sql << QStringLiteral(" AND (%1 is not null) ").arg(Nev(d, "szamlakeszult"));
     leiras << QStringLiteral("a teljesítési igazoláshoz már készült számla,");
-    SzuresSzoveg(sql, leiras, f.celszamlaszam->text(), 0, "d.szamlakeszult", "a teljesítési igazoláshoz tartozó számlaszám");
+    SzuresSzoveg(sql, leiras, f.celszamlaszam->text(), 0, Nev(d, "szamlakeszult"),
+                 QStringLiteral("a teljesítési igazoláshoz tartozó számlaszám"));
     van = true;
   }
+  return van;
+}
 
-  QStringList t;
+// The line conditions into `t`; true when a product group is ticked (the product join is needed).
+bool TetelFeltetelek(const TTigszuresForm& f, QStringList& t, QStringList& leiras, const QString& dt) {
   if (f.termeknevszurmod->currentIndex() == 3 && f.TermekID > 0) {
-    t << QStringLiteral("AND (dt.termekid=%1) ").arg(f.TermekID);
+    t << QStringLiteral("AND (%1=%2) ").arg(Nev(dt, "termekid")).arg(f.TermekID);
     leiras << QStringLiteral("a szolgáltatás/cikk belső sorszáma: %1,").arg(f.TermekID);
   } else {
-    SzuresSzoveg(t, leiras, f.termeknev->text(), f.termeknevszurmod->currentIndex(), "dt.termeknev", "a tétel neve");
+    SzuresSzoveg(t, leiras, f.termeknev->text(), f.termeknevszurmod->currentIndex(), Nev(dt, "termeknev"), QStringLiteral("a tétel neve"));
   }
-  SzuresSzoveg(t, leiras, f.termekkod->text(), f.termekkodszurmod->currentIndex(), "dt.termekkod", "a tétel termékkódja");
-  SzuresSzoveg(t, leiras, f.vtsz->text(), f.vtszszurmod->currentIndex(), "dt.vtsz", "a Vtsz/Szj/Teszor");
-  SzuresSzoveg(t, leiras, f.Mee->text(), f.Meeszurmod->currentIndex(), "dt.mee", "a tétel mennyiségi egysége");
-  SzuresSzamTartomany(t, leiras, Hatar(f.mennyisegtol), Hatar(f.mennyisegig), "dt.mennyiseg", "a tételnél megadott mennyiség");
+  SzuresSzoveg(t, leiras, f.termekkod->text(), f.termekkodszurmod->currentIndex(), Nev(dt, "termekkod"), QStringLiteral("a tétel termékkódja"));
+  SzuresSzoveg(t, leiras, f.vtsz->text(), f.vtszszurmod->currentIndex(), Nev(dt, "vtsz"), QStringLiteral("a Vtsz/Szj/Teszor"));
+  SzuresSzoveg(t, leiras, f.Mee->text(), f.Meeszurmod->currentIndex(), Nev(dt, "mee"), QStringLiteral("a tétel mennyiségi egysége"));
+  SzuresSzamTartomany(t, leiras, Hatar(f.mennyisegtol), Hatar(f.mennyisegig), Nev(dt, "mennyiseg"),
+                      QStringLiteral("a tételnél megadott mennyiség"));
   if (f.egysegarfelirat->text() == QLatin1String("Nettó egységár:"))
-    SzuresSzamTartomany(t, leiras, Hatar(f.egysegartol), Hatar(f.egysegarig), "dt.egysegarnetto", "a tétel nettó eladási egységára");
+    SzuresSzamTartomany(t, leiras, Hatar(f.egysegartol), Hatar(f.egysegarig), Nev(dt, "egysegarnetto"),
+                        QStringLiteral("a tétel nettó eladási egységára"));
   else
-    SzuresSzamTartomany(t, leiras, Hatar(f.egysegartol), Hatar(f.egysegarig), "dt.egysegarbrutto",
-                        "a tétel bruttó eladási egységára");
-  SzuresSzamTartomany(t, leiras, Hatar(f.tetelnettotol), Hatar(f.tetelnettoig), "dt.netto", "a tétel nettó összege");
-  SzuresSzamTartomany(t, leiras, Hatar(f.tetelafatol), Hatar(f.tetelafaig), "dt.afa", "a tétel ÁFA értéke");
-  SzuresSzamTartomany(t, leiras, Hatar(f.tetelbruttotol), Hatar(f.tetelbruttoig), "dt.brutto", "a tétel bruttó összege");
-  SzuresSzamTartomany(t, leiras, Hatar(f.kedvezmenytol), Hatar(f.kedvezmenyig), "dt.kedvezmeny", "a tételre adott kedvezmény %-ban");
-  SzuresSzovegResz(t, leiras, f.tetelmegjegyzes->text(), f.tetelmegjegyzesszurmod->currentIndex(), "dt.megjegyzes",
-                   "a tételhez fűzött megjegyzés");
-  SzuresCsopFeltetel(t, leiras, f.Afakulcsok, "dt.afakod", "a tétel ÁFA kulcsa");
-  const bool termekCsop = SzuresCsopFeltetel(t, leiras, f.TermekCsoportok, "t.csoport1", "Termékcsoport");
+    SzuresSzamTartomany(t, leiras, Hatar(f.egysegartol), Hatar(f.egysegarig), Nev(dt, "egysegarbrutto"),
+                        QStringLiteral("a tétel bruttó eladási egységára"));
+  SzuresSzamTartomany(t, leiras, Hatar(f.tetelnettotol), Hatar(f.tetelnettoig), Nev(dt, "netto"), QStringLiteral("a tétel nettó összege"));
+  SzuresSzamTartomany(t, leiras, Hatar(f.tetelafatol), Hatar(f.tetelafaig), Nev(dt, "afa"), QStringLiteral("a tétel ÁFA értéke"));
+  SzuresSzamTartomany(t, leiras, Hatar(f.tetelbruttotol), Hatar(f.tetelbruttoig), Nev(dt, "brutto"), QStringLiteral("a tétel bruttó összege"));
+  SzuresSzamTartomany(t, leiras, Hatar(f.kedvezmenytol), Hatar(f.kedvezmenyig), Nev(dt, "kedvezmeny"),
+                      QStringLiteral("a tételre adott kedvezmény %-ban"));
+  SzuresSzovegResz(t, leiras, f.tetelmegjegyzes->text(), f.tetelmegjegyzesszurmod->currentIndex(), Nev(dt, "megjegyzes"),
+                   QStringLiteral("a tételhez fűzött megjegyzés"));
+  SzuresCsopFeltetel(t, leiras, f.Afakulcsok, Nev(dt, "afakod"), QStringLiteral("a tétel ÁFA kulcsa"));
+  return SzuresCsopFeltetel(t, leiras, f.TermekCsoportok, QStringLiteral("t.csoport1"), QStringLiteral("Termékcsoport"));
+}
+}  // namespace
+
+bool TigSzuresFeltetelek(const TTigszuresForm& f, QStringList& sql, QStringList& leiras) {
+  const FeltetelNevek n{QStringLiteral("d"), QStringLiteral("dt"), QStringLiteral("a bizonylat"),
+                        QStringLiteral("a bizonylat sorszáma"), QStringLiteral("a teljesítés napja")};
+  sql << (SzuresCsopUres(f.PartnerCsoportok) ? QStringLiteral("where d.id>0 ") : QStringLiteral(",ugyfel u where u.id=d.ugyfelid "));
+  bool van = FejFeltetelek(f, sql, leiras, n);
+  QStringList t;
+  const bool termekCsop = TetelFeltetelek(f, t, leiras, n.tetel);
   if (!t.isEmpty()) {
     sql << QStringLiteral("AND (d.id in (select dt.fejid from teljigazolastetel dt ")
         << (termekCsop ? QStringLiteral(",termek t where t.id=dt.termekid ") : QStringLiteral("where dt.fejid>0 ")) << t
         << QStringLiteral(")) ");
     van = true;
   }
+  return van;
+}
+
+bool TigTetelSzuresFeltetelek(const TTigszuresForm& f, QString& tablak, QStringList& sql, QStringList& leiras) {
+  const FeltetelNevek n{QStringLiteral("sz"), QStringLiteral("szt"), QStringLiteral("a teljesítési igazolás"),
+                        QStringLiteral("a teljesítési igazolás belső sorszáma"), QStringLiteral("a teljesítés dátuma")};
+  QStringList fej, t;
+  bool van = FejFeltetelek(f, fej, leiras, n);
+  const bool termekCsop = TetelFeltetelek(f, t, leiras, n.tetel);
+  van |= !t.isEmpty();
+  const bool partnerCsop = !SzuresCsopUres(f.PartnerCsoportok);
+  tablak = (partnerCsop ? QStringLiteral(",ugyfel u ") : QString()) + (termekCsop ? QStringLiteral(",termek t ") : QString());
+  sql << QStringLiteral("where sz.id=szt.fejid ");
+  if (partnerCsop) sql << QStringLiteral("AND u.id=sz.ugyfelid ");
+  if (termekCsop) sql << QStringLiteral("AND t.id=szt.termekid ");
+  sql << fej << t;
   return van;
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVariantMap>
 
 #include "core/ui/ablak.h"
 #include "invoicing/szurescommon.h"
@@ -20,7 +21,17 @@ class TTigszuresForm : public TAblak {
  public:
   explicit TTigszuresForm(QWidget* parent = nullptr);
 
-  void SzuresTorlese();
+  Q_INVOKABLE void SzuresTorlese();
+  // The first opening of the certificate item list: the user's default period on the
+  // performance dates (always these dates, whatever the offered field is).
+  Q_INVOKABLE void TetelListaElsoalaphelyzet();
+  // The item list's conditions: "tablak" (the joins after "from teljigazolastetel szt,
+  // teljigazolas sz"), "feltetelek" (from "where" on), "leiras" (the description lines) and
+  // "szurt" (any condition added).
+  Q_INVOKABLE QVariantMap TetelListaFeltetelek() const;
+  // Presets of the registers that open the certificates of one partner or one product.
+  void PartnerElore(int id, const QString& nev);
+  void TermekElore(int id, const QString& nev);
   void FormShow() override;
   void RendbenClick();
   void SzuresKiClick();
@@ -57,3 +68,9 @@ class TTigszuresForm : public TAblak {
 // is ticked), appended to `sql` from "where ..." on; `leiras` gets the description lines. True
 // when any condition was added (the register then marks its list as filtered).
 bool TigSzuresFeltetelek(const TTigszuresForm& f, QStringList& sql, QStringList& leiras);
+// The same conditions for the certificate item list on TELJIGAZOLASTETEL szt, TELJIGAZOLAS sz
+// (UGYFEL u, TERMEK t when a group is ticked): `tablak` gets the joins, `sql` the lines from
+// "where sz.id=szt.fejid " on. True when any condition was added.
+bool TigTetelSzuresFeltetelek(const TTigszuresForm& f, QString& tablak, QStringList& sql, QStringList& leiras);
+// A cleared filter dialog owned by `szulo` (freed with it), for a list that calls it by name.
+TTigszuresForm* TigSzuroLetrehozas(QWidget* szulo);

@@ -26,7 +26,6 @@
 
 namespace {
 
-const QString kKeresesTipp = QStringLiteral("(A kereséshez kezdjen el gépelni a táblázat kívánt oszlopában!)");
 const QString kRacsNev = QStringLiteral("Cégek karbantartása V2");
 const QString kMegszakitva = QStringLiteral("Mentési folyamat megszakítva!");
 const QString kVisszaMegszakitva = QStringLiteral("Visszatöltési folyamat megszakítva!");
@@ -78,25 +77,15 @@ bool sajatAdatbazisNev(const QString& nev) {
 
 }  // namespace
 
-TCegekForm::TCegekForm(QWidget* parent) : TAblak(QStringLiteral("CegekForm"), parent) {
+TCegekForm::TCegekForm(QWidget* parent)
+    : TRendszerListaAblak(QStringLiteral("CegekForm"),
+                          {kRacsNev, QStringLiteral("CEGNEV"), 50, true, true, QStringLiteral("CEGNEV")}, parent) {
   Cim(QStringLiteral("Cégek karbantartása"));
   FejlecKep(QStringLiteral("BigCegek"));
   AblakElrendezes(Elrendezes::Meret);
   SugoTemakor(QStringLiteral("cegek.htm"));
-  KeresesLabel = new QLabel(kKeresesTipp, Tartalom());
-  KeresesLabel->setObjectName(QStringLiteral("KeresesLabel"));
-  KeresoMezo = new QLineEdit(Tartalom());
-  KeresoMezo->setObjectName(QStringLiteral("KeresoMezo"));
-  KeresoMezo->setMaxLength(50);
-  wwDBGrid1 = new RegisterGrid(Tartalom());
-  wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
   wwDBGrid1->Oszlopok({{QStringLiteral("CEGNEV"), QStringLiteral("Cég neve"), 50},
                        {QStringLiteral("UTOLSOMENTES"), QStringLiteral("Utolsó mentés dátuma"), 28}});
-  auto* kl = new QHBoxLayout;
-  kl->addWidget(KeresoMezo);
-  kl->addWidget(KeresesLabel, 1);
-  TartalomLayout()->addLayout(kl);
-  TartalomLayout()->addWidget(wwDBGrid1, 1);
   auto* frissit = Gomb(QStringLiteral("FrissitBtn"), QStringLiteral("Frissítés [F5]"), QKeySequence(Qt::Key_F5), QStringLiteral("Frissit"));
   auto* uj = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új cég [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
   auto* mod = Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Enter]"), QKeySequence(), QStringLiteral("Modosit"));
@@ -129,12 +118,6 @@ TCegekForm::TCegekForm(QWidget* parent) : TAblak(QStringLiteral("CegekForm"), pa
   connect(ment, &QPushButton::clicked, this, [this] { MentActExecute(); });
   connect(tolt, &QPushButton::clicked, this, [this] { VisszatoltesActExecute(); });
   connect(bezar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(wwDBGrid1, &QTableView::doubleClicked, this, [this] { ModositActExecute(); });
-  connect(wwDBGrid1, &RegisterGrid::cimKattintas, this, [this](const QString& m) { wwDBGrid1TitleButtonClick(m); });
-  connect(wwDBGrid1, &RegisterGrid::oszlopValtozas, this, [this] { RacsOszlopokMent(*wwDBGrid1, kRacsNev); });
-  connect(KeresoMezo, &QLineEdit::textEdited, this, [this](const QString& t) { wwDBGrid1->Keres(RendezoMezo, t); });
-  wwDBGrid1->installEventFilter(this);
-  KeresoMezo->installEventFilter(this);
   SzerkesztoMegnyitas = [this](int id) {
     TCegekModForm f(this);
     f.CegID = id;
@@ -148,9 +131,7 @@ TCegekForm::TCegekForm(QWidget* parent) : TAblak(QStringLiteral("CegekForm"), pa
 void TCegekForm::FormShow() {
   const QScreen* s = screen();
   setMinimumWidth(int(661.0 * (s ? s->logicalDotsPerInch() : 96.0) / 96.0 + 0.5));
-  KeresesLabel->setText(kKeresesTipp);
-  RendezoMezo = QStringLiteral("CEGNEV");
-  Irany = QStringLiteral("ASC");
+  KezdoAllapot();
   GenerateQuery();
   if (!wwDBGrid1->Pozicional(QStringLiteral("ID"), Munkamenet().AktualisCegID) && wwDBGrid1->SorokSzama() > 0)
     wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(0, wwDBGrid1->MezoOszlop(QStringLiteral("CEGNEV"))));
@@ -163,25 +144,13 @@ bool TCegekForm::GenerateQuery() {
   l.rendezoMezo = RendezoMezo;
   l.csokkeno = Irany == QLatin1String("DESC");
   const bool ok = wwDBGrid1->Lekerdez(DataModule1().RendszerConnection, l);
-  RacsOszlopokBetolt(*wwDBGrid1, kRacsNev);
+  OszlopokBetoltese();
   if (TMainForm* f = MainForm()) f->LabelCegValasztas->setVisible(wwDBGrid1->SorokSzama() > 1);
   return ok;
 }
 
-int TCegekForm::AktualisID() const { return wwDBGrid1->AktualisErtek(QStringLiteral("ID")).toInt(); }
 int TCegekForm::CegekSzama() { return wwDBGrid1->SorokSzama(); }
 
-void TCegekForm::frissites(int azonosito) {
-  const QString oszlop = wwDBGrid1->AktualisMezo();
-  GenerateQuery();
-  if (!wwDBGrid1->Pozicional(QStringLiteral("ID"), azonosito) && wwDBGrid1->SorokSzama() > 0)
-    wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(0, wwDBGrid1->MezoOszlop(QStringLiteral("CEGNEV"))));
-  if (!oszlop.isEmpty() && wwDBGrid1->currentIndex().isValid())
-    wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(wwDBGrid1->currentIndex().row(), wwDBGrid1->MezoOszlop(oszlop)));
-  wwDBGrid1->setFocus();
-}
-
-void TCegekForm::FrissitActExecute() { frissites(AktualisID()); }
 
 void TCegekForm::UjActExecute() {
   const int id = SzerkesztoMegnyitas(0);
@@ -677,52 +646,3 @@ void TCegekForm::Teljesrendszervisszatltse1Click() {
   ProgramLeallitas();
 }
 
-// ---- list keys and search ---------------------------------------------------------------
-
-void TCegekForm::wwDBGrid1TitleButtonClick(const QString& mezo) {
-  const int id = AktualisID();
-  RendezesValtas(mezo, RendezoMezo, Irany);
-  frissites(id);
-}
-
-void TCegekForm::KeresoMezoEnter() {
-  if (KeresesKezdete(*wwDBGrid1, *KeresoMezo, *KeresesLabel, RendezoMezo, Irany)) frissites(AktualisID());
-}
-
-void TCegekForm::KeresoMezoExit() { KeresesVege(*wwDBGrid1, *KeresoMezo, *KeresesLabel, kKeresesTipp); }
-
-bool TCegekForm::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() != QEvent::KeyPress) return TAblak::eventFilter(o, e);
-  auto* k = static_cast<QKeyEvent*>(e);
-  if (o == wwDBGrid1) {
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      ModositActExecute();
-      return true;
-    }
-    if (k->key() == Qt::Key_Home || k->key() == Qt::Key_End) {
-      const int n = wwDBGrid1->SorokSzama();
-      if (n > 0)
-        wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(k->key() == Qt::Key_Home ? 0 : n - 1,
-                                                              qMax(0, wwDBGrid1->currentIndex().column())));
-      return true;
-    }
-    const QString t = k->text();
-    if (!t.isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-      const QChar c = t[0].toUpper();
-      const bool ascii = c.unicode() > 32 && c.unicode() < 127 && c != '~';
-      if (ascii || QStringLiteral("ÁÉÍÓŐÖÚŰÜ").contains(c)) {
-        KeresoMezoEnter();
-        KeresoMezo->setFocus();
-        KeresoMezo->setText(t);
-        wwDBGrid1->Keres(RendezoMezo, t);
-        return true;
-      }
-    }
-  } else if (o == KeresoMezo) {
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape) {
-      KeresoMezoExit();
-      return true;  // Esc in the search box does not close the window
-    }
-  }
-  return TAblak::eventFilter(o, e);
-}

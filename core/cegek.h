@@ -9,22 +9,21 @@
 #include <functional>
 
 #include "core/ui/ablak.h"
+#include "core/ui/rendszerlista.h"
 #include "platform/db/connection.h"
 
 class RegisterGrid;
 
-class TCegekForm : public TAblak {
+class TCegekForm : public TRendszerListaAblak {
   Q_OBJECT
 
  public:
   explicit TCegekForm(QWidget* parent = nullptr);
 
   void FormShow() override;
-  bool GenerateQuery();
-  void frissites(int azonosito);
-  void FrissitActExecute();
+  bool GenerateQuery() override;
   void UjActExecute();
-  void ModositActExecute();
+  void ModositActExecute() override;
   void TorlesActExecute();
   void MentActExecute();
   void VisszatoltesActExecute();
@@ -32,10 +31,6 @@ class TCegekForm : public TAblak {
   void Teljesrendszersszescgmentse1Click();
   void Kivlasztottcgvisszatltse1Click();
   void Teljesrendszervisszatltse1Click();
-  void wwDBGrid1TitleButtonClick(const QString& mezo);
-  void KeresoMezoEnter();
-  void KeresoMezoExit();
-  int AktualisID() const;
   int CegekSzama();
 
   // Backs up the system database or the company of the current row into `utvonal`. cegId > 0:
@@ -49,26 +44,18 @@ class TCegekForm : public TAblak {
   bool AdatbazisVisszatoltes(db::Connection& kapcsolat, const QString& utvonal, bool rendszerAdatbazis, bool teljesCege,
                              bool csakEllenorzes);
 
-  RegisterGrid* wwDBGrid1;
-  QLineEdit* KeresoMezo;
-  QLabel* KeresesLabel;
   QMenu* MentMenu;
   QMenu* ToltMenu;
   // Entries "FajlN=file name" of the "Cégek" section of the system backup being restored.
   QStringList VisszatoltendoCegekListaja;
   // The database the last checked information file restores into.
   QString VisszatoltesCelAdatbazis;
-  QString RendezoMezo = QStringLiteral("CEGNEV");
-  QString Irany = QStringLiteral("ASC");
 
   // Seams the tests replace: the company dialog (returns the saved id, -1 when cancelled),
   // where a popup menu opens, and ending the program after a restore.
   std::function<int(int id)> SzerkesztoMegnyitas;
   std::function<void(QMenu*)> MenuMegnyitas;
   std::function<void()> ProgramLeallitas;
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   bool szervergepE(const QString& funkcio);

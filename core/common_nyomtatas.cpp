@@ -93,7 +93,7 @@ bool PDFMentes(report::Report& r, const QString& nev) {
 bool PDFEmailhez(report::Report& r, const QString& mappaArg) {
   QString mappa = mappaArg.trimmed();
   if (mappa.isEmpty()) mappa = RegistryOlvas(1, QStringLiteral("E-mail"), QStringLiteral("Force temp path"), QString()).trimmed();
-  if (mappa.isEmpty()) mappa = TempUtvonal();
+  if (mappa.isEmpty()) mappa = SajatTempMappa();
   if (!mappa.endsWith('/')) mappa += '/';
   const QString fajl = mappa + FajlnevTisztitas(r.documentName).remove('.') + QStringLiteral(".pdf");
   Munkamenet().UtolsoPDFFajl = fajl;
@@ -173,14 +173,16 @@ class Vonal : public RiportVonal {
  public:
   explicit Vonal(report::Element& e) : e_(e) {}
   QString nev() const override { return e_.name; }
-  RiportToll toll() const override { return e_.penWidth > 0 ? RiportToll::Folytonos : RiportToll::Atlatszo; }
+  // Dotted, dashed and the like are drawn as designed: the frame rules leave them alone.
+  RiportToll toll() const override {
+    if (e_.penStyle == Qt::NoPen) return RiportToll::Atlatszo;
+    return e_.penStyle == Qt::SolidLine ? RiportToll::Folytonos : RiportToll::Egyeb;
+  }
   void tollBeallit(RiportToll t) override {
-    if (t == RiportToll::Atlatszo) {
-      if (e_.penWidth > 0) szelesseg_ = e_.penWidth;
-      e_.penWidth = 0;
-    } else if (e_.penWidth <= 0) {
-      e_.penWidth = szelesseg_;
-    }
+    if (t == RiportToll::Atlatszo)
+      e_.penStyle = Qt::NoPen;
+    else if (t == RiportToll::Folytonos)
+      e_.penStyle = Qt::SolidLine;
   }
   RiportVonalHelyzet helyzet() const override {
     if (e_.rect.width() == 0) return e_.rect.left() < 100 ? RiportVonalHelyzet::Bal : RiportVonalHelyzet::Jobb;
@@ -191,7 +193,6 @@ class Vonal : public RiportVonal {
 
  private:
   report::Element& e_;
-  double szelesseg_ = 0.2;
 };
 }  // namespace
 

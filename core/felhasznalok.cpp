@@ -28,29 +28,18 @@ bool Rendszergazdae() {
   return false;
 }
 
-const QString kKeresesTipp = QStringLiteral("(A kereséshez kezdjen el gépelni a táblázat kívánt oszlopában!)");
 const QString kRacsNev = QStringLiteral("Felhasználói fiókok karbantartása");
 }  // namespace
 
 // ---- list -------------------------------------------------------------------------------
 
-TFelhasznalokForm::TFelhasznalokForm(QWidget* parent) : TAblak(QStringLiteral("FelhasznalokForm"), parent) {
+TFelhasznalokForm::TFelhasznalokForm(QWidget* parent)
+    : TRendszerListaAblak(QStringLiteral("FelhasznalokForm"), {kRacsNev, QStringLiteral("FULLNAME")}, parent) {
   Cim(QStringLiteral("Felhasználói fiókok karbantartása"));
   FejlecKep(QStringLiteral("BigBejelentkezes"));
   AblakElrendezes(Elrendezes::Meret);
-  KeresesLabel = new QLabel(kKeresesTipp, Tartalom());
-  KeresesLabel->setObjectName(QStringLiteral("KeresesLabel"));
-  KeresoMezo = new QLineEdit(Tartalom());
-  KeresoMezo->setObjectName(QStringLiteral("KeresoMezo"));
-  wwDBGrid1 = new RegisterGrid(Tartalom());
-  wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
   wwDBGrid1->Oszlopok({{QStringLiteral("LOGINNAME"), QStringLiteral("Bejelentkezési név"), 30},
                        {QStringLiteral("FULLNAME"), QStringLiteral("Teljes név"), 59}});
-  auto* kl = new QHBoxLayout;
-  kl->addWidget(KeresoMezo);
-  kl->addWidget(KeresesLabel, 1);
-  TartalomLayout()->addLayout(kl);
-  TartalomLayout()->addWidget(wwDBGrid1, 1);
   auto* frissit = Gomb(QStringLiteral("FrissitBtn"), QStringLiteral("Frissítés [F5]"), QKeySequence(Qt::Key_F5), QStringLiteral("Frissit"));
   auto* uj = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új fiók [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
   auto* mod = Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Enter]"), QKeySequence(), QStringLiteral("Modosit"));
@@ -65,12 +54,6 @@ TFelhasznalokForm::TFelhasznalokForm(QWidget* parent) : TAblak(QStringLiteral("F
   connect(torol, &QPushButton::clicked, this, [this] { TorlesActExecute(); });
   connect(jogok, &QPushButton::clicked, this, [this] { JogokActExecute(); });
   connect(bezar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(wwDBGrid1, &QTableView::doubleClicked, this, [this] { ModositActExecute(); });
-  connect(wwDBGrid1, &RegisterGrid::cimKattintas, this, [this](const QString& m) { wwDBGrid1TitleButtonClick(m); });
-  connect(wwDBGrid1, &RegisterGrid::oszlopValtozas, this, [this] { RacsOszlopokMent(*wwDBGrid1, kRacsNev); });
-  connect(KeresoMezo, &QLineEdit::textEdited, this, [this](const QString& t) { wwDBGrid1->Keres(RendezoMezo, t); });
-  wwDBGrid1->installEventFilter(this);
-  KeresoMezo->installEventFilter(this);
   SzerkesztoMegnyitas = [this](int id) {
     TFelhasznalokModForm f(this);
     f.FelhasznaloID = id;
@@ -88,9 +71,7 @@ TFelhasznalokForm::TFelhasznalokForm(QWidget* parent) : TAblak(QStringLiteral("F
 void TFelhasznalokForm::FormShow() {
   const QScreen* s = screen();
   setMinimumWidth(int(601.0 * (s ? s->logicalDotsPerInch() : 96.0) / 96.0 + 0.5));
-  KeresesLabel->setText(kKeresesTipp);
-  RendezoMezo = QStringLiteral("FULLNAME");
-  Irany = QStringLiteral("ASC");
+  KezdoAllapot();
   GenerateQuery();
   wwDBGrid1->setFocus();
 }
@@ -102,22 +83,9 @@ bool TFelhasznalokForm::GenerateQuery() {
   l.rendezoMezo = RendezoMezo;
   l.csokkeno = Irany == QLatin1String("DESC");
   const bool ok = wwDBGrid1->Lekerdez(DataModule1().RendszerConnection, l);
-  RacsOszlopokBetolt(*wwDBGrid1, kRacsNev);
+  OszlopokBetoltese();
   return ok;
 }
-
-int TFelhasznalokForm::AktualisID() const { return wwDBGrid1->AktualisErtek(QStringLiteral("ID")).toInt(); }
-
-void TFelhasznalokForm::frissites(int azonosito) {
-  const QString oszlop = wwDBGrid1->AktualisMezo();
-  GenerateQuery();
-  wwDBGrid1->Pozicional(QStringLiteral("ID"), azonosito);
-  if (!oszlop.isEmpty() && wwDBGrid1->currentIndex().isValid())
-    wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(wwDBGrid1->currentIndex().row(), wwDBGrid1->MezoOszlop(oszlop)));
-  wwDBGrid1->setFocus();
-}
-
-void TFelhasznalokForm::FrissitActExecute() { frissites(AktualisID()); }
 
 void TFelhasznalokForm::UjActExecute() {
   if (!Rendszergazdae()) return;
@@ -166,43 +134,6 @@ void TFelhasznalokForm::JogokActExecute() {
     return;
   }
   JogokMegnyitas(AktualisID(), wwDBGrid1->AktualisErtek(QStringLiteral("FULLNAME")).toString());
-}
-
-void TFelhasznalokForm::wwDBGrid1TitleButtonClick(const QString& mezo) {
-  const int id = AktualisID();
-  RendezesValtas(mezo, RendezoMezo, Irany);
-  frissites(id);
-}
-
-void TFelhasznalokForm::KeresoMezoEnter() {
-  if (KeresesKezdete(*wwDBGrid1, *KeresoMezo, *KeresesLabel, RendezoMezo, Irany)) frissites(AktualisID());
-}
-
-void TFelhasznalokForm::KeresoMezoExit() { KeresesVege(*wwDBGrid1, *KeresoMezo, *KeresesLabel, kKeresesTipp); }
-
-bool TFelhasznalokForm::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() != QEvent::KeyPress) return TAblak::eventFilter(o, e);
-  auto* k = static_cast<QKeyEvent*>(e);
-  if (o == wwDBGrid1) {
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      ModositActExecute();
-      return true;
-    }
-    const QString t = k->text();
-    if (!t.isEmpty() && t[0].isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-      KeresoMezoEnter();
-      KeresoMezo->setFocus();
-      KeresoMezo->setText(t);
-      wwDBGrid1->Keres(RendezoMezo, t);
-      return true;
-    }
-  } else if (o == KeresoMezo) {
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape) {
-      KeresoMezoExit();
-      return true;  // Esc in the search box does not close the window
-    }
-  }
-  return TAblak::eventFilter(o, e);
 }
 
 // ---- editor -----------------------------------------------------------------------------

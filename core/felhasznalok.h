@@ -7,40 +7,26 @@
 #include <functional>
 
 #include "core/ui/ablak.h"
+#include "core/ui/rendszerlista.h"
 
 class RegisterGrid;
 
-class TFelhasznalokForm : public TAblak {
+class TFelhasznalokForm : public TRendszerListaAblak {
   Q_OBJECT
 
  public:
   explicit TFelhasznalokForm(QWidget* parent = nullptr);
 
   void FormShow() override;
-  bool GenerateQuery();
-  void frissites(int azonosito);
-  void FrissitActExecute();
+  bool GenerateQuery() override;
   void UjActExecute();
-  void ModositActExecute();
+  void ModositActExecute() override;
   void TorlesActExecute();
   void JogokActExecute();
-  void wwDBGrid1TitleButtonClick(const QString& mezo);
-  void KeresoMezoEnter();
-  void KeresoMezoExit();
-  int AktualisID() const;
-
-  RegisterGrid* wwDBGrid1;
-  QLineEdit* KeresoMezo;
-  QLabel* KeresesLabel;
-  QString RendezoMezo = QStringLiteral("FULLNAME");
-  QString Irany = QStringLiteral("ASC");
 
   // Opens the editor; tests replace it to drive the editor themselves.
   std::function<int(int id)> SzerkesztoMegnyitas;
   std::function<void(int id, const QString& nev)> JogokMegnyitas;
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 class TFelhasznalokModForm : public TAblak {

@@ -31,7 +31,6 @@ extern TMainForm* gMainForm;
 namespace {
 
 const QString kCR = QStringLiteral("\r");
-const QString kMarNyitva = QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!");
 
 QString UzemszunetSzoveg() {
   return QStringLiteral("A program az elmúlt 1 órában kapcsolódási problémákat észlelt, melynek oka lehet a NAV Online Számla "
@@ -54,11 +53,6 @@ void Fest(QWidget* w, TColor hatter, std::optional<TColor> szoveg = std::nullopt
 }
 
 // A top-level window of the run with that object name that is open now.
-QWidget* NyitottAblak(const QString& nev) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == nev && w->isVisible()) return w;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -593,10 +587,7 @@ void TMainForm::TermekekBtnClick() { TermeknyilvantartasMegnyitasa(QString(), QS
 
 void TMainForm::TermeknyilvantartasMegnyitasa(const QString& mod, const QString& feltetel) {
   if (!Jogosultsag(QStringLiteral("TERMEKNYILV_BELEP"))) return;
-  if (QWidget* w = NyitottAblak(QString::fromLatin1(foablak::kTermeknyilv))) {
-    Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
-    return;
-  }
+  if (HatterbenNyitva({QString::fromLatin1(foablak::kTermeknyilv)})) return;
   Nyitas(foablak::kTermeknyilv, {mod, feltetel});
 }
 
@@ -667,10 +658,7 @@ void TMainForm::BeallBtnClick() {
 void TMainForm::KilepBtnClick() { close(); }
 
 bool TMainForm::EmailKuldes(const EmailKuldesAdatok& adatok) {
-  if (QWidget* w = NyitottAblak(QString::fromLatin1(foablak::kEmailKuldes))) {
-    Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
-    return false;
-  }
+  if (HatterbenNyitva({QString::fromLatin1(foablak::kEmailKuldes)})) return false;
   const QVariant v = ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kEmailKuldes), this, {QVariant::fromValue(adatok)});
   return v.isValid() && v.toBool();
 }

@@ -1,8 +1,10 @@
 #include "invoicing/ablakok.h"
 
+#include "core/common.h"
 #include "core/mainform.h"
 #include "core/ui/ablaknyitok.h"
 #include "invoicing/kiegyenlit.h"
+#include "invoicing/szamlanyilv.h"
 #include "invoicing/szamlanyomt.h"
 #include "invoicing/szamlakiallit.h"
 
@@ -26,5 +28,11 @@ void InvoicingAblakokRegisztralasa() {
     TKiegyenlitForm f(parent);
     f.SzamlaID = p.value(0).toInt();
     return f.exec() == QDialog::Accepted;
+  });
+  // The invoice register on one invoice number (exact match), as the certificate register shows
+  // the invoice made from a certificate: the register's own one-invoice opening; false when the
+  // register is open already.
+  ParameteresAblakNyitoRegisztral(QString::fromLatin1(kSzamlanyilvSzamlaszamra), [](QWidget* parent, const QVariantList& p) -> QVariant {
+    return SzamlanyilvMegnyitas(parent, {2, p.value(0)});
   });
 }

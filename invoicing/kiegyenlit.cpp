@@ -156,8 +156,16 @@ bool StornoKiegyenlites(int eredetiId, int eredetiVerzio, int stornoId, const QD
   db::Connection& k = K();
   db::Transaction t(k);
   if (!t) return false;
-  if (SorVerzioIras(k, QStringLiteral("SZAMLA"), eredetiId, eredetiVerzio,
-                    QStringLiteral("KIEGYENLITVE=FIZETENDO, KIEGYENLITES=?"), {datum}) != SorIrasEredmeny::Sikeres)
+  // The storno's amount counts as one more payment of the cancelled invoice: what was paid
+  // before stays visible (a part paid before the storno shows as an overpayment to refund).
+  auto e = k.select(QStringLiteral("select FIZETENDO, KIEGYENLITVE from SZAMLA where ID=?"), {eredetiId});
+  auto s = k.select(QStringLiteral("select FIZETENDO from SZAMLA where ID=?"), {stornoId});
+  if (!e || !e->next() || !s || !s->next()) return false;
+  const double fizetendo = e->value(0).toDouble();
+  const double kiegyenlitve = e->value(1).toDouble() + std::fabs(s->value(0).toDouble());
+  const bool rendezett = std::fabs(kiegyenlitve - fizetendo) < 0.005;
+  if (SorVerzioIras(k, QStringLiteral("SZAMLA"), eredetiId, eredetiVerzio, QStringLiteral("KIEGYENLITVE=?, KIEGYENLITES=?"),
+                    {kiegyenlitve, rendezett ? QVariant(datum) : QVariant(QMetaType(QMetaType::QDate))}) != SorIrasEredmeny::Sikeres)
     return false;
   if (k.execCount(QStringLiteral("update SZAMLA set KIEGYENLITVE=FIZETENDO, KIEGYENLITES=?, BUILDNO=BUILDNO+1 where ID=? and "
                                  "KIEGYENLITES is null"),

@@ -47,7 +47,8 @@ class TKiegyenlitForm : public TAblak {
   bool datumUres_ = true;
 };
 
-// Settles a cancelled invoice and its storno on the storno's date: each row only while it is
-// not settled yet and (the cancelled one) still has the version read when the storno was
-// loaded. False when a row was changed meanwhile or the write failed (nothing is written).
+// Settles a storno on its date and adds its amount to what the cancelled invoice has been paid
+// (settled on that date when the sum is its total, overpaid when part of it was paid before).
+// The cancelled invoice must still have the version read when the storno was loaded. False when
+// a row was changed meanwhile or the write failed (nothing is written).
 bool StornoKiegyenlites(int eredetiId, int eredetiVerzio, int stornoId, const QDate& datum);

@@ -5,7 +5,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSqlRecord>
 #include <QPointer>
 #include <QScopeGuard>
@@ -16,18 +18,24 @@
 #include "core/common.h"
 #include "core/common_kerekites.h"
 #include "core/common_szovegek.h"
+#include "platform/widgets/racsmezo.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
+#include "core/memoszerkeszt.h"
 #include "core/registry.h"
+#include "core/splash.h"
 #include "core/sqlhelpers.h"
+#include "core/ui/ablaknyitok.h"
 #include "invoicing/bizonylatatarazas.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/bizonylatszabalyok.h"
 #include "invoicing/cimmodositascommon.h"
+#include "invoicing/kiallitoadatok.h"
 #include "invoicing/kiegyenlit.h"
 #include "invoicing/simplepanel.h"
 #include "invoicing/szamlakiallittetel.h"
+#include "platform/rtf/rtf.h"
 #include "taxreport/navonlineszamla.h"
 
 namespace {
@@ -37,6 +45,12 @@ db::Connection& K() { return DataModule1().MainConnection; }
 const QString kFej = QStringLiteral("tempszamla");
 const QString kTetel = QStringLiteral("tempszamlatetel");
 const QString kCim = QStringLiteral("tempszamlacimbontas");
+
+// Windows of other subsystems, opened by name.
+constexpr char kPartnerValaszto[] = "PartnernyilvForm";
+constexpr char kPartnerSzerkeszto[] = "PartnerszerkForm";
+constexpr char kSzamlaValaszto[] = "SzamlaTallozForm";
+constexpr char kElotagMegjegyzes[] = "Előzmény számla: ";
 
 enum FizmodSzerep { KpSzerep = Qt::UserRole + 1, AutoSzerep, NapSzerep, PecsetSzerep };
 enum TombSzerep { ElotagSzerep = Qt::UserRole + 1, NyitoSzerep, FelajTipusSzerep, FelajIdkSzerep };
@@ -61,6 +75,70 @@ QDate Datum(const QVariant& v) {
 }
 
 int SzovegSorok(const QString& s) { return s.isEmpty() ? 0 : int(s.split('\n').size()); }
+
+// The columns of the line grid in their default order, with their default width in characters.
+struct Oszlop {
+  const char* mezo;
+  const char* felirat;
+  int szelesseg;
+};
+constexpr Oszlop kOszlopok[] = {{"TERMEKNEV", "Szolgáltatás/cikk megnevezés", 69},
+                                {"MENNYISEG", "Mennyiség", 7},
+                                {"MEE", "Mee.", 5},
+                                {"KEDVEZMENY", "Kedv.", 8},
+                                {"EGYSEGARNETTO", "Egységár", 14},
+                                {"EGYSEGARBRUTTO", "Br. egységár", 14},
+                                {"AFAKULCS", "ÁFA%", 3},
+                                {"NETTO", "Nettó", 14},
+                                {"AFA", "ÁFA", 14},
+                                {"BRUTTO", "Bruttó", 14},
+                                {"VTSZ", "Vtsz/Szj/Teszor", 10},
+                                {"TERMEKKOD", "Termékkód", 13}};
+enum OszlopIndex { oNev, oMenny, oMee, oKedv, oEar, oBrEar, oAfakulcs, oNetto, oAfa, oBrutto, oVtsz, oKod };
+constexpr char kRacsNev[] = "Szamlazas_tetelek";
+
+int OszlopIndexe(const QString& mezo) {
+  for (int i = 0; i < int(std::size(kOszlopok)); ++i)
+    if (mezo.compare(QLatin1String(kOszlopok[i].mezo), Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+}  // namespace
+
+// The line grid as the saved column layouts see it: fields in visual order, widths in characters.
+class KiallitasTetelRacs : public RacsMezoLista {
+ public:
+  explicit KiallitasTetelRacs(QTableWidget* t) : t_(t) {}
+  int karakter() const { return qMax(1, t_->fontMetrics().averageCharWidth()); }
+  QList<RacsMezo> mezok() const override {
+    QList<RacsMezo> l;
+    const QHeaderView* h = t_->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+      const int i = h->logicalIndex(v);
+      RacsMezo m;
+      m.nev = QString::fromLatin1(kOszlopok[i].mezo);
+      m.felirat = QString::fromUtf8(kOszlopok[i].felirat);
+      m.lathato = !t_->isColumnHidden(i);
+      m.szelesseg = qRound(double(h->sectionSize(i)) / karakter());
+      l << m;
+    }
+    return l;
+  }
+  void mezoIndex(const QString& nev, int index) override {
+    const int i = OszlopIndexe(nev);
+    QHeaderView* h = t_->horizontalHeader();
+    if (i >= 0 && index < h->count()) h->moveSection(h->visualIndex(i), index);
+  }
+  void mezoSzelesseg(const QString& nev, int szelesseg) override {
+    const int i = OszlopIndexe(nev);
+    if (i >= 0 && szelesseg > 0) t_->setColumnWidth(i, szelesseg * karakter());
+  }
+
+ private:
+  QTableWidget* t_;
+};
+
+namespace {
 
 }  // namespace
 
@@ -87,6 +165,13 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   g->addWidget(Szamlatomb, sor, 1);
   g->addWidget(SzamlaszamLabel, sor, 2, 1, 2, Qt::AlignRight);
   ++sor;
+  SzamlaTipusLabel = new QLabel(QStringLiteral("Számla típus:"), t);
+  SzamlaTipus = new QComboBox(t);
+  SzamlaTipus->setObjectName(QStringLiteral("SzamlaTipus"));
+  SzamlaTipus->addItems({QStringLiteral("Papír"), QStringLiteral("E-számla")});
+  g->addWidget(SzamlaTipusLabel, sor, 0);
+  g->addWidget(SzamlaTipus, sor, 1, Qt::AlignLeft);
+  ++sor;
   g->addWidget(new QLabel(QStringLiteral("<b>Számla kiállító adatai</b>"), t), sor, 0, 1, 2);
   g->addWidget(new QLabel(QStringLiteral("<b>Vevő adatai</b>"), t), sor, 2, 1, 2);
   ++sor;
@@ -98,8 +183,21 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   UgyfelNev->setMaxLength(100);
   g->addWidget(new QLabel(QStringLiteral("Név:"), t), sor, 0);
   g->addWidget(KiallitoNev, sor, 1);
+  UgyfelNev->installEventFilter(this);
+  KeresesBtn = new QPushButton(QStringLiteral("Keresés [F3]"), t);
+  KeresesBtn->setObjectName(QStringLiteral("KeresesBtn"));
+  UjVevoBtn = new QPushButton(QStringLiteral("Új vevő [F2]"), t);
+  UjVevoBtn->setObjectName(QStringLiteral("UjVevoBtn"));
+  AdatlapBtn = new QPushButton(QStringLiteral("Adatlap [F6]"), t);
+  AdatlapBtn->setObjectName(QStringLiteral("AdatlapBtn"));
+  auto* nevSor = new QHBoxLayout();
+  nevSor->addWidget(UgyfelNev, 1);
+  for (QPushButton* b : {AdatlapBtn, UjVevoBtn, KeresesBtn}) {
+    b->setAutoDefault(false);
+    nevSor->addWidget(b);
+  }
   g->addWidget(new QLabel(QStringLiteral("Név:"), t), sor, 2);
-  g->addWidget(UgyfelNev, sor, 3);
+  g->addLayout(nevSor, sor, 3);
   ++sor;
   KiallitoAdatok = new QPlainTextEdit(t);
   KiallitoAdatok->setReadOnly(true);
@@ -127,6 +225,8 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
     return d;
   };
   Kelt = datum("Kelt");
+  Kelt->installEventFilter(this);
+  if (auto* szoveg = Kelt->findChild<QLineEdit*>()) szoveg->installEventFilter(this);
   Teljesites = datum("Teljesites");
   Esedekesseg = datum("Esedekesseg");
   datumok->addWidget(new QLabel(QStringLiteral("Fizetési mód:"), t));
@@ -139,28 +239,52 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   datumok->addWidget(Esedekesseg);
   g->addLayout(datumok, sor, 0, 1, 4);
   ++sor;
-  FelsoMegjegyzes = new QPlainTextEdit(t);
+  FelsoMegjegyzes = new QTextEdit(t);
   FelsoMegjegyzes->setObjectName(QStringLiteral("FelsoMegjegyzes"));
-  AlsoMegjegyzes = new QPlainTextEdit(t);
+  AlsoMegjegyzes = new QTextEdit(t);
   AlsoMegjegyzes->setObjectName(QStringLiteral("AlsoMegjegyzes"));
   for (auto* e : {FelsoMegjegyzes, AlsoMegjegyzes}) {
     e->setFixedHeight(40);
     e->setTabChangesFocus(true);
+    e->setAcceptRichText(false);
+    e->viewport()->installEventFilter(this);
   }
-  g->addWidget(new QLabel(QStringLiteral("Megjegyzés felül:"), t), sor, 0);
-  g->addWidget(FelsoMegjegyzes, sor, 1, 1, 3);
+  auto* felsoSor = new QHBoxLayout();
+  auto* felsoCimke = new QLabel(QStringLiteral("Tetszőleges megjegyzés a számlához &felül (formázás dupla kattintással!)"), t);
+  felsoCimke->setBuddy(FelsoMegjegyzes);
+  felsoSor->addWidget(felsoCimke);
+  felsoSor->addStretch(1);
+  SablonLabel = new QLabel(QStringLiteral("Megjegyzés &sablon:"), t);
+  SablonValasztas = new QComboBox(t);
+  SablonValasztas->setObjectName(QStringLiteral("SablonValasztas"));
+  SablonValasztas->setMinimumContentsLength(24);
+  SablonLabel->setBuddy(SablonValasztas);
+  SablonTorlesBtn = new QPushButton(QStringLiteral("Kiválasztás törlése"), t);
+  SablonTorlesBtn->setObjectName(QStringLiteral("SablonTorlesBtn"));
+  SablonTorlesBtn->setAutoDefault(false);
+  felsoSor->addWidget(SablonLabel);
+  felsoSor->addWidget(SablonValasztas);
+  felsoSor->addWidget(SablonTorlesBtn);
+  g->addLayout(felsoSor, sor, 0, 1, 4);
   ++sor;
-  Tetelek = new QTableWidget(0, 10, t);
+  g->addWidget(FelsoMegjegyzes, sor, 0, 1, 4);
+  ++sor;
+  Tetelek = new QTableWidget(0, int(std::size(kOszlopok)), t);
   Tetelek->setObjectName(QStringLiteral("Tetelek"));
-  Tetelek->setHorizontalHeaderLabels({QStringLiteral("Szolgáltatás/cikk megnevezés"), QStringLiteral("Mennyiség"),
-                                      QStringLiteral("Mee."), QStringLiteral("Kedv."), QStringLiteral("Egységár"),
-                                      QStringLiteral("ÁFA%"), QStringLiteral("Nettó"), QStringLiteral("ÁFA"),
-                                      QStringLiteral("Bruttó"), QStringLiteral("Termékkód")});
+  QStringList feliratok;
+  for (const auto& o : kOszlopok) feliratok << QString::fromUtf8(o.felirat);
+  Tetelek->setHorizontalHeaderLabels(feliratok);
   Tetelek->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Tetelek->setSelectionBehavior(QAbstractItemView::SelectRows);
   Tetelek->setSelectionMode(QAbstractItemView::SingleSelection);
-  Tetelek->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  Tetelek->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  Tetelek->horizontalHeader()->setSectionsMovable(true);
+  Tetelek->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  tetelRacs_ = std::make_unique<KiallitasTetelRacs>(Tetelek);
+  // The user's column order and widths are kept for the next invoice.
+  for (auto jel : {&QHeaderView::sectionMoved, &QHeaderView::sectionResized})
+    connect(Tetelek->horizontalHeader(), jel, this, [this] {
+      if (!oszlopBetoltes_) RacsOszlopokMent(*tetelRacs_, QString::fromLatin1(kRacsNev));
+    });
   Tetelek->verticalHeader()->hide();
   Tetelek->installEventFilter(this);
   connect(Tetelek, &QTableWidget::cellDoubleClicked, this, [this] { TetelModositas(); });
@@ -169,10 +293,15 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   ++sor;
   Osszesen = new QLabel(t);
   Osszesen->setObjectName(QStringLiteral("Osszesen"));
-  g->addWidget(Osszesen, sor, 0, 1, 4, Qt::AlignRight);
+  auto* alsoSor = new QHBoxLayout();
+  auto* alsoCimke = new QLabel(QStringLiteral("Tetszőleges megjegyzés a számlához &alul (formázás dupla kattintással!)"), t);
+  alsoCimke->setBuddy(AlsoMegjegyzes);
+  alsoSor->addWidget(alsoCimke);
+  alsoSor->addStretch(1);
+  alsoSor->addWidget(Osszesen);
+  g->addLayout(alsoSor, sor, 0, 1, 4);
   ++sor;
-  g->addWidget(new QLabel(QStringLiteral("Megjegyzés alul:"), t), sor, 0);
-  g->addWidget(AlsoMegjegyzes, sor, 1, 1, 3);
+  g->addWidget(AlsoMegjegyzes, sor, 0, 1, 4);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(3, 1);
 
@@ -180,27 +309,65 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   ModositasBtn = Gomb(QStringLiteral("ModositasBtn"), QStringLiteral("Módosítás"), QKeySequence(Qt::ALT | Qt::Key_D));
   MasolasBtn = Gomb(QStringLiteral("MasolasBtn"), QStringLiteral("Másolás"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
   TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  FelBtn = Gomb(QStringLiteral("FelBtn"), QStringLiteral("Fel"), QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-  LeBtn = Gomb(QStringLiteral("LeBtn"), QStringLiteral("Le"), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-  KedvezmenyBtn = Gomb(QStringLiteral("KedvezmenyBtn"), QStringLiteral("Kedvezmény"), QKeySequence(Qt::CTRL | Qt::Key_K));
+  EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb"), QKeySequence(Qt::Key_F12));
+  auto* egyeb = new QMenu(this);
+  auto* athelyezes = egyeb->addMenu(QStringLiteral("Aktuális sor áthelyezése"));
+  FelAct = athelyezes->addAction(QStringLiteral("Egy sorral feljebb"));
+  FelAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+  LeAct = athelyezes->addAction(QStringLiteral("Egy sorral lejjebb"));
+  LeAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+  KedvezmenyAct = egyeb->addAction(QStringLiteral("Kedvezmény az összes tételre"));
+  KedvezmenyAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  egyeb->addSeparator();
+  BeszamitasAct = egyeb->addAction(QStringLiteral("Számla beszámítása (pl. előleg)"));
+  BeszamitasAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  for (QAction* a : {FelAct, LeAct, KedvezmenyAct, BeszamitasAct}) {
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
+  connect(EgyebBtn, &QPushButton::clicked, this, [this, egyeb] {
+    if (isEnabled()) egyeb->popup(EgyebBtn->mapToGlobal(QPoint(0, EgyebBtn->height())));
+  });
   ElonezetBtn = Gomb(QStringLiteral("ElonezetBtn"), QStringLiteral("Előnézet"), QKeySequence(Qt::Key_F9));
   FelreteszBtn = Gomb(QStringLiteral("FelreteszBtn"), QStringLiteral("Félretesz"), QKeySequence(Qt::SHIFT | Qt::Key_F10));
   MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Tovább"), QKeySequence(Qt::Key_F10));
   MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse"), QKeySequence(Qt::Key_Escape));
-  KeresesBtn = nullptr;
   MegerositoGomb(MentesBtn);
   connect(UjTetelBtn, &QPushButton::clicked, this, [this] { UjTetel(); });
   connect(ModositasBtn, &QPushButton::clicked, this, [this] { TetelModositas(); });
   connect(MasolasBtn, &QPushButton::clicked, this, [this] { TetelMasolas(); });
   connect(TorlesBtn, &QPushButton::clicked, this, [this] { TetelTorles(); });
-  connect(FelBtn, &QPushButton::clicked, this, [this] { TetelMozgatas(true); });
-  connect(LeBtn, &QPushButton::clicked, this, [this] { TetelMozgatas(false); });
-  connect(KedvezmenyBtn, &QPushButton::clicked, this, [this] { KedvezmenyOsszesre(); });
+  connect(FelAct, &QAction::triggered, this, [this] { TetelMozgatas(true); });
+  connect(LeAct, &QAction::triggered, this, [this] { TetelMozgatas(false); });
+  connect(KedvezmenyAct, &QAction::triggered, this, [this] { KedvezmenyOsszesre(); });
+  connect(BeszamitasAct, &QAction::triggered, this, [this] { BeszamitasActExecute(); });
+  auto gyors = [this](const QKeySequence& k, auto f) {
+    auto* a = new QAction(this);
+    a->setShortcut(k);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, f);
+    addAction(a);
+  };
+  gyors(QKeySequence(Qt::Key_F3), [this] { UgyfelTallozas(); });
+  gyors(QKeySequence(Qt::Key_F2), [this] { UjVevo(); });
+  gyors(QKeySequence(Qt::Key_F6), [this] { Adatlap(); });
+  connect(KeresesBtn, &QPushButton::clicked, this, [this] { UgyfelTallozas(); });
+  connect(UjVevoBtn, &QPushButton::clicked, this, [this] { UjVevo(); });
+  connect(AdatlapBtn, &QPushButton::clicked, this, [this] { Adatlap(); });
+  connect(UgyfelNev, &QLineEdit::textEdited, this, [this] {
+    // A typed customer has no partner record.
+    if (!UgyfelNev->isReadOnly() && !betoltes_) Fej[QStringLiteral("UGYFELID")] = 0;
+  });
   connect(ElonezetBtn, &QPushButton::clicked, this, [this] { ActElonezetExecute(); });
   connect(FelreteszBtn, &QPushButton::clicked, this, [this] { ActFelreteszExecute(); });
   connect(MentesBtn, &QPushButton::clicked, this, [this] { ActMentesExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(Fizmod, &QComboBox::activated, this, [this] { FizmodValtozas(); });
+  connect(SablonValasztas, &QComboBox::activated, this, [this] { SablonValasztasValtozas(); });
+  connect(SablonTorlesBtn, &QPushButton::clicked, this, [this] {
+    SablonValasztas->setCurrentIndex(0);
+    SablonValasztasValtozas();
+  });
   connect(Szamlatomb, &QComboBox::activated, this, [this] {
     TombForrasbol = false;
     SzamlaszamBeallitas(false);
@@ -244,6 +411,41 @@ void TSzamlaKiallitForm::FormShow() {
   Kelt->setReadOnly(keltZarolt);
   Kelt->setFocusPolicy(keltZarolt ? Qt::NoFocus : Qt::StrongFocus);
   Kelt->setMaximumDate(QDate::currentDate());
+  const QString betu = BeallitasOlvas(QStringLiteral("Bizonylat font name"), QStringLiteral("Trebuchet MS"));
+  for (QTextEdit* e : {FelsoMegjegyzes, AlsoMegjegyzes}) {
+    QFont f = e->font();
+    f.setFamily(betu);
+    e->document()->setDefaultFont(f);
+  }
+  sablonRtf_.clear();
+  // Remark templates of invoices: offered when there is a choice to make.
+  SablonValasztas->clear();
+  SablonValasztas->addItem(QString(), 0);
+  int sablonok = 0;
+  bool csakAlapertelmezett = true;
+  if (auto q = K().select(QStringLiteral("select ID,MEGNEVEZES,ALAPERTELMEZETT from MEGJEGYSABLON where TIPUS='S' order by MEGNEVEZES"))) {
+    while (q->next()) {
+      ++sablonok;
+      SablonValasztas->addItem(q->value(1).toString(), q->value(0));
+      if (q->value(2).toString() != QLatin1String("T")) csakAlapertelmezett = false;
+    }
+  }
+  const bool sablonLatszik = sablonok > 1 || (sablonok == 1 && !csakAlapertelmezett);
+  for (QWidget* w : std::initializer_list<QWidget*>{SablonLabel, SablonValasztas, SablonTorlesBtn}) w->setVisible(sablonLatszik);
+  oszlopokBeallitasa();
+  // Under Enter navigation the template, the remarks and the partner buttons stay out of the
+  // Tab order (Enter walks the fields); otherwise Tab reaches them.
+  for (QWidget* w : std::initializer_list<QWidget*>{SablonValasztas, FelsoMegjegyzes, AlsoMegjegyzes, KeresesBtn, UjVevoBtn, AdatlapBtn})
+    w->setFocusPolicy(Munkamenet().EnterNavigacio ? Qt::ClickFocus : Qt::StrongFocus);
+  ModositasBtn->setShortcut(Munkamenet().EnterNavigacio ? QKeySequence() : QKeySequence(Qt::ALT | Qt::Key_D));
+  ModositasBtn->setToolTip(Munkamenet().EnterNavigacio ? QStringLiteral("[ Enter ]") : QStringLiteral("[ Alt+D ]"));
+  // Paper or electronic invoice: the company's mode; the choice is offered only in the mixed mode.
+  const QString szamlazasiMod = BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()
+                                    ? QStringLiteral("PAPER")
+                                    : BeallitasOlvas(QStringLiteral("Szamlazasi mod"), QStringLiteral("PAPER"));
+  SzamlaTipus->setCurrentIndex(szamlazasiMod.contains(QLatin1String("ELECTRONIC")) ? 1 : 0);
+  SzamlaTipus->setVisible(szamlazasiMod.contains(QLatin1String("MIXED")));
+  SzamlaTipusLabel->setVisible(SzamlaTipus->isVisibleTo(this));
   // Pads of invoices.
   Szamlatomb->clear();
   int alap = -1;
@@ -376,8 +578,8 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
   int forrasUgyfel = Fej.value(QStringLiteral("UGYFELID")).toInt();
   UgyfelNev->setText(Fej.value(QStringLiteral("UGYFELNEV")).toString().trimmed());
   UgyfelAdatok->setPlainText(Fej.value(QStringLiteral("UGYFELADATOK")).toString().trimmed());
-  FelsoMegjegyzes->setPlainText(Fej.value(QStringLiteral("FELSOMEGJEGYZES")).toString());
-  AlsoMegjegyzes->setPlainText(Fej.value(QStringLiteral("ALSOMEGJEGYZES")).toString());
+  MezoRtfBetoltes(FelsoMegjegyzes, Fej.value(QStringLiteral("FELSOMEGJEGYZES")).toString());
+  MezoRtfBetoltes(AlsoMegjegyzes, Fej.value(QStringLiteral("ALSOMEGJEGYZES")).toString());
   if (tig) {
     UgyfelNev->setText(tigUgyfelNev);
     UgyfelAdatok->setPlainText(tigUgyfelAdatok);
@@ -410,6 +612,7 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
       ForrasElotag = SzamlaszamElotag(FelretettForras ? Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString() : forrasSzam);
     }
     if (KiallitasiMod >= 2) ForrasNAVErintett = Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0;
+    if (SzamlaTipus->isVisibleTo(this)) SzamlaTipus->setCurrentIndex(Fej.value(QStringLiteral("ESZAMLAFILE")).toString().trimmed().isEmpty() ? 0 : 1);
     fejVerzioForras_ = Fej.value(QStringLiteral("BUILDNO")).toInt();
     for (const char* m : {"NAVSTATUS", "KIEGYENLITES", "HIVATKOZASISZAM", "HIVATKOZASJELZO"}) Fej[QLatin1String(m)] = QVariant();
     for (const char* m : {"NETTO", "AFA", "BRUTTO", "FIZETENDO", "KIEGYENLITVE", "LOGOID"}) Fej[QLatin1String(m)] = 0;
@@ -447,34 +650,21 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
   const QString kiallito = CegnevAzonositobol(Munkamenet().AktualisCegID) +
                            KisadozoFelirat(BeallitasOlvas(QStringLiteral("KATA alany"), QStringLiteral("0")) == QLatin1String("1"));
   KiallitoNev->setText(kiallito);
-  const QString irsz = BeallitasOlvas(QStringLiteral("CEG_IRSZ"), QString()).trimmed();
-  const QString varos = BeallitasOlvas(QStringLiteral("CEG_VAROS"), QString()).trimmed();
-  const QString utca = BeallitasOlvas(QStringLiteral("CEG_CIM"), QString()).trimmed();
-  const QString orszag = BeallitasOlvas(QStringLiteral("CEG_ORSZAG"), QString()).trimmed();
-  const QString adoszam = BeallitasOlvas(QStringLiteral("CEG_ADOSZAM"), QString()).trimmed();
-  if (adoszam.isEmpty()) {
-    Figyelmeztetes(QStringLiteral("Kérem, adja meg a beállításoknál a cég adószámát!"));
-    return false;
-  }
-  QString blokk = irsz + ' ' + varos;
-  if (!orszag.isEmpty() && orszag.compare(BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")),
-                                          Qt::CaseInsensitive) != 0)
-    blokk += QStringLiteral(", ") + orszag;
-  blokk += '\n' + utca + QStringLiteral("\nAdószám: ") + adoszam;
-  KiallitoAdatok->setPlainText(blokk.trimmed());
-  k.exec(QStringLiteral("update tempszamlacimbontas set KIALLADATOK='T', KIALL_ORSZAG=?, KIALL_IRSZ=?, KIALL_VAROS=?, "
-                        "KIALL_UTCA=?, KIALL_ADOSZAM=?"),
-         {orszag, irsz, varos, utca, adoszam});
-  if (kiallito.trimmed().isEmpty() || blokk.trimmed().isEmpty()) return false;
+  // The issuer block from the company settings; its parts go into the address row.
+  kiallitoBlokk_ = ::KiallitoAdatok(QStringLiteral("#tempszamlacimbontas"), true, false);
+  KiallitoAdatok->setPlainText(QString(kiallitoBlokk_).replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed());
+  if (kiallito.trimmed().isEmpty() || kiallitoBlokk_.trimmed().isEmpty()) return false;
   Fej[QStringLiteral("TIZEDESBEALLITASOK")] = TizedesBeallitasokSzoveg();
-  if (!szamlaForras) {
-    if (auto q = k.select(QStringLiteral("select FELSOSABLON,ALSOSABLON from MEGJEGYSABLON where TIPUS='S' and ALAPERTELMEZETT='T'"));
-        q && q->next()) {
-      if (GeneraltMegjegyzes.isEmpty()) FelsoMegjegyzes->setPlainText(q->value(0).toString());
-      AlsoMegjegyzes->setPlainText(q->value(1).toString());
+  if (!szamlaForras || KiallitasiMod == 1) {
+    // The default template fills the remarks (a generated upper remark stays).
+    const QVariant alap = k.scalar(QStringLiteral("select min(ID) from MEGJEGYSABLON where TIPUS='S' and ALAPERTELMEZETT='T'"));
+    const int i = alap.isNull() ? -1 : SablonValasztas->findData(alap.toInt());
+    if (i > 0) {
+      SablonValasztas->setCurrentIndex(i);
+      SablonValasztasValtozas();
     }
-    FizmodValtozas();
   }
+  if (!szamlaForras) FizmodValtozas();
   if (!datumokMaradnak && KiallitasiMod <= 1) {
     const int napok = fizmodNapok();
     if (teljFelajanlas_ != QLatin1String("TELJBOLFIZHAT")) {
@@ -501,9 +691,13 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
 void TSzamlaKiallitForm::vezerlokModSzerint() {
   const bool storno = KiallitasiMod == 2;
   for (QWidget* w : std::initializer_list<QWidget*>{UgyfelNev, UgyfelAdatok, Fizmod, Teljesites, Esedekesseg, UjTetelBtn,
-                                                   ModositasBtn, MasolasBtn, TorlesBtn})
+                                                   ModositasBtn, MasolasBtn, TorlesBtn, KeresesBtn, UjVevoBtn, AdatlapBtn})
     w->setEnabled(!storno);
-  for (QWidget* w : std::initializer_list<QWidget*>{FelBtn, LeBtn, KedvezmenyBtn}) w->setEnabled(KiallitasiMod <= 1);
+  KeresesBtn->setEnabled(!storno && AblakNyitoVan(QString::fromLatin1(kPartnerValaszto)));
+  UjVevoBtn->setEnabled(!storno && AblakNyitoVan(QString::fromLatin1(kPartnerSzerkeszto)));
+  AdatlapBtn->setEnabled(UjVevoBtn->isEnabled());
+  EgyebBtn->setEnabled(KiallitasiMod <= 1);
+  for (QAction* a : {FelAct, LeAct, KedvezmenyAct, BeszamitasAct}) a->setEnabled(KiallitasiMod <= 1);
   if (UgyfelNev->text().isEmpty() && !storno)
     UgyfelNev->setFocus();
   else if (storno)
@@ -514,10 +708,13 @@ void TSzamlaKiallitForm::vezerlokModSzerint() {
 
 void TSzamlaKiallitForm::UgyfelAdatokBeallitasa(int partnerId, bool fizmodKell) {
   if (partnerId <= 0) return;
-  auto q = K().select(QStringLiteral("select ID,SZLANEV,SZLAORSZAG,SZLAIRSZ,SZLAVAROS,SZLACIM,FIZMODKOD,ADOSZAM,EUADOSZAM,MEGJEGYZESSZLA "
-                                     "from UGYFEL where ID=?"),
+  auto q = K().select(QStringLiteral("select ID,SZLANEV,SZLAORSZAG,SZLAIRSZ,SZLAVAROS,SZLACIM,FIZMODKOD,ADOSZAM,EUADOSZAM,MEGJEGYZESSZLA,"
+                                     "SZAMLAZASIMOD from UGYFEL where ID=?"),
                       {partnerId});
   if (!q || !q->next()) return;
+  const QString mod = q->value(10).toString();
+  if (SzamlaTipus->isVisibleTo(this) && SzamlaTipus->isEnabled() && (mod == QLatin1String("P") || mod == QLatin1String("E")))
+    SzamlaTipus->setCurrentIndex(mod == QLatin1String("E") ? 1 : 0);
   UgyfelNev->setText(q->value(1).toString());
   Fej[QStringLiteral("UGYFELID")] = partnerId;
   const QString egyeb = q->value(9).toString().trimmed().isEmpty() ? QString() : q->value(9).toString();
@@ -601,13 +798,51 @@ void TSzamlaKiallitForm::FizmodValtozas() {
   }
 }
 
+void TSzamlaKiallitForm::oszlopokBeallitasa() {
+  oszlopBetoltes_ = true;
+  const bool brutto = BeallitasOlvas(QStringLiteral("Bruttóár használat"), QStringLiteral("0")) != QLatin1String("0");
+  Tetelek->setColumnHidden(oEar, brutto);
+  Tetelek->setColumnHidden(oBrEar, !brutto);
+  Tetelek->setColumnHidden(oVtsz, BeallitasOlvas(QStringLiteral("VTSZ rögzítése"), QStringLiteral("0")) != QLatin1String("1"));
+  Tetelek->setColumnHidden(oKod, BeallitasOlvas(QStringLiteral("Termékkód rögzítése"), QStringLiteral("0")) != QLatin1String("1"));
+  QHeaderView* h = Tetelek->horizontalHeader();
+  for (int i = 0; i < int(std::size(kOszlopok)); ++i) {
+    h->moveSection(h->visualIndex(i), i);
+    // At least as wide as its title.
+    const int cim = h->fontMetrics().horizontalAdvance(QString::fromUtf8(kOszlopok[i].felirat)) + 16;
+    Tetelek->setColumnWidth(i, qMax(cim, kOszlopok[i].szelesseg * tetelRacs_->karakter()));
+  }
+  const QString tarolt = RacsOszlopokBetolt(*tetelRacs_, QString::fromLatin1(kRacsNev));
+  // Shown columns the saved layout does not name: the price after the discount, the
+  // VTSZ and product code after the name.
+  auto mogeTesz = [&](int oszlop, int utan) {
+    if (Tetelek->isColumnHidden(oszlop) || tarolt.contains(QString::fromLatin1(kOszlopok[oszlop].mezo) + '&')) return;
+    const int cel = h->visualIndex(utan) + 1;
+    h->moveSection(h->visualIndex(oszlop), cel > h->visualIndex(oszlop) ? cel - 1 : cel);
+  };
+  if (!tarolt.isEmpty()) {
+    mogeTesz(brutto ? oBrEar : oEar, oKedv);
+    mogeTesz(oKod, oNev);
+    mogeTesz(oVtsz, oNev);
+  } else {
+    // Without a saved layout the name gives way until every column fits, down to 15 characters.
+    int tobbi = 0;
+    for (int i = 0; i < h->count(); ++i)
+      if (i != oNev && !Tetelek->isColumnHidden(i)) tobbi += h->sectionSize(i);
+    const int hely = Tetelek->viewport()->width() > 300 ? Tetelek->viewport()->width() : 1000;
+    Tetelek->setColumnWidth(oNev, qBound(15 * tetelRacs_->karakter(), hely - tobbi, h->sectionSize(oNev)));
+  }
+  oszlopBetoltes_ = false;
+}
+
 void TSzamlaKiallitForm::TetelekFrissitese(int aktualis) {
   const TMainFormState& m = Munkamenet();
   Tetelek->setRowCount(0);
   auto q = K().select(QStringLiteral("select szt.ID,szt.TERMEKNEV,szt.MENNYISEG,szt.MEE,szt.KEDVEZMENY,szt.EGYSEGARNETTO,"
-                                     "(select a.ROVIDNEV from AFAKULCS a where a.ID=szt.AFAKOD),szt.NETTO,szt.AFA,szt.BRUTTO,szt.TERMEKKOD "
-                                     "from tempszamlatetel szt order by szt.ID"));
+                                     "szt.EGYSEGARBRUTTO,(select a.ROVIDNEV from AFAKULCS a where a.ID=szt.AFAKOD),szt.NETTO,szt.AFA,"
+                                     "szt.BRUTTO,szt.VTSZ,szt.TERMEKKOD from tempszamlatetel szt order by szt.ID"));
   int sor = 0, kijelolt = -1;
+  auto ft = [](int tizedes, const QVariant& v) { return SzamFormaz(tizedes, v.toDouble()) + QStringLiteral(" Ft"); };
   while (q && q->next()) {
     Tetelek->insertRow(sor);
     const int id = q->value(0).toInt();
@@ -615,16 +850,21 @@ void TSzamlaKiallitForm::TetelekFrissitese(int aktualis) {
                               SzamFormaz(m.MennyisegTizedes, q->value(2).toDouble()),
                               q->value(3).toString(),
                               SzamFormaz(2, q->value(4).toDouble()) + '%',
-                              SzamFormaz(m.EgysegarTizedes, q->value(5).toDouble()) + QStringLiteral(" Ft"),
-                              q->value(6).toString(),
-                              SzamFormaz(m.ReszosszegTizedes, q->value(7).toDouble()) + QStringLiteral(" Ft"),
-                              SzamFormaz(m.ReszosszegTizedes, q->value(8).toDouble()) + QStringLiteral(" Ft"),
-                              SzamFormaz(m.ReszosszegTizedes, q->value(9).toDouble()) + QStringLiteral(" Ft"),
-                              q->value(10).toString()};
+                              ft(m.EgysegarTizedes, q->value(5)),
+                              ft(m.EgysegarTizedes, q->value(6)),
+                              q->value(7).toString(),
+                              ft(m.ReszosszegTizedes, q->value(8)),
+                              ft(m.ReszosszegTizedes, q->value(9)),
+                              ft(m.ReszosszegTizedes, q->value(10)),
+                              q->value(11).toString(),
+                              q->value(12).toString()};
     for (int o = 0; o < ertekek.size(); ++o) {
       auto* it = new QTableWidgetItem(ertekek[o]);
       it->setData(Qt::UserRole, id);
-      if (o != 0 && o != 2 && o != 9) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (o == oAfakulcs)
+        it->setTextAlignment(Qt::AlignCenter);
+      else if (o != oNev && o != oMee && o != oVtsz && o != oKod)
+        it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       if (zarolt(id)) it->setBackground(Qt::lightGray);
       Tetelek->setItem(sor, o, it);
     }
@@ -642,6 +882,17 @@ int TSzamlaKiallitForm::aktualisTetel() const {
 
 void TSzamlaKiallitForm::CalcOsszesen() {
   const TMainFormState& m = Munkamenet();
+  // The quantity is summed when every line has one unit.
+  QString mennyiseg;
+  if (auto m2 = K().select(QStringLiteral("select sum(MENNYISEG), MEE from tempszamlatetel group by MEE"))) {
+    int csoport = 0;
+    while (m2->next()) {
+      if (++csoport == 1)
+        mennyiseg = SzamFormaz(m.MennyisegTizedes, Kerekites(m.MennyisegTizedes, m2->value(0).toDouble())) + ' ' +
+                    m2->value(1).toString();
+    }
+    if (csoport != 1) mennyiseg.clear();
+  }
   auto q = K().select(QStringLiteral("select sum(NETTO), sum(AFA), count(ID) from tempszamlatetel"));
   int db = 0;
   VegNetto = VegAfa = 0;
@@ -652,13 +903,22 @@ void TSzamlaKiallitForm::CalcOsszesen() {
   }
   const double netto = Kerekites(m.VegosszegTizedes, VegNetto), afa = Kerekites(m.VegosszegTizedes, VegAfa);
   Osszesen->setText(db == 0 ? QString()
-                            : QStringLiteral("Összesen %1 tétel    Nettó: %2 Ft    ÁFA: %3 Ft    Bruttó: %4 Ft")
+                            : QStringLiteral("Összesen %1 tétel%2    Nettó: %3 Ft    ÁFA: %4 Ft    Bruttó: %5 Ft")
                                   .arg(db)
-                                  .arg(SzamFormaz(m.VegosszegTizedes, netto), SzamFormaz(m.VegosszegTizedes, afa),
+                                  .arg(mennyiseg.isEmpty() ? QString() : QStringLiteral(", ") + mennyiseg,
+                                       SzamFormaz(m.VegosszegTizedes, netto), SzamFormaz(m.VegosszegTizedes, afa),
                                        SzamFormaz(m.VegosszegTizedes, Kerekites(m.VegosszegTizedes, netto + afa))));
 }
 
+void TSzamlaKiallitForm::datumElhagyas() {
+  // A date being edited is finished first, so that its rules run before the line action.
+  QWidget* f = focusWidget();
+  for (QDateEdit* d : {Kelt, Teljesites, Esedekesseg})
+    if (f == d || (f && d->isAncestorOf(f))) MentesBtn->setFocus();
+}
+
 void TSzamlaKiallitForm::UjTetel() {
+  datumElhagyas();
   if (!isEnabled() || !UjTetelBtn->isEnabled()) return;
   tetelForm_->UjTetelFelvitel = true;
   tetelForm_->MasolandoTetelID = 0;
@@ -675,6 +935,7 @@ void TSzamlaKiallitForm::UjTetel() {
 }
 
 void TSzamlaKiallitForm::TetelMasolas() {
+  datumElhagyas();
   const int id = aktualisTetel();
   if (!isEnabled() || !MasolasBtn->isEnabled() || id == 0) return;
   tetelForm_->UjTetelFelvitel = true;
@@ -688,6 +949,7 @@ void TSzamlaKiallitForm::TetelMasolas() {
 }
 
 void TSzamlaKiallitForm::TetelModositas() {
+  datumElhagyas();
   if (!isEnabled() || !ModositasBtn->isEnabled()) return;
   const int id = aktualisTetel();
   if (id == 0) return UjTetel();
@@ -702,6 +964,7 @@ void TSzamlaKiallitForm::TetelModositas() {
 }
 
 void TSzamlaKiallitForm::TetelTorles() {
+  datumElhagyas();
   const int id = aktualisTetel();
   if (!isEnabled() || !TorlesBtn->isEnabled() || id == 0) return;
   if (zarolt(id)) return Figyelmeztetes(QStringLiteral("Számla előzmények miatt ez a tétel nem törölhető!"));
@@ -729,15 +992,117 @@ void TSzamlaKiallitForm::KedvezmenyOsszesre() {
   TetelekFrissitese(aktualisTetel());
 }
 
+void TSzamlaKiallitForm::SablonValasztasValtozas() {
+  const int id = SablonValasztas->currentData().toInt();
+  if (id == 0) {
+    FelsoMegjegyzes->clear();
+    AlsoMegjegyzes->clear();
+    return;
+  }
+  auto q = K().select(QStringLiteral("select FELSOSABLON,ALSOSABLON from MEGJEGYSABLON where ID=?"), {id});
+  if (!q || !q->next()) return;
+  const QString felso = q->value(0).toString();
+  if (!GeneraltMegjegyzes.isEmpty() &&
+      SortoresekNelkul(FelsoMegjegyzes->toPlainText()).trimmed() == SortoresekNelkul(GeneraltMegjegyzes).trimmed()) {
+    // The generated remark stays, in the template's font.
+    sablonRtf_ = felso;
+    RTFBetutipusIgazitas(FelsoMegjegyzes, felso);
+  } else {
+    MezoRtfBetoltes(FelsoMegjegyzes, felso);
+  }
+  MezoRtfBetoltes(AlsoMegjegyzes, q->value(1).toString());
+}
+
+void TSzamlaKiallitForm::UgyfelTallozas(const QString& keresoszoveg) {
+  if (!isEnabled() || !KeresesBtn->isEnabled()) return;
+  const int id = Fej.value(QStringLiteral("UGYFELID")).toInt();
+  const QVariantMap valasztott =
+      ParameteresAblakMegnyitas(QString::fromLatin1(kPartnerValaszto), this,
+                                {id, keresoszoveg, id > 0 ? QString() : UgyfelNev->text()})
+          .toMap();
+  const int uj = valasztott.value(QStringLiteral("ID")).toInt();
+  if (uj <= 0) return;
+  UgyfelAdatokBeallitasa(uj, true);
+  KintlevosegFigyelmeztetes(uj);
+}
+
+void TSzamlaKiallitForm::partnerSzerkesztes(int partnerId) {
+  const int id = ParameteresAblakMegnyitas(QString::fromLatin1(kPartnerSzerkeszto), this,
+                                           {QStringLiteral("SzamlaKiallitForm"), partnerId, 0, QString()})
+                     .toInt();
+  if (id > 0) UgyfelAdatokBeallitasa(id, true);
+}
+
+void TSzamlaKiallitForm::UjVevo() {
+  if (!isEnabled() || !UjVevoBtn->isEnabled() || !Jogosultsag(QStringLiteral("PARTNER_UJ"))) return;
+  partnerSzerkesztes(0);
+}
+
+void TSzamlaKiallitForm::Adatlap() {
+  if (!isEnabled() || !AdatlapBtn->isEnabled()) return;
+  const int id = Fej.value(QStringLiteral("UGYFELID")).toInt();
+  if (id <= 0) {
+    Figyelmeztetes(UgyfelNev->text().trimmed().isEmpty()
+                       ? QStringLiteral("A Keresés gombra kattintva előbb válasszon ki egy partnert!")
+                       : QStringLiteral("A partner nevét szabadon gépelte be és nem a törzsből választotta ki, emiatt a partnernek "
+                                        "nincs adatlapja!"));
+    return;
+  }
+  if (Jogosultsag(QStringLiteral("PARTNER_MEGTEKINT"))) partnerSzerkesztes(id);
+}
+
+QString TSzamlaKiallitForm::ElolegszamlaMegjegyzes() const {
+  const QStringList szamok = BeszamitottSzamlak.split('|', Qt::SkipEmptyParts);
+  return szamok.isEmpty() ? QString() : QString::fromUtf8(kElotagMegjegyzes) + szamok.join(QStringLiteral(", "));
+}
+
+void TSzamlaKiallitForm::BeszamitasActExecute() {
+  if (!isEnabled() || KiallitasiMod > 1 || !Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP")) ||
+      !Jogosultsag(QStringLiteral("SZAMLA_BESZAMIT")))
+    return;
+  if (UgyfelNev->text().trimmed().isEmpty()) {
+    hiba(UgyfelNev, QStringLiteral("A funkció használata előtt válasszon ki egy vevőt!"));
+    return;
+  }
+  const int id = ParameteresAblakMegnyitas(QString::fromLatin1(kSzamlaValaszto), this,
+                                           {Fej.value(QStringLiteral("UGYFELID")).toInt(), UgyfelNev->text().trimmed(),
+                                            Kelt->date(), Fej.value(QStringLiteral("TIZEDESBEALLITASOK")).toString()})
+                     .toInt();
+  if (id <= 0) return;
+  const QString szam = K().scalar(QStringLiteral("select SZAMLASZAM from SZAMLA where ID=?"), {id}).toString();
+  if (szam.isEmpty()) return;
+  const QString elozo = ElolegszamlaMegjegyzes();
+  if (!BeszamitottSzamlak.toUpper().contains('|' + szam.toUpper() + '|'))
+    BeszamitottSzamlak += (BeszamitottSzamlak.isEmpty() ? QStringLiteral("|") : QString()) + szam + '|';
+  const QString felso = FelsoMegjegyzes->toPlainText();
+  if (felso.trimmed().isEmpty() || felso == elozo || GeneraltMegjegyzes.isEmpty()) {
+    GeneraltMegjegyzes = ElolegszamlaMegjegyzes();
+    FelsoMegjegyzes->setPlainText(GeneraltMegjegyzes);
+    RTFBetutipusIgazitas(FelsoMegjegyzes, sablonRtf_);
+  }
+  // The offset invoice's lines, negated; they can be edited like any new line.
+  if (!K().exec(QStringLiteral("insert into tempszamlatetel (SZAMLAFEJID,TERMEKID,TERMEKNEV,TERMEKKOD,VTSZ,MEE,MENNYISEG,EGYSEGARNETTO,"
+                               "EGYSEGARBRUTTO,NETTO,AFA,BRUTTO,ORIGEGYSEGARNETTO,ORIGEGYSEGARBRUTTO,AFAKOD,MEGJEGYZES,KEDVEZMENY,"
+                               "NAVCASEID) select SZAMLAFEJID,TERMEKID,TERMEKNEV,TERMEKKOD,VTSZ,MEE,0-MENNYISEG,EGYSEGARNETTO,"
+                               "EGYSEGARBRUTTO,0-NETTO,0-AFA,0-BRUTTO,ORIGEGYSEGARNETTO,ORIGEGYSEGARBRUTTO,AFAKOD,MEGJEGYZES,"
+                               "KEDVEZMENY,NAVCASEID from SZAMLATETEL where SZAMLAFEJID=? order by ID"),
+                {id}))
+    Figyelmeztetes(QStringLiteral("A beszámított számla tételeinek átvétele nem sikerült!"));
+  TetelekFrissitese(K().scalar(QStringLiteral("select max(ID) from tempszamlatetel")).toInt());
+}
+
 bool TSzamlaKiallitForm::fejMentes() {
+  Fej[QStringLiteral("KIALLITONEV")] = KiallitoNev->text();
+  Fej[QStringLiteral("KIALLITOADATOK")] = kiallitoBlokk_;
   Fej[QStringLiteral("UGYFELNEV")] = UgyfelNev->text();
   Fej[QStringLiteral("UGYFELADATOK")] = UgyfelAdatok->toPlainText();
   Fej[QStringLiteral("FIZMODKOD")] = Fizmod->currentData().toInt();
   Fej[QStringLiteral("KELT")] = Kelt->date();
   Fej[QStringLiteral("TELJESITES")] = Teljesites->date();
   Fej[QStringLiteral("ESEDEKESSEG")] = Esedekesseg->date();
-  Fej[QStringLiteral("FELSOMEGJEGYZES")] = FelsoMegjegyzes->toPlainText();
-  Fej[QStringLiteral("ALSOMEGJEGYZES")] = AlsoMegjegyzes->toPlainText();
+  // Remarks are stored as rich text; an empty one as nothing.
+  Fej[QStringLiteral("FELSOMEGJEGYZES")] = FelsoMegjegyzes->toPlainText().trimmed().isEmpty() ? QString() : MezoRtf(FelsoMegjegyzes);
+  Fej[QStringLiteral("ALSOMEGJEGYZES")] = AlsoMegjegyzes->toPlainText().trimmed().isEmpty() ? QString() : MezoRtf(AlsoMegjegyzes);
   QStringList beallitas;
   QVariantList ertekek;
   for (auto it = Fej.cbegin(); it != Fej.cend(); ++it) {
@@ -834,6 +1199,22 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
            q->value(3).toString().trimmed().isEmpty()))
         return hiba(UgyfelAdatok, QStringLiteral("A vevő címe hiányosan, nem megfelelően van kitöltve!"));
     }
+    if (!felretesz && KiallitasiMod != 2 &&
+        RekordokSzama(K(), QStringLiteral("ID"), kTetel,
+                      QStringLiteral("AFAKOD in (select ID from AFAKULCS where ROVIDNEV='FAD')")) > 0) {
+      // Reverse charge: the customer's full Hungarian tax number is on the invoice.
+      TNavUnit nav;
+      const Adoszamok a = adoszamok(nav);
+      const QString ado = a.vevo == QLatin1String("-") ? QString() : a.vevo;
+      const QString eu = a.vevoEU == QLatin1String("-") ? QString() : a.vevoEU;
+      if (ado.isEmpty() && eu.isEmpty())
+        return hiba(UgyfelAdatok, QStringLiteral("Fordított ÁFA-s számla kiállításhoz adja meg a vevő adószámát!"));
+      if ((a.vevoOrszag.trimmed().isEmpty() || MagyarorszagE(a.vevoOrszag)) && ado.size() < 11)
+        return hiba(UgyfelAdatok, QStringLiteral("Fordított ÁFA-s számlán a vevő teljes adószámának feltüntetése kötelező!"));
+      if (!TNavUnit::IsMagyarAdoszam(ado, a.vevoOrszag))
+        return hiba(UgyfelAdatok, QStringLiteral("A NAV online adatszolgáltatás szabályai miatt a belföldi fordított adózás (FAD) "
+                                                 "adómentességi okot nem használhatja külföldi vevő esetén!"));
+    }
     if (!felretesz && kp() &&
         !KeszpenzLimitEllenorzes(QStringLiteral("#tempszamlacimbontas"), Fej.value(QStringLiteral("UGYFELID")).toInt(), vt, kelt,
                                  VegNetto, VegAfa) &&
@@ -842,24 +1223,13 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
                 QStringLiteral("Kérdés"), false))
       return hiba(Fizmod, QString());
     Fej[QStringLiteral("NAVSTATUS")] = QVariant();
-    if (!felretesz) {
-      // Reporting: on when the company is connected to the online reporting, never in a
-      // training company; the issuer and the customer must be different taxpayers.
-      const QString kiallAdoszam = BeallitasOlvas(QStringLiteral("CEG_ADOSZAM"), QString()).remove('-').left(8).toUpper();
-      QString vevoAdoszam;
-      if (auto q = K().select(QStringLiteral("select VEVO_ADOSZAM from tempszamlacimbontas")); q && q->next())
-        vevoAdoszam = q->value(0).toString().remove('-').left(8).toUpper();
-      if (!Munkamenet().OktatasiVerzio && !vevoAdoszam.isEmpty() && vevoAdoszam == kiallAdoszam)
-        return hiba(UgyfelAdatok, QStringLiteral("A kiállító és a vevő adószáma (első 8 karakter) nem lehet azonos!"));
-      if (!Munkamenet().OktatasiVerzio && !BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()) {
-        if (Munkamenet().HelpdeskGep)
-          return hiba(nullptr, QStringLiteral("NAV bekötést érintő számla kiállítása ezen a számítógépen nem engedélyezett!"));
-        if (kelt != QDate::currentDate())
-          return hiba(Kelt, QStringLiteral("A NAV bekötés miatt a számla kelte csak a mai nap lehet!\n(Ne próbálja átállítani a "
-                                           "számítógép rendszeridejét, mert a NAV a jelenlegi aktuális időpontot figyeli!)"));
-        Fej[QStringLiteral("NAVSTATUS")] = 1;
-      }
-    }
+    TNavUnit nav;
+    if (!felretesz && !adoszamSzabalyok(nav)) return false;
+    if (!felretesz && Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0 && KiallitasiMod <= 1 && VegNetto + VegAfa < 0 &&
+        !Kerdes(QStringLiteral("A NAV álláspontja alapján önálló számla nem lehet negatív végösszegű, ilyen esetben a kapcsolódó "
+                               "előzmény számlát kell helyesbíteni!\nBiztosan folytatja a számla kiállítását a saját felelősségére?"),
+                QStringLiteral("Figyelmeztetés"), false))
+      return hiba(nullptr, QString());
     // The VAT exemption cases of the 0 % lines.
     QString feltetel;
     if (KiallitasiMod == 2) feltetel = QStringLiteral(" and NAVCASEID is null");
@@ -869,9 +1239,31 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
                                  "where AFAKOD in (select ID from AFAKULCS where KULCS=0)") +
                   feltetel))
       return hiba(nullptr, QStringLiteral("A számlazáradék elmentése nem sikerült, próbálja újra!"));
-    return true;
+    TetelekFrissitese(aktualisTetel());
+    if (!felretesz && Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0 && !mentessegiOkok(nav)) return false;
+    if (!felretesz && Fej.value(QStringLiteral("NAVSTATUS")).toInt() <= 0 && SzamlaTipus->currentIndex() == 1) {
+      if (!Kerdes(QStringLiteral("A számla nem NAV bekötés érintett, így e-számla helyett papír alapon kerül kiállításra!\n"
+                                 "Biztosan folytatja a számla kiállítását?"),
+                  QStringLiteral("Figyelmeztetés"), false))
+        return hiba(SzamlaTipus, QString());
+      SzamlaTipus->setCurrentIndex(0);
+    }
+    return mindketMenet();
   }
+  if (!mindketMenet()) return false;
   // Pass 1: what the invoice depends on, read again just before the number is fixed.
+  if (const int tetel = KedvezmenyTiltasEllenorzes(0, QStringLiteral("#tempszamlatetel")); tetel > 0) {
+    TetelekFrissitese(tetel);
+    return hiba(Tetelek, QStringLiteral("A megadott tételhez nem adható meg kedvezmény, mivel az letiltásra került a tétel adatlapján!"));
+  }
+  if (const int ugyfel = Fej.value(QStringLiteral("UGYFELID")).toInt();
+      ugyfel > 0 && RekordokSzama(K(), QStringLiteral("ID"), QStringLiteral("UGYFEL"), QStringLiteral("ID=?"), {ugyfel}) <= 0)
+    return hiba(UgyfelNev, QStringLiteral("A kiválasztott vevőt egy másik felhasználó kitörölte!"));
+  if (RekordokSzama(K(), QStringLiteral("ID"), kTetel,
+                    QStringLiteral("not exists (select 1 from AFAKULCS a where a.ID=tempszamlatetel.AFAKOD) or (TERMEKID>0 and "
+                                   "not exists (select 1 from TERMEK t where t.ID=tempszamlatetel.TERMEKID))")) > 0)
+    return hiba(nullptr, QStringLiteral("A mentés nem lehetséges, mert a bizonylatot érintő adatokat (pl. termék, áfakulcs) egy "
+                                        "másik felhasználó kitörölte!"));
   if (FelretettForras && RekordokSzama(K(), QStringLiteral("ID"), QStringLiteral("SZAMLA"), QStringLiteral("ID=? and TIPUSINFO='F'"),
                                        {ForrasID}) <= 0)
     return hiba(nullptr, QStringLiteral("A félretett számlát időközben egy másik felhasználó már felhasználta vagy törölte!"));
@@ -879,6 +1271,131 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
     return hiba(nullptr, QString());
   if (!felretesz && KiallitasiMod == 3 && !HivatkozasEllenorzes(Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString(), QStringLiteral("H")))
     return hiba(nullptr, QString());
+  return true;
+}
+
+TSzamlaKiallitForm::Adoszamok TSzamlaKiallitForm::adoszamok(const TNavUnit& nav) const {
+  // From the parties' blocks; the split parts of the address row where they are split.
+  Adoszamok a;
+  bool kiallReszek = false, vevoReszek = false;
+  if (auto q = K().select(QStringLiteral("select KIALLADATOK,KIALL_ORSZAG,KIALL_ADOSZAM,KIALL_EUADOSZAM,VEVOADATOK,VEVO_ORSZAG,"
+                                         "VEVO_ADOSZAM,VEVO_EUADOSZAM from tempszamlacimbontas"));
+      q && q->next()) {
+    kiallReszek = q->value(0).toString() == QLatin1String("T");
+    vevoReszek = q->value(4).toString() == QLatin1String("T");
+    if (kiallReszek) {
+      a.kiallitoOrszag = q->value(1).toString().trimmed();
+      a.kiallito = q->value(2).toString().trimmed();
+      a.kiallitoEU = q->value(3).toString().trimmed();
+    }
+    if (vevoReszek) {
+      a.vevoOrszag = q->value(5).toString().trimmed();
+      a.vevo = q->value(6).toString().trimmed();
+      a.vevoEU = q->value(7).toString().trimmed();
+    }
+  }
+  nav.AdoszamDetektFromBox(QStringLiteral("K"), kiallitoBlokk_, a.kiallito, a.kiallitoEU, kiallReszek, a.kiallitoOrszag);
+  nav.AdoszamDetektFromBox(QStringLiteral("V"), UgyfelAdatok->toPlainText(), a.vevo, a.vevoEU, vevoReszek, a.vevoOrszag);
+  return a;
+}
+
+bool TSzamlaKiallitForm::adoszamSzabalyok(TNavUnit& nav) {
+  const Adoszamok a = adoszamok(nav);
+  if (a.kiallito.isEmpty() && a.kiallitoEU.isEmpty())
+    return hiba(nullptr, QStringLiteral("A kiállító adószáma nem állapítható meg automatikusan!"));
+  if (!TNavUnit::IsMagyarAdoszam(a.kiallito, a.kiallitoOrszag)) {
+    if (ForrasNAVErintett)
+      return hiba(nullptr, QStringLiteral("Az eredeti számla NAV beküldés érintett volt, így a kiállító adószáma csak magyar adószám lehet!"));
+    return true;  // not reported
+  }
+  if (a.vevo.isEmpty() && a.vevoEU.isEmpty() && KiallitasiMod != 2 &&
+      !Kerdes(QStringLiteral("Figyelem! Nem adta meg a vevő adószámát!\nBiztos benne, hogy a vevő adószám nélküli gazdasági "
+                             "társaság?\n\n(Magánszemély esetén válaszoljon NEM-mel, majd kattintson duplán a vevő neve alatt "
+                             "található cím mezőre és a megnyíló ablakban jelölje be, hogy a vevő magánszemély!)"),
+              QStringLiteral("Kérdés"), false))
+    return hiba(UgyfelAdatok, QString());
+  const QString afa = nav.NavOnlineSzamlaErvenyesAfakulcsok(kTetel, false, a.vevo, a.vevoEU, a.vevoOrszag, ForrasNAVErintett, false,
+                                                            KiallitasiMod == 2, Teljesites->date());
+  if (afa == QLatin1String("0")) return hiba(nullptr, QString());
+  if (Munkamenet().OktatasiVerzio || afa == QLatin1String("N")) return true;
+  if (KiallitasiMod != 2 && TNavUnit::IsMagyarAdoszam(a.vevo, a.vevoOrszag)) {
+    // Group taxpayers: the group's number on the invoice, never a member's own.
+    const int csoport = TNavUnit::CsoportosAdoszam(a.vevo);
+    if (csoport == 4)
+      return hiba(UgyfelAdatok, QStringLiteral("Csoportos adóalany esetén a vevő csoportazonosítójának első 8 karakterét (és nem az "
+                                               "adószámát) kell feltüntetni az adószám mezőben!\nKattintson duplán a vevő neve "
+                                               "alatt található adatokra és javítsa az adószámot!"));
+    if (csoport == 5 && !a.vevo.startsWith(QLatin1String("177")))
+      return hiba(UgyfelAdatok, QStringLiteral("Hibás adószám: A csoportos (5-ös) adószámnak 177-el kell kezdődnie!"));
+    if (TNavUnit::CsopAdoszamDetektFromBox(UgyfelAdatok->toPlainText()).startsWith(QLatin1String("177")))
+      return hiba(UgyfelAdatok, QStringLiteral("Hibás egyéni adószám: A megadott egyéni (4-es) adószám nem kezdődhet 177-el!"));
+  }
+  const QString k8 = a.kiallito.left(8).toUpper(), v8 = a.vevo.left(8).toUpper();
+  if (k8 == v8) {
+    if (TNavUnit::CsoportosAdoszam(a.kiallito) != 0 && TNavUnit::CsoportosAdoszam(a.vevo) != 0)
+      return hiba(UgyfelAdatok, QStringLiteral("Csoportos adóalany csoporton belül számlát nem állíthat ki, csak számviteli bizonylatot!"
+                                               "\n\nAz ÁFA törvény alapján kizárólag adóalanyok között állítható ki számla, egy "
+                                               "adóalanyon belül nem történhet számla kiállítás! ÁFA csoport esetében maga az ÁFA "
+                                               "csoport minősül adóalanynak, ezért a csoporton belül nem lehet számlát kiállítani!"));
+    return hiba(UgyfelAdatok, QStringLiteral("A kiállító és a vevő adószáma (első 8 karakter) nem lehet azonos!"));
+  }
+  if (Munkamenet().HelpdeskGep)
+    return hiba(nullptr, QStringLiteral("NAV bekötést érintő számla kiállítása ezen a számítógépen nem engedélyezett!"));
+  if (BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty())
+    return hiba(nullptr, QStringLiteral("Ön jelenleg nem állíthat ki számlát, mert a programot még nem kötötte össze a NAV-val!\n"
+                                        "A Beállítások\\Céges címadatok ablak NAV bekötés funkcióján keresztül végezze el az "
+                                        "összekötést!"));
+  if (Kelt->date() != QDate::currentDate())
+    return hiba(Kelt, QStringLiteral("A NAV bekötés miatt a számla kelte csak a mai nap lehet!\n(Ne próbálja átállítani a "
+                                     "számítógép rendszeridejét, mert a NAV a jelenlegi aktuális időpontot figyeli!)"));
+  const QString ceg8 =
+      TNavUnit::PatternSzamEsVagyBetu(BeallitasOlvas(QStringLiteral("CEG_ADOSZAM"), QString()), false, false, true, false, false).left(8);
+  if (ceg8 != k8)
+    return hiba(nullptr, QStringLiteral("A kiállító adószáma (") + k8 +
+                             QStringLiteral(") eltér a NAV Online számla rendszerben regisztrált adószámtól (") + ceg8 +
+                             QStringLiteral(")! "));
+  if ((a.vevoOrszag.isEmpty() || MagyarorszagE(a.vevoOrszag)) && !a.vevo.isEmpty() && a.vevo != QLatin1String("-")) {
+    TNavUnit::TNAVAdoszambolCim cim;
+    nav.ValosAdoszamEllenorzes(a.vevo,
+                               BeallitasOlvas(QStringLiteral("NAVONLINE-VEVOTAXCHECKINV"), QStringLiteral("1")) == QLatin1String("1"),
+                               cim, true, false);
+    if (!cim.Elfogadva && !Kerdes(QStringLiteral("Biztos benne, hogy folytatja a számla kiállítását?"), QStringLiteral("Figyelmeztetés"), false))
+      return hiba(UgyfelAdatok, QString());
+  }
+  Fej[QStringLiteral("NAVSTATUS")] = 1;
+  return true;
+}
+
+bool TSzamlaKiallitForm::mentessegiOkok(const TNavUnit& nav) {
+  const Adoszamok a = adoszamok(nav);
+  const QString allapot = TNavUnit::GetCustomerVatStatus(a.vevo, a.vevoEU, a.vevoOrszag);
+  auto q = K().select(QStringLiteral("select szt.NAVCASEID, a.HOSSZUNEV from tempszamlatetel szt, AFAKULCS a where szt.AFAKOD=a.ID and "
+                                     "a.KULCS=0 order by szt.ID"));
+  while (q && q->next()) {
+    const int eset = q->value(0).toInt();
+    if (eset == 0)
+      return hiba(nullptr, QStringLiteral("Az alábbi ÁFA kulcsnál nem adta meg a Törzsadatoknál az adómentesség okát:\n") +
+                               q->value(1).toString());
+    if (KiallitasiMod == 2) continue;
+    if (eset == 8) return hiba(nullptr, QStringLiteral("A Területi hatályon kívül adómentességi ok már nem használható!"));
+    if (eset == 13 && allapot != QLatin1String("DOMESTIC"))
+      return hiba(nullptr, QStringLiteral("A Belföldi fordított adózás adómentességi csak belföldi adóalany esetén választható!"));
+    if ((eset == 3 || eset == 9 || eset == 10) && allapot != QLatin1String("OTHER"))
+      return hiba(nullptr, QStringLiteral("A(z) ") + TNavUnit::GetAfaCaseReason(eset, false, false, true) +
+                               QStringLiteral(" adómentességi ok nem választható magánszemély, illetve belföldi adóalany esetén!"));
+    if (eset == 4 && allapot == QLatin1String("DOMESTIC"))
+      return hiba(nullptr, QStringLiteral("Az EU-s új közlekedési eszköz értékesítés adómentességi ok nem választható belföldi "
+                                          "adóalany esetén!"));
+  }
+  return true;
+}
+
+bool TSzamlaKiallitForm::mindketMenet() {
+  if (Fizmod->currentIndex() < 0 || Fizmod->currentData().toInt() == 0) {
+    Fej[QStringLiteral("FIZMODKOD")] = 0;
+    return hiba(Fizmod, QStringLiteral("Kérem, adja meg a számla fizetési módját!"));
+  }
+  if (Kelt->date() > QDate::currentDate()) return hiba(Kelt, QStringLiteral("A számla kelte nem lehet későbbi a mai napnál!"));
   return true;
 }
 
@@ -918,6 +1435,7 @@ bool TSzamlaKiallitForm::AdatmentesElokeszitese(bool felretesz) {
       m.FelhasznaloTeljesNev.toUpper() == QLatin1String("RENDSZERGAZDA") || m.FelhasznaloLoginNev.isEmpty() ? QVariant()
                                                                                                             : QVariant(m.FelhasznaloLoginNev);
   Fej[QStringLiteral("TIPUSINFO")] = felretesz ? QStringLiteral("F") : QStringLiteral("G");
+  Fej[QStringLiteral("ESZAMLAFILE")] = SzamlaTipus->currentIndex() == 1 ? QVariant(QStringLiteral("ELECTRONIC")) : QVariant();
   db::Transaction t(K());
   if (!t || !fejMentes() || !K().exec(QStringLiteral("update tempszamlatetel set SZAMLAFEJID=?"), {FejID}) || !t.commit())
     return hiba(nullptr, QStringLiteral("Az adatok mentésének előkészítése során hiba lépett fel! A művelet visszavonva!"));
@@ -995,11 +1513,13 @@ bool TSzamlaKiallitForm::mentesiKiserlet(bool felretesz, int& ujId, QString& elu
     const QStringList szamok = BeszamitottSzamlak.split('|', Qt::SkipEmptyParts);
     const QString elotag = QStringLiteral("Előzmény számla: ");
     for (const QString& s : szamok) {
+      // Remarks are rich text: the number narrows the search, the plain text decides.
       auto q = k.select(QStringLiteral("select FELSOMEGJEGYZES from SZAMLA where TIPUSINFO='G' and ID<>? and FELSOMEGJEGYZES like ?"),
-                        {ujId, '%' + elotag + '%'});
+                        {ujId, '%' + s + '%'});
       if (!q) return false;
       while (q->next()) {
-        const QString m = q->value(0).toString();
+        const QString m = platform::rtf::plainText(q->value(0).toString());
+        if (!m.contains(elotag)) continue;
         const QStringList nevek = m.mid(m.indexOf(elotag) + elotag.size()).section('\n', 0, 0).split(QStringLiteral(", "));
         if (std::any_of(nevek.cbegin(), nevek.cend(), [&s](const QString& x) { return x.trimmed().compare(s, Qt::CaseInsensitive) == 0; })) {
           elutasitas = QStringLiteral("A(z) ") + s + QStringLiteral(" számlát egy másik számla már beszámította!");
@@ -1071,11 +1591,21 @@ void TSzamlaKiallitForm::ActMentesExecute() {
                                   "akadályozó problémát, úgy a számlát bármikor utólag kinyomtathatja!"));
   const TMainFormState& m = Munkamenet();
   if (!m.HelpdeskGep && !m.OktatasiVerzio && Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0 && h.Feladas) {
+    TFolyamatbanForm folyamat(this);
+    folyamat.ProgressBar1->hide();
+    folyamat.Mutat();
+    folyamat.Uzenet(QStringLiteral("Számla küldése a NAV-nak..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    bool sikertelen = false;
     try {
       h.Feladas(UjSzamlaID);
     } catch (...) {
-      Figyelmeztetes(QStringLiteral("Hiba történt a számla NAV-nak történő feladása kapcsán!"));
+      sikertelen = true;
     }
+    QApplication::restoreOverrideCursor();
+    folyamat.Bezar();
+    if (sikertelen) Figyelmeztetes(QStringLiteral("Hiba történt a számla NAV-nak történő feladása kapcsán!"));
   }
   if (kp() && autoKiegy() &&
       RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Visszajáró számítása"), QStringLiteral("1")) == QLatin1String("1")) {
@@ -1120,13 +1650,47 @@ void TSzamlaKiallitForm::FormClose() {
 }
 
 bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress && (o == Kelt || o->parent() == Kelt) && Kelt->isReadOnly()) {
+    Figyelmeztetes(BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()
+                       ? QStringLiteral("A számla kelte módosítása nincs engedélyezve!")
+                       : QStringLiteral("A NAV online kapcsolat miatt a számla kelte módosítása nem engedélyezett!"));
+    return true;
+  }
+  if (e->type() == QEvent::FocusIn && o == Tetelek && Tetelek->rowCount() == 0 && isEnabled() && UjTetelBtn->isEnabled()) {
+    // Tabbing into an empty grid starts the first line.
+    const Qt::FocusReason ok = static_cast<QFocusEvent*>(e)->reason();
+    if (ok == Qt::TabFocusReason || ok == Qt::BacktabFocusReason) QTimer::singleShot(0, this, [this] { UjTetel(); });
+  }
+  if (e->type() == QEvent::MouseButtonDblClick && isEnabled()) {
+    if (o == UgyfelNev && UgyfelNev->isReadOnly()) return UgyfelTallozas(), true;
+    for (QTextEdit* m : {FelsoMegjegyzes, AlsoMegjegyzes})
+      if (o == m->viewport()) {
+        MegseBtn->setFocus();
+        MemoSzerkesztes(m);
+        return true;
+      }
+  }
   if (e->type() == QEvent::KeyPress && isEnabled()) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (o == Tetelek && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
       TetelModositas();
       return true;
     }
-    if (o == UgyfelAdatok && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Space) && UgyfelAdatok->isEnabled()) {
+    if (o == Tetelek && (k->key() == Qt::Key_Home || k->key() == Qt::Key_End) && Tetelek->rowCount() > 0) {
+      Tetelek->selectRow(k->key() == Qt::Key_Home ? 0 : Tetelek->rowCount() - 1);
+      return true;
+    }
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (o == UgyfelNev && UgyfelNev->isReadOnly() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab &&
+        k->key() != Qt::Key_Escape && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && k->key() < Qt::Key_F1 &&
+        !k->text().isEmpty()) {
+      // Typing into the read-only name searches the partner register from the typed text.
+      if (enter && Munkamenet().EnterNavigacio && !UgyfelNev->text().trimmed().isEmpty()) return focusNextChild(), true;
+      UgyfelTallozas(enter ? QString() : k->text());
+      return true;
+    }
+    if (o == UgyfelAdatok && (enter || k->key() == Qt::Key_Space) && UgyfelAdatok->isEnabled()) {
+      if (enter && Munkamenet().EnterNavigacio && !UgyfelAdatok->toPlainText().trimmed().isEmpty()) return focusNextChild(), true;
       if (UgyfelNev->text().trimmed().isEmpty()) {
         Figyelmeztetes(QStringLiteral("Kérem, először adja meg a partner nevét!"));
         return true;

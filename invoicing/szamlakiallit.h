@@ -5,6 +5,7 @@
 // and the final save inserts a new invoice from it with its number, lines, split address and
 // reporting log row in one transaction. Modes: 0 new (also copy, draft, certificate), 1 new
 // invoice offsetting the source, 2 cancelling (storno) invoice, 3 correcting invoice.
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -12,11 +13,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 #include "core/ui/ablak.h"
 
+class TNavUnit;
+class KiallitasTetelRacs;
 class TSzamlaKiallitTetelForm;
 
 // What follows a save and lives in other subsystems, installed at start-up. Unset hooks are
@@ -67,6 +72,8 @@ class TSzamlaKiallitForm : public TAblak {
   void SzamlaszamBeallitas(bool felretesz);
   void SzamlaEsedekessegBeallitas();
   void FizmodValtozas();
+  // A remark template chosen (none: both remarks emptied).
+  void SablonValasztasValtozas();
   void CalcOsszesen();
   // The checks: pass 0 before every preview, save and park, pass 1 inside every save attempt.
   bool Ellenorzesok(int menet, bool felretesz);
@@ -83,6 +90,15 @@ class TSzamlaKiallitForm : public TAblak {
   void TetelMozgatas(bool fel);
   void KedvezmenyOsszesre();
   void TetelekFrissitese(int aktualis = 0);
+  // The customer: search in the partner register (the typed text as its start), a new partner,
+  // the partner's data sheet.
+  void UgyfelTallozas(const QString& keresoszoveg = QString());
+  void UjVevo();
+  void Adatlap();
+  // Offsets an earlier invoice (an advance): its lines negated, its number in the upper remark.
+  void BeszamitasActExecute();
+  // "Előzmény számla: " and the offset numbers in the order added; empty without offsets.
+  QString ElolegszamlaMegjegyzes() const;
 
   // The header values that have no control (number, references, totals, states).
   QVariantMap Fej;
@@ -96,22 +112,31 @@ class TSzamlaKiallitForm : public TAblak {
   QLineEdit* UgyfelNev;
   QPlainTextEdit* UgyfelAdatok;
   QPushButton* KeresesBtn;
+  QPushButton* UjVevoBtn;
+  QPushButton* AdatlapBtn;
+  QLabel* SzamlaTipusLabel;
+  QComboBox* SzamlaTipus;  // "Papír", "E-számla"
   QComboBox* Fizmod;
   QComboBox* Szamlatomb;
   QDateEdit* Kelt;
   QDateEdit* Teljesites;
   QDateEdit* Esedekesseg;
-  QPlainTextEdit* FelsoMegjegyzes;
-  QPlainTextEdit* AlsoMegjegyzes;
+  QTextEdit* FelsoMegjegyzes;
+  QTextEdit* AlsoMegjegyzes;
+  QLabel* SablonLabel;
+  QComboBox* SablonValasztas;
+  QPushButton* SablonTorlesBtn;
   QTableWidget* Tetelek;
   QLabel* Osszesen;
   QPushButton* UjTetelBtn;
   QPushButton* ModositasBtn;
   QPushButton* MasolasBtn;
   QPushButton* TorlesBtn;
-  QPushButton* FelBtn;
-  QPushButton* LeBtn;
-  QPushButton* KedvezmenyBtn;
+  QPushButton* EgyebBtn;
+  QAction* FelAct;
+  QAction* LeAct;
+  QAction* KedvezmenyAct;
+  QAction* BeszamitasAct;
   QPushButton* ElonezetBtn;
   QPushButton* FelreteszBtn;
   QPushButton* MentesBtn;
@@ -122,6 +147,19 @@ class TSzamlaKiallitForm : public TAblak {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  // The parties' tax numbers as the reporting reads them.
+  struct Adoszamok {
+    QString kiallito, kiallitoEU, kiallitoOrszag, vevo, vevoEU, vevoOrszag;
+  };
+  Adoszamok adoszamok(const TNavUnit& nav) const;
+  bool adoszamSzabalyok(TNavUnit& nav);
+  bool mentessegiOkok(const TNavUnit& nav);
+  bool mindketMenet();
+  // The line grid's columns: shown by the settings, in the saved order and widths.
+  void oszlopokBeallitasa();
+  void datumElhagyas();
+  std::unique_ptr<KiallitasTetelRacs> tetelRacs_;
+  bool oszlopBetoltes_ = false;
   bool fejMentes();
   bool kp() const;
   bool autoKiegy() const;
@@ -131,11 +169,14 @@ class TSzamlaKiallitForm : public TAblak {
   void vezerlokModSzerint();
   bool zarolt(int tetelId) const { return tetelId <= UtolsoEredetiTetel; }
   int aktualisTetel() const;
+  void partnerSzerkesztes(int partnerId);
   TSzamlaKiallitTetelForm* tetelForm_ = nullptr;
   QString teljFelajanlas_;
   bool betoltes_ = false;
   bool mentesMod_ = false;
   QDate tigDatum_;
+  QString kiallitoBlokk_;
+  QString sablonRtf_;
   int fejVerzioForras_ = 0;
 };
 

@@ -67,7 +67,10 @@ TSzamlaKiallitTetelForm::TSzamlaKiallitTetelForm(QWidget* parent) : TAblak(QStri
   DBTermekkod = Szovegmezo(t, "DBTermekkod", 20);
   DBVtsz = Szovegmezo(t, "DBVtsz", 15);
   DBMee = Szovegmezo(t, "DBMee", 5);
-  DBMegjegyzes = Szovegmezo(t, "DBMegjegyzes", 0);
+  DBMegjegyzes = new QPlainTextEdit(t);
+  DBMegjegyzes->setObjectName(QStringLiteral("DBMegjegyzes"));
+  DBMegjegyzes->setTabChangesFocus(true);
+  DBMegjegyzes->setFixedHeight(DBMegjegyzes->fontMetrics().lineSpacing() * 3 + 12);
   DBAfakod = new QComboBox(t);
   DBAfakod->setObjectName(QStringLiteral("DBAfakod"));
   EarTipusCombo = new QComboBox(t);
@@ -125,7 +128,7 @@ TSzamlaKiallitTetelForm::TSzamlaKiallitTetelForm(QWidget* parent) : TAblak(QStri
   g->addWidget(EditAFA, 6, 3);
   g->addWidget(new QLabel(QStringLiteral("Bruttó érték:"), t), 6, 4);
   g->addWidget(EditBrutto, 6, 5);
-  g->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), t), 7, 0);
+  g->addWidget(new QLabel(QStringLiteral("Megjegyzés:"), t), 7, 0, Qt::AlignTop);
   g->addWidget(DBMegjegyzes, 7, 1, 1, 5);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(3, 1);
@@ -133,11 +136,6 @@ TSzamlaKiallitTetelForm::TSzamlaKiallitTetelForm(QWidget* parent) : TAblak(QStri
   TartalomLayout()->addLayout(g);
   TartalomLayout()->addStretch();
 
-  // Tab and Enter follow the rows of the form, not the order the controls were made in.
-  // The two small buttons beside the fields are for the mouse: Enter on them would press them.
-  const QList<QWidget*> sorrend{DBTermeknev,    DBTermekkod, DBVtsz,   EditMennyiseg, DBMee,      EarTipusCombo,
-                                EditOrigEgysegar, EditKedvezmeny, DBAfakod, EditNetto,     EditBrutto, DBMegjegyzes};
-  for (int i = 1; i < sorrend.size(); ++i) setTabOrder(sorrend[i - 1], sorrend[i]);
   for (QWidget* w : {static_cast<QWidget*>(EditAFA), static_cast<QWidget*>(ArHintBtn), static_cast<QWidget*>(AfafixBtn)})
     w->setFocusPolicy(Qt::NoFocus);
 
@@ -151,7 +149,13 @@ TSzamlaKiallitTetelForm::TSzamlaKiallitTetelForm(QWidget* parent) : TAblak(QStri
                     QStringLiteral("Rendben"));
   MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(), QStringLiteral("Megse"));
   MegerositoGomb(RendbenBtn);
-  EnterMegerosit(DBMegjegyzes);
+  // Tab and Enter follow the rows of the form, then the product buttons and the OK button. The
+  // two small buttons beside the fields are for the mouse: Enter on them would press them.
+  const QList<QWidget*> sorrend{DBTermeknev,    DBTermekkod,  DBVtsz,          EditMennyiseg,    DBMee,
+                                EarTipusCombo,  EditOrigEgysegar, EditKedvezmeny, DBAfakod,      EditNetto,
+                                EditBrutto,     DBMegjegyzes, UjTermekBtn,     TermekTallozBtn,  TermekAdatlapBtn,
+                                RendbenBtn,     MegseBtn};
+  for (int i = 1; i < sorrend.size(); ++i) setTabOrder(sorrend[i - 1], sorrend[i]);
 
   connect(RendbenBtn, &QPushButton::clicked, this, [this] { ActRendbenExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -182,6 +186,7 @@ TSzamlaKiallitTetelForm::TSzamlaKiallitTetelForm(QWidget* parent) : TAblak(QStri
   });
   DBTermeknev->installEventFilter(this);
   DBTermekkod->installEventFilter(this);
+  DBMegjegyzes->installEventFilter(this);
   setMinimumWidth(900);
 }
 
@@ -191,9 +196,21 @@ bool TSzamlaKiallitTetelForm::eventFilter(QObject* o, QEvent* e) {
     TermekTallozas(QString(), QStringLiteral("MEGNEVEZES"));
     return true;
   }
-  if (o == DBTermeknev && e->type() == QEvent::KeyPress && DBTermeknev->isReadOnly()) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+  const bool billentyu = e->type() == QEvent::KeyPress;
+  auto* k = static_cast<QKeyEvent*>(e);
+  const bool enter = billentyu && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                     !(k->modifiers() & ~Qt::KeypadModifier);
+  // Under Enter navigation Enter leaves the remark for the next control; otherwise it breaks the line.
+  if (o == DBMegjegyzes && enter && Munkamenet().EnterNavigacio) {
+    focusNextChild();
+    return true;
+  }
+  if (o == DBTermeknev && billentyu && DBTermeknev->isReadOnly()) {
+    // Enter on a name still to be chosen opens the register, as any other key would.
+    if (enter && Munkamenet().EnterNavigacio && DBTermeknev->text().trimmed().isEmpty() && Valaszto()) {
+      TermekTallozas(QString(), QStringLiteral("MEGNEVEZES"));
+      return true;
+    }
     if (enter || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape ||
         k->text().isEmpty() || !k->text()[0].isPrint())
       return false;
@@ -272,6 +289,12 @@ void TSzamlaKiallitTetelForm::termekGombok() {
 
 void TSzamlaKiallitTetelForm::FormShow() {
   termekGombok();
+  // Under Enter navigation the walk goes from the amounts straight to the OK button: the remark
+  // and the product buttons are reached with the mouse (or their keys).
+  const bool enterNavigacio = Munkamenet().EnterNavigacio;
+  for (QWidget* w : {static_cast<QWidget*>(DBMegjegyzes), static_cast<QWidget*>(UjTermekBtn),
+                     static_cast<QWidget*>(TermekTallozBtn), static_cast<QWidget*>(TermekAdatlapBtn)})
+    w->setFocusPolicy(enterNavigacio ? Qt::ClickFocus : Qt::StrongFocus);
   nevTiltott_ = BeallitasOlvas(QStringLiteral("Számlázás terméktörzs nélkül"), QStringLiteral("0")) == QLatin1String("0");
   DBTermeknev->setReadOnly(nevTiltott_);
   const TMainFormState& m = Munkamenet();
@@ -343,7 +366,7 @@ void TSzamlaKiallitTetelForm::sorBetoltes(const QSqlRecord& r, bool afakodIs) {
   DBTermekkod->setText(r.value("TERMEKKOD").toString());
   DBVtsz->setText(r.value("VTSZ").toString());
   DBMee->setText(r.value("MEE").toString());
-  DBMegjegyzes->setText(r.value("MEGJEGYZES").toString());
+  DBMegjegyzes->setPlainText(r.value("MEGJEGYZES").toString());
   if (afakodIs) afakulcsValaszt(r.value("AFAKOD").toInt());
   ar_.mennyiseg = r.value("MENNYISEG").toDouble();
   ar_.kedvezmeny = r.value("KEDVEZMENY").toDouble();
@@ -366,7 +389,8 @@ void TSzamlaKiallitTetelForm::TermekAdatokbetoltese() {
   if (UjTetelFelvitel) {
     cim = QStringLiteral("Új tétel rögzítése");
     termekId_ = 0;
-    for (QLineEdit* e : {DBTermeknev, DBTermekkod, DBVtsz, DBMee, DBMegjegyzes}) e->clear();
+    for (QLineEdit* e : {DBTermeknev, DBTermekkod, DBVtsz, DBMee}) e->clear();
+    DBMegjegyzes->clear();
     std::optional<QSqlQuery> q;
     if (MasolandoTetelID > 0) {
       q = k.select(QStringLiteral("select * from ") + t + QStringLiteral(" where id=?"), {MasolandoTetelID});
@@ -481,7 +505,7 @@ void TSzamlaKiallitTetelForm::TermekAdatokBeallitasa(int termekId) {
   DBVtsz->setText(q->value(4).toString());
   TermekkodValtozott = false;
   const QString megj = q->value(8).toString();
-  DBMegjegyzes->setText(megj.trimmed().isEmpty() ? QString() : megj);
+  DBMegjegyzes->setPlainText(megj.trimmed().isEmpty() ? QString() : megj);
   ar_.mennyiseg = 1;
   ar_.kedvezmeny = q->value(9).toString() == QLatin1String("T") && UgyfelKedvezmeny > 0 ? 0 : UgyfelKedvezmeny;
   const int afakod = q->value(7).toInt();
@@ -581,9 +605,9 @@ bool TSzamlaKiallitTetelForm::Adatmentes() {
   const TetelTaroltArak a = TetelTaroltEgysegarak(ar_, bruttoMod(), m.EgysegarTizedes, kulcs());
   db::Connection& k = DataModule1().MainConnection;
   const QString t = MunkaTablaNev(TetelTabla);
-  auto ures = [](const QLineEdit* e) { return e->text().isEmpty() ? QVariant() : QVariant(e->text()); };
-  const QVariantList ertekek{termekId_,       DBTermeknev->text(), ures(DBTermekkod), ures(DBVtsz),   DBMee->text(),
-                             ures(DBMegjegyzes), DBAfakod->currentData().toInt(), ar_.mennyiseg, ar_.kedvezmeny,
+  auto ures = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+  const QVariantList ertekek{termekId_,       DBTermeknev->text(), ures(DBTermekkod->text()), ures(DBVtsz->text()),   DBMee->text(),
+                             ures(DBMegjegyzes->toPlainText()), DBAfakod->currentData().toInt(), ar_.mennyiseg, ar_.kedvezmeny,
                              a.origNetto,      a.origBrutto,        a.netto,            a.brutto,        ar_.netto,
                              ar_.afa,          ar_.brutto};
   const QString mezok = QStringLiteral("TERMEKID, TERMEKNEV, TERMEKKOD, VTSZ, MEE, MEGJEGYZES, AFAKOD, MENNYISEG, KEDVEZMENY, "

@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
@@ -85,7 +86,7 @@ class TSzamlaKiallitTetelForm : public TAblak {
   QLineEdit* DBTermekkod;
   QLineEdit* DBVtsz;
   QLineEdit* DBMee;
-  QLineEdit* DBMegjegyzes;
+  QPlainTextEdit* DBMegjegyzes;  // the line's remark: a memo of several lines
   QComboBox* DBAfakod;
   QComboBox* EarTipusCombo;
   QDoubleSpinBox* EditMennyiseg;

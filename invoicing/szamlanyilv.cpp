@@ -1,8 +1,10 @@
 #include "invoicing/szamlanyilv.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/common.h"
 #include "core/common_idoszak.h"
@@ -14,6 +16,7 @@
 #include "core/splash.h"
 #include "core/sqlhelpers.h"
 #include "core/ui/ablaknyitok.h"
+#include "platform/widgets/ablakkeret.h"
 #include "invoicing/szamlaszures.h"
 #include "invoicing/szamlatalloz.h"
 #include "taxreport/navonlineszamla.h"
@@ -49,14 +52,19 @@ TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
       return Szamitott(sor, m);
     return SzamlaListaMegjelenites(m, tarolt);
   };
+  MuveletekLetrehozasa();
   SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4), QStringLiteral("Szures"));
-  NavLogBtn = Gomb(QStringLiteral("NavLogBtn"), QStringLiteral("NAV bekötés eseménynapló"), QKeySequence(), QString());
-  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Nyomtatás [F9]"), QKeySequence(Qt::Key_F9),
-                      QStringLiteral("Nyomtat"));
+  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Lista nyomt. [F9]"), QKeySequence(Qt::Key_F9),
+                      QStringLiteral("BlueNyomtatas"));
   connect(NyomtatasBtn, &QPushButton::clicked, this, [this] { NyomtatasActExecute(); });
   connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresMeghivasa(false); });
-  connect(NavLogBtn, &QPushButton::clicked, this, [this] { NavLogMegnyitas(); });
+  EgyebGomb();
   BezarasGomb();
+  // Eleven buttons fit the bar at 1024 pixels with their key under the caption, without pictures.
+  for (QPushButton* b : Keret()->GombPanel->findChildren<QPushButton*>()) {
+    b->setText(b->text().replace(QStringLiteral(" ["), QStringLiteral("\n[")));
+    b->setIcon(QIcon());
+  }
 }
 
 TSzamlanyilvForm::~TSzamlanyilvForm() = default;
@@ -92,9 +100,36 @@ bool TSzamlanyilvForm::SzuresMeghivasa(bool frissitesNelkul) {
 
 void TSzamlanyilvForm::SzuresAlaphelyzet() { SzuroAlaphelyzet(); }
 
+bool TSzamlanyilvForm::Elohangolas(int mod, const QVariant& kulcs, const QString& nev) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->objectName() == objectName() && w->isVisible()) {
+      Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
+      return false;
+    }
+  SzuroAlaphelyzet();
+  switch (mod) {
+    case 2:  // one invoice: its number, exact match
+      Szuro.Szamlaszam = kulcs.toString().trimmed();
+      Szuro.SzamlaszamMod = 1;
+      return !Szuro.Szamlaszam.isEmpty();
+    case 3:  // the invoices of one partner, from the master data
+      Szuro.UgyfelID = kulcs.toInt();
+      Szuro.Ugyfelnev = nev;
+      Szuro.UgyfelnevMod = 3;
+      return Szuro.UgyfelID > 0;
+    case 4:  // the invoices with one product on a line
+      Szuro.TermekID = kulcs.toInt();
+      Szuro.Termeknev = nev;
+      Szuro.TermeknevMod = 3;
+      return Szuro.TermekID > 0;
+    default:
+      return false;
+  }
+}
+
 void TSzamlanyilvForm::statuszKovetes() {
-  if (!nav_ || !nav_->NavStatusTimer || nav_->NavStatusTimer->Tag != 1) return;
-  setEnabled(false);
+  // The answers come while the list is shown and usable (the helpers' waits pump events); the
+  // list is rebuilt on the current row when they are in.
   TFolyamatbanForm& f = Folyamatban();
   f.ProgressBar1->hide();
   f.Mutat();
@@ -105,17 +140,26 @@ void TSzamlanyilvForm::statuszKovetes() {
     ~Vissza() {
       f.Bezar();
       f.ProgressBar1->show();
-      w->setEnabled(true);
+      w->kovetesFut_ = false;
     }
   } vissza{this, f};
-  nav_->NavStatusTimer->Tag = 0;
-  nav_->NavStatusTimer->stop();
   nav_->NAVSTATUSLekerdezesFrissites(0, true, false);
   nav_->SzamlaFeladas(0, false);
+  if (isVisible()) {
+    EmlekezettSor = AktualisKulcs();
+    Frissites();
+  }
 }
 
 bool TSzamlanyilvForm::Lekerdezes(RegisterLekerdezes& l) {
-  statuszKovetes();
+  // A raised status-timer flag: the follow-up starts once this list is shown. The flag stays up
+  // while one runs, so the next build after it serves it: never two at once.
+  if (nav_ && nav_->NavStatusTimer && nav_->NavStatusTimer->Tag == 1 && !kovetesFut_) {
+    nav_->NavStatusTimer->Tag = 0;
+    nav_->NavStatusTimer->stop();
+    kovetesFut_ = true;
+    QTimer::singleShot(0, this, [this] { statuszKovetes(); });
+  }
   bool szurt = false;
   if (!SzamlaTabla(Kapcsolat(), kTemp,
                    QStringLiteral("sz.id,sz.szamlaszam,sz.ugyfelid,sz.ugyfelnev,sz.kelt,sz.teljesites,sz.esedekesseg,"
@@ -248,9 +292,32 @@ void TSzamlanyilvForm::NavLogMegnyitas() {
   }
 }
 
-void TSzamlanyilvForm::NyomtatasActExecute() {
-  if (SorokSzama() == 0) return;
-  ParameteresAblakMegnyitas(QStringLiteral("SzamlalistanyomtForm"), this, {});
+void TSzamlanyilvForm::ListaElkeszult(const QString&) {
+  const int oszlop = wwDBGrid1->MezoOszlop(QStringLiteral("CALCNAVSTATUS"));
+  if (oszlop >= 0)
+    wwDBGrid1->setColumnHidden(oszlop, BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty());
+}
+
+int TSzamlanyilvForm::NavLeptetes(int szamlaId, int irany) {
+  RegisterGrid* g = wwDBGrid1;
+  if (!g->Pozicional(QStringLiteral("ID"), szamlaId)) return szamlaId;
+  g->setEnabled(false);
+  const int oszlop = qMax(0, g->currentIndex().column());
+  const int utolso = SorokSzama() - 1;
+  int sor = g->currentIndex().row();
+  int talalt = szamlaId;
+  while ((irany < 0 && sor > 0) || (irany > 0 && sor < utolso)) {
+    sor += irany < 0 ? -1 : 1;
+    const int id = g->Ertek(sor, QStringLiteral("ID")).toInt();
+    if (id != szamlaId && g->Ertek(sor, QStringLiteral("NAVSTATUS")).toInt() > 0) {
+      talalt = id;
+      break;
+    }
+  }
+  if (talalt != szamlaId)
+    g->setCurrentIndex(g->Modell()->index(sor, oszlop));
+  g->setEnabled(true);
+  return talalt;
 }
 
 void TSzamlanyilvForm::FormClose() {
@@ -258,20 +325,32 @@ void TSzamlanyilvForm::FormClose() {
   TempTablaTorles(Kapcsolat(), kTemp);
 }
 
+namespace {
+std::function<TNavUnit*()>& navModul() {
+  static std::function<TNavUnit*()> m;
+  return m;
+}
+}  // namespace
+
+QVariant SzamlanyilvMegnyitas(QWidget* parent, const QVariantList& p) {
+  TSzamlanyilvForm f(navModul() ? navModul()() : nullptr, parent);
+  const int mod = p.value(0).toInt();
+  if (mod == 1) {
+    QStringList feliratok;
+    TNavUnit::NAVSTATUSCheckboxFeltoltes(f.NavAllapotok, feliratok, true);
+  } else if (mod >= 2 && mod <= 4) {
+    if (!f.Elohangolas(mod, p.value(1), p.value(2).toString())) return QVariant(false);
+  } else {
+    f.InduloElsoalaphelyzet();
+    if (KimutatasElottSzures() && !f.SzuresMeghivasa(true)) return QVariant(false);
+  }
+  f.exec();
+  return QVariant(true);
+}
+
 void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul) {
-  ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kSzamlanyilv),
-                                  [modul](QWidget* parent, const QVariantList& p) -> QVariant {
-                                    TSzamlanyilvForm f(modul ? modul() : nullptr, parent);
-                                    if (p.value(0).toInt() == 1) {
-                                      QStringList feliratok;
-                                      TNavUnit::NAVSTATUSCheckboxFeltoltes(f.NavAllapotok, feliratok, true);
-                                    } else {
-                                      f.InduloElsoalaphelyzet();
-                                      if (KimutatasElottSzures() && !f.SzuresMeghivasa(true)) return QVariant(false);
-                                    }
-                                    f.exec();
-                                    return QVariant(true);
-                                  });
+  navModul() = std::move(modul);
+  ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kSzamlanyilv), &SzamlanyilvMegnyitas);
   // The offset picker of the issuing window: (partner id, buyer name, issue date, decimal
   // settings) -> the chosen invoice's id, 0 when none was chosen.
   ParameteresAblakNyitoRegisztral(QStringLiteral("SzamlaTallozForm"), [](QWidget* parent, const QVariantList& p) -> QVariant {

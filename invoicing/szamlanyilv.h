@@ -1,12 +1,14 @@
 #pragma once
 // The invoice register: the issued invoices of the company through the invoice filter, with
 // their state remark, reporting state and kind, coloured by state and totalled; the reporting
-// states are followed up when the module's status timer asks for it.
+// states are followed up, after the list is shown, when the module's status timer asks for it.
 #include "core/common_kerekites.h"
 #include "core/common_szovegek.h"
 #include "core/ui/listaablak.h"
 #include "invoicing/szurescommon.h"
 
+class QAction;
+class QMenu;
 class RegisterGrid;
 class TNavUnit;
 
@@ -42,27 +44,78 @@ class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
 
   // The filter of the first opening: the user's default period on the issue (or performance) date.
   void InduloElsoalaphelyzet();
+  // The filter preset of the other windows' openings: 2 one invoice (`kulcs` its number, exact
+  // match), 3 one partner's invoices (partner id and name), 4 the invoices of one product
+  // (product id and name). False (after the warning) while another register is open, or when
+  // the key is empty.
+  bool Elohangolas(int mod, const QVariant& kulcs, const QString& nev);
   // The filter dialog; true when confirmed (and the list rebuilt unless `frissitesNelkul`).
   bool SzuresMeghivasa(bool frissitesNelkul);
   // The reporting log window of the current row.
   void NavLogMegnyitas();
+  // The log window's previous (-1) and next (+1): the cursor moves from the shown invoice to the
+  // nearest row with a reporting state in that direction and answers its id; without one it
+  // stays on the shown invoice and answers that.
+  Q_INVOKABLE int NavLeptetes(int szamlaId, int irany);
 
   bool Lekerdezes(RegisterLekerdezes& l) override;
   db::Connection& Kapcsolat() override;
   void SzuresAlaphelyzet() override;
   QColor SorSzin(int sor) const override;
   void FormClose() override;
+  // The reporting state column only where online reporting is set up.
+  void ListaElkeszult(const QString& taroltElrendezes) override;
 
   QString Szamitott(int sor, const QString& mezo) const;
+
+  // The actions. Each one on the current row does nothing on an empty list and checks its
+  // rights first; those that change invoices rebuild the list on the changed invoice.
+  // A new invoice in the issuing window from the source invoice in the mode (0 new or copy or
+  // parked draft, 1 offset, 2 storno, 3 correction); true when one was saved.
+  bool Ujtetel(int forrasId, int mod);
+  void UjActExecute();
+  void MasolasActExecute();
+  void HelyesbitActExecute();
+  void StornoActExecute();
+  void BeszamitasActExecute();
+  void ElokepActExecute();
+  void AlapMuvelet() override;
+  void KiegyenlitesActExecute();
+  void UAdatlapActExecute();
+  void ErintetttermekekActExecute();
+  void BoritekActExecute();
+  void EmailKuldSzamlaActExecute();
+  // Sets or clears the e-mailed flag of one invoice, or sets it on every listed one (id 0).
+  bool Kikuldveallitas(int szamlaId, bool beallit);
+  // The right-click entry: clears the flag (after the question) when set, else sets it.
+  void KikuldveValtas();
   // The list printout of the open list (the printout family's window, through its opener).
   void NyomtatasActExecute();
-  QPushButton *SzuresBtn, *NavLogBtn, *NyomtatasBtn;
+  // Prints, or saves as PDF into a chosen folder, every listed invoice.
+  void KotegeltSzamlaNyomtatas(bool pdf);
+  // Chooses a parked draft in its register and continues it in the issuing window.
+  void FelretettFolytatas();
+  // The state-dependent entries of the menus, for the current row.
+  void MenukIgazitasa();
+
+  QPushButton *UjBtn, *ElokepBtn, *MasolasBtn, *StornoBtn, *KiegyenlitesBtn, *SzuresBtn, *NyomtatasBtn, *EgyebBtn;
+  QMenu *SorMenu, *EgyebMenu;
+  QAction *HelyesbitAct, *BeszamitasAct, *UAdatlapAct, *ErintetttermekekAct, *BoritekAct, *EmailKuldSzamlaAct,
+      *NAVStatusAct, *KikuldveSorAct, *FelretettAct, *NavSorElvalaszto, *NavEgyebElvalaszto;
 
  private:
+  void MuveletekLetrehozasa();
+  void EgyebGomb();
   void statuszKovetes();
   TNavUnit* nav_;
+  bool kovetesFut_ = false;
 };
 
-// Registers "SzamlanyilvForm" (argument: 0 ordinary opening, 1 the invoices whose report is
-// not final yet) and the offset picker "SzamlaTallozForm".
+// Registers "SzamlanyilvForm" (arguments: mode, key, name; mode 0 ordinary opening, 1 the
+// invoices whose report is not final yet, 2 one invoice by its number, 3 one partner's invoices
+// by partner id and name, 4 one product's invoices by product id and name) and the offset picker
+// "SzamlaTallozForm".
 void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul);
+// The register's opening with those arguments (the online-reporting module of the registration,
+// none before it).
+QVariant SzamlanyilvMegnyitas(QWidget* parent, const QVariantList& p);

@@ -55,7 +55,8 @@ QString RichHtml(const QString& tarolt) {
   if (platform::rtf::isRtf(tarolt)) {
     if (!platform::rtf::readRtf(tarolt, &d)) d.setPlainText(platform::rtf::plainText(tarolt));
   } else {
-    d.setPlainText(tarolt);
+    // Plain text keeps the printout's own font.
+    return tarolt.trimmed().remove(QLatin1Char('\r')).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
   }
   return d.toPlainText().trimmed().isEmpty() ? QString() : d.toHtml();
 }
@@ -246,7 +247,33 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
   uAdat.stretch = true;
   regio23.push_back(&kAdat);
   regio23.push_back(&uAdat);
+  // Their rich-text twins stand in for them when the program prints texts as pictures.
+  auto& kIker = fejBand.addRichText(QStringLiteral("ppKiallitoAdatokRich"), kAdat.rect, QString());
+  auto& uIker = fejBand.addRichText(QStringLiteral("ppVevoAdatokRich"), uAdat.rect, QString());
+  KepPDFSzovegCsere(kAdat, kIker);
+  KepPDFSzovegCsere(uAdat, uIker);
+  // What stands below the boxes moves down as much as the longer of them grew.
+  const QString adatNevek = QStringLiteral("ppKiallitoAdatok|ppKiallitoAdatokRich|ppVevoAdatok|ppVevoAdatokRich");
   y += 5;
+  const double r3 = y;
+  // The framed header of the old style: rules round the party boxes and the dates strip,
+  // following the boxes as they grow. The frame setting decides below whether they show.
+  auto keretVonal = [&](const QString& nev, const QRectF& rr, const QString& eltolas, const QString& noves) {
+    auto& v = fejBand.addLine(nev, rr, 0.2);
+    v.shiftWith = eltolas;
+    v.growWith = noves;
+    regio23.push_back(&v);
+  };
+  keretVonal(QStringLiteral("ppKeret2Felso"), {0, r2, szel, 0}, QString(), QString());
+  keretVonal(QStringLiteral("ppKeret2Bal"), {0, r2, 0, r3 - r2}, QString(), adatNevek);
+  keretVonal(QStringLiteral("ppKeret2Kozep"), {fel + 2, r2, 0, r3 - r2}, QString(), adatNevek);
+  keretVonal(QStringLiteral("ppKeret2Jobb"), {szel, r2, 0, r3 - r2}, QString(), adatNevek);
+  keretVonal(QStringLiteral("ppKeret2Also"), {0, r3, szel, 0}, adatNevek, QString());
+  if (!tig_) {
+    for (int i = 0; i <= 4; ++i)
+      keretVonal(QStringLiteral("ppKeret3Fuggoleges%1").arg(i), {i * szel / 4, r3, 0, 11}, adatNevek, QString());
+    keretVonal(QStringLiteral("ppKeret3Also"), {0, r3 + 11, szel, 0}, adatNevek, QString());
+  }
   // Region 3: dates.
   const QStringList dFeliratok{QStringLiteral("Fizetési mód"), QStringLiteral("Számla kelte"),
                                QStringLiteral("Teljesítés időpontja"), QStringLiteral("Fizetési határidő")};
@@ -254,18 +281,18 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
                              Datum(fej.value("ESEDEKESSEG"))};
   if (!tig_) {
     auto& arnyek2 = fejBand.addRect(QStringLiteral("ppArnyek2"), {0, y, szel, 5}, arnyek);
-    arnyek2.shiftWith = kAdat.name;
+    arnyek2.shiftWith = adatNevek;
     regio23.push_back(&arnyek2);
   }
   for (int i = 0; i < (tig_ ? 0 : 4); ++i) {
     auto& f =
         fejBand.addText(QStringLiteral("ppDatumFelirat%1").arg(i), {1 + i * szel / 4, y + 0.5, szel / 4 - 2, 4.5}, dFeliratok[i]);
     f.align = Qt::AlignHCenter | Qt::AlignTop;
-    f.shiftWith = kAdat.name;
+    f.shiftWith = adatNevek;
     auto& e = fejBand.addText(QStringLiteral("ppDatum%1").arg(i), {1 + i * szel / 4, y + 5.5, szel / 4 - 2, 5}, dErtekek[i]);
     e.align = Qt::AlignHCenter | Qt::AlignTop;
     e.font.bold = true;
-    e.shiftWith = kAdat.name;
+    e.shiftWith = adatNevek;
     regio23.push_back(&f);
     regio23.push_back(&e);
   }
@@ -273,10 +300,9 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
   const double r23Magassag = y - r2;
   // The upper remark, page 1 only.
   const QString felso = Sz(fej, "FELSOMEGJEGYZES");
-  auto& felsoE = fejBand.addText(QStringLiteral("ppFelsoMegjegyzes"), {0, y, szel, 4},
-                                 platform::rtf::isRtf(felso) ? platform::rtf::plainText(felso).trimmed() : felso.trimmed());
+  auto& felsoE = fejBand.addRichText(QStringLiteral("ppFelsoMegjegyzes"), {0, y, szel, 4}, RichHtml(felso));
   felsoE.stretch = true;
-  felsoE.shiftWith = kAdat.name;
+  felsoE.shiftWith = adatNevek;
   const double felsoY = y;
   y += 5;
   // Region 4: column headings.
@@ -284,7 +310,11 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
   const double fejY = y;
   const double fejMagassag = kodSor ? 4 + kG + 4 + 2 * kG : 4 + 2 * kG;
   auto& arnyek3 = fejBand.addRect(QStringLiteral("ppArnyek3"), {0, y, szel, fejMagassag}, arnyek);
-  auto& fejVonal = fejBand.addLine(QStringLiteral("ppFejVonal"), {0, y + fejMagassag, szel, 0});
+  // The heading's lower rule shows whatever the frame: a thin bar, not a frame line.
+  auto& fejVonal = fejBand.addRect(QStringLiteral("ppFejVonal"), {0, y + fejMagassag, szel, 0.2}, Qt::black);
+  auto& fejKeret = fejBand.addLine(QStringLiteral("ppKeret4Felso"), {0, y, szel, 0}, 0.2);
+  auto& fejKeretBal = fejBand.addLine(QStringLiteral("ppKeret4Bal"), {0, y, 0, fejMagassag}, 0.2);
+  auto& fejKeretJobb = fejBand.addLine(QStringLiteral("ppKeret4Jobb"), {szel, y, 0, fejMagassag}, 0.2);
   // Amount columns from the right.
   const double brX = szel - 22, afX = brX - 20, neX = afX - 22, ajX = neX - 9, arX = ajX - 22;
   const bool kedvOszlop = arMod != QLatin1String("1");
@@ -293,7 +323,7 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
   const double menX = meeX - 2 * kG - 16;
   const double nevX = sorszamozas ? 7 + 1 : 5 * kG;
   const double fejY2 = kodSor ? y + 4 + kG : y;
-  std::vector<report::Element*> oszlopfej{&arnyek3, &fejVonal};
+  std::vector<report::Element*> oszlopfej{&arnyek3, &fejVonal, &fejKeret, &fejKeretBal, &fejKeretJobb};
   auto fejSzoveg = [&](const char* nev, double x, double yy, double w, const QString& t, bool jobb) {
     auto& e = fejBand.addText(QString::fromLatin1(nev), {x, yy + kG, w, 4}, t);
     e.font.bold = true;
@@ -316,7 +346,9 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
   fejSzoveg("ppNettoFej", neX, fejY2, 22, QStringLiteral("Nettó (Ft)"), true);
   fejSzoveg("ppAfaFej", afX, fejY2, 20, QStringLiteral("ÁFA (Ft)"), true);
   fejSzoveg("ppBruttoFej", brX, fejY2, 22, QStringLiteral("Bruttó (Ft)"), true);
-  for (report::Element* e : oszlopfej) e->shiftWith = kAdat.name;
+  // The headings stand below the upper remark when it shows, else below the boxes.
+  const QString fejEltolas = felsoE.name + '|' + adatNevek;
+  for (report::Element* e : oszlopfej) e->shiftWith = fejEltolas;
   fejBand.height = fejY + fejMagassag + 1;
 
   // Per page: the upper remark on page 1 only, regions 2 and 3 per setting, the column headings
@@ -327,15 +359,24 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
   };
   auto all = std::make_shared<Allapot>();
   r.beforePrint = [all](report::Report&, const report::Context&) { *all = Allapot(); };
-  const QString kiallitoTeljes = kiallito, felsoSzoveg = felsoE.text;
+  const QString kiallitoTeljes = kiallito, felsoSzoveg = felsoE.html;
+  // Whether each frame line shows by the frame setting (filled in once it was applied).
+  auto tervezett = std::make_shared<QHash<const report::Element*, bool>>();
+  auto lathato = [tervezett](const report::Element* e) { return tervezett->value(e, true); };
   std::vector<std::pair<report::Element*, double>> alatta;  // elements below region 2 and their designed top
   for (auto& e : fejBand.elements)
     if (e.rect.top() >= r2 + r23Magassag - 1e-6) alatta.emplace_back(&e, e.rect.top());
   fejBand.beforePrint = [=](report::Band& b, const report::Context& ctx) mutable {
     const bool regiok = ctx.page == 1 || fejlecMindig;
-    for (report::Element* e : regio23) e->visible = regiok;
-    b.find(QStringLiteral("ppKiallitoAdatok"))->text = regiok ? kiallitoTeljes : QString();
-    b.find(QStringLiteral("ppVevoAdatok"))->visible = regiok;
+    for (report::Element* e : regio23) e->visible = regiok && lathato(e);
+    report::Element* ka = b.find(QStringLiteral("ppKiallitoAdatok"));
+    report::Element* ua = b.find(QStringLiteral("ppVevoAdatok"));
+    ka->text = regiok ? kiallitoTeljes : QString();
+    KepPDFSzovegCsere(*ka, *b.find(QStringLiteral("ppKiallitoAdatokRich")));
+    KepPDFSzovegCsere(*ua, *b.find(QStringLiteral("ppVevoAdatokRich")));
+    if (!regiok)
+      for (const char* nev : {"ppKiallitoAdatok", "ppKiallitoAdatokRich", "ppVevoAdatok", "ppVevoAdatokRich"})
+        b.find(QString::fromLatin1(nev))->visible = false;
     report::Element* fe = b.find(QStringLiteral("ppFelsoMegjegyzes"));
     fe->visible = ctx.page == 1 && !felsoSzoveg.isEmpty();
     const double felsoHely = fe->visible ? 0 : 5;
@@ -347,7 +388,7 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
       e->rect.setHeight(h);
     }
     const bool oszlopok = all->osszesitoOldal == 0 || ctx.page <= all->osszesitoOldal;
-    for (report::Element* e : oszlopfej) e->visible = oszlopok;
+    for (report::Element* e : oszlopfej) e->visible = oszlopok && lathato(e);
     b.height = fejY + fejMagassag + 1 - fel23 - felsoHely - (oszlopok ? 0 : fejMagassag + 1);
   };
 
@@ -389,7 +430,9 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
   }
   r.setData(adatok);
   auto& det = r.addBand(report::BandKind::Detail, kSor);
+  // Dotted: the separators follow the grid setting, not the frame.
   auto& racsVonal = det.addLine(QStringLiteral("ppRacsVonal"), {0, 0, szel, 0}, 0.1);
+  racsVonal.penStyle = Qt::DotLine;
   if (sorszamozas) det.addField(QStringLiteral("ppSorSorszam"), {0.5, 0.3, 7, 4}, QStringLiteral("SORSZAM"));
   auto& nevE =
       det.addField(QStringLiteral("ppTetelNev"), {nevX, 0.3, (kodSor ? szel : menX - kG) - nevX, 4}, QStringLiteral("NEV"));
@@ -420,12 +463,13 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
     const double w = QLatin1String(f) == QLatin1String("AJ") ? 9 : 21;
     mezo((QByteArray("ppOsszeg") + f).constData(), x, w, f, 0, true);
   }
-  auto& megjE = det.addField(QStringLiteral("ppTetelMegjegyzes"), {nevX, p1 + kSor, szel - nevX, 4}, QStringLiteral("MEGJ"));
+  // The remark takes the line's text before each line, so that its rich twin can take it too.
+  auto& megjE = det.addText(QStringLiteral("ppTetelMegjegyzes"), {nevX, p1 + kSor, szel - nevX, 4}, QString());
   megjE.font.italic = megjDolt;
   megjE.font.pointSize = 8;
   megjE.stretch = true;
   megjE.shiftWith = nevE.name;
-  Q_UNUSED(racsVonal);
+  det.addRichText(QStringLiteral("ppTetelMegjegyzesRich"), megjE.rect, QString());
   det.beforePrint = [=](report::Band& b, const report::Context& ctx) {
     const bool ketSor = ctx.value(QStringLiteral("KETSOR")).toBool();
     // The amounts stand on the second price row when there is one.
@@ -434,10 +478,14 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
       e->rect.moveTop(p1 + 0.3 + (sor == 2 ? kSor : 0));
       e->visible = sor == 1 || ketSor;
     }
-    const bool vanMegj = !ctx.value(QStringLiteral("MEGJ")).toString().isEmpty();
+    const QString megj = ctx.value(QStringLiteral("MEGJ")).toString();
     report::Element* m = b.find(QStringLiteral("ppTetelMegjegyzes"));
-    m->visible = vanMegj;
+    report::Element* mi = b.find(QStringLiteral("ppTetelMegjegyzesRich"));
+    const bool vanMegj = !megj.isEmpty();
+    m->text = megj;
     m->rect.moveTop(p1 + (ketSor ? 2 * kSor : kSor));
+    KepPDFSzovegCsere(*m, *mi);
+    if (!vanMegj) m->visible = mi->visible = false;
     b.height = p1 + (ketSor ? 2 * kSor : kSor) + (vanMegj ? 4.2 : 0) + 0.6;
     // No separator above the first line of a page.
     b.find(QStringLiteral("ppRacsVonal"))->visible = racs && ctx.page == all->utolsoOldal;
@@ -478,7 +526,7 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
 
   auto& s3 = r.addBand(report::BandKind::Summary, 40);
   double sy = 0;
-  s3.addLine(QStringLiteral("ppOsszesenVonal"), {sumX, sy, szel - sumX, 0}, 0.2);
+  s3.addRect(QStringLiteral("ppOsszesenVonal"), {sumX, sy, szel - sumX, 0.2}, Qt::black);
   auto jobbra = [&](const char* nev, double x, double yy, double w, const QString& t, bool vastag) -> report::Element& {
     auto& e = s3.addText(QString::fromLatin1(nev), {x, yy, w, 4.5}, t);
     e.align = Qt::AlignRight | Qt::AlignTop;
@@ -548,6 +596,7 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
     if (alairasok[i].trimmed().isEmpty() || elektronikus) continue;
     const double x = i == 0 ? 10 : szel - 70;
     auto& v = s3.addLine(QStringLiteral("ppAlairasVonal%1").arg(i + 1), {x, sy + 14, 60, 0}, 0.2);
+    v.penStyle = Qt::DotLine;
     v.shiftWith = also.isEmpty() ? QString() : QStringLiteral("ppAlsoMegjegyzes");
     auto& a = s3.addText(QStringLiteral("ppAlairas%1").arg(i + 1), {x, sy + 14.5, 60, 4.5}, alairasok[i]);
     a.align = Qt::AlignHCenter | Qt::AlignTop;
@@ -586,6 +635,8 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
   MotorRiportAblak ablak({&r});
   RiportBetutipus(ablak, true);
   LablecVonalak(ablak, keret);
+  for (const report::Element& e : fejBand.elements)
+    if (e.kind == report::ElementKind::Line) tervezett->insert(&e, e.visible);
 
   if (tig_) {
     r.documentName = QStringLiteral("Teljesítési igazolás - ") + ugyfelnev;

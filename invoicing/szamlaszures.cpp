@@ -13,12 +13,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVariantMap>
 
 #include "core/common.h"
 #include "core/common_idoszak.h"
+#include "core/common_kerekites.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
@@ -59,6 +61,53 @@ QCheckBox* doboz(QWidget* szulo, const QString& nev, const QString& felirat) {
   auto* c = new QCheckBox(felirat, szulo);
   c->setObjectName(nev);
   return c;
+}
+
+// The amount edits show the number grouped in thousands with its unit while they are left and
+// the number as typed while they are edited; the record keeps the typed number.
+const char* const kSima = "simaErtek";
+const char* const kKijelzett = "kijelzettErtek";
+
+class OsszegKijelzes : public QObject {
+ public:
+  OsszegKijelzes(QLineEdit* e, QString maszk) : QObject(e), maszk_(std::move(maszk)) { e->installEventFilter(this); }
+  void Mutat(QLineEdit* e) const {
+    static const QRegularExpression szam(QStringLiteral("^-?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    const QString t = e->text().trimmed();
+    e->setProperty(kSima, t);
+    if (!szam.match(t).hasMatch()) {
+      e->setProperty(kKijelzett, QVariant());
+      return;
+    }
+    const QString k = MaszkosFormazas(maszk_, QString(t).replace(',', '.').toDouble());
+    e->setProperty(kKijelzett, k);
+    e->setText(k);
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* ev) override {
+    auto* e = static_cast<QLineEdit*>(o);
+    if (ev->type() == QEvent::FocusIn && e->property(kKijelzett).isValid() && e->text() == e->property(kKijelzett).toString())
+      e->setText(e->property(kSima).toString());
+    else if (ev->type() == QEvent::FocusOut)
+      Mutat(e);
+    return false;
+  }
+
+ private:
+  QString maszk_;
+};
+
+void OsszegMezoBe(QLineEdit* e, const QString& ertek) {
+  e->setText(ertek);
+  if (e->hasFocus()) return;
+  for (QObject* o : e->children())
+    if (auto* k = dynamic_cast<OsszegKijelzes*>(o)) k->Mutat(e);
+}
+
+QString OsszegMezoKi(const QLineEdit* e) {
+  const QVariant k = e->property(kKijelzett);
+  return k.isValid() && e->text() == k.toString() ? e->property(kSima).toString() : e->text();
 }
 
 // The serial edits take the digits and Backspace only (and no context menu to paste with).
@@ -319,6 +368,29 @@ TSzamlaSzuresForm::TSzamlaSzuresForm(QWidget* parent) : TAblak(QStringLiteral("S
     ++s;
   }
   g2->setRowStretch(s, 1);
+  {
+    const TMainFormState& m = Munkamenet();
+    const QString vegosszeg = OsszegMaszk(m.VegosszegTizedes);
+    const QString reszosszeg = OsszegMaszk(m.ReszosszegTizedes);
+    const struct {
+      QLineEdit *tol, *ig;
+      QString maszk;
+    } kijelzesek[] = {{EditNettoTol, EditNettoIg, vegosszeg},
+                      {EditAfaTol, EditAfaIg, vegosszeg},
+                      {EditBruttoTol, EditBruttoIg, vegosszeg},
+                      {EditKintTol, EditKintIg, vegosszeg},
+                      {EditTetelNettoTol, EditTetelNettoIg, reszosszeg},
+                      {EditTetelAfaTol, EditTetelAfaIg, reszosszeg},
+                      {EditTetelBruttoTol, EditTetelBruttoIg, reszosszeg},
+                      {EditMennyisegTol, EditMennyisegIg, MennyisegMaszk(m.MennyisegTizedes)},
+                      {EditEgysegarTol, EditEgysegarIg, OsszegMaszk(m.EgysegarTizedes)},
+                      {EditKedvTol, EditKedvIg, QStringLiteral(",0.00 %")}};
+    for (const auto& k : kijelzesek)
+      for (QLineEdit* e : {k.tol, k.ig}) {
+        e->setMaxLength(32);  // room for the grouping and the unit
+        new OsszegKijelzes(e, k.maszk);
+      }
+  }
   g2->setColumnStretch(2, 1);
   h2->addWidget(csoport(lap2, QStringLiteral("Afa"), QStringLiteral("ÁFA kulcsok"), ListAfa), 2);
   PageControl1->addTab(lap2, QStringLiteral("Számla&tétel szerint [ Alt+T ]"));
@@ -411,14 +483,14 @@ void TSzamlaSzuresForm::SzuresAdatokBetoltese(const TSzamlaSzuroAdatok& a, const
   EditAlsoMegj->setText(a.AlsoMegjegyzes);
   EditSorszamTol->setText(a.SorszamTol);
   EditSorszamIg->setText(a.SorszamIg);
-  EditNettoTol->setText(a.NettoTol);
-  EditNettoIg->setText(a.NettoIg);
-  EditAfaTol->setText(a.AfaTol);
-  EditAfaIg->setText(a.AfaIg);
-  EditBruttoTol->setText(a.BruttoTol);
-  EditBruttoIg->setText(a.BruttoIg);
-  EditKintTol->setText(a.KintlevosegTol);
-  EditKintIg->setText(a.KintlevosegIg);
+  OsszegMezoBe(EditNettoTol, a.NettoTol);
+  OsszegMezoBe(EditNettoIg, a.NettoIg);
+  OsszegMezoBe(EditAfaTol, a.AfaTol);
+  OsszegMezoBe(EditAfaIg, a.AfaIg);
+  OsszegMezoBe(EditBruttoTol, a.BruttoTol);
+  OsszegMezoBe(EditBruttoIg, a.BruttoIg);
+  OsszegMezoBe(EditKintTol, a.KintlevosegTol);
+  OsszegMezoBe(EditKintIg, a.KintlevosegIg);
   const QDate datumok[8] = {a.KeltTol,        a.KeltIg,        a.TeljesitesTol,   a.TeljesitesIg,
                             a.EsedekessegTol, a.EsedekessegIg, a.KiegyenlitesTol, a.KiegyenlitesIg};
   for (int i = 0; i < 8; ++i) DatumMezoBeallit(Datumok[i], datumok[i]);
@@ -445,18 +517,18 @@ void TSzamlaSzuresForm::SzuresAdatokBetoltese(const TSzamlaSzuroAdatok& a, const
   EditMee->setText(a.Mee);
   TetelMegjMod->setCurrentIndex(a.TetelMegjegyzesMod);
   EditTetelMegj->setText(a.TetelMegjegyzes);
-  EditTetelNettoTol->setText(a.TetelNettoTol);
-  EditTetelNettoIg->setText(a.TetelNettoIg);
-  EditTetelAfaTol->setText(a.TetelAfaTol);
-  EditTetelAfaIg->setText(a.TetelAfaIg);
-  EditTetelBruttoTol->setText(a.TetelBruttoTol);
-  EditTetelBruttoIg->setText(a.TetelBruttoIg);
-  EditMennyisegTol->setText(a.MennyisegTol);
-  EditMennyisegIg->setText(a.MennyisegIg);
-  EditEgysegarTol->setText(a.EgysegarTol);
-  EditEgysegarIg->setText(a.EgysegarIg);
-  EditKedvTol->setText(a.KedvezmenyTol);
-  EditKedvIg->setText(a.KedvezmenyIg);
+  OsszegMezoBe(EditTetelNettoTol, a.TetelNettoTol);
+  OsszegMezoBe(EditTetelNettoIg, a.TetelNettoIg);
+  OsszegMezoBe(EditTetelAfaTol, a.TetelAfaTol);
+  OsszegMezoBe(EditTetelAfaIg, a.TetelAfaIg);
+  OsszegMezoBe(EditTetelBruttoTol, a.TetelBruttoTol);
+  OsszegMezoBe(EditTetelBruttoIg, a.TetelBruttoIg);
+  OsszegMezoBe(EditMennyisegTol, a.MennyisegTol);
+  OsszegMezoBe(EditMennyisegIg, a.MennyisegIg);
+  OsszegMezoBe(EditEgysegarTol, a.EgysegarTol);
+  OsszegMezoBe(EditEgysegarIg, a.EgysegarIg);
+  OsszegMezoBe(EditKedvTol, a.KedvezmenyTol);
+  OsszegMezoBe(EditKedvIg, a.KedvezmenyIg);
   LabelEgysegar->setText(a.EgysegarFelirat);
   ugyfelId_ = a.UgyfelID;
   termekId_ = a.TermekID;
@@ -490,14 +562,14 @@ void TSzamlaSzuresForm::SzuresAdatokElmentese(TSzamlaSzuroAdatok& a, TSzuresCsop
   a.AlsoMegjegyzes = EditAlsoMegj->text();
   a.SorszamTol = EditSorszamTol->text();
   a.SorszamIg = EditSorszamIg->text();
-  a.NettoTol = EditNettoTol->text();
-  a.NettoIg = EditNettoIg->text();
-  a.AfaTol = EditAfaTol->text();
-  a.AfaIg = EditAfaIg->text();
-  a.BruttoTol = EditBruttoTol->text();
-  a.BruttoIg = EditBruttoIg->text();
-  a.KintlevosegTol = EditKintTol->text();
-  a.KintlevosegIg = EditKintIg->text();
+  a.NettoTol = OsszegMezoKi(EditNettoTol);
+  a.NettoIg = OsszegMezoKi(EditNettoIg);
+  a.AfaTol = OsszegMezoKi(EditAfaTol);
+  a.AfaIg = OsszegMezoKi(EditAfaIg);
+  a.BruttoTol = OsszegMezoKi(EditBruttoTol);
+  a.BruttoIg = OsszegMezoKi(EditBruttoIg);
+  a.KintlevosegTol = OsszegMezoKi(EditKintTol);
+  a.KintlevosegIg = OsszegMezoKi(EditKintIg);
   QDate* datumok[8] = {&a.KeltTol,        &a.KeltIg,        &a.TeljesitesTol,   &a.TeljesitesIg,
                        &a.EsedekessegTol, &a.EsedekessegIg, &a.KiegyenlitesTol, &a.KiegyenlitesIg};
   for (int i = 0; i < 8; ++i) *datumok[i] = DatumMezoErtek(Datumok[i]);
@@ -524,18 +596,18 @@ void TSzamlaSzuresForm::SzuresAdatokElmentese(TSzamlaSzuroAdatok& a, TSzuresCsop
   a.Mee = EditMee->text();
   a.TetelMegjegyzesMod = quint8(TetelMegjMod->currentIndex());
   a.TetelMegjegyzes = EditTetelMegj->text();
-  a.TetelNettoTol = EditTetelNettoTol->text();
-  a.TetelNettoIg = EditTetelNettoIg->text();
-  a.TetelAfaTol = EditTetelAfaTol->text();
-  a.TetelAfaIg = EditTetelAfaIg->text();
-  a.TetelBruttoTol = EditTetelBruttoTol->text();
-  a.TetelBruttoIg = EditTetelBruttoIg->text();
-  a.MennyisegTol = EditMennyisegTol->text();
-  a.MennyisegIg = EditMennyisegIg->text();
-  a.EgysegarTol = EditEgysegarTol->text();
-  a.EgysegarIg = EditEgysegarIg->text();
-  a.KedvezmenyTol = EditKedvTol->text();
-  a.KedvezmenyIg = EditKedvIg->text();
+  a.TetelNettoTol = OsszegMezoKi(EditTetelNettoTol);
+  a.TetelNettoIg = OsszegMezoKi(EditTetelNettoIg);
+  a.TetelAfaTol = OsszegMezoKi(EditTetelAfaTol);
+  a.TetelAfaIg = OsszegMezoKi(EditTetelAfaIg);
+  a.TetelBruttoTol = OsszegMezoKi(EditTetelBruttoTol);
+  a.TetelBruttoIg = OsszegMezoKi(EditTetelBruttoIg);
+  a.MennyisegTol = OsszegMezoKi(EditMennyisegTol);
+  a.MennyisegIg = OsszegMezoKi(EditMennyisegIg);
+  a.EgysegarTol = OsszegMezoKi(EditEgysegarTol);
+  a.EgysegarIg = OsszegMezoKi(EditEgysegarIg);
+  a.KedvezmenyTol = OsszegMezoKi(EditKedvTol);
+  a.KedvezmenyIg = OsszegMezoKi(EditKedvIg);
   a.EgysegarFelirat = LabelEgysegar->text();
   a.UgyfelID = ugyfelId_;
   a.TermekID = termekId_;

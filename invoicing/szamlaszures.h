@@ -4,8 +4,9 @@
 // states). It runs no list query; the caller turns the record into conditions.
 //
 // The partner and product searches open the registers as pickers through the opener registry:
-// "PartnerValaszto" and "TermekValaszto" take (id, search text) and answer a QVariantMap with
-// "ID" and the name ("SZLANEV" or "MEGNEVEZES"), or an empty map when nothing was chosen.
+// the partner register "PartnernyilvForm" (with arguments it is the picker) and "TermekValaszto"
+// take (id, search text) and answer a QVariantMap with "ID" and the name ("SZLANEV" or
+// "MEGNEVEZES"), or an empty map when nothing was chosen.
 #include <QDate>
 
 #include "core/ui/ablak.h"
@@ -20,7 +21,7 @@ class QLineEdit;
 class QListWidget;
 class QTabWidget;
 
-inline constexpr const char* kPartnerValaszto = "PartnerValaszto";
+inline constexpr const char* kPartnerValaszto = "PartnernyilvForm";
 inline constexpr const char* kTermekValaszto = "TermekValaszto";
 
 class TSzamlaSzuresForm : public TAblak {

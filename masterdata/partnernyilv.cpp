@@ -7,6 +7,10 @@
 #include <QPushButton>
 
 #include "core/common.h"
+#include "core/mainform.h"
+#include "core/registry.h"
+#include "core/ui/ablaknyitok.h"
+#include "invoicing/boritek.h"
 #include "platform/widgets/ablakkeret.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
@@ -73,6 +77,7 @@ TListaAblak::Beallitasok beallitasok() {
   b.minSzelesseg = 1024;
   b.listaJog = QStringLiteral("PARTNERLISTA_NYOMTATAS");
   b.xlsFajlnev = QStringLiteral("Partnerek");
+  b.munkatablaIndex = true;
   return b;
 }
 }  // namespace
@@ -82,17 +87,21 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
   Cim(QStringLiteral("Partnernyilvántartás"));
   FejlecKep(QStringLiteral("Partnerek"));
   SugoTemakor(QStringLiteral("partnernyilvantartas.htm"));
-  wwDBGrid1->Oszlopok({{QStringLiteral("SZLANEV"), QStringLiteral("Név"), 34},
-                       {QStringLiteral("SZLAIRSZ"), QStringLiteral("Irsz."), 6},
-                       {QStringLiteral("SZLAVAROS"), QStringLiteral("Város"), 15},
-                       {QStringLiteral("SZLACIM"), QStringLiteral("Cím"), 24},
-                       {QStringLiteral("ADOSZAM"), QStringLiteral("Adószám"), 17},
-                       {QStringLiteral("TELEFON"), QStringLiteral("Telefon"), 14},
-                       {QStringLiteral("EMAIL"), QStringLiteral("E-mail"), 18},
-                       {QStringLiteral("UCSOP1"), QStringLiteral("Partnercsoport"), 14},
-                       {QStringLiteral("FIZETESIMOD"), QStringLiteral("Fizetési mód"), 12},
-                       {QStringLiteral("KEDVEZMENY"), QStringLiteral("Kedvezmény"), 8},
-                       {QStringLiteral("ID"), QStringLiteral("Kód"), 6}});
+  QList<RegisterGrid::Oszlop> oszlopok{{QStringLiteral("SZLANEV"), QStringLiteral("Név"), 34},
+                                       {QStringLiteral("SZLAIRSZ"), QStringLiteral("Irsz."), 6},
+                                       {QStringLiteral("SZLAVAROS"), QStringLiteral("Város"), 15},
+                                       {QStringLiteral("SZLACIM"), QStringLiteral("Cím"), 24},
+                                       {QStringLiteral("ADOSZAM"), QStringLiteral("Adószám"), 17},
+                                       {QStringLiteral("TELEFON"), QStringLiteral("Telefon"), 14},
+                                       {QStringLiteral("EMAIL"), QStringLiteral("E-mail"), 18},
+                                       {QStringLiteral("UCSOP1"), QStringLiteral("Partnercsoport"), 14},
+                                       {QStringLiteral("FIZETESIMOD"), QStringLiteral("Fizetési mód"), 12},
+                                       {QStringLiteral("KEDVEZMENY"), QStringLiteral("Kedvezmény"), 8},
+                                       {QStringLiteral("ID"), QStringLiteral("Kód"), 6}};
+  // Where the company bills both ways, the partner's billing mode as a column of its own.
+  if (BeallitasOlvas(QStringLiteral("Szamlazasi mod"), QStringLiteral("PAPER")).contains(QLatin1String("MIXED-")))
+    oszlopok << RegisterGrid::Oszlop{QStringLiteral("CALCSZAMLAZASIMOD"), QStringLiteral("Számla típus"), 10, true};
+  wwDBGrid1->Oszlopok(oszlopok);
   MezoFajtaja(QStringLiteral("ID"), MezoFajta::Szam);
   MezoFajtaja(QStringLiteral("KEDVEZMENY"), MezoFajta::Szazalek);
   UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új [Ins]"), QKeySequence(Qt::Key_Insert), QStringLiteral("Uj"));
@@ -104,6 +113,29 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
   MasolasAct = EgyebMenu->addAction(QStringLiteral("Másolás"));
   MasolasAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
   addAction(MasolasAct);
+  const auto muvelet = [this](const char* felirat, QKeySequence billentyu, auto fv) {
+    auto* a = new QAction(QString::fromUtf8(felirat), this);
+    a->setShortcut(billentyu);
+    addAction(a);
+    connect(a, &QAction::triggered, this, fv);
+    return a;
+  };
+  SzamlakAct = muvelet("Partner számláinak áttekintése", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SzamlakActExecute(); });
+  TigekAct = muvelet("Partner teljesítési igazolásainak áttekintése", QKeySequence(Qt::CTRL | Qt::Key_T),
+                     [this] { TigekActExecute(); });
+  BoritekAct = muvelet("Boríték címzése", QKeySequence(Qt::CTRL | Qt::Key_B), [this] { BoritekActExecute(); });
+  EgyebMenu->addActions({SzamlakAct, TigekAct, BoritekAct});
+  EgyebMenu->addSeparator();
+  ImportMenu = EgyebMenu->addMenu(QStringLiteral("Adatok beemelése Excel-ből"));
+  connect(ImportMenu->addAction(QStringLiteral("Új partnerek beemelése")), &QAction::triggered, this,
+          [this] { ImportActExecute(QStringLiteral("U")); });
+  connect(ImportMenu->addAction(QStringLiteral("Meglévő partnerek adatainak frissítése")), &QAction::triggered, this,
+          [this] { ImportActExecute(QStringLiteral("M")); });
+  RacsMenu = new QMenu(this);
+  RacsMenu->addActions({SzamlakAct, TigekAct, BoritekAct});
+  wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(wwDBGrid1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { RacsMenu->popup(wwDBGrid1->viewport()->mapToGlobal(p)); });
   QMenu* visszavonas = EgyebMenu->addMenu(QStringLiteral("Rejtett állapot visszavonása"));
   VisszavonasAct = visszavonas->addAction(QStringLiteral("Kijelölt partnernél"));
   TomegesVisszavonasAct = visszavonas->addAction(QStringLiteral("Táblázatban látható összes rejtett partnernél"));
@@ -122,6 +154,7 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
   EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12), QString());
   connect(EgyebBtn, &QPushButton::clicked, this, [this] {
     VisszavonasAct->setEnabled(wwDBGrid1->AktualisErtek(QStringLiteral("TOROLT")).toString() == QLatin1String("T"));
+    ImportMenu->setEnabled(AblakNyitoVan(QStringLiteral("PartnerImportForm")));
     EgyebMenu->popup(QCursor::pos());
   });
   connect(UjBtn, &QPushButton::clicked, this, [this] { UjActExecute(); });
@@ -158,6 +191,14 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
     f.KeresoSzoveg = wwDBGrid1->AktualisMezo().compare(QStringLiteral("SZLANEV"), Qt::CaseInsensitive) == 0
                          ? KeresoMezo->text()
                          : QString();
+    // The editor's previous/next move this list's cursor.
+    f.ListaLepes = [this](int irany) {
+      const QModelIndex i = wwDBGrid1->currentIndex();
+      const int sor = (i.isValid() ? i.row() : 0) + irany;
+      if (sor < 0 || sor >= SorokSzama()) return 0;
+      wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(sor, qMax(0, i.column())));
+      return AktualisKulcs();
+    };
     return f.exec() == QDialog::Accepted ? f.MentettID : 0;
   };
   SzuresMegnyitas = [this](TPartnerSzuro& sz) {
@@ -217,7 +258,8 @@ bool TPartnernyilvForm::Lekerdezes(RegisterLekerdezes& l) {
                       : QStringLiteral("cast(NULL as varchar(1)) as megjegyzes,cast(NULL as varchar(1)) as megjegyzesszla,")) +
       QStringLiteral(
       "(select cs.megnevezes from csoportok cs where cs.id=u.csoport1) ucsop1, "
-      "(select f.megnevezes from fizmod f where f.id=u.fizmodkod) fizetesimod "
+      "(select f.megnevezes from fizmod f where f.id=u.fizmodkod) fizetesimod, "
+      "case u.szamlazasimod when 'P' then 'Papír' when 'E' then 'E-számla' else '' end calcszamlazasimod "
       "from ugyfel u where u.id>0 ") + sql.join(QString());
   const QString tabla = MunkaTablaNev(kMunkaTabla);
   TempTablaTorles(Kapcsolat(), tabla);
@@ -231,6 +273,10 @@ bool TPartnernyilvForm::Lekerdezes(RegisterLekerdezes& l) {
 }
 
 void TPartnernyilvForm::FormShow() {
+  Villamszures = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Villámszűrés"), QStringLiteral("0")) ==
+                 QLatin1String("1");
+  // The certificate entries serve only while performance certificates are in use.
+  TigekAct->setEnabled(BeallitasOlvas(QStringLiteral("TIG elrejtése"), QStringLiteral("0")) != QLatin1String("1"));
   TListaAblak::FormShow();
   if (ValasztottID > 0)
     wwDBGrid1->Pozicional(QStringLiteral("ID"), ValasztottID);
@@ -240,13 +286,66 @@ void TPartnernyilvForm::FormShow() {
     KeresoMezo->setFocus();
     KeresoMezo->setText(KezdoKeresoszoveg);
     KeresoMezo->setCursorPosition(int(KezdoKeresoszoveg.size()));
-    wwDBGrid1->Keres(RendezoMezo, KezdoKeresoszoveg);
+    KeresesAlkalmazas(KezdoKeresoszoveg);
   }
+}
+
+bool TPartnernyilvForm::VillamSzuresMezo() const {
+  return Villamszures && RendezoMezo.compare(QLatin1String("SZLANEV"), Qt::CaseInsensitive) == 0;
+}
+
+void TPartnernyilvForm::VillamSzures(const QString& szoveg) {
+  // "*word" finds the word anywhere in the name, anything else the names beginning with it.
+  QString s = szoveg;
+  int mod = 0;
+  if (s.startsWith('*')) {
+    s.remove(0, 1);
+    mod = 2;
+  }
+  Szuro.Szoveg.insert(QStringLiteral("nev"), s);
+  Szuro.Mod.insert(QStringLiteral("nev"), mod);
+  EmlekezettSor = 0;
+  GenerateQuery();
+}
+
+void TPartnernyilvForm::SzamlakActExecute() {
+  if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP"))) return;
+  if (HatterbenNyitva({QString::fromLatin1(foablak::kSzamlanyilv)})) return;
+  // (3, partner id, name): the register with the partner as its only filter.
+  ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kSzamlanyilv), this,
+                            {3, AktualisKulcs(), wwDBGrid1->AktualisErtek(QStringLiteral("SZLANEV")).toString()});
+}
+
+void TPartnernyilvForm::TigekActExecute() {
+  if (SorokSzama() == 0 || !TigekAct->isEnabled() || !Jogosultsag(QStringLiteral("TIG_BELEP"))) return;
+  if (HatterbenNyitva({QStringLiteral("TigszuresForm"), QString::fromLatin1(foablak::kTignyilv)})) return;
+  // The certificate register on the partner.
+  ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kTignyilv), this,
+                            {QVariantMap{{QStringLiteral("UgyfelID"), AktualisKulcs()},
+                                         {QStringLiteral("Ugyfelnev"), wwDBGrid1->AktualisErtek(QStringLiteral("SZLANEV")).toString()}}});
+}
+
+void TPartnernyilvForm::BoritekActExecute() {
+  if (!Jogosultsag(QStringLiteral("BORITEK_CIMZESE"))) return;
+  BoritekCimzes(this, SorokSzama() > 0 ? AktualisKulcs() : 0);
+}
+
+void TPartnernyilvForm::ImportActExecute(const QString& mod) {
+  if (!Jogosultsag(QStringLiteral("PARTNER_XLS_IMPORT"))) return;
+  if (!ParameteresAblakMegnyitas(QStringLiteral("PartnerImportForm"), this, {mod}).toBool()) return;
+  EmlekezettSor = 0;
+  Frissites();
 }
 
 void TPartnernyilvForm::FormClose() { TempTablaTorles(Kapcsolat(), MunkaTablaNev(kMunkaTabla)); }
 
 QColor TPartnernyilvForm::SorSzin(int sor) const {
+  if (wwDBGrid1->Ertek(sor, QStringLiteral("TOROLT")).toString() == QLatin1String("T"))
+    return WindowsSzin(Munkamenet().SzinTorolt);
+  return QColor();
+}
+
+QColor TPartnernyilvForm::ExportSorSzin(int sor) const {
   if (wwDBGrid1->Ertek(sor, QStringLiteral("TOROLT")).toString() == QLatin1String("T"))
     return WindowsSzin(Munkamenet().SzinTorolt);
   return QColor();

@@ -59,6 +59,15 @@ class TPartnernyilvForm : public TListaAblak {
   void TorlesActExecute();
   void RejtettVisszavonasActExecute();
   void KivalasztActExecute();
+  // The invoice and the certificate register on the current partner, the envelope, the import.
+  void SzamlakActExecute();
+  void TigekActExecute();
+  void BoritekActExecute();
+  void ImportActExecute(const QString& mod);  // "U" new partners, "M" update existing ones
+  // Quick filter: the name search narrows the list to the typed name.
+  bool Villamszures = false;
+  bool VillamSzuresMezo() const override;
+  void VillamSzures(const QString& szoveg) override;
   // The filter window; OK rebuilds the list. Tests replace the window.
   void SzuresActExecute();
   void NyomtatasActExecute();
@@ -71,6 +80,7 @@ class TPartnernyilvForm : public TListaAblak {
   void ExcelMentes(bool megjegyzesekkel);
   QList<RacsMezo> ExportOszlopok() const override;
   QVariant ExportErtek(const QString& mezo, const QVariant& ertek) const override;
+  QColor ExportSorSzin(int sor) const override;  // hidden partners in the hidden-row colour
   bool MegjegyzesekIs = false;
   // The chosen (current) row's fields by upper-case column name.
   QVariantMap AktualisSor() const;
@@ -88,6 +98,11 @@ class TPartnernyilvForm : public TListaAblak {
   QAction* MasolasAct;
   QAction* VisszavonasAct;
   QAction* TomegesVisszavonasAct;
+  QAction* SzamlakAct;
+  QAction* TigekAct;
+  QAction* BoritekAct;
+  QMenu* ImportMenu;
+  QMenu* RacsMenu;  // the grid's right-click menu
   QMenu* TorlesMenu;
   QMenu* ExcelMenu;
   QPushButton* KivalasztBtn = nullptr;

@@ -1,5 +1,8 @@
 #pragma once
-// "Partnernyilvántartás nyomtatása": the partner register's list printout.
+// "Partnernyilvántartás nyomtatása": the partner register's list in a simple portrait or a
+// detailed landscape layout, through the list printout family.
+#include <QRadioButton>
+
 #include "reports/listanyomtatas.h"
 
 class TPartnernyilvForm;
@@ -9,10 +12,19 @@ class TPartnernyomtForm : public TListaNyomtatasForm {
 
  public:
   static ListaNyomtatasTag Tag();
-  explicit TPartnernyomtForm(ListaNyomtatasForras forras, QWidget* parent = nullptr)
-      : TListaNyomtatasForm(Tag(), std::move(forras), parent) {}
+  explicit TPartnernyomtForm(ListaNyomtatasForras forras, QWidget* parent = nullptr);
+
   QList<ListaOszlop> Oszlopok() const override;
+  void OszlopLepesek() override;
+  void SorLepesek(report::Band& sor, const report::Context& c) override;
+  void FormShow() override;
+  void Rendben();
+
+  QRadioButton* RB1;
+  QRadioButton* RB2;
+  QCheckBox* CBAzonosCimRejt;
 };
 
-// The printout's rows: the register's list as it stands, with the billing address in one field.
+// The printout's rows: the register's list as it stands, with the billing and the postal address
+// in one field each ("6720 Szeged, Fő u. 1.") and telephone and fax in one.
 ListaNyomtatasForras PartnerNyomtatasForras(TPartnernyilvForm& lista);

@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include "core/common.h"
+#include "core/mainform.h"
+#include "core/ui/ablaknyitok.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
@@ -74,6 +76,17 @@ TPartnerszerkForm::TPartnerszerkForm(QWidget* parent) : TAblak(QStringLiteral("P
   }
   for (QComboBox* c : {CSOPORT1, FIZMODKOD})
     connect(c, &QComboBox::currentIndexChanged, this, [this] { if (!toltes_) Valtozott = true; });
+  SZAMLAZASIMOD = new QComboBox(Tartalom());
+  SZAMLAZASIMOD->setObjectName(QStringLiteral("SZAMLAZASIMOD"));
+  SZAMLAZASIMOD->addItems({QStringLiteral("< Nincs meghatározva >"), QStringLiteral("Papír számla"),
+                           QStringLiteral("Elektronikus számla")});
+  connect(SZAMLAZASIMOD, &QComboBox::currentIndexChanged, this, [this] { if (!toltes_) Valtozott = true; });
+  UgyfelkodLabel = new QLabel(QStringLiteral("Ügyfélkód:"), Tartalom());
+  Ugyfelkod = new QLabel(Tartalom());
+  Ugyfelkod->setObjectName(QStringLiteral("Ugyfelkod"));
+  QFont vastag = Ugyfelkod->font();
+  vastag.setBold(true);
+  Ugyfelkod->setFont(vastag);
   Maganszemely = new QCheckBox(QStringLiteral("Magánszemély"), Tartalom());
   Maganszemely->setObjectName(QStringLiteral("Maganszemely"));
   connect(Maganszemely, &QCheckBox::toggled, this, [this] { MaganszemelyClick(); });
@@ -104,7 +117,7 @@ TPartnerszerkForm::TPartnerszerkForm(QWidget* parent) : TAblak(QStringLiteral("P
   pirszSor->addWidget(POSVAROS, 1);
   pf->addRow(QStringLiteral("Irsz., város:"), pirszSor);
   pf->addRow(QStringLiteral("Cím:"), POSCIM);
-  auto* atvetel = new QPushButton(QStringLiteral("Számlázási cím átvétele >>"), pos);
+  auto* atvetel = new QPushButton(QStringLiteral("Számlázási &cím átvétele >>"), pos);
   atvetel->setObjectName(QStringLiteral("CimAtvetelBtn"));
   atvetel->setFocusPolicy(Qt::TabFocus);
   connect(atvetel, &QPushButton::clicked, this, [this] { CimAtvetel(); });
@@ -115,19 +128,39 @@ TPartnerszerkForm::TPartnerszerkForm(QWidget* parent) : TAblak(QStringLiteral("P
   egyeb->addRow(QStringLiteral("Kapcsolattartó:"), KAPCSOLATTARTO);
   egyeb->addRow(QStringLiteral("Telefon:"), TELEFON);
   egyeb->addRow(QStringLiteral("Fax:"), FAX);
-  egyeb->addRow(QStringLiteral("E-mail:"), EMAIL);
+  auto* emailSor = new QHBoxLayout;
+  emailSor->addWidget(EMAIL, 1);
+  EmailBtn = new QPushButton(QStringLiteral("E-m&ail"), Tartalom());
+  EmailBtn->setObjectName(QStringLiteral("EmailBtn"));
+  EmailBtn->setFocusPolicy(Qt::TabFocus);
+  connect(EmailBtn, &QPushButton::clicked, this, [this] { EmailActExecute(); });
+  emailSor->addWidget(EmailBtn);
+  egyeb->addRow(QStringLiteral("E-mail:"), emailSor);
   auto* egyeb2 = new QFormLayout;
   egyeb2->addRow(QStringLiteral("Partnercsoport:"), CSOPORT1);
   egyeb2->addRow(QStringLiteral("Fizetési mód:"), FIZMODKOD);
   egyeb2->addRow(QStringLiteral("Kedvezmény (%):"), KEDVEZMENY);
+  egyeb2->addRow(QStringLiteral("Számla típus:"), SZAMLAZASIMOD);
+  szamlaTipusCimke_ = egyeb2->labelForField(SZAMLAZASIMOD);
   egyeb2->addRow(QStringLiteral("Megjegyzés:"), MEGJEGYZES);
   egyeb2->addRow(QStringLiteral("Számla megjegyzés:"), MEGJEGYZESSZLA);
   racs->addWidget(szla, 0, 0);
   racs->addWidget(pos, 0, 1);
   racs->addLayout(egyeb, 1, 0);
   racs->addLayout(egyeb2, 1, 1);
-  TartalomLayout()->addWidget(InaktivLabel);
+  auto* fejSor = new QHBoxLayout;
+  fejSor->addWidget(UgyfelkodLabel);
+  fejSor->addWidget(Ugyfelkod);
+  fejSor->addSpacing(12);
+  fejSor->addWidget(InaktivLabel);
+  fejSor->addStretch(1);
+  TartalomLayout()->addLayout(fejSor);
   TartalomLayout()->addLayout(racs);
+  ElozoBtn = Gomb(QStringLiteral("ElozoBtn"), QStringLiteral("<< &Előző"), QKeySequence(), QString());
+  KovetkezoBtn = Gomb(QStringLiteral("KovetkezoBtn"), QStringLiteral("&Következő >>"), QKeySequence(), QString());
+  for (QPushButton* b : {ElozoBtn, KovetkezoBtn}) b->setFocusPolicy(Qt::TabFocus);
+  connect(ElozoBtn, &QPushButton::clicked, this, [this] { Lepes(-1); });
+  connect(KovetkezoBtn, &QPushButton::clicked, this, [this] { Lepes(1); });
   MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("Mentés [F10]"), QKeySequence(Qt::Key_F10),
                    QStringLiteral("Rendben20"));
   MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(), QStringLiteral("Megse20"));
@@ -144,8 +177,55 @@ QList<QLineEdit*> TPartnerszerkForm::szovegMezok() const {
 }
 
 void TPartnerszerkForm::FormShow() {
+  vegyes_ = BeallitasOlvas(QStringLiteral("Szamlazasi mod"), QStringLiteral("PAPER")).contains(QLatin1String("MIXED-"));
+  SZAMLAZASIMOD->setVisible(vegyes_);
+  if (szamlaTipusCimke_) szamlaTipusCimke_->setVisible(vegyes_);
+  // The discount is changed only where the right is not denied (asked without a message).
+  KEDVEZMENY->setEnabled(JogosultsagFelhasznalora(QStringLiteral("KEDVEZMENYMODOSITAS"), Munkamenet().AktualisCegID,
+                                                  Munkamenet().FelhasznaloID, true));
+  // Under Enter navigation Enter walks the fields: the memos and the two side buttons are only
+  // reached by the mouse.
+  if (Munkamenet().EnterNavigacio)
+    for (QWidget* w : std::initializer_list<QWidget*>{MEGJEGYZES, MEGJEGYZESSZLA, EmailBtn, findChild<QPushButton*>(QStringLiteral("CimAtvetelBtn"))})
+      if (w) w->setFocusPolicy(Qt::ClickFocus);
+  const bool lepteto = PartnerID != 0 && HivoAblak == QLatin1String("PartnernyilvForm") && ListaLepes;
+  ElozoBtn->setVisible(lepteto);
+  KovetkezoBtn->setVisible(lepteto);
   UgyfelAdatokbetoltese();
   MentettID = 0;
+}
+
+void TPartnerszerkForm::SetSzamlazasiMod(const QVariant& mod) {
+  const QString m = mod.toString();
+  SZAMLAZASIMOD->setCurrentIndex(m == QLatin1String("P") ? 1 : m == QLatin1String("E") ? 2 : 0);
+}
+
+bool TPartnerszerkForm::ValtozasEllenor() {
+  if (!Valtozott) return true;
+  if (!Kerdes(QStringLiteral("Szeretné elmenteni a partner adait érintő változásokat?"),
+              QStringLiteral("Figyelem, az adatok megváltoztak!"), false))
+    return true;
+  return Adatmentes();
+}
+
+void TPartnerszerkForm::Lepes(int irany) {
+  if (!ListaLepes || PartnerID == 0 || !ElozoBtn->isVisible()) return;
+  if (!ValtozasEllenor()) return;
+  const int id = ListaLepes(irany);
+  if (id <= 0 || id == PartnerID) return;
+  PartnerID = id;
+  UgyfelAdatokbetoltese();
+}
+
+void TPartnerszerkForm::EmailActExecute() {
+  EmailKuldesAdatok a;
+  a.PartnerID = 0;
+  a.Cimzett = EMAIL->text().trimmed();
+  a.PartnerNev = SZLANEV->text().trimmed();
+  a.Kapcsolattarto = KAPCSOLATTARTO->text().trimmed();
+  a.EmailTipus = QStringLiteral("Általános e-mail küldés");
+  if (TMainForm* m = MainForm()) m->EmailKuldes(a);
+  else ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kEmailKuldes), this, {QVariant::fromValue(a)});
 }
 
 void TPartnerszerkForm::listakBetoltese(int paramId) {
@@ -167,7 +247,11 @@ void TPartnerszerkForm::UgyfelAdatokbetoltese() {
   toltes_ = true;
   listakBetoltese(PartnerID > 0 ? PartnerID : MasolandoID);
   KEDVEZMENY->setText(QStringLiteral("0"));
+  SZAMLAZASIMOD->setCurrentIndex(0);
   InaktivLabel->hide();
+  UgyfelkodLabel->setVisible(PartnerID != 0);
+  Ugyfelkod->setVisible(PartnerID != 0);
+  Ugyfelkod->setText(QString::number(PartnerID));
   const int forras = PartnerID > 0 ? PartnerID : MasolandoID;
   std::optional<QSqlQuery> q;
   if (forras > 0) q = kapcsolat().select(QStringLiteral("select * from ugyfel where id=?"), {forras});
@@ -177,6 +261,7 @@ void TPartnerszerkForm::UgyfelAdatokbetoltese() {
     if (!van) {
       toltes_ = false;
       Figyelmeztetes(QStringLiteral("Az ügyfelet egy másik felhasználó törölte a rendszerből!"));
+      kerdesNelkul_ = true;
       QTimer::singleShot(1, this, [this] { reject(); });
       return;
     }
@@ -194,6 +279,7 @@ void TPartnerszerkForm::UgyfelAdatokbetoltese() {
     FIZMODKOD->setCurrentIndex(qMax(0, FIZMODKOD->findData(q->value(QStringLiteral("FIZMODKOD")).toInt())));
     MEGJEGYZES->setPlainText(q->value(QStringLiteral("MEGJEGYZES")).toString());
     MEGJEGYZESSZLA->setPlainText(q->value(QStringLiteral("MEGJEGYZESSZLA")).toString());
+    if (vegyes_) SetSzamlazasiMod(q->value(QStringLiteral("SZAMLAZASIMOD")));
   } else {
     if (HivoAblak == QLatin1String("PartnernyilvForm") && !KeresoSzoveg.trimmed().isEmpty())
       SZLANEV->setText(SzavakNagybetuvel(KeresoSzoveg));
@@ -365,6 +451,11 @@ bool TPartnerszerkForm::Adatmentes() {
           << VesszoPontra(KEDVEZMENY->text().trimmed().isEmpty() ? QStringLiteral("0") : KEDVEZMENY->text().trimmed()).toDouble()
           << (MEGJEGYZES->toPlainText().isEmpty() ? QVariant() : QVariant(MEGJEGYZES->toPlainText()))
           << (MEGJEGYZESSZLA->toPlainText().isEmpty() ? QVariant() : QVariant(MEGJEGYZESSZLA->toPlainText()));
+  if (vegyes_) {
+    beallitas << QStringLiteral("SZAMLAZASIMOD=?");
+    const int mod = SZAMLAZASIMOD->currentIndex();
+    ertekek << (mod == 1 ? QVariant(QStringLiteral("P")) : mod == 2 ? QVariant(QStringLiteral("E")) : QVariant());
+  }
   db::Connection& k = kapcsolat();
   if (PartnerID > 0) {
     switch (SorVerzioIras(k, QStringLiteral("ugyfel"), PartnerID, betoltottVerzio_, beallitas.join(','), ertekek)) {
@@ -395,8 +486,10 @@ void TPartnerszerkForm::MentesActExecute() {
   if (Adatmentes()) accept();
 }
 
-void TPartnerszerkForm::MegseActExecute() {
-  const bool kerdes = PartnerID == 0 ? !SZLANEV->text().trimmed().isEmpty() : Valtozott;
+void TPartnerszerkForm::MegseActExecute() { reject(); }
+
+void TPartnerszerkForm::reject() {
+  const bool kerdes = !kerdesNelkul_ && (PartnerID == 0 ? !SZLANEV->text().trimmed().isEmpty() : Valtozott);
   if (kerdes && !Kerdes(QStringLiteral("Biztos benne, hogy nem menti el az adatokat?"))) return;
-  reject();
+  TAblak::reject();
 }

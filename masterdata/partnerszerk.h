@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <functional>
 
 #include "core/ui/ablak.h"
 
@@ -24,7 +25,19 @@ class TPartnerszerkForm : public TAblak {
   bool Valtozott = false;
 
   void FormShow() override;
+  // Esc, "Mégse" and the window's close: asks before unsaved data are lost.
+  void reject() override;
   void UgyfelAdatokbetoltese();
+  // Unsaved changes: asks whether to save them; false when the save was asked for and failed.
+  bool ValtozasEllenor();
+  // Shows a stored billing mode ("P", "E", anything else: not set) in the combo.
+  void SetSzamlazasiMod(const QVariant& mod);
+  // Previous (-1) / next (+1) partner of the register's list.
+  void Lepes(int irany);
+  void EmailActExecute();
+  // The register's list moves one row (-1 back, +1 forward) and answers that row's partner id
+  // (0: no other row). Set by the register; the buttons show only with it.
+  std::function<int(int irany)> ListaLepes;
   bool Ellenorzesok();
   bool Adatmentes();
   void MentesActExecute();
@@ -40,8 +53,14 @@ class TPartnerszerkForm : public TAblak {
   QLineEdit *KAPCSOLATTARTO, *TELEFON, *FAX, *EMAIL, *ADOSZAM, *EUADOSZAM, *KEDVEZMENY;
   QComboBox *CSOPORT1, *FIZMODKOD;
   QPlainTextEdit *MEGJEGYZES, *MEGJEGYZESSZLA;
+  QComboBox* SZAMLAZASIMOD;
   QCheckBox* Maganszemely;
   QLabel* InaktivLabel;
+  QLabel* UgyfelkodLabel;
+  QLabel* Ugyfelkod;
+  QPushButton* ElozoBtn;
+  QPushButton* KovetkezoBtn;
+  QPushButton* EmailBtn;
   QPushButton* MentesBtn;
   QPushButton* MegseBtn;
 
@@ -54,4 +73,7 @@ class TPartnerszerkForm : public TAblak {
   int betoltottVerzio_ = 0;
   QString elozoIrsz_, elozoAdoszam_;
   bool toltes_ = false;
+  bool kerdesNelkul_ = false;
+  bool vegyes_ = false;  // the company bills both on paper and electronically  // closing without the question (the row is gone)
+  QWidget* szamlaTipusCimke_ = nullptr;
 };

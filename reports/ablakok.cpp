@@ -9,7 +9,9 @@
 #include "reports/szamlalistanyomt.h"
 #include "invoicing/szamlanyilv.h"
 #include "reports/partnertoplista.h"
+#include "reports/szamlateteleslista.h"
 #include "reports/termektoplista.h"
+#include "reports/tigteteleslista.h"
 
 void ReportsAblakokRegisztralasa() {
   ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kEmailKuldes),
@@ -28,6 +30,11 @@ void ReportsAblakokRegisztralasa() {
     TTermektoplistaForm f(parent);
     ForgalmiListaMegnyitas(f);
   });
+  AblakNyitoRegisztral(QString::fromLatin1(foablak::kSzamlatetelLista), [](QWidget* parent) {
+    TSzamlateteleslistaForm f(parent);
+    ForgalmiListaMegnyitas(f);
+  });
+  AblakNyitoRegisztral(QString::fromLatin1(foablak::kTigtetelLista), [](QWidget* parent) { TigteteleslistaMegnyitas(parent); });
   // The main window's menu entries test the rights before they open these.
   AblakNyitoRegisztral(QStringLiteral("NavEllenorzesForm"), [](QWidget* parent) {
     TNavEllenorzesForm f(parent);

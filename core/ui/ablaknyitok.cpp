@@ -1,12 +1,15 @@
 #include "core/ui/ablaknyitok.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QList>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
+
+#include "core/common.h"
 
 namespace {
 struct Bejegyzes {
@@ -86,4 +89,18 @@ void AblakBejegyzes(QWidget* bejegyzes, const QString& nev) {
   else
     bejegyzes->installEventFilter(new KattintasSzuro(bejegyzes, nev));
   bejegyzes->setEnabled(AblakNyitoVan(nev));
+}
+
+QWidget* NyitottAblak(const QStringList& nevek) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && nevek.contains(w->objectName())) return w;
+  return nullptr;
+}
+
+bool HatterbenNyitva(const QStringList& nevek) {
+  QWidget* w = NyitottAblak(nevek);
+  if (!w) return false;
+  Figyelmeztetes(
+      QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!").arg(w->windowTitle()));
+  return true;
 }

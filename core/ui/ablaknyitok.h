@@ -4,6 +4,7 @@
 // window (in core) opens windows of libraries that link core without including them. An entry
 // whose opener is not registered stays disabled.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -30,3 +31,10 @@ QVariant ParameteresAblakMegnyitas(const QString& nev, QWidget* parent, const QV
 // Binds a main-window entry (a button, or a label clicked as a link) to a window name: the entry
 // is enabled only while the name has an opener, and a click opens the window.
 void AblakBejegyzes(QWidget* bejegyzes, const QString& nev);
+
+// A window that may stand open only once: the visible top-level window of one of these object
+// names, nullptr when none is open.
+QWidget* NyitottAblak(const QStringList& nevek);
+// The same, with the warning naming the open window ("... ablak a háttérben nyitva van!"): true
+// when one is open and the caller must not go on.
+bool HatterbenNyitva(const QStringList& nevek);

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QUrl>
 
 #include "core/common.h"
@@ -48,7 +49,58 @@ void Datumbol(const QVariant& v, QDateTime& dt) {
     if (!dt.isValid()) dt = QDateTime(QDate::fromString(s.left(10), Qt::ISODate), QTime(0, 0));
   }
 }
+// The grid's cells as the member's column kinds show them (TListaAblak::CellaSzoveg).
+class ListaCellak : public QStyledItemDelegate {
+ public:
+  ListaCellak(const TListaAblak* lista, QObject* parent) : QStyledItemDelegate(parent), lista_(lista) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(o, index);
+    const auto* m = qobject_cast<const RegisterGridModel*>(index.model());
+    if (!m) return;
+    Qt::Alignment igazitas = o->displayAlignment;
+    o->text = lista_->CellaSzoveg(index.data(), m->record().fieldName(index.column()), &igazitas);
+    o->displayAlignment = igazitas;
+  }
+
+ private:
+  const TListaAblak* lista_;
+};
 }  // namespace
+
+QString TListaAblak::CellaSzoveg(const QVariant& v, const QString& mezo, Qt::Alignment* igazitas) const {
+  const int t = v.metaType().id();
+  const bool szam = !v.isNull() && (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double ||
+                                    t == QMetaType::UInt || t == QMetaType::ULongLong);
+  const auto igazit = [&](Qt::Alignment a) {
+    if (igazitas) *igazitas = a | Qt::AlignVCenter;
+  };
+  switch (Fajta(mezo)) {
+    case MezoFajta::Penz:
+      igazit(Qt::AlignRight);
+      return szam ? SzamFormaz(Munkamenet().VegosszegTizedes, v.toDouble()) + QStringLiteral(" Ft") : v.toString();
+    case MezoFajta::Szazalek:
+      igazit(Qt::AlignRight);
+      return szam ? SzamFormaz(2, v.toDouble()) + '%' : v.toString();
+    case MezoFajta::Szam:
+      igazit(Qt::AlignRight);
+      break;
+    case MezoFajta::Datum:
+      igazit(Qt::AlignHCenter);
+      if (t == QMetaType::QDate || t == QMetaType::QDateTime) return v.toDate().toString(QStringLiteral("yyyy.MM.dd."));
+      break;
+    default:
+      break;
+  }
+  return v.toString();
+}
+
+TListaAblak::MezoFajta TListaAblak::Fajta(const QString& mezo) const {
+  const MezoFajta f = fajtak_.value(mezo.toUpper(), MezoFajta::Automatikus);
+  if (f == MezoFajta::Automatikus && b_.osszegMezok.contains(mezo, Qt::CaseInsensitive)) return MezoFajta::Penz;
+  return f;
+}
 
 TListaAblak::TListaAblak(const QString& objectName, const Beallitasok& b, QWidget* parent)
     : TAblak(objectName, parent), b_(b) {
@@ -103,6 +155,10 @@ TListaAblak::TListaAblak(const QString& objectName, const Beallitasok& b, QWidge
   wwDBGrid1 = new RegisterGrid(Tartalom());
   wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
   TartalomLayout()->addWidget(wwDBGrid1, 1);
+  wwDBGrid1->setItemDelegate(new ListaCellak(this, wwDBGrid1));
+  // One line per row: a long value is cut at its column, not wrapped into a second line.
+  wwDBGrid1->setWordWrap(false);
+  wwDBGrid1->verticalHeader()->setDefaultSectionSize(wwDBGrid1->fontMetrics().height() + 8);
   OsszesenLabel = new QLabel(Tartalom());
   OsszesenLabel->setObjectName(QStringLiteral("OsszesenLabel"));
   OsszesenLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -134,9 +190,7 @@ TListaAblak::TListaAblak(const QString& objectName, const Beallitasok& b, QWidge
   connect(wwDBGrid1, &QTableView::doubleClicked, this, [this] { AlapMuvelet(); });
   connect(wwDBGrid1, &RegisterGrid::cimKattintas, this, [this](const QString& m) { wwDBGrid1TitleButtonClick(m); });
   connect(wwDBGrid1, &RegisterGrid::oszlopValtozas, this, [this] { RacsOszlopokMent(*wwDBGrid1, b_.racsNev); });
-  connect(KeresoMezo, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (!t.isEmpty()) wwDBGrid1->Keres(RendezoMezo, t);
-  });
+  connect(KeresoMezo, &QLineEdit::textEdited, this, [this](const QString& t) { KeresesAlkalmazas(t); });
   wwDBGrid1->installEventFilter(this);
   KeresoMezo->installEventFilter(this);
   resize(1000, 580);
@@ -183,6 +237,7 @@ bool TListaAblak::GenerateQuery() {
   SzuresLeiras.clear();
   SzuresAktiv = false;
   RegisterLekerdezes l;
+  indexeltMezok_.clear();
   bool ok = Lekerdezes(l);
   if (ok) {
     l.rendezoMezo = RendezoMezo;
@@ -193,7 +248,7 @@ bool TListaAblak::GenerateQuery() {
   } else {
     wwDBGrid1->Modell()->clear();
   }
-  RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
+  const QString elrendezes = RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
   RendezettsegfeliratFrissites();
   if (!b_.fejlec.isEmpty())
     Cim(b_.fejlec.contains(QLatin1String("%1")) ? b_.fejlec.arg(SorokSzama()) : b_.fejlec);
@@ -211,6 +266,7 @@ bool TListaAblak::GenerateQuery() {
     wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(elejere ? 0 : SorokSzama() - 1, oszlop));
   }
   aktualisSorKulcs_ = AktualisKulcs();
+  ListaElkeszult(elrendezes);
   QApplication::restoreOverrideCursor();
   return ok;
 }
@@ -288,6 +344,11 @@ void TListaAblak::Rendezes(const QString& mezo, const QString& irany) {
   const QString oszlop = wwDBGrid1->AktualisMezo();
   l.rendezoMezo = RendezoMezo;
   l.csokkeno = Irany == QLatin1String("DESC");
+  // Once per column and working set: asking again would still cost a write on some engines.
+  if (b_.munkatablaIndex && !indexeltMezok_.contains(RendezoMezo)) {
+    Kapcsolat().createSortIndex(l.tabla, RendezoMezo);
+    indexeltMezok_.insert(RendezoMezo);
+  }
   if (!wwDBGrid1->Lekerdez(Kapcsolat(), l)) return;
   RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
   if (kulcs != 0) wwDBGrid1->Pozicional(b_.kulcs, kulcs);
@@ -319,8 +380,15 @@ void TListaAblak::KeresoMezoEnter() {
   KeresesInfoLabel->setText(felirat.isEmpty() ? QString() : QStringLiteral("(Keresés ") + felirat + QStringLiteral(" szerint.)"));
 }
 
+void TListaAblak::KeresesAlkalmazas(const QString& szoveg) {
+  if (VillamSzuresMezo()) VillamSzures(szoveg);
+  else if (!szoveg.isEmpty()) wwDBGrid1->Keres(RendezoMezo, szoveg);
+}
+
 void TListaAblak::KeresoMezoExit() {
-  if (!KeresoMezo->text().isEmpty() && !KeresoMezo->isReadOnly()) wwDBGrid1->Keres(RendezoMezo, KeresoMezo->text());
+  // A quick filter stays as typed; a search goes to its row once more.
+  if (!KeresoMezo->text().isEmpty() && !KeresoMezo->isReadOnly() && !VillamSzuresMezo())
+    wwDBGrid1->Keres(RendezoMezo, KeresoMezo->text());
   KeresoMezo->clear();
   KeresesInfoLabel->setText(kKeresesTipp);
   aktualisSorKulcs_ = AktualisKulcs();
@@ -331,7 +399,7 @@ void TListaAblak::KeresoKarakter(const QString& szoveg) {
   if (KeresoMezo->isReadOnly()) return;
   KeresoMezo->setText(szoveg);
   KeresoMezo->setCursorPosition(int(szoveg.size()));
-  wwDBGrid1->Keres(RendezoMezo, szoveg);
+  KeresesAlkalmazas(szoveg);
 }
 
 bool TListaAblak::eventFilter(QObject* o, QEvent* e) {
@@ -409,8 +477,7 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
   QList<MezoFajta> fajtak;
   for (int c = 0; c < oszlopok.size(); ++c) {
     const RacsMezo& m = oszlopok[c];
-    MezoFajta f = fajtak_.value(m.nev.toUpper(), MezoFajta::Automatikus);
-    if (f == MezoFajta::Automatikus && b_.osszegMezok.contains(m.nev, Qt::CaseInsensitive)) f = MezoFajta::Penz;
+    const MezoFajta f = Fajta(m.nev);
     fajtak << f;
     const QString betu = xls::columnLetters(c);
     ws.setText(0, c, m.felirat);
@@ -435,7 +502,7 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
     for (int r = 0; r < n; ++r) {
       for (int c = 0; c < oszlopok.size(); ++c) {
         const QVariant v = ExportErtek(oszlopok[c].nev, wwDBGrid1->Ertek(r, oszlopok[c].nev));
-        if (v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())) continue;
+        if (v.isNull()) continue;
         MezoFajta f = fajtak[c];
         if (f == MezoFajta::Automatikus) {
           const int t = v.metaType().id();
@@ -458,10 +525,16 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
           ws.setText(r + 1, c, v.toString());
         }
       }
+      const QColor szin = ExportSorSzin(r);
+      if (szin.isValid()) ws.setFill(QStringLiteral("A%1:").arg(r + 2) + utolso + QString::number(r + 2), szin.rgb() & 0xFFFFFF);
     }
     bool osszegSor = false;
     for (int c = 0; c < oszlopok.size(); ++c) {
-      if (fajtak[c] != MezoFajta::Penz) continue;
+      if (!ExportOsszegzett(oszlopok[c].nev, fajtak[c])) {
+        const QString szoveg = ExportOsszegSzoveg(oszlopok[c].nev);
+        if (!szoveg.isEmpty()) ws.setText(n + 1, c, szoveg);
+        continue;
+      }
       const QString betu = xls::columnLetters(c);
       ws.setFormula(betu + QString::number(n + 2), QStringLiteral("=SUM(") + betu + QStringLiteral("2:") + betu + QString::number(n + 1) + ')' );
       osszegSor = true;

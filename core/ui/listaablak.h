@@ -17,6 +17,7 @@
 // the bar) and its differences through the settings of Beallitasok, set in its constructor.
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,9 @@ class TListaAblak : public TAblak {
     QStringList osszegMezok;    // money columns with a footer total
     QString listaJog;           // right of the XLS export (empty: none needed)
     QString xlsFajlnev;         // default file name of the export (empty: no export)
+    // The member lists its own working table: a sort change indexes the new sort column there,
+    // so that re-reading the list in that order and finding the row again are index ranges.
+    bool munkatablaIndex = false;
   };
 
   TListaAblak(const QString& objectName, const Beallitasok& b, QWidget* parent = nullptr);
@@ -70,6 +74,22 @@ class TListaAblak : public TAblak {
   virtual QList<RacsMezo> ExportOszlopok() const;
   // A cell's value in the workbook (percent columns are divided by 100 by the frame).
   virtual QVariant ExportErtek(const QString& /*mezo*/, const QVariant& ertek) const { return ertek; }
+  // Whether the workbook's total row sums the column (money columns by default), and the text
+  // the total row holds under a column that is not summed.
+  virtual bool ExportOsszegzett(const QString& /*mezo*/, MezoFajta f) const { return f == MezoFajta::Penz; }
+  virtual QString ExportOsszegSzoveg(const QString& /*mezo*/) const { return QString(); }
+  // Runs after every build of the list, with the column layout stored under the grid-layout
+  // name (for the member's own column rules and footer).
+  virtual void ListaElkeszult(const QString& /*taroltElrendezes*/) {}
+  // A row's background in the workbook (invalid: none).
+  virtual QColor ExportSorSzin(int /*sor*/) const { return QColor(); }
+
+  // Quick filter: true when a search in the sort column narrows the list itself (the member
+  // filters on the typed text in VillamSzures) instead of moving the cursor.
+  virtual bool VillamSzuresMezo() const { return false; }
+  virtual void VillamSzures(const QString& /*szoveg*/) {}
+  // Searches the typed text in the sort column (or filters the list with it, see above).
+  void KeresesAlkalmazas(const QString& szoveg);
 
   void SzinekBeallitasa() override;
   void FormShow() override;
@@ -91,11 +111,19 @@ class TListaAblak : public TAblak {
   void KeresoMezoEnter();
   void KeresoMezoExit();
   void MezoFajtaja(const QString& mezo, MezoFajta f) { fajtak_.insert(mezo.toUpper(), f); }
+  // A column's kind: as the member set it; a total column is money.
+  MezoFajta Fajta(const QString& mezo) const;
+  // A cell's shown text and alignment by its column's kind: amounts with the total decimals and
+  // " Ft", percents with two decimals, numbers to the right, dates centred. A value the member
+  // has already turned into text keeps its text and only takes the alignment.
+  QString CellaSzoveg(const QVariant& ertek, const QString& mezo, Qt::Alignment* igazitas = nullptr) const;
 
   int AktualisKulcs() const;  // key of the current row (0 when the list is empty)
   int SorokSzama() const;
   double Osszeg(const QString& mezo) const { return osszegek_.value(mezo.toUpper()); }
   const Beallitasok& ListaBeallitasok() const { return b_; }
+  // A window that shows several tables keeps one column layout per table.
+  void RacsNev(const QString& nev) { b_.racsNev = nev; }
 
   RegisterGrid* wwDBGrid1;
   QWidget* KeresoPanel;
@@ -132,5 +160,6 @@ class TListaAblak : public TAblak {
   Beallitasok b_;
   QHash<QString, MezoFajta> fajtak_;
   QHash<QString, double> osszegek_;
+  QSet<QString> indexeltMezok_;  // sort columns indexed in the current working set
   int aktualisSorKulcs_ = 0;
 };

@@ -515,6 +515,12 @@ class Layouter {
     }
     const double maxWidth = r_.setup.printableWidth();
     QHash<QString, double> growth;
+    auto grown = [&growth](const QString& names) {
+      double g = 0;
+      for (const QString& n : names.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        g = std::max(g, growth.value(n.trimmed().toUpper()));
+      return g;
+    };
     double bottom = b.height;
     out.items.reserve(b.elements.size());
     for (const Element& e : b.elements) {
@@ -522,7 +528,8 @@ class Layouter {
       DrawItem it;
       it.kind = e.kind;
       it.rect = e.rect;
-      if (!e.shiftWith.isEmpty()) it.rect.translate(0, growth.value(e.shiftWith.toUpper()));
+      if (!e.shiftWith.isEmpty()) it.rect.translate(0, grown(e.shiftWith));
+      if (!e.growWith.isEmpty()) it.rect.setBottom(it.rect.bottom() + grown(e.growWith));
       if (it.rect.right() > maxWidth + 1e-6) {
         // Wider than the paper: cut at the printable width and marked, never drawn off the sheet.
         it.rect.setRight(std::max(it.rect.left(), maxWidth));
@@ -572,6 +579,7 @@ class Layouter {
         case ElementKind::Rect:
           it.penWidth = e.penWidth;
           it.penColor = e.penColor;
+          it.penStyle = e.penStyle;
           it.doubleLine = e.doubleLine;
           it.fill = e.fill;
           break;
@@ -590,8 +598,11 @@ class Layouter {
           break;
         }
       }
-      if (grow > 0 && !e.name.isEmpty()) growth.insert(e.name.toUpper(), grow + growth.value(e.shiftWith.toUpper()));
-      bottom = std::max(bottom, it.rect.bottom() + (grow > 0 ? b.height - (e.rect.bottom()) : 0));
+      if (grow > 0 && !e.name.isEmpty()) growth.insert(e.name.toUpper(), grow + grown(e.shiftWith));
+      // A grown element keeps the band's margin under it; one placed below the designed height
+      // (a second line shown on some rows only) has none to keep.
+      const double margo = e.rect.top() < b.height ? b.height - e.rect.bottom() : 0;
+      bottom = std::max(bottom, it.rect.bottom() + (grow > 0 ? margo : 0));
       out.items.push_back(std::move(it));
     }
     out.height = bottom;
@@ -724,7 +735,8 @@ void drawPage(QPainter& p, const Document& doc, int pageIndex, double k, const P
       }
       case ElementKind::Line: {
         lastColor = QColor();
-        QPen pen(it.penColor, std::max(0.05, it.penWidth) * k);
+        if (it.penStyle == Qt::NoPen) break;
+        QPen pen(it.penColor, std::max(0.05, it.penWidth) * k, it.penStyle);
         pen.setCapStyle(Qt::FlatCap);
         p.setPen(pen);
         const QLineF l(r.topLeft(), r.bottomRight());
@@ -737,7 +749,8 @@ void drawPage(QPainter& p, const Document& doc, int pageIndex, double k, const P
       }
       case ElementKind::Rect: {
         lastColor = QColor();
-        p.setPen(it.penWidth > 0 ? QPen(it.penColor, it.penWidth * k) : QPen(Qt::NoPen));
+        p.setPen(it.penWidth > 0 && it.penStyle != Qt::NoPen ? QPen(it.penColor, it.penWidth * k, it.penStyle)
+                                                             : QPen(Qt::NoPen));
         p.setBrush(it.fill.isValid() ? QBrush(it.fill) : QBrush(Qt::NoBrush));
         p.drawRect(r);
         p.setBrush(Qt::NoBrush);

@@ -85,8 +85,12 @@ struct Element {
   QColor color = Qt::black;
   bool wordWrap = false;
   bool stretch = false;  // grows downwards with its wrapped text (implies word wrap)
-  // Moves down as much as this element of the same band grew (the element it stands under).
+  // Moves down as much as this element of the same band grew (the element it stands under);
+  // several names separated by "|": as much as the one that grew most.
   QString shiftWith;
+  // Grows in height as much as this element (or the most of several, as above) grew: a frame
+  // rule beside a stretching text.
+  QString growWith;
   // Reaches down to the bottom of the band as the band grows (row shading, vertical rules).
   bool growWithBand = false;
 
@@ -97,6 +101,7 @@ struct Element {
   // width vertical). Rect: the frame and the fill.
   double penWidth = 0.2;  // mm; 0 for no frame
   QColor penColor = Qt::black;
+  Qt::PenStyle penStyle = Qt::SolidLine;  // Qt::NoPen: a clear pen, nothing is drawn
   bool doubleLine = false;
   QColor fill;  // invalid: no fill
 
@@ -202,6 +207,7 @@ struct DrawItem {
   QColor color;
   double penWidth = 0;
   QColor penColor;
+  Qt::PenStyle penStyle = Qt::SolidLine;
   bool doubleLine = false;
   QColor fill;
   std::shared_ptr<const QImage> image;   // Image; null: the picture did not decode

@@ -1,5 +1,6 @@
 #include "platform/widgets/registergrid.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlField>
@@ -127,6 +128,16 @@ QVariant RegisterGridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::BackgroundRole && sorSzin) {
     const QColor c = sorSzin(index.row());
     return c.isValid() ? QVariant(c) : QVariant();
+  }
+  if (role == Qt::TextAlignmentRole) {
+    const auto i = igazitas.constFind(record_.fieldName(index.column()).toUpper());
+    return i == igazitas.constEnd() ? QVariant() : QVariant(int(*i | Qt::AlignVCenter));
+  }
+  if (role == Qt::FontRole && sorFelkover) {
+    if (!sorFelkover(index.row())) return QVariant();
+    QFont f;
+    f.setBold(true);
+    return f;
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
   const QVector<QVariant>* s = sor(index.row());
@@ -298,6 +309,9 @@ RegisterGrid::RegisterGrid(QWidget* parent) : QTableView(parent), model_(new Reg
 
 void RegisterGrid::Oszlopok(const QList<Oszlop>& oszlopok) {
   oszlopok_ = oszlopok;
+  model_->igazitas.clear();
+  for (const Oszlop& o : oszlopok)
+    if (o.igazitas) model_->igazitas.insert(o.mezo.toUpper(), o.igazitas);
   alkalmaz();
 }
 

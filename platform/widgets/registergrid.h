@@ -33,6 +33,9 @@ class RegisterGridModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
   std::function<QColor(int row)> sorSzin;  // background of a row; invalid = default
+  std::function<bool(int row)> sorFelkover;  // a row drawn in bold (a default entry)
+  // Alignment of the cells of a field (upper-case name); the default alignment otherwise.
+  QHash<QString, Qt::Alignment> igazitas;
   // The shown text of a cell (a calculated column's value, a formatted date or amount); an
   // invalid answer shows the stored value. Ertek and the edit role keep the stored value.
   std::function<QVariant(int row, const QString& mezo, const QVariant& tarolt)> megjelenites;
@@ -89,6 +92,7 @@ class RegisterGrid : public QTableView, public RacsMezoLista {
     QString mezo, felirat;
     int szelesseg = 10;
     bool szamitott = false;
+    Qt::Alignment igazitas = {};  // none: the default alignment
   };
   // The visible columns, in order; every other field of the table stays hidden.
   void Oszlopok(const QList<Oszlop>& oszlopok);

@@ -292,10 +292,10 @@ Worksheet::Cell* Worksheet::cellAt(int row, int col) {
 
 namespace {
 
+// An empty text is stored as a blank cell (with its style): readers refuse an empty string in
+// the string table, and a spreadsheet program keeps no empty strings either.
 bool putText(Worksheet::Cell* c, const QString& text) {
   if (!c) return false;
-  // An empty text is stored as a blank cell: FreeXL refuses a whole workbook that holds a
-  // text of no characters.
   c->kind = text.isEmpty() ? Worksheet::Kind::Blank : Worksheet::Kind::Text;
   c->text = text.left(kMaxText);
   return true;
@@ -424,6 +424,9 @@ bool Worksheet::setNumberFormat(const QString& range, const QString& format) {
 bool Worksheet::setAlignment(const QString& range, Igazitas alignment) {
   return forRange(range, [alignment](Style& s) { s.alignment = alignment; });
 }
+bool Worksheet::setFill(const QString& range, quint32 rgb) {
+  return forRange(range, [rgb](Style& s) { s.fill = rgb & 0xFFFFFF; });
+}
 bool Worksheet::setColumnNumberFormat(const QString& columns, const QString& format) {
   return forColumns(columns, [&format](Column& c) { c.style.numberFormat = format; });
 }
@@ -473,6 +476,7 @@ Worksheet::Style merged(const Worksheet::Style& column, const Worksheet::Style& 
   if (cell.bold) s.bold = cell.bold;
   if (cell.numberFormat) s.numberFormat = cell.numberFormat;
   if (cell.alignment) s.alignment = cell.alignment;
+  if (cell.fill) s.fill = cell.fill;
   return s;
 }
 
@@ -595,7 +599,8 @@ QByteArray font(bool bold) {
   return b + shortString(QStringLiteral("Arial"));
 }
 
-QByteArray xf(int fontIndex, int formatIndex, Igazitas align, bool style) {
+// `colour`: a palette index (8..63) of a solid fill, 0 for none.
+QByteArray xf(int fontIndex, int formatIndex, Igazitas align, bool style, int colour = 0) {
   QByteArray b;
   put16(b, fontIndex);
   put16(b, formatIndex);
@@ -611,8 +616,8 @@ QByteArray xf(int fontIndex, int formatIndex, Igazitas align, bool style) {
   put8(b, 0);
   put16(b, style ? 0 : 0xFC00);  // a cell record sets every attribute group itself
   put32(b, 0);
-  put32(b, 0);
-  put16(b, 0x40 | (0x41 << 7));
+  put32(b, colour ? 1u << 26 : 0);  // solid pattern
+  put16(b, (colour ? colour : 0x40) | (0x41 << 7));
   return b;
 }
 
@@ -629,7 +634,8 @@ struct Tables {
   QList<QString> formats;  // custom, numbered from 164
   QList<QString> strings;
   QHash<QString, int> stringIndex;
-  QList<std::tuple<bool, int, Igazitas>> xfs;  // cell styles after the 15 style records
+  QList<std::tuple<bool, int, Igazitas, int>> xfs;  // cell styles after the 15 style records
+  QList<quint32> colours;                           // fills, palette entries from index 8
   int total = 0;
 
   int formatIndex(const QString& f) {
@@ -646,7 +652,16 @@ struct Tables {
   int xfIndex(const Worksheet::Style& s, Worksheet::Kind kind) {
     QString f = s.numberFormat.value_or(QString());
     if (f.isEmpty() || f.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0) f = defaultFormat(kind);
-    const auto t = std::make_tuple(s.bold.value_or(false), formatIndex(f), s.alignment.value_or(Igazitas::Altalanos));
+    int colour = 0;
+    if (s.fill) {
+      qsizetype c = colours.indexOf(*s.fill);
+      if (c < 0 && colours.size() < 56) {
+        colours << *s.fill;
+        c = colours.size() - 1;
+      }
+      colour = 8 + int(c < 0 ? colours.size() - 1 : c);
+    }
+    const auto t = std::make_tuple(s.bold.value_or(false), formatIndex(f), s.alignment.value_or(Igazitas::Altalanos), colour);
     qsizetype i = xfs.indexOf(t);
     if (i < 0) {
       xfs << t;
@@ -897,13 +912,26 @@ QByteArray Workbook::toBytes() const {
     record(g, 0x041E, b);
   }
   for (int i = 0; i < 15; ++i) record(g, 0x00E0, xf(0, 0, Igazitas::Altalanos, true));
-  for (const auto& [bold, fmt, align] : t.xfs) record(g, 0x00E0, xf(bold ? 1 : 0, fmt, align, false));
+  for (const auto& [bold, fmt, align, colour] : t.xfs) record(g, 0x00E0, xf(bold ? 1 : 0, fmt, align, false, colour));
   {
     QByteArray b;
     put16(b, 0x8000);
     put8(b, 0);
     put8(b, 0xFF);
     record(g, 0x0293, b);  // the built-in style "Normal"
+  }
+  if (!t.colours.isEmpty()) {
+    // The fills in place of the first palette entries; the rest white.
+    QByteArray b;
+    put16(b, 56);
+    for (int i = 0; i < 56; ++i) {
+      const quint32 c = i < t.colours.size() ? t.colours.at(i) : 0xFFFFFF;
+      put8(b, int(c >> 16 & 0xFF));
+      put8(b, int(c >> 8 & 0xFF));
+      put8(b, int(c & 0xFF));
+      put8(b, 0);
+    }
+    record(g, 0x0092, b);
   }
   QList<qsizetype> sheetPositions;
   for (const Worksheet& ws : sheets_) {

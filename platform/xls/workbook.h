@@ -68,6 +68,9 @@ class Worksheet {
   bool setBold(const QString& range, bool bold = true);
   bool setNumberFormat(const QString& range, const QString& format);
   bool setAlignment(const QString& range, Igazitas alignment);
+  // A solid background colour (0xRRGGBB); a workbook holds at most 56 different ones, further
+  // colours take the last of them.
+  bool setFill(const QString& range, quint32 rgb);
   // Whole columns, by letters ("C") or a column range ("C:E").
   bool setColumnNumberFormat(const QString& columns, const QString& format);
   bool setColumnAlignment(const QString& columns, Igazitas alignment);
@@ -88,6 +91,7 @@ class Worksheet {
     std::optional<bool> bold;
     std::optional<QString> numberFormat;
     std::optional<Igazitas> alignment;
+    std::optional<quint32> fill;  // 0xRRGGBB
     bool operator==(const Style&) const = default;
   };
   enum class Kind : quint8 { Blank, Text, Number, Date, DateTime, Formula };

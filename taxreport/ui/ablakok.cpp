@@ -31,6 +31,14 @@ void TaxreportAblakokRegisztralasa(std::function<TNavUnit*()> modul) {
                                     TNAVOnlineszamlaLogForm f(*nav, parent);
                                     f.SzamlaID = parameterek.value(0).toInt();
                                     f.HivoAblak = parameterek.value(1).toString();
+                                    // The invoice register steps through its own list.
+                                    if (parent && parent->metaObject()->indexOfMethod("NavLeptetes(int,int)") >= 0)
+                                      f.Leptetes = [parent](int id, int irany) {
+                                        int uj = id;
+                                        QMetaObject::invokeMethod(parent, "NavLeptetes", Qt::DirectConnection,
+                                                                  Q_RETURN_ARG(int, uj), Q_ARG(int, id), Q_ARG(int, irany));
+                                        return uj;
+                                      };
                                     f.exec();
                                     return f.Valtozott;
                                   });

@@ -7,8 +7,14 @@
 #include "core/mainform_state.h"
 #include "core/registry.h"
 #include "core/rendszeradatbazis.h"
+#include "invoicing/bizonylatatarazas.h"
 #include "invoicing/kiallitoadatok.h"
+#include "invoicing/szamlakiallittetel.h"
+#include "certificates/tigszures.h"
+#include "invoicing/preview.h"
 #include "invoicing/simplepanel.h"
+#include "invoicing/szamlanyomt.h"
+#include "tests/support/pdftools.h"
 #include "tests/certificates/tig_fixture.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -125,6 +131,38 @@ TEST_F(Tig, TotalsAreRoundedBeforeTheyAreAdded) {
   EXPECT_EQ(Szam(mc(), "select BRUTTO from TELJIGAZOLAS where ID=500"), 0);
 }
 
+TEST_F(Tig, DiscountOnAllLinesAndTheFirstLineFromAnEmptyGrid) {
+  DialogGuard d;
+  auto f = Nyit(0, 0);
+  QApplication::setActiveWindow(f.get());
+  // Tab into the empty line grid starts the first line at once.
+  d->window([](QDialog& w) {
+    EXPECT_TRUE(dynamic_cast<TSzamlaKiallitTetelForm&>(w).UjTetelFelvitel);
+    w.reject();
+  });
+  f->DBFelsomegjegyzes->setFocus();
+  QTest::keyClick(f->DBFelsomegjegyzes, Qt::Key_Tab);
+  QApplication::processEvents();  // the line editor opens and is cancelled
+  QApplication::setActiveWindow(f.get());
+  EXPECT_TRUE(f->wwDBGrid1->hasFocus());
+
+  d->expectMessage("Figyelmeztetés", "Először rögzítsen tételeket a bizonylatra");
+  QTest::keyClick(f.get(), Qt::Key_K, Qt::ControlModifier);
+  Tetel("Tanácsadás", 1000, 270);
+  ASSERT_TRUE(mc().exec("update tempteljigazolastetel set ORIGEGYSEGARNETTO=1000, ORIGEGYSEGARBRUTTO=1270"));
+  f->TeteladatokFrissitese();
+  d->window([](QDialog& w) {
+    auto& a = dynamic_cast<TBizonylatAtarazasForm&>(w);
+    a.EditKedvezmeny->setValue(10);
+    a.RendbenActExecute();
+  });
+  QTest::keyClick(f.get(), Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(Szam(mc(), "select NETTO from tempteljigazolastetel"), 900);
+  EXPECT_EQ(f->LablecNetto, SzamFormaz(0, 900) + " Ft");
+  d->answer(platform::Answer::Yes, "nem menti el");
+  f->reject();
+}
+
 TEST_F(Tig, RefusedSavesStoreNothing) {
   const int termek = Termek("Kábel", 100, 127, 1, true);
   struct Eset {
@@ -210,6 +248,44 @@ TEST_F(Tig, ModifyAndCopy) {
     f->reject();
   }
   EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLAS"), 0);
+}
+
+TEST_F(Tig, ALargeRichTextRemarkIsKeptAndFiltered) {
+  DialogGuard d;
+  {
+    auto f = Nyit(0, 0);
+    f->UgyfelTallozas();
+    Tetel("Tanácsadás", 1000, 270);
+    f->TeteladatokFrissitese();
+    ASSERT_EQ(Mentes(d, *f), 500);
+  }
+  // About 100 KB of rich text in the lower remark.
+  QString rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Els\\'f5 sor\\par ";
+  while (rtf.size() < 100 * 1024) rtf += "{\\b F\\'e9lk\\'f6v\\'e9r} sz\\u246?veg ism\\'e9tl\\'e9s, hogy hossz\\'fa legyen.\\par ";
+  rtf += "Utols\\'f3 sor\\par }";
+  ASSERT_TRUE(mc().exec("update TELJIGAZOLAS set ALSOMEGJEGYZES=? where ID=500", {rtf}));
+  {
+    auto f = Nyit(500, 500);
+    EXPECT_TRUE(f->DBAlsomegjegyzes->toPlainText().endsWith("Utolsó sor"));
+    EXPECT_EQ(Mentes(d, *f), 500);
+  }
+  const QString tarolt = Szoveg(mc(), "select ALSOMEGJEGYZES from TELJIGAZOLAS where ID=500");
+  EXPECT_GT(tarolt.size(), 50 * 1024);
+  TTigszuresForm sz;
+  sz.SzuresTorlese();
+  sz.alsomegjegyzes->setText("utolsó sor");
+  QStringList sql, leiras;
+  TigSzuresFeltetelek(sz, sql, leiras);
+  EXPECT_EQ(Oszlop(mc(), "select d.id from teljigazolas d " + sql.join(' ')), QStringList({"500"}));
+  // It renders (the remark is drawn as a picture in the PDF, so its words are not read back).
+  const QString pdf = env_->path() + "/tig.pdf";
+  d->window([&](QDialog& w) {
+    EXPECT_TRUE(report::writePdf(dynamic_cast<TPreviewForm&>(w).Dokumentum(), pdf));
+    w.reject();
+  });
+  TTignyomtForm ny;
+  ny.Nyomtatas(500, "Screen", 0, "teljigazolas", "teljigazolastetel");
+  EXPECT_TRUE(testsupport::pdfText(pdf).contains("Tanácsadás"));
 }
 
 TEST_F(Tig, CopyKeepsPartnerAndLinesButNotTheInvoiceNumber) {

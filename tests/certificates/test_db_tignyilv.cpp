@@ -1,5 +1,9 @@
 // The certificate register over stored certificates of the test engine.
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "certificates/tigkiallit.h"
@@ -150,6 +154,58 @@ TEST_F(TigNyilv, PrintsTheCurrentCertificateAndAddressesItsEnvelope) {
     w.reject();
   });
   f_->BoritekActExecute();
+}
+
+// The first word's box on the first page of a PDF, in millimetres (pdftotext -bbox).
+QRectF SzoHelye(const QString& pdf, const QString& szo) {
+  QProcess p;
+  p.start("pdftotext", {"-bbox", pdf, "-"});
+  if (!p.waitForFinished(20000)) return {};
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  const QRegularExpression re(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  for (auto it = re.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(5) != szo) continue;
+    const double mm = 25.4 / 72;
+    return QRectF(QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm),
+                  QPointF(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm));
+  }
+  return {};
+}
+
+TEST_F(TigNyilv, TheEnvelopeAddressSitsInTheWindowOfEachSize) {
+  DialogGuard d;
+  f_->show();
+  Valaszt(2);
+  struct Meret {
+    const char* gomb;
+    double magas, szeles;
+  };
+  for (const Meret m : {Meret{"RBLA4", 110, 220}, {"RBLC6", 114, 162}, {"RBLC65", 114, 229}, {"RBLC5", 162, 229}}) {
+    SCOPED_TRACE(m.gomb);
+    const QString pdf = env_->path() + "/boritek.pdf";
+    QFile::remove(pdf);
+    d->window([&](QDialog& w) {
+      auto& b = dynamic_cast<TBoritekForm&>(w);
+      b.findChild<QRadioButton*>(m.gomb)->setChecked(true);
+      d->window([&](QDialog& e) {
+        EXPECT_TRUE(report::writePdf(dynamic_cast<TPreviewForm&>(e).Dokumentum(), pdf));
+        e.reject();
+      });
+      b.RendbenActExecute();
+      w.reject();
+    });
+    f_->BoritekActExecute();
+    EXPECT_NEAR(testsupport::pdfPageSizeMm(pdf).width(), m.szeles, 1);
+    // The addressee's window: from the middle of the printable height down, from 10 mm right of
+    // the printable middle to the right margin.
+    const QRectF r = SzoHelye(pdf, "IDEI");
+    ASSERT_FALSE(r.isNull());
+    EXPECT_NEAR(r.top(), (m.magas - 30) / 2 + 15, 3);
+    EXPECT_NEAR(r.left(), (m.szeles - 30) / 2 + 10, 3);
+    EXPECT_LT(r.right(), m.szeles - 15);
+    EXPECT_LT(r.bottom(), m.magas - 15);
+  }
 }
 
 TEST_F(TigNyilv, HidingInvoicedOnesAndTheSingleCertificateView) {

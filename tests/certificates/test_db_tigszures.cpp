@@ -3,6 +3,7 @@
 
 #include "certificates/tigszures.h"
 #include "core/mainform_state.h"
+#include "core/registry.h"
 #include "tests/invoicing/szamla_fixture.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -34,6 +35,13 @@ class TigSzures : public SzamlaTest {
     if (van) *van = v;
     return Oszlop(mc(), "select d.id from teljigazolas d " + sql.join(' ') + " order by d.id");
   }
+  // The same filter as the certificate item list reads it: the certificates of the lines it keeps.
+  QStringList TetelSzurt(const TTigszuresForm& f, bool* van = nullptr) {
+    const QVariantMap m = f.TetelListaFeltetelek();
+    if (van) *van = m.value("szurt").toBool();
+    return Oszlop(mc(), "select distinct szt.fejid from teljigazolastetel szt, teljigazolas sz " + m.value("tablak").toString() +
+                            m.value("feltetelek").toString() + " order by szt.fejid");
+  }
   int vevo_ = 0;
 };
 
@@ -57,7 +65,13 @@ TEST_F(TigSzures, FieldsFilterTheCertificates) {
       {"no invoice yet", [&] { f.ComboSzamlaKeszult->setCurrentIndex(1); f.celszamlaszam->setText("B2024"); }, {"1"}},
       {"line name and unit together", [&] { f.termeknev->setText("Tanács"); f.Mee->setText("db"); }, {"3"}},
       {"line discount", [&] { f.kedvezmenytol->setValue(5); }, {"1"}},
+      {"partner group leaves typed partners out", [&] { f.PartnerCsoportok[0].Bejelolt = true; }, {"1"}},
   };
+  ASSERT_TRUE(mc().exec("insert into CSOPORTOK (TIPUS,MEGNEVEZES) values ('P','Kiemelt')"));
+  ASSERT_TRUE(mc().exec("update UGYFEL set CSOPORT1=(select max(id) from CSOPORTOK) where id=?", {vevo_}));
+  f.show();  // fills the group lists
+  f.hide();
+  ASSERT_FALSE(f.PartnerCsoportok.isEmpty());
   for (const Eset& e : esetek) {
     SCOPED_TRACE(e.nev);
     f.SzuresTorlese();
@@ -65,7 +79,31 @@ TEST_F(TigSzures, FieldsFilterTheCertificates) {
     bool van = false;
     EXPECT_EQ(Szurt(f, &van), e.vart);
     EXPECT_EQ(van, std::string(e.nev) != "nothing");
+    EXPECT_EQ(TetelSzurt(f, &van), e.vart);
+    EXPECT_EQ(van, std::string(e.nev) != "nothing");
   }
+}
+
+TEST_F(TigSzures, TheItemListDescribesItsOwnConditionsAndGetsItsPeriod) {
+  RegistryIr(1, "Beállítások", "Számla szűrés dátum intervallum", "HO03");
+  TTigszuresForm f;
+  f.SzuresTorlese();
+  f.TetelListaElsoalaphelyzet();
+  const int ev = QDate::currentDate().year();
+  EXPECT_EQ(f.teljesitestol->date(), QDate(ev, 3, 1));
+  EXPECT_EQ(f.teljesitesig->date(), QDate(ev, 3, 31));
+  f.sorszamtol->setText("1");
+  f.termeknev->setText("Szá");
+  const QStringList leiras = f.TetelListaFeltetelek().value("leiras").toStringList();
+  const QString osszes = leiras.join('\n');
+  EXPECT_TRUE(osszes.contains("a teljesítési igazolás belső sorszáma")) << osszes.toStdString();
+  EXPECT_TRUE(osszes.contains("a teljesítés dátuma")) << osszes.toStdString();
+  EXPECT_TRUE(osszes.contains("a tétel neve")) << osszes.toStdString();
+  f.SzuresTorlese();
+  f.teljesitestol->setDate(QDate(2024, 1, 1));
+  f.teljesitesig->setDate(QDate(2024, 12, 31));
+  f.termeknev->setText("Szá");
+  EXPECT_EQ(TetelSzurt(f), QStringList({"2"}));
 }
 
 TEST_F(TigSzures, ClearingResetsModesAndTypingForgetsThePick) {

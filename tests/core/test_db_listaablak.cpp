@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/common_kerekites.h"
+#include "core/mainform_state.h"
 #include "core/ui/listaablak.h"
 #include "platform/widgets/linkcimke.h"
 #include "platform/xls/reader.h"
@@ -80,7 +82,17 @@ TEST_F(ListaAblak, OpensSortedWithHeadingTotalsAndFilterIndicator) {
   EXPECT_EQ(f.SorrendFelirat->text(), "Név szerint növekvő");
   EXPECT_EQ(nev(f), "Alma Bt.");
   EXPECT_DOUBLE_EQ(f.Osszeg("OSSZEG"), 5260.5);
+  EXPECT_TRUE(f.OsszesenLabel->text().startsWith("Összesen:"));
   EXPECT_FALSE(f.szurtlistajelzo->isVisible());
+  // Amounts show to the right with " Ft"; a text column stays as it is, to the left.
+  Qt::Alignment a;
+  EXPECT_EQ(f.CellaSzoveg(QVariant(1000.5), "OSSZEG", &a), SzamFormaz(Munkamenet().VegosszegTizedes, 1000.5) + " Ft");
+  EXPECT_EQ(a & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_EQ(f.CellaSzoveg(QVariant("12 Ft"), "OSSZEG"), "12 Ft");
+  a = Qt::AlignLeft;
+  EXPECT_EQ(f.CellaSzoveg(QVariant("Alma"), "NEV", &a), "Alma");
+  EXPECT_EQ(a & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_EQ(f.CellaSzoveg(QVariant(QDate(2026, 1, 15)), "KELT"), "2026.01.15.");
   // Sort menu: two items per sortable visible column, none for the calculated one.
   EXPECT_EQ(f.RendezPopup->actions().size(), 6);
 
@@ -174,6 +186,9 @@ TEST_F(ListaAblak, ExportWritesTheVisibleGridWithTypesAndTotals) {
   f.show();
   const QString path = QDir(QDir::tempPath()).filePath("listaablak_proba.xls");
   QFile::remove(path);
+  // An empty text among the rows is an empty cell, the workbook still opens.
+  ASSERT_TRUE(rc().exec("UPDATE LISTAPROBA SET JEL='' WHERE ID=2"));
+  f.Frissites();
   g->fileName(path).answer(platform::Answer::No, "megnyitni");
   f.ExcelActExecute();
   g->verifyDone();
@@ -188,6 +203,8 @@ TEST_F(ListaAblak, ExportWritesTheVisibleGridWithTypesAndTotals) {
   EXPECT_DOUBLE_EQ(r.cell("B5").value.toDouble(), 1000.5);
   EXPECT_EQ(r.cell("C2").value.toDate(), QDate(2026, 1, 15));
   EXPECT_TRUE(r.cell("C4").isEmpty());
+  EXPECT_TRUE(r.cell("D2").value.toString().isEmpty());
+  EXPECT_EQ(r.cell("D3").value.toString(), "z");
   EXPECT_DOUBLE_EQ(r.cell("B6").value.toDouble(), 5260.5);  // the SUM row
   EXPECT_TRUE(r.cell("B2").numberFormat.contains("[$Ft]"));
   r.close();

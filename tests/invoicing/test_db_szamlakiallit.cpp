@@ -1,6 +1,13 @@
 // The invoice issuing window on a company database: loading in each mode, the checks, saving
 // with numbering in one transaction, drafts, and the change and settlement dialogs.
 #include <QApplication>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "core/registry.h"
+#include "core/ui/ablaknyitok.h"
+#include "platform/rtf/rtf.h"
 
 #include "core/common_kerekites.h"
 #include "core/rendszeradatbazis.h"
@@ -25,10 +32,10 @@ class Kiallitas : public SzamlaTest {
     m.AktualisCegID = 1;
     m.FelhasznaloID = 1;
     for (auto [k, v] : {std::pair{"CEG_ADOSZAM", "12345676-2-41"}, {"CEG_IRSZ", "1111"}, {"CEG_VAROS", "Budapest"},
-                        {"CEG_CIM", "Fő utca 1."}})
+                        {"CEG_CIM", "Fő utca 1."}, {"NAVONLINE-USER", "tech"}, {"NAVONLINE-VEVOTAXCHECKINV", "0"}})
       ASSERT_TRUE(BeallitasIr(k, v));
     ev_ = QDate::currentDate().year();
-    vevo_ = Ugyfel("Vevő Kft.", "87654321-2-42");
+    vevo_ = Ugyfel("Vevő Kft.", "13579131-2-42");
     mc().exec("update UGYFEL set SZLAIRSZ='2000', SZLAVAROS='Szentendre', SZLACIM='Híd utca 2.' where ID=" + QString::number(vevo_));
   }
   void TearDown() override {
@@ -72,6 +79,20 @@ class Kiallitas : public SzamlaTest {
     return id;
   }
   QString Szamszam(int n) const { return BizonylatszamOsszeallit(ev_, n, QString()); }
+  // A 0 % VAT key with its exemption case (0: none) given to every working line.
+  static void Kulcs(const QString& rovidnev, int eset) {
+    const QVariant ok = eset ? QVariant(eset) : QVariant(QMetaType(QMetaType::Int));
+    int id = mc().scalar("select ID from AFAKULCS where ROVIDNEV=?", {rovidnev}).toInt();
+    if (id > 0) {
+      ASSERT_TRUE(mc().exec("update AFAKULCS set KULCS=0, NAVCASEID=? where ID=?", {ok, id}));
+    } else {
+      ASSERT_TRUE(mc().exec("insert into AFAKULCS (ROVIDNEV,HOSSZUNEV,KULCS,NAVCASEID) values (?,?,0,?)",
+                            {rovidnev, "Mentes " + rovidnev, ok}))
+          << mc().lastError().toStdString();
+      id = int(mc().lastInsertId("AFAKULCS"));
+    }
+    ASSERT_TRUE(mc().exec("update tempszamlatetel set AFA=0, AFAKOD=" + QString::number(id)));
+  }
   int ev_ = 0, vevo_ = 0;
   std::unique_ptr<TSzamlaKiallitForm> f_;
 };
@@ -125,6 +146,19 @@ TEST_F(Kiallitas, NewInvoiceOffersTodayTheDefaultMethodAndItsDueDate) {
   EXPECT_EQ(f.Teljesites->date(), f.Esedekesseg->date());
   EXPECT_EQ(f.MentesBtn->text(), "&Tovább");
   EXPECT_FALSE(f.FelreteszBtn->isVisible());
+  // The locked issue date says why.
+  d->expectMessage("Figyelmeztetés", "A NAV online kapcsolat miatt a számla kelte módosítása nem engedélyezett!");
+  QTest::mouseClick(f.Kelt->findChild<QLineEdit*>(), Qt::LeftButton);
+  // Tabbing into the empty grid opens the line editor.
+  bool szerkeszto = false;
+  d->window([&](QDialog& w) {
+    szerkeszto = w.objectName() == "SzamlaKiallitTetelForm";
+    w.reject();
+  });
+  QFocusEvent be(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(f.Tetelek, &be);
+  QApplication::processEvents();
+  EXPECT_TRUE(szerkeszto);
   f.KerdesNelkuliBezaras = true;
   f.reject();
 }
@@ -141,6 +175,39 @@ TEST_F(Kiallitas, ChecksRefuseWithTheirMessage) {
       {"A vevő címe hiányosan", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_UTCA=''"); }},
       {"nem lehet azonos", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='12345676-1-41'"); }},
       {"A bruttó végösszeg túl nagy!", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlatetel set NETTO=1e11"); }},
+      {"Kérem, adja meg a számla fizetési módját!",
+       [](TSzamlaKiallitForm& f) {
+         f.Fizmod->setCurrentIndex(-1);
+         f.Esedekesseg->setDate(f.Kelt->date());
+       }},
+      {"Fordított ÁFA-s számla kiállításhoz adja meg a vevő adószámát!",
+       [](TSzamlaKiallitForm&) {
+         Kulcs("FAD", 13);
+         mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='-', VEVO_EUADOSZAM=''");
+       }},
+      {"Fordított ÁFA-s számlán a vevő teljes adószámának feltüntetése kötelező!",
+       [](TSzamlaKiallitForm&) {
+         Kulcs("FAD", 13);
+         mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='13579131'");
+       }},
+      {"vevő csoportazonosítójának első 8 karakterét",
+       [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='13579131-4-42'"); }},
+      {"A csoportos (5-ös) adószámnak 177-el kell kezdődnie!",
+       [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='13579131-5-42'"); }},
+      {"Csoportos adóalany csoporton belül számlát nem állíthat ki",
+       [](TSzamlaKiallitForm&) {
+         mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='17712345-5-41', KIALL_ADOSZAM='17712345-5-41'");
+       }},
+      {"eltér a NAV Online számla rendszerben regisztrált adószámtól (12345676)",
+       [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set KIALL_ADOSZAM='24681353-2-41'"); }},
+      {"még nem kötötte össze a NAV-val", [](TSzamlaKiallitForm&) { BeallitasIr("NAVONLINE-USER", ""); }},
+      {"nem adta meg a Törzsadatoknál az adómentesség okát:\nMentes", [](TSzamlaKiallitForm&) { Kulcs("AM", 0); }},
+      {"A Területi hatályon kívül adómentességi ok már nem használható!", [](TSzamlaKiallitForm&) { Kulcs("TAH", 8); }},
+      {"A Belföldi fordított adózás adómentességi csak belföldi adóalany esetén választható!",
+       [](TSzamlaKiallitForm&) {
+         Kulcs("FA2", 13);
+         mc().exec("update tempszamlacimbontas set VEVO_EUADOSZAM='DE123456789'");
+       }},
   };
   for (const Eset& e : esetek) {
     SCOPED_TRACE(e.uzenet);
@@ -149,6 +216,32 @@ TEST_F(Kiallitas, ChecksRefuseWithTheirMessage) {
     e.rontas(f);
     d->expectMessage("Figyelmeztetés", e.uzenet);
     EXPECT_FALSE(f.Ellenorzesok(0, false));
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+    BeallitasIr("NAVONLINE-USER", "tech");
+  }
+  // Questions that refuse with No.
+  struct Kerdes {
+    const char* szoveg;
+    std::function<void(TSzamlaKiallitForm&)> rontas;
+  } kerdesek[] = {
+      {"Nem adta meg a vevő adószámát!",
+       [](TSzamlaKiallitForm&) { mc().exec("update tempszamlacimbontas set VEVO_ADOSZAM='', VEVO_EUADOSZAM=''"); }},
+      {"önálló számla nem lehet negatív végösszegű", [](TSzamlaKiallitForm&) { mc().exec("update tempszamlatetel set NETTO=-1000, AFA=-270"); }},
+      {"e-számla helyett papír alapon",
+       [](TSzamlaKiallitForm& f) {
+         Munkamenet().OktatasiVerzio = true;
+         f.SzamlaTipus->setCurrentIndex(1);
+       }},
+  };
+  for (const Kerdes& e : kerdesek) {
+    SCOPED_TRACE(e.szoveg);
+    testsupport::DialogGuard d;
+    auto& f = KeszUj();
+    e.rontas(f);
+    d->answer(platform::Answer::No, e.szoveg);
+    EXPECT_FALSE(f.Ellenorzesok(0, false));
+    Munkamenet().OktatasiVerzio = false;
     f.KerdesNelkuliBezaras = true;
     f.reject();
   }
@@ -344,7 +437,10 @@ TEST_F(Kiallitas, OneAdvanceIsOffsetOnce) {
     f.KerdesNelkuliBezaras = true;
     f.reject();
   }
-  EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where FELSOMEGJEGYZES like 'Előzmény számla: 2024/00001'"), 1);
+  const QStringList megjegyzesek = Oszlop(mc(), "select FELSOMEGJEGYZES from SZAMLA where ID<>" + QString::number(eloleg));
+  ASSERT_EQ(megjegyzesek.size(), 1);
+  EXPECT_TRUE(platform::rtf::isRtf(megjegyzesek[0]));
+  EXPECT_EQ(platform::rtf::plainText(megjegyzesek[0]).trimmed(), "Előzmény számla: 2024/00001");
 }
 }  // namespace
 
@@ -369,5 +465,214 @@ TEST_F(Kiallitas, ClosingPanelPrintsAndMailsTheSavedInvoice) {
   f.ActMentesExecute();
   ASSERT_GT(f.UjSzamlaID, 0);
   EXPECT_EQ(hivasok, QStringList({QString("print %1 Printer szamla 0").arg(f.UjSzamlaID), QString("mail %1").arg(f.UjSzamlaID)}));
+}
+}  // namespace
+
+namespace {
+TEST_F(Kiallitas, StornoSettlementAddsItsAmountUnderTheRowVersion) {
+  struct Eset {
+    double fizetve, utana;
+    bool rendezett;
+  } esetek[] = {{0, 1270, true}, {500, 1770, false}};
+  int n = 0;
+  const int atutalas = Szam(mc(), "select ID from FIZMOD where MEGNEVEZES='átutalás'");
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.fizetve);
+    const int forras =
+        Szamla({.szam = QString("2024/0000%1").arg(++n), .ugyfel = vevo_, .fizmod = atutalas, .kiegyenlitve = e.fizetve});
+    Tetel("SZAMLATETEL", "SZAMLAFEJID", forras, "Sor", 1, 1000);
+    testsupport::DialogGuard d;
+    auto& f = Nyit(forras, 2);
+    d->answer(platform::Answer::Yes, "automatikusan kiegyenlítettnek");
+    f.ActMentesExecute();
+    ASSERT_GT(f.UjSzamlaID, 0);
+    const QString id = QString::number(forras), storno = QString::number(f.UjSzamlaID);
+    EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + id).toDouble(), e.utana);
+    EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where KIEGYENLITES is not null and ID=" + id), e.rendezett ? 1 : 0);
+    EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + storno).toDouble(), -1270);
+    EXPECT_EQ(Szoveg(mc(), "select KIEGYENLITES from SZAMLA where ID=" + storno).left(10), QDate::currentDate().toString(Qt::ISODate));
+    f_.reset();
+  }
+  // A payment recorded after the storno was opened: nothing is written.
+  const int forras = Szamla({.szam = "2024/00009", .ugyfel = vevo_});
+  const int storno = Szamla({.szam = "2024/00010", .jelzo = "S", .hivatkozas = "2024/00009", .ugyfel = vevo_, .fizetendo = -1270});
+  const int verzio = Szam(mc(), "select BUILDNO from SZAMLA where ID=" + QString::number(forras));
+  ASSERT_TRUE(mc().exec("update SZAMLA set KIEGYENLITVE=100, BUILDNO=BUILDNO+1 where ID=" + QString::number(forras)));
+  EXPECT_FALSE(StornoKiegyenlites(forras, verzio, storno, QDate::currentDate()));
+  EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + QString::number(forras)).toDouble(), 100);
+  EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where KIEGYENLITES is null and ID=" + QString::number(storno)), 1);
+}
+}  // namespace
+
+namespace {
+// Openers of other subsystems replaced for one test; removed again at the end.
+struct NyitoCsere {
+  QString nev;
+  NyitoCsere(const QString& n, ParameteresAblakNyito f) : nev(n) { ParameteresAblakNyitoRegisztral(n, std::move(f)); }
+  ~NyitoCsere() { ParameteresAblakNyitoRegisztral(nev, {}); }
+};
+
+TEST_F(Kiallitas, PartnerKeysPickCreateAndShowThePartner) {
+  const int masik = Ugyfel("Másik Kft.", "11111111-2-42");
+  const int uj = Ugyfel("Új Bt.", "22222222-2-42");
+  QVariantList valaszto, szerkeszto;
+  NyitoCsere v("PartnernyilvForm", [&](QWidget*, const QVariantList& p) -> QVariant {
+    valaszto = p;
+    return QVariantMap{{"ID", masik}, {"SZLANEV", "Másik Kft."}};
+  });
+  NyitoCsere sz("PartnerszerkForm", [&](QWidget*, const QVariantList& p) -> QVariant {
+    szerkeszto = p;
+    return p.value(1).toInt() > 0 ? p.value(1).toInt() : uj;
+  });
+  testsupport::DialogGuard d;
+  auto& f = Nyit();
+  ASSERT_TRUE(f.UgyfelNev->isReadOnly());
+  d->expectMessage("Figyelmeztetés", "A Keresés gombra kattintva előbb válasszon ki egy partnert!");
+  f.Adatlap();
+  // A key typed into the read-only name starts the search from it.
+  QTest::keyClick(f.UgyfelNev, Qt::Key_M);
+  EXPECT_EQ(valaszto, (QVariantList{0, "m", ""}));
+  EXPECT_EQ(f.UgyfelNev->text(), "Másik Kft.");
+  EXPECT_EQ(f.Fej.value("UGYFELID").toInt(), masik);
+  EXPECT_TRUE(f.UgyfelAdatok->toPlainText().contains("11111111-2-42"));
+  f.Adatlap();
+  EXPECT_EQ(szerkeszto, (QVariantList{"SzamlaKiallitForm", masik, 0, ""}));
+  f.UjVevo();
+  EXPECT_EQ(szerkeszto, (QVariantList{"SzamlaKiallitForm", 0, 0, ""}));
+  EXPECT_EQ(f.UgyfelNev->text(), "Új Bt.");
+  f.UgyfelTallozas();
+  EXPECT_EQ(valaszto, (QVariantList{uj, "", ""}));
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+  f_.reset();
+  // A typed name has no data sheet; a storno cannot change its customer.
+  ASSERT_TRUE(BeallitasIr("Számlázás partnertörzs nélkül", "1"));
+  auto& g = Nyit();
+  QTest::keyClicks(g.UgyfelNev, "Kovacs");
+  EXPECT_EQ(g.Fej.value("UGYFELID").toInt(), 0);
+  d->expectMessage("Figyelmeztetés", "szabadon gépelte be");
+  g.Adatlap();
+  g.KerdesNelkuliBezaras = true;
+  g.reject();
+  f_.reset();
+  auto& s = Nyit(Forras("2024/00001", 1), 2);
+  valaszto.clear();
+  s.UgyfelTallozas();
+  EXPECT_TRUE(valaszto.isEmpty());
+  s.KerdesNelkuliBezaras = true;
+  s.reject();
+}
+
+TEST_F(Kiallitas, OffsetAppendsTheNegatedLinesAndNamesTheInvoicesInTheRemark) {
+  const int elso = Forras("2024/00001", 1), masodik = Forras("2024/00002", 2);
+  QList<int> valasztasok{elso, masodik, masodik};
+  QVariantList parameterek;
+  NyitoCsere t("SzamlaTallozForm", [&](QWidget*, const QVariantList& p) -> QVariant {
+    parameterek = p;
+    return valasztasok.takeFirst();
+  });
+  testsupport::DialogGuard d;
+  auto& f = KeszUj();
+  f.BeszamitasActExecute();
+  EXPECT_EQ(parameterek.value(0).toInt(), vevo_);
+  EXPECT_EQ(parameterek.value(1).toString(), "Vevő Kft.");
+  EXPECT_EQ(parameterek.value(2).toDate(), f.Kelt->date());
+  EXPECT_EQ(f.Tetelek->rowCount(), 2);
+  EXPECT_DOUBLE_EQ(mc().scalar("select MENNYISEG from tempszamlatetel order by ID desc LIMIT 1").toDouble(), -2);
+  EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001");
+  // Every line has one unit: the footer sums the quantity (1 - 2).
+  EXPECT_TRUE(f.Osszesen->text().contains(QRegularExpression("tétel, -1\\S* db"))) << f.Osszesen->text().toStdString();
+  f.BeszamitasActExecute();
+  EXPECT_EQ(f.Tetelek->rowCount(), 4);
+  EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001, 2024/00002");
+  // The user's own remark stays; the same invoice is named once.
+  f.FelsoMegjegyzes->setPlainText("Saját szöveg");
+  f.BeszamitasActExecute();
+  EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Saját szöveg");
+  EXPECT_EQ(f.BeszamitottSzamlak, "|2024/00001|2024/00002|");
+  mc().exec("update tempszamlatetel set MEE='óra' where ID=(select min(ID) from tempszamlatetel)");
+  f.CalcOsszesen();
+  EXPECT_FALSE(f.Osszesen->text().contains(" db")) << f.Osszesen->text().toStdString();
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+  f_.reset();
+  auto& g = Nyit();
+  d->expectMessage("Figyelmeztetés", "A funkció használata előtt válasszon ki egy vevőt!");
+  g.BeszamitasActExecute();
+  g.KerdesNelkuliBezaras = true;
+  g.reject();
+}
+}  // namespace
+namespace {
+TEST_F(Kiallitas, RemarkTemplatesFillTheRemarksAndKeepAGeneratedOne) {
+  mc().exec("delete from MEGJEGYSABLON");
+  ASSERT_TRUE(mc().exec("insert into MEGJEGYSABLON (TIPUS,MEGNEVEZES,FELSOSABLON,ALSOSABLON,ALAPERTELMEZETT) values "
+                        "('S','Alap','Köszönjük a vásárlást!','Fizetés 8 napon belül.','T'),"
+                        "('S','Export','Export felül',"
+                        "'{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0\\fs20 \\b Export alul\\b0\\par}','F'),"
+                        "('I','Igazolás','x','y','T')"));
+  testsupport::DialogGuard d;
+  auto& f = KeszUj();
+  ASSERT_TRUE(f.SablonValasztas->isVisibleTo(&f));
+  EXPECT_EQ(f.SablonValasztas->count(), 3);  // none and the two of invoices
+  EXPECT_EQ(f.SablonValasztas->currentText(), "Alap");
+  EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Köszönjük a vásárlást!");
+  EXPECT_EQ(f.AlsoMegjegyzes->toPlainText(), "Fizetés 8 napon belül.");
+  f.SablonValasztas->setCurrentIndex(f.SablonValasztas->findText("Export"));
+  f.SablonValasztasValtozas();
+  EXPECT_EQ(f.AlsoMegjegyzes->toPlainText().trimmed(), "Export alul");
+  // Saved as rich text, formatting included.
+  ASSERT_TRUE(f.AdatmentesElokeszitese(false));
+  const int id = f.VeglegesMentes(false);
+  ASSERT_GT(id, 0);
+  const QString also = Szoveg(mc(), "select ALSOMEGJEGYZES from SZAMLA where ID=" + QString::number(id));
+  EXPECT_TRUE(also.contains("\\b")) << also.toStdString();
+  EXPECT_EQ(platform::rtf::plainText(also).trimmed(), "Export alul");
+  f.SablonTorlesBtn->click();
+  EXPECT_TRUE(f.FelsoMegjegyzes->toPlainText().isEmpty());
+  EXPECT_TRUE(f.AlsoMegjegyzes->toPlainText().isEmpty());
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+  f_.reset();
+  // An offset's generated remark stays when a template is chosen.
+  auto& g = Nyit(Forras("2024/00001", 1), 1);
+  EXPECT_EQ(g.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001");
+  EXPECT_EQ(g.AlsoMegjegyzes->toPlainText(), "Fizetés 8 napon belül.");
+  g.SablonValasztas->setCurrentIndex(g.SablonValasztas->findText("Export"));
+  g.SablonValasztasValtozas();
+  EXPECT_EQ(g.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001");
+  g.KerdesNelkuliBezaras = true;
+  g.reject();
+}
+}  // namespace
+
+namespace {
+TEST_F(Kiallitas, LineGridKeepsTheUsersColumnLayout) {
+  ASSERT_TRUE(BeallitasIr("Bruttóár használat", "1"));
+  ASSERT_TRUE(BeallitasIr("Termékkód rögzítése", "1"));
+  testsupport::DialogGuard d;
+  {
+    auto& f = Nyit();
+    QHeaderView* h = f.Tetelek->horizontalHeader();
+    // Gross unit price instead of net, product code right after the name.
+    EXPECT_TRUE(f.Tetelek->isColumnHidden(4));
+    EXPECT_FALSE(f.Tetelek->isColumnHidden(5));
+    EXPECT_FALSE(f.Tetelek->isColumnHidden(11));
+    EXPECT_TRUE(f.Tetelek->isColumnHidden(10));
+    h->moveSection(h->visualIndex(1), 0);  // quantity first
+    h->resizeSection(1, 120);
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+  }
+  const QString tarolt = RegistryOlvas(1, "GridParameter", "Szamlazas_tetelek", QString());
+  EXPECT_TRUE(tarolt.startsWith("MENNYISEG&")) << tarolt.toStdString();
+  EXPECT_FALSE(tarolt.contains("EGYSEGARNETTO&"));
+  f_.reset();
+  auto& g = Nyit();
+  QHeaderView* h = g.Tetelek->horizontalHeader();
+  EXPECT_EQ(h->logicalIndex(0), 1);
+  EXPECT_NEAR(h->sectionSize(1), 120, g.Tetelek->fontMetrics().averageCharWidth());
+  g.KerdesNelkuliBezaras = true;
+  g.reject();
 }
 }  // namespace

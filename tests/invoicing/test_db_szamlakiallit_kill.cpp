@@ -61,9 +61,9 @@ TEST_F(SzamlaMentesKill, KilledSavesLeaveOnlyWholeInvoices) {
   ASSERT_TRUE(RendszerTablakEllenorzese(nullptr));
   ASSERT_TRUE(rc().exec("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Alfa Kft.', 'x')"));
   for (auto [kulcs, ertek] : {std::pair{"CEG_ADOSZAM", "12345676-2-41"}, {"CEG_IRSZ", "1111"}, {"CEG_VAROS", "Budapest"},
-                              {"CEG_CIM", "Fő utca 1."}, {"NAVONLINE-USER", "tech"}})
+                              {"CEG_CIM", "Fő utca 1."}, {"NAVONLINE-USER", "tech"}, {"NAVONLINE-VEVOTAXCHECKINV", "0"}})
     ASSERT_TRUE(BeallitasIr(kulcs, ertek));
-  const int vevo = Ugyfel("Vevő Kft.", "87654321-2-42");
+  const int vevo = Ugyfel("Vevő Kft.", "13579131-2-42");
   ASSERT_TRUE(mc().exec("update UGYFEL set SZLAIRSZ='2000', SZLAVAROS='Szentendre', SZLACIM='Híd utca 2.' where ID=" +
                         QString::number(vevo)));
   const QString ceg = mc().databaseName();

@@ -91,7 +91,7 @@ TEST_F(TetelSzerk, NetLineFromTheUndiscountedPriceIsStoredWithBothModes) {
   EXPECT_EQ(Szam(mc(), "select count(*) from tempszamlatetel"), 1);
 }
 
-TEST_F(TetelSzerk, EnterWalksTheFormRowByRowAndConfirmsOnTheRemark) {
+TEST_F(TetelSzerk, EnterWalksTheFormRowByRowToTheOkButton) {
   Munkamenet().EnterNavigacio = true;
   testsupport::DialogGuard d;
   Nyit();
@@ -105,9 +105,62 @@ TEST_F(TetelSzerk, EnterWalksTheFormRowByRowAndConfirmsOnTheRemark) {
     QTest::keyClick(w, Qt::Key_Return);
   }
   EXPECT_EQ(ut, QStringList({"DBTermeknev", "DBTermekkod", "EditMennyiseg", "DBMee", "EarTipusCombo", "EditOrigEgysegar",
-                             "EditKedvezmeny", "DBAfakod", "EditNetto", "DBMegjegyzes"}));
+                             "EditKedvezmeny", "DBAfakod", "EditNetto", "RendbenBtn"}));
   EXPECT_EQ(f_->result(), QDialog::Accepted);
   EXPECT_EQ(Ertek("BRUTTO", f_->MentettTetelID).toDouble(), 6350);
+}
+
+TEST_F(TetelSzerk, RemarkMemoAndProductButtonsWithAndWithoutEnterNavigation) {
+  const int t = Termek("Csavar", 200, 254, 1, false, "CS1");
+  QStringList keresesek;
+  const auto regiV = TermekValasztoCsere([&](QWidget*, const TermekValasztas& v) {
+    keresesek << v.KezdoKeresoszoveg + "|" + v.KezdoOszlop;
+    return t;
+  });
+  const auto regiSz = TermekSzerkesztoCsere([](QWidget*, int) { return 0; });
+  const QList<QWidget*> kattinthatok{f_->DBMegjegyzes, f_->UjTermekBtn, f_->TermekTallozBtn, f_->TermekAdatlapBtn};
+  testsupport::DialogGuard d;
+  // Without Enter navigation the remark and the product buttons are tab stops, and Enter in the
+  // remark breaks its line instead of closing the window.
+  Nyit();
+  for (QWidget* w : kattinthatok) EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
+  f_->DBTermeknev->setText("Szerelés");
+  Beir(f_->EditOrigEgysegar, 100);
+  f_->DBMegjegyzes->setFocus();
+  QTest::keyClicks(f_->DBMegjegyzes, "Elso");
+  QTest::keyClick(f_->DBMegjegyzes, Qt::Key_Return);
+  QTest::keyClicks(f_->DBMegjegyzes, "Masodik");
+  EXPECT_TRUE(f_->isVisible());
+  QTest::keyClick(f_.get(), Qt::Key_F10);
+  EXPECT_EQ(Ertek("MEGJEGYZES", f_->MentettTetelID).toString(), "Elso\nMasodik");
+  // Modifying the line brings both lines back.
+  Nyit(f_->MentettTetelID);
+  EXPECT_EQ(f_->DBMegjegyzes->toPlainText(), "Elso\nMasodik");
+  f_->reject();
+
+  // With it the walk skips them; Enter on a name still to be chosen opens the register, on a
+  // chosen one it moves on, and in the remark it goes to the OK button.
+  Munkamenet().EnterNavigacio = true;
+  ASSERT_TRUE(BeallitasIr("Számlázás terméktörzs nélkül", "0"));
+  Nyit();
+  for (QWidget* w : kattinthatok) EXPECT_FALSE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
+  ASSERT_EQ(QApplication::focusWidget(), f_->DBTermeknev);
+  QTest::keyClick(f_->DBTermeknev, Qt::Key_Return);
+  EXPECT_EQ(keresesek, QStringList{"|MEGNEVEZES"});
+  EXPECT_EQ(f_->DBTermeknev->text(), "Csavar");
+  f_->DBTermeknev->setFocus();
+  QTest::keyClick(f_->DBTermeknev, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f_->DBTermekkod);
+  EXPECT_EQ(keresesek.size(), 1);
+  f_->DBMegjegyzes->setFocus();
+  QTest::keyClick(f_->DBMegjegyzes, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f_->RendbenBtn);
+  EXPECT_TRUE(f_->DBMegjegyzes->toPlainText().isEmpty());
+  QTest::keyClick(f_->RendbenBtn, Qt::Key_Return);
+  EXPECT_EQ(f_->result(), QDialog::Accepted);
+  EXPECT_EQ(Ertek("TERMEKID", f_->MentettTetelID).toInt(), t);
+  TermekValasztoCsere(regiV);
+  TermekSzerkesztoCsere(regiSz);
 }
 
 TEST_F(TetelSzerk, GrossModeAtWholeNumbersReDerivesTheGross) {
@@ -194,7 +247,7 @@ TEST_F(TetelSzerk, ProductsByCodeAndThroughThePicker) {
   f_->TermekkodValtozott = true;
   f_->DBTermekkodExit();
   EXPECT_EQ(f_->DBTermeknev->text(), "Csavar");
-  EXPECT_EQ(f_->DBMegjegyzes->text(), "Garancia 1 év");
+  EXPECT_EQ(f_->DBMegjegyzes->toPlainText(), "Garancia 1 év");
   EXPECT_EQ(f_->EditOrigEgysegar->value(), 200);
   EXPECT_EQ(f_->EditNetto->value(), 190);  // 5 % off
   // A product that forbids discounts gets none, and its 5 % key comes with it.

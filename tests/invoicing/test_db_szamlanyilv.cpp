@@ -1,12 +1,16 @@
 // The invoice register: the first-opening period, the filter through its dialog, the hidden
 // cancelled pairs, the calculated columns and colours, the totals and the status follow-up.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/mainform.h"
 #include "core/mainform_state.h"
 #include "core/registry.h"
+#include "core/ui/ablaknyitok.h"
+#include "invoicing/ablakok.h"
 #include "invoicing/szamlanyilv.h"
 #include "invoicing/szamlaszures.h"
 #include "taxreport/navonlineszamla.h"
@@ -70,6 +74,74 @@ TEST_F(Szamlanyilv, OpensOnThisYearSortedByDateAndNumberWithTotals) {
   EXPECT_EQ(f.SorSzin(2), WindowsSzin(Munkamenet().SzinStorno));
   f.SzuresKiActExecute();
   EXPECT_EQ(f.SorokSzama(), 4);
+  // The reporting state column only once online reporting is set up.
+  const int nav = f.wwDBGrid1->MezoOszlop("CALCNAVSTATUS");
+  EXPECT_TRUE(f.wwDBGrid1->isColumnHidden(nav));
+  ASSERT_TRUE(BeallitasIr("NAVONLINE-USER", "tech"));
+  f.FrissitActExecute();
+  EXPECT_FALSE(f.wwDBGrid1->isColumnHidden(nav));
+  f.close();
+}
+
+TEST_F(Szamlanyilv, OtherWindowsOpenItOnOneInvoiceOnePartnerOrOneProduct) {
+  ASSERT_TRUE(mc().exec(QString("update szamla set ugyfelid=7 where szamlaszam='A%1/00001'").arg(ev_)));
+  testsupport::DialogGuard g;
+  SzamlanyilvAblakRegisztralasa({});
+  struct Eset {
+    QVariantList argumentumok;
+    QStringList szamok;
+  } esetek[] = {
+      {{2, QString("A%1/00002").arg(ev_)}, {QString("A%1/00002").arg(ev_)}},
+      {{2, QString("A%1/0000").arg(ev_)}, {}},  // exact match: a prefix is no invoice
+      {{2, QString("A%1/00009").arg(ev_ - 1)}, {QString("A%1/00009").arg(ev_ - 1)}},  // any period
+      {{3, 7, "Partner"}, {QString("A%1/00001").arg(ev_)}},
+  };
+  for (const Eset& e : esetek) {
+    QStringList latott;
+    g->window([&](QDialog& d) {
+      latott = Szamok(static_cast<TSzamlanyilvForm&>(d));
+      d.reject();
+    });
+    EXPECT_TRUE(ParameteresAblakMegnyitas(foablak::kSzamlanyilv, nullptr, e.argumentumok).toBool());
+    EXPECT_EQ(latott, e.szamok) << e.argumentumok.value(1).toString().toStdString();
+  }
+  // No number: nothing opens.
+  EXPECT_FALSE(ParameteresAblakMegnyitas(foablak::kSzamlanyilv, nullptr, {2, QString()}).toBool());
+  // The certificate register's name for the one-invoice opening.
+  InvoicingAblakokRegisztralasa();
+  QStringList latott;
+  g->window([&](QDialog& d) {
+    latott = Szamok(static_cast<TSzamlanyilvForm&>(d));
+    d.reject();
+  });
+  EXPECT_TRUE(ParameteresAblakMegnyitas(kSzamlanyilvSzamlaszamra, nullptr, {QString("A%1/00003").arg(ev_)}).toBool());
+  EXPECT_EQ(latott, QStringList{QString("A%1/00003").arg(ev_)});
+  ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, {});
+}
+
+TEST_F(Szamlanyilv, LogWindowStepsToTheNearestReportedInvoiceInTheListsOrder) {
+  auto id = [this](int ev, int n) {
+    return Szam(mc(), QString("select id from szamla where szamlaszam='A%1/%2'").arg(ev).arg(n, 5, 10, QChar('0')));
+  };
+  ASSERT_TRUE(mc().exec(QString("update szamla set navstatus=10 where id=%1").arg(id(ev_, 1))));
+  ASSERT_TRUE(mc().exec(QString("update szamla set navstatus=20 where id=%1").arg(id(ev_, 3))));
+  TSzamlanyilvForm f(nullptr);
+  f.show();  // every period: A(-1)/9, A/1, A/2, A/3
+  ASSERT_EQ(f.SorokSzama(), 4);
+  EXPECT_GE(f.metaObject()->indexOfMethod("NavLeptetes(int,int)"), 0);  // what the log window's opener looks for
+  struct Eset {
+    int honnan, irany, hova;
+  } esetek[] = {
+      {id(ev_, 1), 1, id(ev_, 3)},   // over an unreported one
+      {id(ev_, 3), -1, id(ev_, 1)},
+      {id(ev_, 1), -1, id(ev_, 1)},  // only unreported ones before it: back on the shown one
+      {id(ev_, 3), 1, id(ev_, 3)},   // the last row
+  };
+  for (const Eset& e : esetek) {
+    EXPECT_EQ(f.NavLeptetes(e.honnan, e.irany), e.hova);
+    EXPECT_EQ(f.AktualisKulcs(), e.hova);
+    EXPECT_TRUE(f.wwDBGrid1->isEnabled());
+  }
   f.close();
 }
 
@@ -111,10 +183,26 @@ TEST_F(Szamlanyilv, RaisedStatusFlagIsServedOnceAtTheNextBuild) {
   nav.NavStatusTimer->start(100000);
   TSzamlanyilvForm f(&nav);
   f.show();
+  // The list is there before the follow-up has asked anything.
+  EXPECT_EQ(f.SorokSzama(), 4);
+  EXPECT_TRUE(g->messages().isEmpty());
   EXPECT_EQ(nav.NavStatusTimer->Tag, 0);
   EXPECT_FALSE(nav.NavStatusTimer->isActive());
+  // Raised again before the first has run: it waits for the build after it.
+  nav.NavStatusTimer->Tag = 1;
+  f.FrissitActExecute();
+  EXPECT_EQ(nav.NavStatusTimer->Tag, 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g->messages().size(), 1);
   EXPECT_TRUE(f.isEnabled());
-  f.FrissitActExecute();  // the flag is down: no second follow-up
+  g->expectMessage("Figyelmeztetés", "NAV Online számla rendszer kapcsolódáshoz");
+  f.FrissitActExecute();  // served now
+  QCoreApplication::processEvents();
+  EXPECT_EQ(nav.NavStatusTimer->Tag, 0);
+  EXPECT_EQ(g->messages().size(), 2);
+  f.FrissitActExecute();  // the flag is down: no further follow-up
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g->messages().size(), 2);
   f.close();
 }
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include "core/common_kerekites.h"
 #include "core/common_nyomtatas.h"
@@ -17,6 +19,7 @@
 #include "invoicing/kiallitoadatok.h"
 #include "invoicing/preview.h"
 #include "invoicing/szamlanyomt.h"
+#include "platform/rtf/rtf.h"
 #include "tests/reports/szamla_fixture.h"
 #include "tests/support/pdftools.h"
 
@@ -40,7 +43,7 @@ class SzamlaNyomtatas : public SzamlaTest {
   int belfoldi(const QString& szam = "A2024/00001", QMap<QString, QVariant> m = {}) {
     const int id = szamla(szam, QDate(2024, 3, 5), m);
     tetel(id, "Csavar M6", "27%", 1000, 27, {{"MENNYISEG", 4.0}});
-    tetel(id, "Könyv", "5%", 2000, 5, {{"MEGJEGYZES", "Keménytáblás"}});
+    tetel(id, "Könyv", "5%", 2000, 5, {{"MEGJEGYZES", "Keménytáblás\r\nVászonkötés"}});  // a remark of two lines
     osszesit(id);
     return id;
   }
@@ -85,6 +88,7 @@ TEST_F(SzamlaNyomtatas, DomesticInvoiceHasItsBlocksBreakdownTotalsAndWords) {
                         "Nettó egységár",
                         "Csavar M6",
                         "Keménytáblás",
+                        "Vászonkötés",
                         "1.",
                         "2.",
                         "27%-os ÁFA",
@@ -277,6 +281,179 @@ TEST_F(SzamlaNyomtatas, CertificateCarriesItsPartiesTotalsAndSignaturesButNoNumb
   EXPECT_TRUE(docText().contains("Szerkesztett Bt."));
   dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("másik felhasználó törölte"));
   EXPECT_FALSE(TTignyomtForm().Nyomtatas(4712, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
+}
+
+// The page's drawing items that hold a text, and the lines of a kind.
+const report::DrawItem* Felirat(const report::Page& p, const QString& t) {
+  for (const auto& i : p.items)
+    if (i.kind == report::ElementKind::Text && i.lines.join('\n') == t) return &i;
+  return nullptr;
+}
+int Vonalak(const report::Page& p, Qt::PenStyle toll, bool fuggoleges) {
+  int n = 0;
+  for (const auto& i : p.items)
+    if (i.kind == report::ElementKind::Line && i.penStyle == toll && (i.rect.width() == 0) == fuggoleges) ++n;
+  return n;
+}
+bool VanKitoltes(const report::Page& p, const QColor& c) {
+  for (const auto& i : p.items)
+    if (i.kind == report::ElementKind::Rect && i.fill == c) return true;
+  return false;
+}
+
+TEST_F(SzamlaNyomtatas, DocumentStyleSettingsShapeThePrintout) {
+  const int id = belfoldi("A2024/00030", {{"FIZETVEPECSET", "T"}});
+  for (int i = 0; i < 60; ++i) tetel(id, QString("Alkatrész %1").arg(i), "27%", 10, 27);
+  osszesit(id);
+  struct Eset {
+    std::vector<std::pair<const char*, const char*>> beallitasok;  // as the style window stores them
+    bool sorszam, vastag;
+    QString betu;
+    bool racs;
+    int keretVonalak;  // vertical frame rules on a page with the boxes
+    QColor arnyek, pecset;
+    bool mindenOldalon;
+  } esetek[] = {
+      // The defaults: numbered lines with bold names, dotted separators, no frame, the boxes on
+      // page 1 only.
+      {{}, true, true, "Arial", true, 0, QColor(211, 219, 248), QColor(0, 128, 0), false},
+      // Everything the other way; the framed header has 3 rules at the party boxes, 5 at the
+      // dates strip and 2 at the headings.
+      {{{"Bizonylat font name", "Times New Roman"},
+        {"Tételnév vastag kiemelés", "0"},
+        {"Tétel megjegyzés italic", "1"},
+        {"Bizonylat rácsozás", "0"},
+        {"Bizonylat sorok sorszamozasa", "0"},
+        {"Keret megjelenitese", "1"},
+        {"Fejléc minden oldalon", "1"},
+        {"Bizonylat nyomtatás brush", "255"},
+        {"Fizetve pecsét color", "16711680"}},
+       false, false, "Times New Roman", false, 10, QColor(255, 0, 0), QColor(0, 0, 255), true},
+  };
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.betu.toStdString());
+    for (const auto& [kulcs, ertek] : e.beallitasok)
+      ASSERT_TRUE(BeallitasIr(QString::fromUtf8(kulcs), QString::fromLatin1(ertek)));
+    TSzamlaNyomtForm f;
+    ASSERT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+    const report::Document d = f.ppReport1.layout();
+    ASSERT_GE(d.pageCount(), 2);
+    const report::Page& p1 = d.pages[0];
+    EXPECT_EQ(Felirat(p1, "1.") != nullptr, e.sorszam);
+    const report::DrawItem* nev = Felirat(p1, "Csavar M6");
+    ASSERT_NE(nev, nullptr);
+    EXPECT_EQ(nev->font.bold, e.vastag);
+    EXPECT_EQ(nev->font.family, e.betu);
+    const report::DrawItem* megj = Felirat(p1, QString::fromUtf8("Keménytáblás\nVászonkötés"));
+    ASSERT_NE(megj, nullptr);
+    EXPECT_TRUE(megj->font.italic);
+    // Separators between the lines (none above the first), and no frame rule drawn without
+    // the frame: the footer rule is the only solid line of page 1.
+    EXPECT_EQ(Vonalak(p1, Qt::DotLine, false) > 10, e.racs);
+    EXPECT_EQ(Vonalak(p1, Qt::SolidLine, true), e.keretVonalak);
+    if (e.keretVonalak == 0) {
+      EXPECT_EQ(Vonalak(p1, Qt::SolidLine, false), 1);
+    }
+    EXPECT_EQ(Vonalak(d.pages[1], Qt::SolidLine, true), e.mindenOldalon ? e.keretVonalak : 0);
+    EXPECT_TRUE(VanKitoltes(p1, e.arnyek));
+    const report::DrawItem* pecset = Felirat(d.pages.back(), "Fizetve");
+    ASSERT_NE(pecset, nullptr);
+    EXPECT_EQ(pecset->color, e.pecset);
+    // The double line under the lines is double only in a frame.
+    int dupla = 0;
+    for (const auto& i : d.pages.back().items) dupla += i.kind == report::ElementKind::Line && i.doubleLine;
+    EXPECT_EQ(dupla, e.keretVonalak > 0 ? 1 : 0);
+    const QString fajl = Munkamenet().UtolsoPDFFajl;
+    EXPECT_EQ(testsupport::pdfText(fajl).count(QString::fromUtf8("Számla kiállító adatai:")),
+              e.mindenOldalon ? testsupport::pdfPageCount(fajl) : 1);
+    bool serif = false;
+    for (const auto& font : testsupport::pdfFonts(fajl)) serif = serif || font.name.contains("Serif");
+    EXPECT_EQ(serif, e.betu == "Times New Roman");
+  }
+}
+
+TEST_F(SzamlaNyomtatas, TheLongerPartyBoxPushesTheDatesDown) {
+  // The customer's data wraps onto more lines than the issuer's holds.
+  const QString hosszu = QString::fromUtf8("1052 Budapest, ") + QString::fromUtf8("Nagyon hosszú utcanév ").repeated(8);
+  const int id = belfoldi("A2024/00035", {{"KIALLITOADATOK", "7621 Pécs"}, {"UGYFELADATOK", hosszu}});
+  for (const char* keret : {"0", "1"}) {
+    BeallitasIr("Keret megjelenitese", QString::fromLatin1(keret));
+    TSzamlaNyomtForm f;
+    ASSERT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+    const report::Document d = f.ppReport1.layout();
+    const report::DrawItem* vevo = nullptr;
+    for (const auto& i : d.pages[0].items)
+      if (i.kind == report::ElementKind::Text && i.lines.join(' ').startsWith("1052 Budapest")) vevo = &i;
+    ASSERT_NE(vevo, nullptr);
+    ASSERT_GT(vevo->lines.size(), 2);
+    const report::DrawItem* fizmod = Felirat(d.pages[0], QString::fromUtf8("Fizetési mód"));
+    ASSERT_NE(fizmod, nullptr);
+    EXPECT_GE(fizmod->rect.top(), vevo->rect.bottom() - 0.01);
+    // The frame's side rules reach down to the dates strip.
+    for (const auto& i : d.pages[0].items)
+      if (i.kind == report::ElementKind::Line && i.rect.width() == 0 && i.rect.top() < vevo->rect.top()) {
+        EXPECT_GE(i.rect.bottom(), vevo->rect.bottom() - 0.01);
+      }
+  }
+}
+
+TEST_F(SzamlaNyomtatas, RichUpperRemarkAndTheTwinsOfPicturePrinting) {
+  QTextDocument rd;
+  QTextCursor cur(&rd);
+  QTextCharFormat vastag;
+  vastag.setFontWeight(QFont::Bold);
+  cur.insertText(QString::fromUtf8("Szállítás előre egyeztetett időpontban"), vastag);
+  cur.insertBlock();
+  cur.insertText(QString::fromUtf8("Második bekezdés"));
+  cur.insertBlock();
+  cur.insertText(QString::fromUtf8("Harmadik bekezdés"));
+  const int id = belfoldi("A2024/00040", {{"FELSOMEGJEGYZES", platform::rtf::writeRtf(&rd)}});
+  TSzamlaNyomtForm f;
+  // Rich text goes into the PDF as text at draft quality, as a picture otherwise.
+  Munkamenet().ExtraOptions1.richTextAsImage = false;
+  const QString t = pdf(id);
+  Munkamenet().ExtraOptions1.richTextAsImage = true;
+  EXPECT_FALSE(pdf(id).contains(QString::fromUtf8("Második bekezdés")));
+  for (const char* v : {"Szállítás előre egyeztetett időpontban", "Második bekezdés", "Harmadik bekezdés"})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v;
+  EXPECT_FALSE(t.contains("rtf1"));
+  ASSERT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+  const report::Document d = f.ppReport1.layout();
+  const report::DrawItem* megj = nullptr;
+  for (const auto& i : d.pages[0].items)
+    if (i.kind == report::ElementKind::RichText && i.html && i.html->contains(QString::fromUtf8("Második"))) megj = &i;
+  ASSERT_NE(megj, nullptr);
+  EXPECT_TRUE(megj->html->contains("font-weight:700")) << megj->html->toStdString();
+  // The three paragraphs push the column headings down.
+  const report::DrawItem* fej = Felirat(d.pages[0], QString::fromUtf8("Megnevezés"));
+  ASSERT_NE(fej, nullptr);
+  EXPECT_GE(fej->rect.top(), megj->rect.bottom() - 0.01);
+
+  // Printing texts as pictures: the party data and the line remarks go through their rich
+  // twins, drawn as pictures in the PDF; names and figures stay text.
+  Munkamenet().KepPDFKapcsolo = true;
+  const QString k = pdf(id);
+  Munkamenet().KepPDFKapcsolo = false;
+  for (const char* v : {"Adószám: 12345676-2-02", "Váci utca 5.", "Keménytáblás"})
+    EXPECT_FALSE(k.contains(QString::fromUtf8(v))) << v;
+  for (const char* v : {"Példa Kft.", "Vevő Bt.", "Könyv", "Fizetendő végösszeg:"})
+    EXPECT_TRUE(k.contains(QString::fromUtf8(v))) << v;
+  Munkamenet().KepPDFKapcsolo = true;
+  TSzamlaNyomtForm g;
+  ASSERT_TRUE(g.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+  const report::Document kd = g.ppReport1.layout();
+  Munkamenet().KepPDFKapcsolo = false;
+  QStringList ikrek;
+  for (const auto& i : kd.pages[0].items)
+    if (i.kind == report::ElementKind::RichText && i.html) ikrek << *i.html;
+  const QString osszes = ikrek.join('|');
+  for (const char* v : {"Adószám: 12345676-2-02", "Váci utca 5. 2. em. 3.", "Keménytáblás"})
+    EXPECT_TRUE(osszes.contains(QString::fromUtf8(v))) << v;
+  // The twins keep the remark's italics.
+  for (const auto& i : kd.pages[0].items)
+    if (i.kind == report::ElementKind::RichText && i.html && i.html->contains(QString::fromUtf8("Keménytáblás"))) {
+      EXPECT_TRUE(i.font.italic);
+    }
 }
 
 TEST_F(SzamlaNyomtatas, IssuerBlockFromTheCompanySettings) {

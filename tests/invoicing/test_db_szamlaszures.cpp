@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "core/common_kerekites.h"
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "core/ui/ablaknyitok.h"
@@ -200,6 +201,31 @@ TEST_F(SzamlaSzures, HiddenPaymentMethodLosesItsTickAndNavTicksSurviveAHiddenGro
     if (r.Bejelolt) nav << r.Felirat;
   EXPECT_EQ(nav, QStringList{navTick});
   d.close();
+}
+
+TEST_F(SzamlaSzures, AmountEditsShowThousandsWhileLeftAndKeepTheTypedNumber) {
+  Munkamenet().VegosszegTizedes = 2;
+  a_.NettoTol = "1234567.5";
+  a_.AfaIg = "abc";  // not a number: shown and kept as typed
+  a_.KedvezmenyTol = "5";
+  TSzamlaSzuresForm d;
+  Betolt(d);
+  EXPECT_EQ(d.EditNettoTol->text(), MaszkosFormazas(",0.00 Ft", 1234567.5));
+  EXPECT_NE(d.EditNettoTol->text(), "1234567.5");
+  EXPECT_EQ(d.EditAfaIg->text(), "abc");
+  EXPECT_EQ(d.EditKedvTol->text(), MaszkosFormazas(",0.00 %", 5));
+  QFocusEvent be(QEvent::FocusIn), ki(QEvent::FocusOut);
+  QApplication::sendEvent(d.EditNettoTol, &be);
+  EXPECT_EQ(d.EditNettoTol->text(), "1234567.5");  // edited as typed
+  d.EditNettoTol->setText("2000");
+  QApplication::sendEvent(d.EditNettoTol, &ki);
+  EXPECT_EQ(d.EditNettoTol->text(), MaszkosFormazas(",0.00 Ft", 2000));
+  Ment(d);
+  EXPECT_EQ(a_.NettoTol, "2000");
+  EXPECT_EQ(a_.AfaIg, "abc");
+  EXPECT_EQ(a_.KedvezmenyTol, "5");
+  EXPECT_TRUE(a_.NettoIg.isEmpty());
+  Munkamenet().VegosszegTizedes = 0;
 }
 
 TEST_F(SzamlaSzures, PickedPartnerSetsTheIdUntilTheNameChanges) {

@@ -6,7 +6,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
+#include <QTest>
 
 #include "core/dmunit.h"
 #include "core/mainform.h"
@@ -17,7 +22,11 @@
 #include "masterdata/partnerszerk.h"
 #include "masterdata/partnernyomt.h"
 #include "masterdata/partnerszures.h"
+#include "invoicing/boritek.h"
 #include "invoicing/preview.h"
+#include "invoicing/szamlanyilv.h"
+#include "core/registry.h"
+#include "core/common.h"
 #include "tests/support/pdftools.h"
 #include "platform/widgets/linkcimke.h"
 #include "platform/xls/reader.h"
@@ -278,6 +287,17 @@ TEST_F(Partnerek, ExportCarriesPostalAddressHiddenFlagDiscountAndRemarks) {
   EXPECT_EQ(r.cell(3, oszlop["Rejtett"]).value.toString(), "Igen");
   EXPECT_TRUE(r.cell(1, oszlop["Rejtett"]).isEmpty());
   EXPECT_FALSE(f.MegjegyzesekIs);
+  r.close();
+  // The hidden partner's cells in the hidden-row colour, the others without a fill.
+  QProcess p;
+  p.start("/usr/bin/python3", {qEnvironmentVariable("BRENVIK_SOURCE_DIR") + "/tests/platform/xls/xlrd_dump.py", path});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QJsonObject cellak =
+      QJsonDocument::fromJson(p.readAllStandardOutput())["sheets"].toArray().at(0).toObject()["cells"].toObject();
+  const QColor rejtett = WindowsSzin(Munkamenet().SzinTorolt);
+  EXPECT_EQ(cellak["A4"].toObject()["fill"].toArray(), (QJsonArray{rejtett.red(), rejtett.green(), rejtett.blue()}));
+  EXPECT_EQ(cellak["C4"].toObject()["fill"].toArray(), cellak["A4"].toObject()["fill"].toArray());
+  EXPECT_TRUE(cellak["A2"].toObject()["fill"].isNull());
   QFile::remove(path);
 }
 
@@ -354,6 +374,252 @@ TEST_F(Partnerek, PrintoutListsTheRegistersRowsWithTheBillingAddress) {
                         "+36 1", "Béta Bt.", "Szűrőfeltételek:", "csak aktív (nem rejtett) partnerek megjelenítése."})
     EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v << "\n" << t.toStdString();
   EXPECT_FALSE(t.contains("Rejtett Zrt."));
+  QFile::remove(pdf);
+}
+
+}  // namespace
+
+namespace {
+
+// Typing in the name column with the quick-filter setting on narrows the list itself; without
+// it the cursor only moves.
+TEST_F(Partnerek, QuickFilterNarrowsTheListToTheTypedName) {
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set szlanev='Gamma Béta Kft.', torolt=null where id=%1").arg(rejtett_)));
+  DialogGuard g;
+  struct Eset {
+    const char* beall;
+    const char* szoveg;
+    int sorok;
+  };
+  for (const Eset& e : {Eset{"0", "bé", 3}, Eset{"1", "bé", 1}, Eset{"1", "*béta", 2}, Eset{"1", "*", 3}, Eset{"1", "%", 0}}) {
+    SCOPED_TRACE(std::string(e.beall) + " " + e.szoveg);
+    ASSERT_TRUE(RegistryIr(1, "Beállítások", "Villámszűrés", e.beall));
+    TPartnernyilvForm f(false);
+    f.show();
+    ASSERT_EQ(f.SorokSzama(), 3);
+    f.KeresoMezo->setFocus();
+    f.KeresoMezo->setText(e.szoveg);
+    f.KeresesAlkalmazas(e.szoveg);
+    EXPECT_EQ(f.SorokSzama(), e.sorok);
+    f.KeresoMezoExit();  // leaving the field keeps the filter
+    EXPECT_EQ(f.SorokSzama(), e.sorok);
+    if (e.sorok < 3) {
+      EXPECT_TRUE(f.szurtlistajelzo->isVisible());
+    }
+  }
+  // On another column the quick filter does not apply.
+  TPartnernyilvForm f(false);
+  f.show();
+  f.Rendezes("ADOSZAM", "ASC");
+  f.KeresesAlkalmazas("8");
+  EXPECT_EQ(f.SorokSzama(), 3);
+  EXPECT_EQ(f.AktualisKulcs(), beta_);
+}
+
+// The partner's invoices and certificates open their registers through the openers with the
+// partner; the envelope takes the partner; the import refreshes the list after OK.
+TEST_F(Partnerek, OtherFunctionsOpenTheirWindowsOnTheCurrentPartner) {
+  QVariantList szamlak, tigek, importok;
+  ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, [&](QWidget*, const QVariantList& p) {
+    szamlak = p;
+    return QVariant(true);
+  });
+  ParameteresAblakNyitoRegisztral(foablak::kTignyilv, [&](QWidget*, const QVariantList& p) {
+    tigek = p;
+    return QVariant(true);
+  });
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", beta_));
+  f.SzamlakAct->trigger();
+  EXPECT_EQ(szamlak, (QVariantList{3, beta_, "Béta Bt."}));
+  f.TigekAct->trigger();
+  EXPECT_EQ(tigek, (QVariantList{QVariantMap{{"UgyfelID", beta_}, {"Ugyfelnev", "Béta Bt."}}}));
+  // Without the import opener the entry is refused quietly; with it, OK adds the partner.
+  f.ImportActExecute("U");
+  ParameteresAblakNyitoRegisztral("PartnerImportForm", [&](QWidget*, const QVariantList& p) {
+    importok = p;
+    EXPECT_TRUE(mc().exec("insert into ugyfel (szlanev) values ('Importált Kft.')"));
+    return QVariant(true);
+  });
+  f.ImportActExecute("M");
+  EXPECT_EQ(importok, QVariantList{"M"});
+  EXPECT_EQ(f.SorokSzama(), 3);
+  // The envelope addressed to the partner's postal address.
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set posnev='Béta Posta', posvaros='Pécs', posirsz='7621', poscim='Fő u. 2.' "
+                                "where id=%1").arg(beta_)));
+  ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", beta_));
+  g->window([&](QDialog& d) {
+    auto& b = dynamic_cast<TBoritekForm&>(d);
+    EXPECT_TRUE(b.Memo1->toPlainText().contains("BÉTA POSTA")) << b.Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(b.Memo1->toPlainText().contains("PÉCS"));
+    d.reject();
+  });
+  f.BoritekAct->trigger();
+  g->verifyDone();
+  // The certificate entry is off while certificates are not in use.
+  ASSERT_TRUE(BeallitasIr("TIG elrejtése", "1"));
+  TPartnernyilvForm h(false);
+  h.show();
+  EXPECT_FALSE(h.TigekAct->isEnabled());
+  ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, {});
+  ParameteresAblakNyitoRegisztral(foablak::kTignyilv, {});
+  ParameteresAblakNyitoRegisztral("PartnerImportForm", {});
+}
+
+// The real invoice register opened on a partner lists that partner's invoices only.
+TEST_F(Partnerek, PartnersInvoicesOpenTheRegisterOnThePartner) {
+  AlfaSzamlan();
+  SzamlaSor b;
+  b.szam = "A2024/00002";
+  b.ugyfel = beta_;
+  Szamla(b);
+  SzamlanyilvAblakRegisztralasa({});
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", beta_));
+  g->window([&](QDialog& d) {
+    auto& sz = dynamic_cast<TSzamlanyilvForm&>(d);
+    EXPECT_EQ(sz.SorokSzama(), 1);
+    EXPECT_EQ(sz.wwDBGrid1->AktualisErtek("SZAMLASZAM").toString(), "A2024/00002");
+    d.reject();
+  });
+  f.SzamlakActExecute();
+  g->verifyDone();
+  ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, {});
+}
+
+// Billing-mode combo, previous/next from the register, the silent discount right, the e-mail
+// button and the question on Esc.
+TEST_F(Partnerek, EditorStepsBillsEmailsAndAsksBeforeClosing) {
+  ASSERT_TRUE(BeallitasIr("Szamlazasi mod", "MIXED-PAPER"));
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set szamlazasimod='E', email='beta@example.hu', kapcsolattarto='Kis Béla' "
+                                "where id=%1").arg(beta_)));
+  DialogGuard g;
+  TPartnernyilvForm lista(false);
+  lista.show();
+  ASSERT_TRUE(lista.wwDBGrid1->Pozicional("ID", beta_));
+  EXPECT_EQ(lista.wwDBGrid1->AktualisErtek("CALCSZAMLAZASIMOD").toString(), "E-számla");
+  EXPECT_GE(lista.wwDBGrid1->MezoOszlop("CALCSZAMLAZASIMOD"), 0);
+  TPartnerszerkForm f;
+  f.HivoAblak = "PartnernyilvForm";
+  f.PartnerID = alfa_;
+  int lepesek = 0;
+  f.ListaLepes = [&](int irany) {
+    ++lepesek;
+    return irany > 0 ? beta_ : 0;
+  };
+  f.show();
+  EXPECT_TRUE(f.SZAMLAZASIMOD->isVisible());
+  EXPECT_EQ(f.SZAMLAZASIMOD->currentIndex(), 0);
+  EXPECT_TRUE(f.ElozoBtn->isVisible());
+  EXPECT_TRUE(f.Ugyfelkod->isVisible());
+  // A change asks before stepping; No steps without saving.
+  f.TELEFON->setText("9");
+  f.Valtozott = true;
+  g->answer(platform::Answer::No, "Szeretné elmenteni");
+  f.Lepes(1);
+  g->verifyDone();
+  EXPECT_EQ(f.PartnerID, beta_);
+  EXPECT_EQ(f.SZLANEV->text(), "Béta Bt.");
+  EXPECT_EQ(f.Ugyfelkod->text(), QString::number(beta_));
+  EXPECT_EQ(f.SZAMLAZASIMOD->currentIndex(), 2);
+  EXPECT_TRUE(mc().scalar(QString("select telefon from ugyfel where id=%1").arg(alfa_)).isNull());
+  f.Lepes(-1);  // no row before: stays
+  EXPECT_EQ(f.PartnerID, beta_);
+  EXPECT_EQ(lepesek, 2);
+  // Paper billing saved as "P", "not set" as NULL.
+  f.SZAMLAZASIMOD->setCurrentIndex(1);
+  EXPECT_TRUE(f.Adatmentes());
+  EXPECT_EQ(mc().scalar(QString("select szamlazasimod from ugyfel where id=%1").arg(beta_)).toString(), "P");
+  // E-mail to the partner's address through the e-mail window's opener.
+  EmailKuldesAdatok kuldott;
+  ParameteresAblakNyitoRegisztral(foablak::kEmailKuldes, [&](QWidget*, const QVariantList& p) {
+    kuldott = p.value(0).value<EmailKuldesAdatok>();
+    return QVariant(true);
+  });
+  f.EmailBtn->click();
+  EXPECT_EQ(kuldott.Cimzett, "beta@example.hu");
+  EXPECT_EQ(kuldott.PartnerNev, "Béta Bt.");
+  EXPECT_EQ(kuldott.Kapcsolattarto, "Kis Béla");
+  EXPECT_EQ(kuldott.EmailTipus, "Általános e-mail küldés");
+  ParameteresAblakNyitoRegisztral(foablak::kEmailKuldes, {});
+  // Esc with unsaved changes asks; No keeps the window open, Yes closes it.
+  f.TELEFON->setText("7");
+  f.Valtozott = true;
+  g->answer(platform::Answer::No, "nem menti el");
+  QTest::keyClick(f.MEGJEGYZES, Qt::Key_Escape);
+  g->verifyDone();
+  EXPECT_TRUE(f.isVisible());
+  g->answer(platform::Answer::Yes, "nem menti el");
+  QTest::keyClick(&f, Qt::Key_Escape);
+  g->verifyDone();
+  EXPECT_FALSE(f.isVisible());
+
+  // Opened from elsewhere: no stepping; without the mixed setting no billing combo.
+  ASSERT_TRUE(BeallitasIr("Szamlazasi mod", "PAPER"));
+  TPartnerszerkForm m;
+  m.HivoAblak = "SzamlakiallitForm";
+  m.PartnerID = alfa_;
+  m.ListaLepes = [](int) { return 0; };
+  m.show();
+  EXPECT_FALSE(m.ElozoBtn->isVisible());
+  EXPECT_FALSE(m.SZAMLAZASIMOD->isVisible());
+  g->verifyDone();
+  // A new partner without a name closes without a question.
+  TPartnerszerkForm u;
+  u.show();
+  EXPECT_FALSE(u.Ugyfelkod->isVisible());
+  u.MegseActExecute();
+  EXPECT_FALSE(u.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The detailed landscape layout: postal address under the billing one (once when they are the
+// same and the option asks for it), tax numbers, contact, telephone and fax in one entry.
+TEST_F(Partnerek, DetailedPrintoutHidesTheSameAddressAndJoinsTelephoneAndFax) {
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set szlairsz='6720', szlavaros='Szeged', szlacim='Fő u. 1.', posirsz='6720', "
+                                "posvaros='Szeged', poscim='Fő u. 1.', telefon='+36 1', fax='+36 1', kapcsolattarto='Kovács Anna' "
+                                "where id=%1").arg(alfa_)));
+  ASSERT_TRUE(mc().exec(QString("update ugyfel set szlairsz='7621', szlavaros='Pécs', szlacim='Király u. 2.', posvaros='Baja', "
+                                "telefon='+36 2', fax='+36 3', email='beta@example.hu' where id=%1").arg(beta_)));
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  const QString pdf = QDir(QDir::tempPath()).filePath("partnerek_reszletes.pdf");
+  for (bool rejt : {true, false}) {
+    SCOPED_TRACE(rejt);
+    g->window([&](QDialog& d) {
+      auto& w = dynamic_cast<TPartnernyomtForm&>(d);
+      w.RB2->setChecked(true);
+      w.CBAzonosCimRejt->setChecked(rejt);
+      g->window([&](QDialog& p) {
+        auto& elonezet = dynamic_cast<TPreviewForm&>(p);
+        EXPECT_EQ(elonezet.Dokumentum().setup.orientation, report::Orientation::Landscape);
+        EXPECT_TRUE(report::writePdf(elonezet.Dokumentum(), pdf));
+        p.reject();
+      });
+      w.Rendben();
+      EXPECT_TRUE(w.isVisible());  // a cancelled preview leaves the options open
+      w.reject();
+    });
+    f.NyomtatasActExecute();
+    g->verifyDone();
+    const QString t = testsupport::pdfText(pdf);
+    for (const char* v : {"Postázási (szállítási cím)", "Adószám", "EU adószám", "Kapcsolattartó", "Kovács Anna",
+                          "12345678-2-42", "HU87654321", "Tel/Fax: +36 1", "Tel: +36 2 Fax: +36 3", "beta@example.hu",
+                          "7621 Pécs, Király u. 2.", "Baja"})
+      EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v << "\n" << t.toStdString();
+    EXPECT_EQ(t.count(QString::fromUtf8("6720 Szeged, Fő u. 1.")), rejt ? 1 : 2) << t.toStdString();
+    EXPECT_FALSE(t.contains("Összesen"));
+  }
+  EXPECT_EQ(RegistryOlvas(1, "Nyomtatás", "Partnernyilvántartás_lista", ""), "2");
+  EXPECT_EQ(RegistryOlvas(1, "Nyomtatás", "Partnernyilvántartás azonos cím rejtése", ""), "0");
   QFile::remove(pdf);
 }
 

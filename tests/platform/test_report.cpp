@@ -121,6 +121,24 @@ TEST_F(ReportTest, StretchingTextGrowsItsBandAndPushesWhatLiesUnder) {
   EXPECT_GE(items[4].rect.top(), items[3].rect.bottom() - 0.01) << "the next row starts under the grown band";
 }
 
+// A second line below the designed height that grows (a postal address under the billing one)
+// still pushes the next row down.
+TEST_F(ReportTest, GrownElementBelowTheDesignedHeightKeepsTheRowsApart) {
+  Report r;
+  Band& d = r.addBand(BandKind::Detail, 5);
+  d.addField("nev", {0, 0, 30, 5}, "NEV");
+  d.addField("alatta", {0, 5, 30, 4}, "NEV").stretch = true;
+  auto data = std::make_shared<TableData>(QStringList{"NEV"});
+  data->addRow({QString("egy nagyon hosszú név, amely több sorba tördelődik a keskeny oszlopban")});
+  data->addRow({QString("utolsó")});
+  r.setData(data);
+  const Document doc = r.layout();
+  const auto& items = doc.pages[0].items;
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_GT(items[1].lines.size(), 2);
+  EXPECT_GE(items[2].rect.top(), items[1].rect.bottom() - 0.01);
+}
+
 TEST_F(ReportTest, BandEventsHideAndCountRowsPerPage) {
   // Every second row of a page shaded, the counter reset by the page header: the first row of
   // every page is unshaded, also after a break in the middle of the list.

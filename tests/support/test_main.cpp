@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -13,6 +14,11 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!qEnvironmentVariableIsSet("BRENVIK_PROGRAM_DIR")) qputenv("BRENVIK_PROGRAM_DIR", BRENVIK_TEST_PROGRAM_DIR);
   if (!qEnvironmentVariableIsSet("BRENVIK_SOURCE_DIR")) qputenv("BRENVIK_SOURCE_DIR", BRENVIK_TEST_SOURCE_DIR);
+  // Each test program gets a temporary folder of its own, removed when it ends: tests that run at
+  // the same time (ctest -j, other checkouts on the machine) never meet in a fixed file name, and
+  // what a test leaves there does not pile up.
+  QTemporaryDir sajatTemp(QDir::tempPath() + QStringLiteral("/brenvik-test-XXXXXX"));
+  if (sajatTemp.isValid()) qputenv("TMPDIR", QFile::encodeName(sajatTemp.path()));
   if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
     // Qt complains on every start without it; a private folder of the test run is enough.
     const QByteArray dir = QDir::tempPath().toUtf8() + "/brenvik-test-runtime-" + QByteArray::number(getuid());

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -149,6 +150,50 @@ TEST(XlsWriter, FreeXlReadsValuesAndFormats) {
   EXPECT_DOUBLE_EQ(r.cell("E5").value.toDouble(), 1234.5 - 0.25 + 1234.5 * 0.1 - 1 + 10);
   EXPECT_TRUE(r.cell("C5").isEmpty());
   EXPECT_TRUE(r.cell("Z99").isEmpty());
+}
+
+// An empty text (a cleared name, an empty remark) is an empty cell to every reader, keeping the
+// column's look; the cells around it keep their values.
+TEST(XlsWriter, EmptyTextsAreEmptyCells) {
+  QTemporaryDir dir;
+  Workbook wb(QStringLiteral("Munka1"));
+  Worksheet& ws = wb.sheet();
+  ws.setColumnAlignment("B", Igazitas::Jobbra);
+  ws.setText("A1", QStringLiteral("Név"));
+  ws.setText("B1", QString());
+  ws.setText("C1", QStringLiteral("Cím"));
+  ws.setText("A2", QString());
+  ws.setText("B2", QStringLiteral("Ő"));
+  const QString path = saved(dir, wb);
+  WorkbookReader r;
+  QString error;
+  ASSERT_TRUE(r.open(path, &error)) << error.toStdString();
+  EXPECT_TRUE(r.cell("B1").value.toString().isEmpty());
+  EXPECT_TRUE(r.cell("A2").value.toString().isEmpty());
+  EXPECT_EQ(r.cell("C1").value.toString(), QStringLiteral("Cím"));
+  EXPECT_EQ(r.cell("B2").value.toString(), QStringLiteral("Ő"));
+  const QJsonObject x = xlrdRead(path);
+  EXPECT_FALSE(x.isEmpty());
+}
+
+// A filled row (a hidden partner of an export) keeps its colour and its values.
+TEST(XlsWriter, FilledCellsCarryTheirColour) {
+  QTemporaryDir dir;
+  Workbook wb(QStringLiteral("Munka1"));
+  Worksheet& ws = wb.sheet();
+  ws.setText("A1", QStringLiteral("Rejtett Zrt."));
+  ws.setNumber("B1", 12.5);
+  ws.setFill("A1:B1", 0xC0C0FF);
+  ws.setText("A2", QStringLiteral("Alfa Kft."));
+  const QString path = saved(dir, wb);
+  WorkbookReader r;
+  ASSERT_TRUE(r.open(path));
+  EXPECT_EQ(r.cell("A1").value.toString(), QStringLiteral("Rejtett Zrt."));
+  EXPECT_DOUBLE_EQ(r.cell("B1").value.toDouble(), 12.5);
+  const QJsonObject cells = xlrdRead(path)["sheets"].toArray().at(0).toObject()["cells"].toObject();
+  for (const char* c : {"A1", "B1"})
+    EXPECT_EQ(cells[c].toObject()["fill"].toArray(), (QJsonArray{0xC0, 0xC0, 0xFF})) << c;
+  EXPECT_TRUE(cells["A2"].toObject()["fill"].isNull());
 }
 
 TEST(XlsWriter, XlrdReadsValuesFontsAlignmentAndWidths) {

@@ -18,6 +18,8 @@ for sh in book.sheets():
                 "type": cell.ctype, "value": cell.value,
                 "bold": bool(book.font_list[xf.font_index].bold),
                 "format": fmt, "align": xf.alignment.hor_align,
+                "fill": (list(book.colour_map.get(xf.background.pattern_colour_index) or [])
+                         if xf.background.fill_pattern == 1 else None),
             }
     widths = {xlrd.colname(c): info.width for c, info in sh.colinfo_map.items()}
     out["sheets"].append({"name": sh.name, "cells": cells, "widths": widths})
