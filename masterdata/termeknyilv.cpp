@@ -3,6 +3,7 @@
 #include <QShortcut>
 
 #include "core/common.h"
+#include "core/mainform.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
@@ -19,10 +20,11 @@
 
 namespace {
 const QString kTabla = QStringLiteral("temptermekek");
-// The invoice and certificate registers filtered to one product: (product id, name). Their
-// libraries register them; without one the entry stays disabled.
-const char* const kSzamlakTermekre = "SzamlanyilvTermekForm";
+// The certificate register filtered to one product: (product id, name); the invoice register's
+// opener takes (4, product id, name). Their libraries register them; without one the entry stays
+// disabled.
 const char* const kTigTermekre = "TignyilvTermekForm";
+constexpr int kSzamlakTermekre = 4;
 
 TListaAblak::Beallitasok Beallitas() {
   TListaAblak::Beallitasok b;
@@ -334,7 +336,7 @@ void TTermeknyilvForm::menukFrissitese() {
   for (QAction* a : RacsMenu->actions())
     if (a->text() == QLatin1String("Rejtett állapot visszavonása")) a->setEnabled(VisszaaktivalasAct->isEnabled());
   TomegesVisszaaktivalasAct->setEnabled(sor);
-  ErintettSzamlakAct->setEnabled(sor && AblakNyitoVan(QString::fromLatin1(kSzamlakTermekre)));
+  ErintettSzamlakAct->setEnabled(sor && AblakNyitoVan(QString::fromLatin1(foablak::kSzamlanyilv)));
   // Certificates are offered while the main window offers them (their opener is registered).
   ErintettTigAct->setEnabled(sor && AblakNyitoVan(QString::fromLatin1(kTigTermekre)));
 }
@@ -413,8 +415,8 @@ void TTermeknyilvForm::TomegesVisszaaktivalas() {
 
 void TTermeknyilvForm::ErintettSzamlakActExecute() {
   if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP"))) return;
-  ParameteresAblakMegnyitas(QString::fromLatin1(kSzamlakTermekre), this,
-                            {AktualisKulcs(), wwDBGrid1->AktualisErtek(QStringLiteral("MEGNEVEZES")).toString()});
+  ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kSzamlanyilv), this,
+                            {kSzamlakTermekre, AktualisKulcs(), wwDBGrid1->AktualisErtek(QStringLiteral("MEGNEVEZES")).toString()});
 }
 
 void TTermeknyilvForm::ErintettTigActExecute() {

@@ -244,13 +244,20 @@ TEST_F(TermekNyilv, QuickFilterImportAndTheLookUpsOfOneProduct) {
   // The invoice and certificate look-ups go to their registers' openers with the product.
   f_->wwDBGrid1->Pozicional("ID", kave_);
   QVariantList kapott;
-  ParameteresAblakNyitoRegisztral("SzamlanyilvTermekForm", [&](QWidget*, const QVariantList& p) {
+  ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, [&](QWidget*, const QVariantList& p) {
     kapott = p;
     return QVariant(true);
   });
   f_->ErintettSzamlakActExecute();
+  EXPECT_EQ(kapott, QVariantList({4, kave_, "Kávé"}));
+  ParameteresAblakNyitoRegisztral("TignyilvTermekForm", [&](QWidget*, const QVariantList& p) {
+    kapott = p;
+    return QVariant(true);
+  });
+  f_->ErintettTigActExecute();
   EXPECT_EQ(kapott, QVariantList({kave_, "Kávé"}));
-  ParameteresAblakNyitoRegisztral("SzamlanyilvTermekForm", {});
+  ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, {});
+  ParameteresAblakNyitoRegisztral("TignyilvTermekForm", {});
   f_->reject();
 }
 
