@@ -19,6 +19,7 @@
 #include "invoicing/szamlakiallit.h"
 #include "invoicing/szamlanyilv.h"
 #include "reports/ablakok.h"
+#include "reports/forgalmilista.h"
 #include "settings/ablakok.h"
 #include "taxreport/navonlineszamla.h"
 #include "taxreport/ui/ablakok.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     return cim.Elfogadva;
   });
   SzamlanyilvAblakRegisztralasa([&nav] { return nav; });
+  ForgalmiListakNavModul([&nav] { return nav; });
   auto* foablak = new TMainForm();
   const bool ok = foablak->FormCreate(splash, QApplication::arguments().mid(1));
   if (!ok) {

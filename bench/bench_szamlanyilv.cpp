@@ -174,8 +174,11 @@ int main(int argc, char** argv) {
         c.scalar("select count(*) from tempszamlak");
         const int hely =
             c.scalar("select count(*) from tempszamlak where UGYFELNEV<? or (UGYFELNEV=? and ID<?)", {nev, nev, id}).toInt();
-        olvas(c, "select * from tempszamlak order by UGYFELNEV ASC, ID ASC limit " + lap + " offset " +
-                     QString::number(std::max(0, hely - RegisterGridModel::kLapMeret / 2)));
+        if (hely < 0) return;
+        auto q = c.select("select * from tempszamlak where UGYFELNEV>? or (UGYFELNEV=? and ID>=?) "
+                          "order by UGYFELNEV ASC, ID ASC limit " + lap,
+                          {nev, nev, id});
+        while (q && q->next()) q->value(0);
       });
       kiir("sort change (partner name)", rendezes, rendezesAlap);
 

@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
@@ -554,4 +555,10 @@ QString TempUtvonal() {
   const QString t = QDir::tempPath();
   if (t.isEmpty()) return Munkamenet().ProgramUtvonal;
   return t.endsWith('/') ? t : t + '/';
+}
+
+QString SajatTempMappa() {
+  static QTemporaryDir mappa(TempUtvonal() + QStringLiteral("brenvik-XXXXXX"));
+  if (!mappa.isValid()) return TempUtvonal();
+  return mappa.path() + '/';
 }

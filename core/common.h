@@ -103,6 +103,10 @@ QString GepNev();
 QString FajlKonyvtara(const QString& utvonal);
 void FajlTorles(const QString& fajl);
 QString TempUtvonal();
+// A folder of this program run's own (only its user may enter it), removed when the program
+// ends: documents written for an e-mail attachment keep their readable names there without
+// meeting another run's or another user's files in the shared temporary folder. Ends with '/'.
+QString SajatTempMappa();
 
 // Further shared routines live in units of their own, included where they are used:
 // common_idoszak (periods), common_kerekites (rounding), common_megjelenes (looks),

@@ -93,7 +93,7 @@ bool PDFMentes(report::Report& r, const QString& nev) {
 bool PDFEmailhez(report::Report& r, const QString& mappaArg) {
   QString mappa = mappaArg.trimmed();
   if (mappa.isEmpty()) mappa = RegistryOlvas(1, QStringLiteral("E-mail"), QStringLiteral("Force temp path"), QString()).trimmed();
-  if (mappa.isEmpty()) mappa = TempUtvonal();
+  if (mappa.isEmpty()) mappa = SajatTempMappa();
   if (!mappa.endsWith('/')) mappa += '/';
   const QString fajl = mappa + FajlnevTisztitas(r.documentName).remove('.') + QStringLiteral(".pdf");
   Munkamenet().UtolsoPDFFajl = fajl;

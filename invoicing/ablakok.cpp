@@ -1,5 +1,6 @@
 #include "invoicing/ablakok.h"
 
+#include "core/common.h"
 #include "core/mainform.h"
 #include "core/ui/ablaknyitok.h"
 #include "invoicing/kiegyenlit.h"

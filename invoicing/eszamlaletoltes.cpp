@@ -81,7 +81,7 @@ bool EszamlaPDFLetoltes(int szamlaId, bool levelhez, const QString& mappa) {
   if (levelhez) {
     QString m = mappa.trimmed();
     if (m.isEmpty()) m = RegistryOlvas(1, QStringLiteral("E-mail"), QStringLiteral("Force temp path"), QString()).trimmed();
-    if (m.isEmpty()) m = TempUtvonal();
+    if (m.isEmpty()) m = SajatTempMappa();
     cel = QDir(m).filePath(fajlnev);
     Munkamenet().UtolsoPDFFajl = cel;
   } else {

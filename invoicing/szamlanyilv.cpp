@@ -292,6 +292,12 @@ void TSzamlanyilvForm::NavLogMegnyitas() {
   }
 }
 
+void TSzamlanyilvForm::ListaElkeszult(const QString&) {
+  const int oszlop = wwDBGrid1->MezoOszlop(QStringLiteral("CALCNAVSTATUS"));
+  if (oszlop >= 0)
+    wwDBGrid1->setColumnHidden(oszlop, BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty());
+}
+
 int TSzamlanyilvForm::NavLeptetes(int szamlaId, int irany) {
   RegisterGrid* g = wwDBGrid1;
   if (!g->Pozicional(QStringLiteral("ID"), szamlaId)) return szamlaId;
@@ -319,23 +325,36 @@ void TSzamlanyilvForm::FormClose() {
   TempTablaTorles(Kapcsolat(), kTemp);
 }
 
+namespace {
+std::function<TNavUnit*()>& navModul() {
+  static std::function<TNavUnit*()> m;
+  return m;
+}
+}  // namespace
+
+QVariant SzamlanyilvMegnyitas(QWidget* parent, const QVariantList& p) {
+  TSzamlanyilvForm f(navModul() ? navModul()() : nullptr, parent);
+  const int mod = p.value(0).toInt();
+  if (mod == 1) {
+    QStringList feliratok;
+    TNavUnit::NAVSTATUSCheckboxFeltoltes(f.NavAllapotok, feliratok, true);
+  } else if (mod >= 2 && mod <= 4) {
+    if (!f.Elohangolas(mod, p.value(1), p.value(2).toString())) return QVariant(false);
+  } else {
+    f.InduloElsoalaphelyzet();
+    if (KimutatasElottSzures() && !f.SzuresMeghivasa(true)) return QVariant(false);
+  }
+  f.exec();
+  return QVariant(true);
+}
+
 void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul) {
-  ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kSzamlanyilv),
-                                  [modul](QWidget* parent, const QVariantList& p) -> QVariant {
-                                    TSzamlanyilvForm f(modul ? modul() : nullptr, parent);
-                                    const int mod = p.value(0).toInt();
-                                    if (mod == 1) {
-                                      QStringList feliratok;
-                                      TNavUnit::NAVSTATUSCheckboxFeltoltes(f.NavAllapotok, feliratok, true);
-                                    } else if (mod >= 2 && mod <= 4) {
-                                      if (!f.Elohangolas(mod, p.value(1), p.value(2).toString())) return QVariant(false);
-                                    } else {
-                                      f.InduloElsoalaphelyzet();
-                                      if (KimutatasElottSzures() && !f.SzuresMeghivasa(true)) return QVariant(false);
-                                    }
-                                    f.exec();
-                                    return QVariant(true);
-                                  });
+  navModul() = std::move(modul);
+  ParameteresAblakNyitoRegisztral(QString::fromLatin1(foablak::kSzamlanyilv), &SzamlanyilvMegnyitas);
+  // The product register's "affected invoices": (product id, name).
+  ParameteresAblakNyitoRegisztral(QStringLiteral("SzamlanyilvTermekForm"), [](QWidget* parent, const QVariantList& p) {
+    return SzamlanyilvMegnyitas(parent, {4, p.value(0), p.value(1)});
+  });
   // The offset picker of the issuing window: (partner id, buyer name, issue date, decimal
   // settings) -> the chosen invoice's id, 0 when none was chosen.
   ParameteresAblakNyitoRegisztral(QStringLiteral("SzamlaTallozForm"), [](QWidget* parent, const QVariantList& p) -> QVariant {

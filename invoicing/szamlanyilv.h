@@ -63,6 +63,8 @@ class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
   void SzuresAlaphelyzet() override;
   QColor SorSzin(int sor) const override;
   void FormClose() override;
+  // The reporting state column only where online reporting is set up.
+  void ListaElkeszult(const QString& taroltElrendezes) override;
 
   QString Szamitott(int sor, const QString& mezo) const;
 
@@ -111,6 +113,9 @@ class TSzamlanyilvForm : public TListaAblak, public SzamlaListaSzuro {
 
 // Registers "SzamlanyilvForm" (arguments: mode, key, name; mode 0 ordinary opening, 1 the
 // invoices whose report is not final yet, 2 one invoice by its number, 3 one partner's invoices
-// by partner id and name, 4 one product's invoices by product id and name) and the offset picker
-// "SzamlaTallozForm".
+// by partner id and name, 4 one product's invoices by product id and name), the product
+// register's "SzamlanyilvTermekForm" (product id, name) and the offset picker "SzamlaTallozForm".
 void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul);
+// The register's opening with those arguments (the online-reporting module of the registration,
+// none before it).
+QVariant SzamlanyilvMegnyitas(QWidget* parent, const QVariantList& p);

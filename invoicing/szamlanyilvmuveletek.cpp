@@ -74,17 +74,17 @@ void TSzamlanyilvForm::MuveletekLetrehozasa() {
   NAVStatusAct = muvelet(QStringLiteral("NAV bekötés eseménynapló"), QKeySequence(Qt::ALT | Qt::Key_N),
                          &TSzamlanyilvForm::NavLogMegnyitas);
 
-  // The right-click menu of the grid.
+  // The right-click menu of the grid (the keys of the bar's buttons shown beside their entries).
   SorMenu = new QMenu(this);
   SorMenu->addSection(QStringLiteral("Számlához kapcsolódó műveletek:"));
-  connect(SorMenu->addAction(QStringLiteral("Számla megtekintése")), &QAction::triggered, this, [this] { ElokepActExecute(); });
-  connect(SorMenu->addAction(QStringLiteral("Meglévő alapján új számla (másolás)")), &QAction::triggered, this,
+  connect(SorMenu->addAction(QStringLiteral("Számla megtekintése\tEnter")), &QAction::triggered, this, [this] { ElokepActExecute(); });
+  connect(SorMenu->addAction(QStringLiteral("Meglévő alapján új számla (másolás)\tCtrl+Ins")), &QAction::triggered, this,
           [this] { MasolasActExecute(); });
   SorMenu->addAction(HelyesbitAct);
-  connect(SorMenu->addAction(QStringLiteral("Számla érvénytelenítése (stornózás)")), &QAction::triggered, this,
+  connect(SorMenu->addAction(QStringLiteral("Számla érvénytelenítése (stornózás)\tCtrl+Del")), &QAction::triggered, this,
           [this] { StornoActExecute(); });
   SorMenu->addAction(BeszamitasAct);
-  connect(SorMenu->addAction(QStringLiteral("Kiegyenlítés")), &QAction::triggered, this, [this] { KiegyenlitesActExecute(); });
+  connect(SorMenu->addAction(QStringLiteral("Kiegyenlítés\tAlt+K")), &QAction::triggered, this, [this] { KiegyenlitesActExecute(); });
   SorMenu->addSeparator();
   SorMenu->addAction(UAdatlapAct);
   SorMenu->addAction(ErintetttermekekAct);
@@ -329,7 +329,8 @@ void TSzamlanyilvForm::NyomtatasActExecute() {
 
 void TSzamlanyilvForm::KotegeltSzamlaNyomtatas(bool pdf) {
   if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("SZAMLA_ELOKEP"))) return;
-  if (NincsNyomtato()) {
+  // Only paper needs a printer: the PDF files are laid out without one.
+  if (!pdf && NincsNyomtato()) {
     Figyelmeztetes(kNincsNyomtato);
     return;
   }

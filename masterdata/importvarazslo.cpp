@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -143,6 +144,14 @@ TImportVarazslo::TImportVarazslo(const QString& objectName, const QString& szekc
   auto* l4 = new QVBoxLayout(p4);
   wwDBGrid1 = new RegisterGrid(p4);
   wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
+  // The palette's current-row colour on the row the cursor stands on (none while it is white).
+  wwDBGrid1->Modell()->sorSzin = [this](int sor) {
+    const TColor szin = Munkamenet().SzinAktualisSor;
+    return szin != 0xFFFFFF && wwDBGrid1->currentIndex().row() == sor ? WindowsSzin(szin) : QColor();
+  };
+  if (wwDBGrid1->selectionModel())
+    connect(wwDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, wwDBGrid1->viewport(),
+            qOverload<>(&QWidget::update));
   l4->addWidget(wwDBGrid1, 1);
   l4->addWidget(FigyelmeztetoDoboz(p4, QStringLiteral("A beemelés nem visszavonható! A \"Tovább\" gomb megnyomása után az "
                                                       "előnézetben látható sorok rögzítésre kerülnek.")));

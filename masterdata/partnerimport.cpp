@@ -223,7 +223,7 @@ QList<RegisterGrid::Oszlop> TPartnerImportForm::ElonezetOszlopok() const {
     if (m.kulcs.startsWith(QLatin1String("POS")) && m.kulcs != QLatin1String("POSNEV"))
       felirat = QStringLiteral("Post. ") + felirat.toLower();
     if (m.kulcs == QLatin1String("SZAMLAZASIMOD")) felirat = QStringLiteral("Számla típus");
-    o << RegisterGrid::Oszlop{m.kulcs, felirat, m.hossz > 0 ? std::min(30, std::max(8, m.hossz / 2)) : 20};
+    o << RegisterGrid::Oszlop{m.kulcs, felirat, m.hossz > 0 ? std::min(30, std::max(14, m.hossz / 2)) : 20};
   }
   return o;
 }

@@ -352,19 +352,7 @@ bool TTermekImportForm::ImportalasVeglegesitese() {
           return true;
         };
         const QList<QVariantMap>& sorok = Sorok();
-        if (uj) {
-          int i = 0;
-          bool ok = true;
-          return k.insertRows(QStringLiteral("termek"), QStringList(oszlopok) << QStringLiteral("BUILDNO"),
-                              [&](QVariantList& e) {
-                                if (i >= sorok.size() || !ok) return false;
-                                RogzitesKijelzes(i + 1);
-                                ok = ertekek(sorok.at(i++), e);
-                                e << 0;
-                                return ok;
-                              }) &&
-                 ok;
-        }
+        if (uj) return UjTermekekIrasa(oszlopok);
         QString beallitas;
         for (const QString& o : oszlopok) beallitas += o + QStringLiteral("=?, ");
         const QString sql = QStringLiteral("update termek set ") + beallitas +
@@ -386,6 +374,49 @@ bool TTermekImportForm::ImportalasVeglegesitese() {
         }
         return true;
       });
+}
+
+// New products are written from the staging table in one statement, after the checks of the
+// reading were made once more over the whole table (another user may have added a name, a code
+// or removed a VAT key since) and the group names were turned into ids.
+bool TTermekImportForm::UjTermekekIrasa(const QStringList& oszlopok) {
+  db::Connection& k = Kapcsolat();
+  const QString t = StagingTabla();
+  RogzitesKijelzes(int(Sorok().size()));
+  bool ok = true;
+  const auto van = [&](const QString& sql) {
+    const QVariant v = k.scalar(sql, &ok);
+    return !ok || v.toInt() > 0;
+  };
+  if (van(QStringLiteral("select count(*) from ") + t + QStringLiteral(" where afakod not in (select id from afakulcs)"))) {
+    if (ok) Figyelmeztetes(QStringLiteral("Az ÁFA kulcs nem található meg az ÁFA törzsben!"));
+    return false;
+  }
+  const auto tiltas = [&](const QString& mezo, const QString& uzenet, const QString& feltetel) {
+    if (van(QStringLiteral("select count(*) from ") + t + QStringLiteral(" s where ") + feltetel +
+            QStringLiteral("exists (select 1 from termek x where upper(x.%1)=upper(s.%1))").arg(mezo)) ||
+        van(QStringLiteral("select count(*) from (select upper(%1) n from ").arg(mezo) + t + QStringLiteral(" s where ") +
+            feltetel + QStringLiteral("1=1 group by upper(%1) having count(*)>1) d").arg(mezo))) {
+      if (ok) Figyelmeztetes(uzenet);
+      return true;
+    }
+    return false;
+  };
+  if (nevTiltas_ && tiltas(QStringLiteral("megnevezes"), QStringLiteral("Már létező megnevezés!"), QString())) return false;
+  if (kodTiltas_ && Lekepezve(QStringLiteral("TERMEKKOD")) &&
+      tiltas(QStringLiteral("termekkod"), QStringLiteral("Már létező termékkód!"),
+             QStringLiteral("s.termekkod is not null and length(trim(s.termekkod))>0 and ")))
+    return false;
+  QSet<QString> csoportok;
+  for (const QVariantMap& s : Sorok()) csoportok.insert(s.value(QStringLiteral("TCSOP1")).toString());
+  for (const QString& nev : csoportok) {
+    if (nev.left(30).trimmed().isEmpty()) continue;
+    const int id = CsoportKod(nev, QStringLiteral("T"));
+    if (id == 0 || !k.exec(QStringLiteral("update ") + t + QStringLiteral(" set csoport1=? where tcsop1=?"), {id, nev})) return false;
+  }
+  const QString lista = oszlopok.join(QLatin1Char(','));
+  return k.exec(QStringLiteral("insert into termek (") + lista + QStringLiteral(",buildno) select ") + lista +
+                QStringLiteral(",0 from ") + t + QStringLiteral(" order by id"));
 }
 
 bool TermekImportMegnyitas(QWidget* szulo, const QString& mod) {

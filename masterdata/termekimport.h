@@ -29,6 +29,7 @@ class TTermekImportForm : public TImportVarazslo {
 
  private:
   bool arakLekepezve() const;
+  bool UjTermekekIrasa(const QStringList& oszlopok);
   bool azonositas(int r, QVariantMap& sor, TAfakulcs& kulcs);
   bool bruttoHasznalat_ = false;
   bool nevTiltas_ = false;

@@ -7,7 +7,11 @@
 #include "core/common_idoszak.h"
 #include "core/dmunit.h"
 #include "core/mainform.h"
+#include "core/jogosultsag.h"
 #include "core/registry.h"
+#include "core/ui/ablaknyitok.h"
+#include "invoicing/szamlakiallittetel.h"
+#include "invoicing/szamlanyilv.h"
 #include "invoicing/szamlaszures.h"
 #include "platform/dialogs/dialogservice.h"
 
@@ -92,6 +96,7 @@ bool TForgalmiLista::Feltetelek(QStringList& fej, QStringList& tetel) {
 
 bool TForgalmiLista::MunkaTabla(const QString& select, RegisterLekerdezes& l) {
   QString hiba;
+  UtolsoSelect = select;
   Kapcsolat().dropTemp(munkaTabla_);
   if (!Kapcsolat().createTempFromSelect(munkaTabla_, select, &hiba)) {
     Figyelmeztetes(QStringLiteral("A kimutatás elkészítése nem sikerült!\n") + hiba);
@@ -123,6 +128,92 @@ ListaNyomtatasForras TForgalmiLista::NyomtatasiForras(const QStringList& mezok) 
   f.afa = Osszeg(QStringLiteral("AFA"));
   f.brutto = Osszeg(QStringLiteral("BRUTTO"));
   return f;
+}
+
+namespace {
+std::function<TNavUnit*()>& NavModul() {
+  static std::function<TNavUnit*()> m;
+  return m;
+}
+}  // namespace
+
+void ForgalmiListakNavModul(std::function<TNavUnit*()> modul) { NavModul() = std::move(modul); }
+
+void TForgalmiLista::SorMuveletek(const QString& racsFejlec, const QList<QAction*>& egyeb) {
+  SzamlakBtn = Gomb(QStringLiteral("SzamlakBtn"), QStringLiteral("Számlák [Enter]"), QKeySequence(), QStringLiteral("blueelokep"));
+  SzamlakBtn->setToolTip(QStringLiteral("Számlák áttekintése"));
+  connect(SzamlakBtn, &QPushButton::clicked, this, [this] { SzamlakAttekinteseActExecute(); });
+  SzamlakAct = new QAction(QStringLiteral("Számlák áttekintése"), this);
+  connect(SzamlakAct, &QAction::triggered, this, [this] { SzamlakAttekinteseActExecute(); });
+  EgyebPopup = MuveletMenu(this, QStringLiteral("Egyéb funkciók:"), egyeb);
+  EgyebPopup->setObjectName(QStringLiteral("EgyebPopup"));
+  RacsPopup = MuveletMenu(this, racsFejlec, QList<QAction*>{SzamlakAct, nullptr} + egyeb);
+  RacsPopup->setObjectName(QStringLiteral("RacsPopup"));
+  wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(wwDBGrid1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { RacsPopup->popup(wwDBGrid1->viewport()->mapToGlobal(p)); });
+  EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12), QStringLiteral("MenuKep"));
+  connect(EgyebBtn, &QPushButton::clicked, this, [this] { EgyebPopup->popup(QCursor::pos()); });
+}
+
+void TForgalmiLista::SzamlakAttekinteseActExecute() {
+  if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP"))) return;
+  if (HatterbenNyitva({QString::fromLatin1(foablak::kSzamlanyilv)})) return;
+  TSzamlanyilvForm f(NavModul() ? NavModul()() : nullptr, this);
+  f.Szuro = SzuroAdatok;
+  f.Fizmodok = Fizmodok;
+  f.NavAllapotok = NavAllapotok;
+  f.PartnerCsoportok = PartnerCsoportok;
+  f.Afakulcsok = Afakulcsok;
+  f.TermekCsoportok = TermekCsoportok;
+  f.Felhasznalok = Felhasznalok;
+  SzuroSzukites(f.Szuro);
+  f.exec();
+}
+
+QMenu* MuveletMenu(QWidget* szulo, const QString& fejlec, const QList<QAction*>& muveletek) {
+  auto* m = new QMenu(szulo);
+  QAction* f = m->addAction(fejlec);
+  QFont b = f->font();
+  b.setBold(true);
+  f->setFont(b);
+  f->setEnabled(false);
+  for (QAction* a : muveletek)
+    if (a) m->addAction(a);
+    else m->addSeparator();
+  return m;
+}
+
+QAction* ListaMuvelet(TListaAblak& lista, const QString& felirat, const QKeySequence& billentyu, std::function<void()> fv) {
+  auto* a = new QAction(felirat, &lista);
+  a->setShortcut(billentyu);
+  a->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(a, &QAction::triggered, &lista, std::move(fv));
+  lista.addAction(a);
+  return a;
+}
+
+void PartnerAdatlapMegnyitas(TListaAblak& l, const QString& hivoNev) {
+  if (l.SorokSzama() == 0 || !Jogosultsag(QStringLiteral("PARTNER_MEGTEKINT"))) return;
+  const int id = l.wwDBGrid1->AktualisErtek(QStringLiteral("UGYFELID")).toInt();
+  if (id == 0) {
+    Figyelmeztetes(QStringLiteral("Ennek a partnernek nincs adatlapja!"));
+    return;
+  }
+  ParameteresAblakMegnyitas(QStringLiteral("PartnerszerkForm"), &l, {hivoNev, id, 0, QString()});
+}
+
+void TermekAdatlapMegnyitas(TListaAblak& l) {
+  if (l.SorokSzama() == 0 || !Jogosultsag(QStringLiteral("TERMEK_MEGTEKINT"))) return;
+  const int id = l.wwDBGrid1->AktualisErtek(QStringLiteral("TERMEKID")).toInt();
+  if (id == 0) {
+    Figyelmeztetes(QStringLiteral("Ennek a tételnek nincs adatlapja!"));
+    return;
+  }
+  // The product editor is installed by the product register's library.
+  TermekSzerkeszto szerkeszto = TermekSzerkesztoCsere({});
+  TermekSzerkesztoCsere(szerkeszto);
+  if (szerkeszto) szerkeszto(&l, id);
 }
 
 void ForgalmiListaMegnyitas(TForgalmiLista& lista) {

@@ -2,6 +2,10 @@
 // The base of the turnover lists: the invoice filter record with its six check lists, the
 // period of the first opening, the invoice filter dialog, and the grouped rows built into a
 // working table that the list frame shows.
+#include <QAction>
+#include <QMenu>
+#include <functional>
+
 #include "core/ui/listaablak.h"
 #include "invoicing/szurescommon.h"
 #include "reports/listanyomtatas.h"
@@ -29,8 +33,19 @@ class TForgalmiLista : public TListaAblak {
 
   db::Connection& Kapcsolat() override;
   void SzuresAlaphelyzet() override;
+  void AlapMuvelet() override { SzamlakAttekinteseActExecute(); }
 
-  QPushButton *SzuresBtn, *NyomtatasBtn;
+  // "Számlák áttekintése": the invoice register under this list's filter, narrowed to the row
+  // by the member (SzuroSzukites).
+  void SzamlakAttekinteseActExecute();
+  virtual void SzuroSzukites(TSzamlaSzuroAdatok& /*szuro*/) const {}
+
+  // The select the last build filled the working table from (for the benchmark's baseline).
+  QString UtolsoSelect;
+
+  QPushButton *SzuresBtn, *NyomtatasBtn, *SzamlakBtn = nullptr, *EgyebBtn = nullptr;
+  QAction* SzamlakAct = nullptr;
+  QMenu *EgyebPopup = nullptr, *RacsPopup = nullptr;
 
  protected:
   // The header and line conditions of the filter; true when either added one.
@@ -41,6 +56,9 @@ class TForgalmiLista : public TListaAblak {
   std::shared_ptr<report::TableData> NyomtatasiSorok(const QStringList& mezok);
   // The printout's rows, filter and money totals.
   ListaNyomtatasForras NyomtatasiForras(const QStringList& mezok);
+  // The "Számlák" button, and the "Egyéb" button with its menu and the row menu (heading
+  // `racsFejlec`: "Számlák áttekintése", a separator, then the member's actions).
+  void SorMuveletek(const QString& racsFejlec, const QList<QAction*>& egyeb);
   QString munkaTabla_;
   QString szuresCim_;
 };
@@ -48,3 +66,17 @@ class TForgalmiLista : public TListaAblak {
 // Opens a turnover list as the main window does: the first period, the filter first when the
 // user asked for it, then the window.
 void ForgalmiListaMegnyitas(TForgalmiLista& lista);
+
+// The online-reporting module the invoice register opened from a turnover list works with.
+class TNavUnit;
+void ForgalmiListakNavModul(std::function<TNavUnit*()> modul);
+
+// The row menus of the lists: a bold, disabled heading item, then the actions (nullptr: a
+// separator).
+QMenu* MuveletMenu(QWidget* szulo, const QString& fejlec, const QList<QAction*>& muveletek);
+// The data sheets of the current row's partner (UGYFELID) and product (TERMEKID): nothing for an
+// empty list or without the viewing right, a warning for a row without a master record.
+void PartnerAdatlapMegnyitas(TListaAblak& lista, const QString& hivoNev);
+void TermekAdatlapMegnyitas(TListaAblak& lista);
+// An action of a list window with its shortcut (window-wide).
+QAction* ListaMuvelet(TListaAblak& lista, const QString& felirat, const QKeySequence& billentyu, std::function<void()> fv);

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
+#include <QToolButton>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -23,7 +25,9 @@
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "core/registry.h"
+#include "invoicing/szurescommon.h"
 #include "platform/dialogs/dialogservice.h"
+#include "platform/widgets/linkcimke.h"
 #include "reports/grafikonkimutnyomt.h"
 #include "reports/grafikonszures.h"
 
@@ -99,8 +103,52 @@ TGrafikonKimutForm::TGrafikonKimutForm(QWidget* parent) : TAblak(QStringLiteral(
   felso->addWidget(OpcioBtn);
   felso->addStretch();
   TartalomLayout()->addLayout(felso);
-
+  // The quick filter stands at the right of the filter marker's row.
   auto* jelzo = new QHBoxLayout;
+  VillamszuresLink = new LinkCimke(QStringLiteral("Villámszűrés:"), Tartalom());
+  VillamszuresLink->setObjectName(QStringLiteral("VillamszuresLink"));
+  VillamszuresLink->setToolTip(QStringLiteral("Villámszűrés típusa [ Ctrl+F4 ]"));
+  DBVillamszures = new QComboBox(Tartalom());
+  DBVillamszures->setObjectName(QStringLiteral("DBVillamszures"));
+  DBVillamszures->setMinimumContentsLength(22);
+  DBVillamszures->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  VillamszuresLink->setBuddy(DBVillamszures);
+  VillamszuresTorles = new QToolButton(Tartalom());
+  VillamszuresTorles->setText(QStringLiteral("X"));
+  VillamszuresTorles->setToolTip(QStringLiteral("Kiválasztás törlése"));
+  VillamszuresPopup = new QMenu(this);
+  {
+    QAction* fej = VillamszuresPopup->addAction(QStringLiteral("Egyszerűsített szűrés típusa:"));
+    QFont bf = fej->font();
+    bf.setBold(true);
+    fej->setFont(bf);
+    fej->setEnabled(false);
+    auto* csoport = new QActionGroup(this);
+    const std::array<std::pair<const char*, VillamTipus>, 4> tipusok{{{"Partner neve szerint", VillamTipus::PartnerNeve},
+                                                                      {"Szolgáltatás/cikk neve szerint", VillamTipus::TermekNeve},
+                                                                      {"Partner csoportja szerint", VillamTipus::PartnerCsoport},
+                                                                      {"Szolgáltatás/cikk csoportja szerint", VillamTipus::TermekCsoport}}};
+    for (const auto& [szoveg, t] : tipusok) {
+      QAction* a = VillamszuresPopup->addAction(QString::fromUtf8(szoveg));
+      a->setCheckable(true);
+      csoport->addAction(a);
+      VillamTipusok[size_t(t)] = a;
+      connect(a, &QAction::triggered, this, [this, t] { VillamTipusValasztas(t); });
+    }
+  }
+  connect(VillamszuresLink, &LinkCimke::Kattintas, this, [this] { VillamszuresPopup->popup(QCursor::pos()); });
+  auto* villamAkcio = new QAction(this);
+  villamAkcio->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+  addAction(villamAkcio);
+  connect(villamAkcio, &QAction::triggered, this,
+          [this] { VillamszuresPopup->popup(DBVillamszures->mapToGlobal(QPoint(0, DBVillamszures->height()))); });
+  connect(DBVillamszures, &QComboBox::currentIndexChanged, this, [this] {
+    if (!betoltes_ && !VillamszuresSzinkron) Villamszures(true);
+  });
+  connect(VillamszuresTorles, &QToolButton::clicked, this, [this] {
+    if (DBVillamszures->currentIndex() > 0) DBVillamszures->setCurrentIndex(0);
+  });
+
   SzurtLabel = new QLabel(QStringLiteral("( Szűrt lista! )"), Tartalom());
   SzurtLabel->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold"));
   SzuresKiLink = new QLabel(QStringLiteral("<a href=\"ki\">Szűrés kikapcsolása</a>"), Tartalom());
@@ -108,6 +156,9 @@ TGrafikonKimutForm::TGrafikonKimutForm(QWidget* parent) : TAblak(QStringLiteral(
   jelzo->addWidget(SzurtLabel);
   jelzo->addWidget(SzuresKiLink);
   jelzo->addStretch();
+  jelzo->addWidget(VillamszuresLink);
+  jelzo->addWidget(DBVillamszures);
+  jelzo->addWidget(VillamszuresTorles);
   TartalomLayout()->addLayout(jelzo);
   SzurtLabel->hide();
   SzuresKiLink->hide();
@@ -119,7 +170,10 @@ TGrafikonKimutForm::TGrafikonKimutForm(QWidget* parent) : TAblak(QStringLiteral(
   DBChart1->chart()->setBackgroundBrush(QColor(0xF4F4F0));
   DBChart1->chart()->legend()->setAlignment(Qt::AlignBottom);
   DBChart1->chart()->legend()->hide();
+  DBChart1->viewport()->installEventFilter(this);
   TartalomLayout()->addWidget(DBChart1, 1);
+  SorozatPopup = new QMenu(this);
+  SorozatPopup->setObjectName(QStringLiteral("SorozatPopup"));
 
   NezetBtn = Gomb(QStringLiteral("NezetBtn"), QStringLiteral("&Nézet"));
   auto* nezet = new QMenu(NezetBtn);
@@ -179,7 +233,7 @@ TGrafikonKimutForm::TGrafikonKimutForm(QWidget* parent) : TAblak(QStringLiteral(
   BezarasBtn = Gomb(QStringLiteral("BezarasBtn"), QStringLiteral("Bezárás [Esc]"), QKeySequence(), QStringLiteral("Bezaras"));
   connect(SzuresBtn, &QPushButton::clicked, this, &TGrafikonKimutForm::SzuresActExecute);
   connect(NyomtatasBtn, &QPushButton::clicked, this, &TGrafikonKimutForm::NyomtatasActExecute);
-  connect(FrissitesBtn, &QPushButton::clicked, this, &TGrafikonKimutForm::GenerateQuery);
+  connect(FrissitesBtn, &QPushButton::clicked, this, &TGrafikonKimutForm::FrissitActExecute);
   connect(BezarasBtn, &QPushButton::clicked, this, &QDialog::reject);
 
   connect(ListaCombo, &QComboBox::currentIndexChanged, this, [this] {
@@ -263,6 +317,11 @@ void TGrafikonKimutForm::FormShow() {
     if (hason == QLatin1String("Targyev-2")) MenuElozo2ev->setChecked(true);
     if (hason == QLatin1String("Targyev-3")) MenuElozo3ev->setChecked(true);
   }
+  const QString villam = Regi(QStringLiteral("Villamszures") + t, QStringLiteral("TERMEK NEVE"));
+  VillamTipusValasztas(villam == QLatin1String("PARTNER NEVE")   ? VillamTipus::PartnerNeve
+                       : villam == QLatin1String("PARTNERCSOP1") ? VillamTipus::PartnerCsoport
+                       : villam == QLatin1String("TERMEKCSOP1")  ? VillamTipus::TermekCsoport
+                                                                 : VillamTipus::TermekNeve);
   GenerateQuery();
   betoltes_ = false;
   ListaCombo->setFocus();
@@ -280,6 +339,8 @@ void TGrafikonKimutForm::FormClose() {
                                    : s == Stilus::Vonal   ? QStringLiteral("VONAL")
                                    : s == Stilus::Terulet ? QStringLiteral("TERULET")
                                                           : QStringLiteral("OSZLOP"));
+  static const std::array<const char*, 4> villamKodok{{"PARTNER NEVE", "TERMEK NEVE", "PARTNERCSOP1", "TERMEKCSOP1"}};
+  Ir(QStringLiteral("Villamszures") + t, QString::fromLatin1(villamKodok[size_t(AktualisVillamTipus())]));
   for (int i = 0; i < 4; ++i) {
     Ir(QString::fromLatin1(kEvNevek[i]) + QStringLiteral(" Color"), SzinSzoveg(SorozatSzinek[i]));
     Ir(QString::fromLatin1(kEvNevek[i]) + QStringLiteral(" MarkOn") + t, LogikaiSzoveg(SorozatCimkek[i]));
@@ -372,6 +433,7 @@ void TGrafikonKimutForm::SorozatokEpitese() {
       s->setColor(kPaletta[size_t(i++) % kPaletta.size()]);
       s->setLabelVisible(SorozatCimkek[3]);
     }
+    connect(kor, &QPieSeries::clicked, this, [this](QPieSlice*) { SorozatMenu(3, QCursor::pos()); });
     c->addSeries(kor);
     c->legend()->hide();
     return;
@@ -403,6 +465,7 @@ void TGrafikonKimutForm::SorozatokEpitese() {
       QPen pen = vonal->pen();
       pen.setWidth(3);
       vonal->setPen(pen);
+      connect(vonal, &QLineSeries::clicked, this, [this, i](const QPointF&) { SorozatMenu(i, QCursor::pos()); });
       c->addSeries(vonal);
       utolso = vonal;
     } else {
@@ -414,6 +477,7 @@ void TGrafikonKimutForm::SorozatokEpitese() {
       terulet->setPen(QPen(SorozatSzinek[i].darker(140)));
       terulet->setPointLabelsVisible(SorozatCimkek[i]);
       terulet->setPointLabelsFormat(QStringLiteral("@yPoint"));
+      connect(terulet, &QAreaSeries::clicked, this, [this, i](const QPointF&) { SorozatMenu(i, QCursor::pos()); });
       c->addSeries(terulet);
       utolso = terulet;
     }
@@ -422,6 +486,9 @@ void TGrafikonKimutForm::SorozatokEpitese() {
     oszlopok->setLabelsVisible(SorozatCimkek[3]);
     oszlopok->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     oszlopok->setLabelsPrecision(12);
+    connect(oszlopok, &QBarSeries::clicked, this, [this, ev](int, QBarSet* set) {
+      SorozatMenu(qBound(0, 3 - (ev - set->label().section('.', 0, 0).toInt()), 3), QCursor::pos());
+    });
     c->addSeries(oszlopok);
     utolso = oszlopok;
   }
@@ -479,12 +546,132 @@ void TGrafikonKimutForm::AlapertelmezesVisszaallitasa() {
 }
 
 void TGrafikonKimutForm::SzuresActExecute() {
-  if (platform::DialogService::instance().modal(*Szures) == QDialog::Accepted) GenerateQuery();
+  if (platform::DialogService::instance().modal(*Szures) != QDialog::Accepted) return;
+  VillamszuresSzuresbol();
+  GenerateQuery();
 }
 
 void TGrafikonKimutForm::SzuresKiActExecute() {
   Szures->SzuresTorlese();
+  VillamszuresSzinkron = true;
+  DBVillamszures->setCurrentIndex(0);
+  VillamszuresSzinkron = false;
   GenerateQuery();
+}
+
+bool TGrafikonKimutForm::eventFilter(QObject* o, QEvent* e) {
+  // A click on the chart's background opens the view menu; a click on a series its own menu.
+  if (o == DBChart1->viewport()) {
+    if (e->type() == QEvent::MouseButtonPress) sorozatKattintas_ = false;
+    if (e->type() == QEvent::MouseButtonRelease) {
+      const QPoint hol = QCursor::pos();
+      QTimer::singleShot(0, this, [this, hol] {
+        if (!sorozatKattintas_ && NezetBtn->menu()) NezetBtn->menu()->popup(hol);
+      });
+    }
+  }
+  return TAblak::eventFilter(o, e);
+}
+
+void TGrafikonKimutForm::SorozatMenu(int sorozat, const QPoint& hol) {
+  sorozatKattintas_ = true;
+  KattintottSorozat = sorozat;
+  SorozatPopup->clear();
+  // The bars' values show or hide together (one label setting per bar chart).
+  const bool oszlop = AktualisStilus() == Stilus::Oszlop;
+  const bool lathato = SorozatCimkek[size_t(oszlop || AktualisStilus() == Stilus::Kor ? 3 : sorozat)];
+  SorozatPopup->addAction(lathato ? QStringLiteral("Eredmény elrejtése") : QStringLiteral("Eredmény megjelenítése"), this,
+                          [this, oszlop, lathato] {
+                            if (oszlop || AktualisStilus() == Stilus::Kor) SorozatCimkek.fill(!lathato);
+                            else SorozatCimkek[size_t(KattintottSorozat)] = !lathato;
+                            SorozatokEpitese();
+                          });
+  if (AktualisStilus() != Stilus::Kor)
+    SorozatPopup->addAction(QStringLiteral("Szín választása"), this, [this] {
+      if (const auto c = platform::DialogService::instance().color(SorozatSzinek[size_t(KattintottSorozat)])) {
+        SorozatSzinek[size_t(KattintottSorozat)] = *c;
+        SorozatokEpitese();
+      }
+    });
+  SorozatPopup->popup(hol);
+}
+
+void TGrafikonKimutForm::FrissitActExecute() {
+  Villamszures(false);
+  GenerateQuery();
+}
+
+TGrafikonKimutForm::VillamTipus TGrafikonKimutForm::AktualisVillamTipus() const { return villamTipus_; }
+
+void TGrafikonKimutForm::VillamListaToltes() {
+  static const std::array<const char*, 4> lekerdezesek{
+      {"select id, szlanev as megnevezes from ugyfel where torolt is null order by szlanev",
+       "select id, megnevezes from termek where torolt is null order by megnevezes",
+       "select id, megnevezes from csoportok where torolt is null and tipus='P' order by megnevezes",
+       "select id, megnevezes from csoportok where torolt is null and tipus='T' order by megnevezes"}};
+  const bool regi = VillamszuresSzinkron;
+  VillamszuresSzinkron = true;
+  DBVillamszures->clear();
+  DBVillamszures->addItem(QStringLiteral("<Nincs megadva>"), 0);
+  if (auto q = DataModule1().MainConnection.select(QString::fromLatin1(lekerdezesek[size_t(AktualisVillamTipus())])))
+    while (q->next()) DBVillamszures->addItem(q->value(1).toString(), q->value(0).toInt());
+  VillamszuresSzinkron = regi;
+}
+
+void TGrafikonKimutForm::VillamTipusValasztas(VillamTipus t) {
+  // Clearing a selection is a change made while the previous type still holds: its field in
+  // the dialog is emptied and the chart refreshed before the new type takes over.
+  if (DBVillamszures->currentIndex() > 0) DBVillamszures->setCurrentIndex(0);
+  villamTipus_ = t;
+  VillamTipusok[size_t(t)]->setChecked(true);
+  VillamListaToltes();
+  QString felirat = VillamTipusok[size_t(t)]->text();
+  felirat.remove(QStringLiteral(" szerint")).remove('&');
+  VillamszuresLink->setText(felirat + ':');
+}
+
+void TGrafikonKimutForm::VillamValasztas(int id) {
+  const bool regi = VillamszuresSzinkron;
+  VillamszuresSzinkron = true;
+  DBVillamszures->setCurrentIndex(qMax(0, DBVillamszures->findData(id)));
+  VillamszuresSzinkron = regi;
+}
+
+void TGrafikonKimutForm::Villamszures(bool frissit) {
+  const int id = DBVillamszures->currentData().toInt();
+  const VillamTipus t = AktualisVillamTipus();
+  if (t == VillamTipus::PartnerNeve || t == VillamTipus::TermekNeve) {
+    const bool partner = t == VillamTipus::PartnerNeve;
+    (partner ? Szures->PartnerMod : Szures->TermekMod)->setCurrentIndex(id > 0 ? 3 : 0);
+    (partner ? Szures->Partnernev : Szures->Termeknev)->setText(id > 0 ? DBVillamszures->currentText() : QString());
+    (partner ? Szures->PartnerID : Szures->TermekID) = qMax(0, id);
+  } else {
+    QListWidget* lista = t == VillamTipus::PartnerCsoport ? Szures->Partnercsop1CLB : Szures->Termekcsop1CLB;
+    TSzuresCsopArray& tomb = t == VillamTipus::PartnerCsoport ? Szures->PartnercsopLista : Szures->TermekcsopLista;
+    Szures->SzimplaCheckBoxFeltoltesEljaras(lista);
+    for (TSzuresCsopRecord& r : tomb) r.Bejelolt = id > 0 && r.Ertek == QString::number(id);
+    SzuresCsopAllapotIr(tomb, lista);
+  }
+  if (frissit) GenerateQuery();
+}
+
+void TGrafikonKimutForm::VillamszuresSzuresbol() {
+  const VillamTipus t = AktualisVillamTipus();
+  int id = 0;
+  if (t == VillamTipus::PartnerNeve || t == VillamTipus::TermekNeve) {
+    const bool partner = t == VillamTipus::PartnerNeve;
+    const int dialogId = partner ? Szures->PartnerID : Szures->TermekID;
+    if (dialogId > 0 && (partner ? Szures->PartnerMod : Szures->TermekMod)->currentIndex() == 3) id = dialogId;
+  } else {
+    const TSzuresCsopArray& tomb = t == VillamTipus::PartnerCsoport ? Szures->PartnercsopLista : Szures->TermekcsopLista;
+    QList<int> jelolt;
+    for (const TSzuresCsopRecord& r : tomb)
+      if (r.Bejelolt) jelolt << r.Ertek.toInt();
+    if (jelolt.size() == 1) id = jelolt.first();
+  }
+  // An entry the list does not hold yet: the list is read again once.
+  if (id > 0 && DBVillamszures->findData(id) < 0) VillamListaToltes();
+  VillamValasztas(id);
 }
 
 QString TGrafikonKimutForm::GetGrafikonDocumentName() const { return FajlnevTisztitas(GrafikonCim); }

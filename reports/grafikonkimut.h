@@ -16,6 +16,8 @@
 #include "reports/grafikonstat.h"
 
 class TGrafikonSzuresForm;
+class LinkCimke;
+class QToolButton;
 
 class TGrafikonKimutForm : public TAblak {
   Q_OBJECT
@@ -47,6 +49,30 @@ class TGrafikonKimutForm : public TAblak {
   QChartView* DBChart1;
   TGrafikonSzuresForm* Szures;
 
+  // Quick filter: one field of the filter dialog set from the combo above the chart.
+  enum class VillamTipus { PartnerNeve, TermekNeve, PartnerCsoport, TermekCsoport };
+  LinkCimke* VillamszuresLink;
+  QComboBox* DBVillamszures;  // item data: the id, 0 for "<Nincs megadva>"
+  QToolButton* VillamszuresTorles;
+  QMenu* VillamszuresPopup;
+  std::array<QAction*, 4> VillamTipusok{};
+  bool VillamszuresSzinkron = false;
+  VillamTipus AktualisVillamTipus() const;
+  // A type item: the selection is cleared (the previous type's field follows it), then the
+  // combo takes the type's list.
+  void VillamTipusValasztas(VillamTipus t);
+  // Copies the quick filter into the dialog, and refreshes when asked to.
+  void Villamszures(bool frissit);
+  // Copies the dialog's field of the type back into the combo (after the dialog's OK).
+  void VillamszuresSzuresbol();
+  // F5: the dialog's field follows the quick filter, then the refresh.
+  void FrissitActExecute();
+
+  // Series menu: the clicked series (0..3) and its items.
+  int KattintottSorozat = 3;
+  QMenu* SorozatPopup;
+  void SorozatMenu(int sorozat, const QPoint& hol);
+
   // Earlier years shown beside the chosen one (0..3).
   int ElozoEvek() const;
   Stilus AktualisStilus() const;
@@ -69,10 +95,15 @@ class TGrafikonKimutForm : public TAblak {
 
  private:
   void EvekFeltoltese();
+  void VillamListaToltes();
+  void VillamValasztas(int id);
   void SorozatokEpitese();
   QString Regi(const QString& nev, const QString& alap) const;
   void Ir(const QString& nev, const QString& ertek) const;
   bool betoltes_ = false;
+  bool sorozatKattintas_ = false;
+  VillamTipus villamTipus_ = VillamTipus::TermekNeve;
+  bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 // The opener of the main window's chart entry.

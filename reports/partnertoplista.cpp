@@ -11,6 +11,7 @@
 #include "core/registry.h"
 #include "invoicing/szamlaszures.h"
 #include "platform/dialogs/dialogservice.h"
+#include "invoicing/boritek.h"
 #include "reports/partnertoplistanyomt.h"
 
 TPartnertoplistaForm::TPartnertoplistaForm(QWidget* parent)
@@ -21,6 +22,10 @@ TPartnertoplistaForm::TPartnertoplistaForm(QWidget* parent)
                                          QStringLiteral("PARTNERTOPLISTA_NYOMTATAS"), QStringLiteral("Partnerforgalom kimutatás")), QStringLiteral("temppartnertoplista"),
                      QStringLiteral("Partnerforgalom szűrése"), parent) {
   Cim(QStringLiteral("Partnerforgalom kimutatás"));
+  PartnerAdatlapAct = ListaMuvelet(*this, QStringLiteral("Partner adatlapjának megtekintése"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                                   [this] { PartnerAdatlapMegnyitas(*this, objectName()); });
+  BoritekAct = ListaMuvelet(*this, QStringLiteral("Boríték címzése"), QKeySequence(Qt::CTRL | Qt::Key_B), [this] { BoritekActExecute(); });
+  SorMuveletek(QStringLiteral("Partnerhez kapcsolódó műveletek:"), {PartnerAdatlapAct, BoritekAct});
   BezarasGomb();
   SugoTemakor(QStringLiteral("kimutatas_partnerforgalom.htm"));
 }
@@ -71,3 +76,23 @@ void TPartnertoplistaForm::NyomtatasActExecute() {
   platform::DialogService::instance().modal(ny);
 }
 
+
+void TPartnertoplistaForm::SzuroSzukites(TSzamlaSzuroAdatok& szuro) const {
+  szuro.UgyfelID = wwDBGrid1->AktualisErtek(QStringLiteral("UGYFELID")).toInt();
+  szuro.Ugyfelnev = wwDBGrid1->AktualisErtek(QStringLiteral("UGYFELNEV")).toString();
+  szuro.UgyfelnevMod = 3;
+  szuro.UgyfelIDesNev = true;  // the id and the name together
+}
+
+void TPartnertoplistaForm::BoritekActExecute() {
+  if (!Jogosultsag(QStringLiteral("BORITEK_CIMZESE"))) return;
+  TBoritekForm f(this);
+  if (SorokSzama() > 0) {
+    const int id = wwDBGrid1->AktualisErtek(QStringLiteral("UGYFELID")).toInt();
+    if (id != 0)
+      PartnerPostaiCim(f.Memo1, QString(), QString(), QString(), QString(), QString(), id);
+    else
+      f.Memo1->setPlainText(wwDBGrid1->AktualisErtek(QStringLiteral("UGYFELNEV")).toString().toUpper());
+  }
+  platform::DialogService::instance().modal(f);
+}

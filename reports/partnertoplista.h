@@ -14,4 +14,9 @@ class TPartnertoplistaForm : public TForgalmiLista {
 
   bool Lekerdezes(RegisterLekerdezes& l) override;
   void NyomtatasActExecute() override;
+  // The register on the row's partner: its id and, exactly, its name as invoiced.
+  void SzuroSzukites(TSzamlaSzuroAdatok& szuro) const override;
+  void BoritekActExecute();
+
+  QAction *PartnerAdatlapAct, *BoritekAct;
 };

@@ -61,12 +61,7 @@ void TSzamlateteleslistaForm::FormClose() {
 
 void TSzamlateteleslistaForm::BizonylatActExecute() {
   if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("SZAMLANYILV_BELEP"))) return;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String(foablak::kSzamlanyilv) && w->isVisible()) {
-      Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
-                         .arg(w->windowTitle()));
-      return;
-    }
+  if (HatterbenNyitva({QString::fromLatin1(foablak::kSzamlanyilv)})) return;
   // The register on this one invoice (its number, exact match), whatever its own period is.
   ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kSzamlanyilv), this,
                             {2, wwDBGrid1->AktualisErtek(QStringLiteral("SZAMLASZAM")).toString(), QString()});

@@ -9,6 +9,9 @@ class TSzamlateteleslistaForm : public TForgalmiLista, public TTetelesListaResz 
   Q_OBJECT
 
  public:
+  using TTetelesListaResz::EgyebBtn;
+  using TTetelesListaResz::EgyebPopup;
+  using TTetelesListaResz::RacsPopup;
   explicit TSzamlateteleslistaForm(QWidget* parent = nullptr);
 
   bool Lekerdezes(RegisterLekerdezes& l) override;

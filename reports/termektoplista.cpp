@@ -14,6 +14,9 @@ TTermektoplistaForm::TTermektoplistaForm(QWidget* parent)
                                          QStringLiteral("TERMEKTOPLISTA_NYOMTATAS"), QStringLiteral("Tételforgalom kimutatás")), QStringLiteral("temptermektoplista"),
                      QStringLiteral("Tételforgalom szűrése"), parent) {
   Cim(QStringLiteral("Tételforgalom kimutatás"));
+  TermekAdatlapAct = ListaMuvelet(*this, QStringLiteral("Szolgáltatás/cikk adatlapjának megtekintése"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                                  [this] { TermekAdatlapMegnyitas(*this); });
+  SorMuveletek(QStringLiteral("Tételhez kapcsolódó műveletek:"), {TermekAdatlapAct});
   BezarasGomb();
   SugoTemakor(QStringLiteral("kimutatas_tetelforgalom.htm"));
   MezoFajtaja(QStringLiteral("MENNYISEG"), MezoFajta::Szam);
@@ -68,4 +71,12 @@ void TTermektoplistaForm::NyomtatasActExecute() {
   f.kozosMee = KozosMee;
   TTermektoplistanyomtForm ny(std::move(f), this);
   platform::DialogService::instance().modal(ny);
+}
+
+void TTermektoplistaForm::SzuroSzukites(TSzamlaSzuroAdatok& szuro) const {
+  szuro.TermekID = wwDBGrid1->AktualisErtek(QStringLiteral("TERMEKID")).toInt();
+  szuro.Termeknev = wwDBGrid1->AktualisErtek(QStringLiteral("TERMEKNEV")).toString();
+  szuro.TermeknevMod = 3;
+  szuro.TermekIDesNev = true;  // the id and the name together
+  szuro.Mee = wwDBGrid1->AktualisErtek(QStringLiteral("MEE")).toString();
 }

@@ -16,4 +16,8 @@ class TTermektoplistaForm : public TForgalmiLista {
 
   bool Lekerdezes(RegisterLekerdezes& l) override;
   void NyomtatasActExecute() override;
+  // The register on the invoices with a line of the row's product id, name (exactly) and unit.
+  void SzuroSzukites(TSzamlaSzuroAdatok& szuro) const override;
+
+  QAction* TermekAdatlapAct;
 };

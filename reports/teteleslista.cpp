@@ -8,8 +8,8 @@
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
 #include "core/ui/ablaknyitok.h"
-#include "invoicing/szamlakiallittetel.h"
 #include "platform/db/connection.h"
+#include "reports/forgalmilista.h"
 
 namespace {
 bool Beallitva(const char* kulcs) {
@@ -65,36 +65,14 @@ TTetelesListaResz::TTetelesListaResz(TListaAblak& lista, const QString& hivoNev,
   QObject::connect(BizonylatBtn, &QPushButton::clicked, &l_, [this] { BizonylatActExecute(); });
   BizonylatAct = new QAction(bizonylat, &l_);
   QObject::connect(BizonylatAct, &QAction::triggered, &l_, [this] { BizonylatActExecute(); });
-  PartnerAdatlapAct = new QAction(QStringLiteral("Partner adatlapjának megtekintése"), &l_);
-  PartnerAdatlapAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-  QObject::connect(PartnerAdatlapAct, &QAction::triggered, &l_, [this] { PartnerAdatlapActExecute(); });
-  TermekAdatlapAct = new QAction(termek + QStringLiteral(" adatlapjának megtekintése"), &l_);
-  TermekAdatlapAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-  QObject::connect(TermekAdatlapAct, &QAction::triggered, &l_, [this] { TermekAdatlapActExecute(); });
-  for (QAction* a : {PartnerAdatlapAct, TermekAdatlapAct}) {
-    a->setShortcutContext(Qt::WindowShortcut);
-    l_.addAction(a);
-  }
-
-  auto fejlec = [](QMenu* m, const QString& szoveg) {
-    QAction* a = m->addAction(szoveg);
-    QFont f = a->font();
-    f.setBold(true);
-    a->setFont(f);
-    a->setEnabled(false);
-  };
-  EgyebPopup = new QMenu(&l_);
+  PartnerAdatlapAct = ListaMuvelet(l_, QStringLiteral("Partner adatlapjának megtekintése"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                                   [this] { PartnerAdatlapActExecute(); });
+  TermekAdatlapAct = ListaMuvelet(l_, termek + QStringLiteral(" adatlapjának megtekintése"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                                  [this] { TermekAdatlapActExecute(); });
+  EgyebPopup = MuveletMenu(&l_, QStringLiteral("Egyéb funkciók:"), {PartnerAdatlapAct, TermekAdatlapAct});
   EgyebPopup->setObjectName(QStringLiteral("EgyebPopup"));
-  fejlec(EgyebPopup, QStringLiteral("Egyéb funkciók:"));
-  EgyebPopup->addAction(PartnerAdatlapAct);
-  EgyebPopup->addAction(TermekAdatlapAct);
-  RacsPopup = new QMenu(&l_);
+  RacsPopup = MuveletMenu(&l_, QStringLiteral("Tételhez kapcsolódó műveletek:"), {BizonylatAct, nullptr, PartnerAdatlapAct, TermekAdatlapAct});
   RacsPopup->setObjectName(QStringLiteral("RacsPopup"));
-  fejlec(RacsPopup, QStringLiteral("Tételhez kapcsolódó műveletek:"));
-  RacsPopup->addAction(BizonylatAct);
-  RacsPopup->addSeparator();
-  RacsPopup->addAction(PartnerAdatlapAct);
-  RacsPopup->addAction(TermekAdatlapAct);
   l_.wwDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(l_.wwDBGrid1, &QWidget::customContextMenuRequested, &l_,
                    [this](const QPoint& p) { RacsPopup->popup(l_.wwDBGrid1->viewport()->mapToGlobal(p)); });
@@ -125,7 +103,7 @@ QString TTetelesListaResz::TetelSelect() const {
 void TTetelesListaResz::OszlopokBeallitasa() {
   QList<RegisterGrid::Oszlop> o;
   if (tig_)
-    o << RegisterGrid::Oszlop{QStringLiteral("FEJID"), QStringLiteral("Sorszám"), 8}
+    o << RegisterGrid::Oszlop{QStringLiteral("FEJID"), QStringLiteral("Sorszám"), 9}
       << RegisterGrid::Oszlop{QStringLiteral("KELT"), QStringLiteral("Teljesítés"), 13};
   else
     o << RegisterGrid::Oszlop{QStringLiteral("SZAMLASZAM"), QStringLiteral("Számlaszám"), 15}
@@ -185,28 +163,9 @@ QString TTetelesListaResz::ExportOsszegSzovegTetel(const QString& mezo) const {
   return mezo.compare(QLatin1String("MEE"), Qt::CaseInsensitive) == 0 ? KozosMee : QString();
 }
 
-void TTetelesListaResz::PartnerAdatlapActExecute() {
-  if (l_.SorokSzama() == 0 || !Jogosultsag(QStringLiteral("PARTNER_MEGTEKINT"))) return;
-  const int id = l_.wwDBGrid1->AktualisErtek(QStringLiteral("UGYFELID")).toInt();
-  if (id == 0) {
-    Figyelmeztetes(QStringLiteral("Ennek a partnernek nincs adatlapja!"));
-    return;
-  }
-  ParameteresAblakMegnyitas(QStringLiteral("PartnerszerkForm"), &l_, {hivoNev_, id, 0, QString()});
-}
+void TTetelesListaResz::PartnerAdatlapActExecute() { PartnerAdatlapMegnyitas(l_, hivoNev_); }
 
-void TTetelesListaResz::TermekAdatlapActExecute() {
-  if (l_.SorokSzama() == 0 || !Jogosultsag(QStringLiteral("TERMEK_MEGTEKINT"))) return;
-  const int id = l_.wwDBGrid1->AktualisErtek(QStringLiteral("TERMEKID")).toInt();
-  if (id == 0) {
-    Figyelmeztetes(QStringLiteral("Ennek a tételnek nincs adatlapja!"));
-    return;
-  }
-  // The product editor is installed by the product register's library.
-  TermekSzerkeszto szerkeszto = TermekSzerkesztoCsere({});
-  TermekSzerkesztoCsere(szerkeszto);
-  if (szerkeszto) szerkeszto(&l_, id);
-}
+void TTetelesListaResz::TermekAdatlapActExecute() { TermekAdatlapMegnyitas(l_); }
 
 ListaNyomtatasForras TTetelesListaResz::NyomtatasiForras(db::Connection& c, const QString& tabla, const QString& rendezes) {
   static const QStringList mezok = {QStringLiteral("SZAMLASZAM"), QStringLiteral("FEJID"), QStringLiteral("KELT"),

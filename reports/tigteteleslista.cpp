@@ -100,12 +100,7 @@ void TTigteteleslistaForm::FormClose() {
 
 void TTigteteleslistaForm::BizonylatActExecute() {
   if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("TIG_BELEP"))) return;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String(foablak::kTignyilv) && w->isVisible()) {
-      Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
-                         .arg(w->windowTitle()));
-      return;
-    }
+  if (HatterbenNyitva({QString::fromLatin1(foablak::kTignyilv)})) return;
   ParameteresAblakMegnyitas(QString::fromLatin1(foablak::kTignyilv), this,
                             {QVariantMap{{QStringLiteral("EgyetlenTIGID"), wwDBGrid1->AktualisErtek(QStringLiteral("FEJID")).toInt()}}});
 }

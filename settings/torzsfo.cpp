@@ -17,6 +17,7 @@
 #include "core/sqlhelpers.h"
 #include "invoicing/bizonylatszabalyok.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/linkcimke.h"
 #include "settings/racsmenu.h"
 #include "settings/torzsmod.h"
 
@@ -170,7 +171,7 @@ QString TTorzsfoForm::GetJogNev() const {
   return c ? QString::fromLatin1(c->jog) : QString();
 }
 
-bool TTorzsfoForm::SablonPanelLathato() const { return SablonPanel->isVisibleTo(const_cast<TTorzsfoForm*>(this)); }
+bool TTorzsfoForm::SablonPanelLathato() const { return !SablonPanel->isHidden(); }
 
 bool TTorzsfoForm::toroltOszlop() const {
   const QString t = Tabla().toUpper();
@@ -203,6 +204,9 @@ void TTorzsfoForm::FormShow() {
   RacsPanel->show();
   fcTreeView1->expandAll();
   Cim(QStringLiteral("Törzsadatok karbantartása"));
+  // No table before a node is chosen, so no sort to show.
+  LabelSorrendelotag->hide();
+  SorrendFelirat->hide();
   fcTreeView1->setFocus();
 }
 
@@ -233,11 +237,17 @@ void TTorzsfoForm::fcTreeView1Change() {
     GenerateQuery();
   }
   Cim(QStringLiteral("Törzsadatok karbantartása (") + kat + ')');
+  LabelSorrendelotag->setVisible(c && *c->tabla);
+  SorrendFelirat->setVisible(c && *c->tabla);
 }
 
 bool TTorzsfoForm::sablonFigyelmeztetes() const {
-  if (!SablonPanelLathato() && !Tabla().isEmpty()) return false;
-  Figyelmeztetes(kSablonKerdes);
+  if (SablonPanelLathato())
+    Figyelmeztetes(kSablonKerdes);
+  else if (Tabla().isEmpty())
+    Figyelmeztetes(QStringLiteral("Kérem, válasszon kategóriát a bal oldali felsorolásból!"));
+  else
+    return false;
   return true;
 }
 

@@ -125,7 +125,7 @@ bool recordChainSound(const QByteArray& s) {
     }
     if ((type & 0x00FF) == 0x09 && (type >> 8) <= 8) bofs.insert(quint32(p));
     if (type == 0x0085) {
-      if (len < 8) return false;
+      if (len < 6) return false;
       sheets << u32(s, p + 4);
     }
     p += 4 + len;

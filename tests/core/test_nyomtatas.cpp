@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include "core/common.h"
@@ -97,9 +98,18 @@ TEST_F(Nyomtatas, PdfForEmailNamesItsFileAfterTheDocument) {
   QDir().mkpath(temp);
   qputenv("TMPDIR", temp.toUtf8());
   ASSERT_TRUE(PDFEmailhez(*r, "  "));
-  qunsetenv("TMPDIR");
-  EXPECT_EQ(Munkamenet().UtolsoPDFFajl, temp + "/" + vart);
+  // In the temporary folder, within a folder of this run's own that only its user may enter.
+  const QFileInfo fajl(Munkamenet().UtolsoPDFFajl);
+  EXPECT_EQ(fajl.fileName(), vart);
+  EXPECT_EQ(QFileInfo(fajl.path()).path(), temp);
+  EXPECT_EQ(QFileInfo(fajl.path()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadGroup |
+                                                    QFile::WriteGroup | QFile::ExeGroup),
+            QFile::Permissions());
+  EXPECT_EQ(QFileInfo(fajl.path()).fileName().left(8), "brenvik-");
   EXPECT_TRUE(testsupport::pdfText(Munkamenet().UtolsoPDFFajl).contains(QString::fromUtf8("Tükörfúrógép")));
+  ASSERT_TRUE(PDFEmailhez(*r, ""));
+  EXPECT_EQ(QFileInfo(Munkamenet().UtolsoPDFFajl).path(), fajl.path()) << "one folder for the whole run";
+  qunsetenv("TMPDIR");
 
   const QString force = QDir(env_.path()).filePath("force");
   QDir().mkpath(force);

@@ -2,6 +2,7 @@
 // the database holds only whole invoices (header, lines, split address and log row), numbers
 // without gaps or duplicates, and a sound file. BRENVIK_KILL_COUNT sets the number of kills.
 #include <QCoreApplication>
+#include <cstdio>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -100,6 +101,8 @@ TEST_F(SzamlaMentesKill, KilledSavesLeaveOnlyWholeInvoices) {
     EXPECT_EQ(Szam(mc(), "select coalesce(max(SZAMLASORSZAM),0) from SZAMLA"), n);
     EXPECT_GE(n, elozo);
     elozo = n;
+    // Long runs report their progress.
+    if ((kor + 1) % 100 == 0) std::printf("%d kills, %d invoices\n", kor + 1, n), std::fflush(stdout);
     if (!testsupport::usingPostgres()) {
       EXPECT_EQ(Szoveg(mc(), "pragma integrity_check"), "ok");
     }

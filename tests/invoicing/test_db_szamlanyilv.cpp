@@ -73,6 +73,12 @@ TEST_F(Szamlanyilv, OpensOnThisYearSortedByDateAndNumberWithTotals) {
   EXPECT_EQ(f.SorSzin(2), WindowsSzin(Munkamenet().SzinStorno));
   f.SzuresKiActExecute();
   EXPECT_EQ(f.SorokSzama(), 4);
+  // The reporting state column only once online reporting is set up.
+  const int nav = f.wwDBGrid1->MezoOszlop("CALCNAVSTATUS");
+  EXPECT_TRUE(f.wwDBGrid1->isColumnHidden(nav));
+  ASSERT_TRUE(BeallitasIr("NAVONLINE-USER", "tech"));
+  f.FrissitActExecute();
+  EXPECT_FALSE(f.wwDBGrid1->isColumnHidden(nav));
   f.close();
 }
 
@@ -98,9 +104,24 @@ TEST_F(Szamlanyilv, OtherWindowsOpenItOnOneInvoiceOnePartnerOrOneProduct) {
     EXPECT_TRUE(ParameteresAblakMegnyitas(foablak::kSzamlanyilv, nullptr, e.argumentumok).toBool());
     EXPECT_EQ(latott, e.szamok) << e.argumentumok.value(1).toString().toStdString();
   }
+  // The product register's name for one product's invoices.
+  ASSERT_TRUE(mc().exec("insert into szamlatetel (szamlafejid,termekid,termeknev,mee,mennyiseg,egysegarnetto,egysegarbrutto,"
+                        "netto,afa,brutto,origegysegarnetto,origegysegarbrutto,afakod,kedvezmeny) select id,9,'Csavar','db',1,1,1,"
+                        "1,0,1,1,1,1,0 from szamla where szamlaszam like '%00002'"))
+      << mc().lastError().toStdString();
+  {
+    QStringList latott;
+    g->window([&](QDialog& d) {
+      latott = Szamok(static_cast<TSzamlanyilvForm&>(d));
+      d.reject();
+    });
+    EXPECT_TRUE(ParameteresAblakMegnyitas("SzamlanyilvTermekForm", nullptr, {9, "Csavar"}).toBool());
+    EXPECT_EQ(latott, QStringList{QString("A%1/00002").arg(ev_)});
+  }
   // No number: nothing opens.
   EXPECT_FALSE(ParameteresAblakMegnyitas(foablak::kSzamlanyilv, nullptr, {2, QString()}).toBool());
   ParameteresAblakNyitoRegisztral(foablak::kSzamlanyilv, {});
+  ParameteresAblakNyitoRegisztral("SzamlanyilvTermekForm", {});
 }
 
 TEST_F(Szamlanyilv, LogWindowStepsToTheNearestReportedInvoiceInTheListsOrder) {

@@ -1,14 +1,19 @@
 // The invoice register's actions: what each opens for the current invoice, what each refuses
 // (rights, other users' invoices, cancelled and correcting invoices), the e-mailed flag on one
 // invoice and on the listed ones, and the parked-drafts register.
+#include <QDir>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 #include "core/jogosultsag.h"
+#include "core/registry.h"
 #include "core/rendszeradatbazis.h"
 #include "core/mainform.h"
 #include "core/mainform_state.h"
 #include "core/ui/ablaknyitok.h"
+#include "invoicing/boritek.h"
 #include "invoicing/felretettszamlanyilv.h"
 #include "invoicing/szamlakiallit.h"
 #include "invoicing/szamlanyilv.h"
@@ -157,13 +162,48 @@ TEST_F(SzamlanyilvMuveletek, RegisterAndDraftsFitTheSmallestScreen) {
   TSzamlanyilvForm f(nullptr);
   f.show();
   EXPECT_TRUE(elfer(f)) << f.minimumSizeHint().width();
-  if (qEnvironmentVariableIsSet("BRENVIK_KEPMENTES")) f.grab().save("/tmp/register-szamlanyilv.png");
+  if (qEnvironmentVariableIsSet("BRENVIK_KEPMENTES")) {
+    f.grab().save("/tmp/register-szamlanyilv.png");
+    f.MenukIgazitasa();
+    f.SorMenu->popup(QPoint(10, 10));
+    f.SorMenu->grab().save("/tmp/register-sormenu.png");
+    f.SorMenu->hide();
+    f.EgyebMenu->popup(QPoint(10, 10));
+    f.EgyebMenu->grab().save("/tmp/register-egyebmenu.png");
+    f.EgyebMenu->hide();
+  }
   f.close();
   TFelretettSzamlanyilvForm d;
   d.show();
   EXPECT_TRUE(elfer(d));
   if (qEnvironmentVariableIsSet("BRENVIK_KEPMENTES")) d.grab().save("/tmp/register-felretett.png");
   d.close();
+}
+
+TEST_F(SzamlanyilvMuveletek, EnvelopeOfAPartnerOnlyOnTheInvoiceTakesItsSplitAddressOrItsBlock) {
+  ASSERT_TRUE(mc().exec(QString("update szamla set ugyfeladatok='2000 Szentendre, Híd utca 2.' where id=%1").arg(id2_)));
+  ASSERT_TRUE(mc().exec(QString("insert into cimbontas (fejtipus,fejid,vevoadatok,vevo_orszag,vevo_irsz,vevo_varos,vevo_utca) "
+                                "values ('S',%1,'T','Magyarország','1111','Budapest','Fő utca 1.')")
+                            .arg(id4_)))
+      << mc().lastError().toStdString();
+  testsupport::DialogGuard g;
+  TSzamlanyilvForm f(nullptr);
+  f.show();
+  struct Eset {
+    int* sor;
+    QString cimzett;
+  } esetek[] = {{&id2_, "VEVŐ KFT.\n2000 SZENTENDRE, HÍD UTCA 2."}, {&id4_, "VEVŐ KFT.\nBUDAPEST\nFŐ UTCA 1.\n1111"}};
+  for (const Eset& e : esetek) {
+    ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", *e.sor));
+    QString cimzett;
+    g->window([&](QDialog& d) {
+      cimzett = static_cast<TBoritekForm&>(d).Memo1->toPlainText();
+      d.reject();
+    });
+    f.BoritekActExecute();
+    EXPECT_EQ(cimzett, e.cimzett);
+  }
+  f.close();
 }
 
 TEST_F(SzamlanyilvMuveletek, SentFlagOnOneInvoiceOrOnTheListedOnesOnly) {
@@ -205,6 +245,38 @@ TEST_F(SzamlanyilvMuveletek, SentFlagOnOneInvoiceOrOnTheListedOnesOnly) {
   g->expectMessage("Figyelmeztetés", "Nincs jogosultsága ehhez a funkcióhoz!");
   EXPECT_FALSE(f.Kikuldveallitas(id1_, false));
   EXPECT_EQ(kikuldve().size(), 5);
+  f.close();
+}
+
+TEST_F(SzamlanyilvMuveletek, BatchPdfWritesThePaperInvoicesAndTellsWhatWasLeftOut) {
+  ASSERT_TRUE(mc().exec(QString("update szamla set eszamlafile='ELECTRONIC' where id=%1").arg(id5_)));
+  QTemporaryDir mappa;
+  testsupport::DialogGuard g;
+  TSzamlanyilvForm f(nullptr);
+  f.show();
+  auto futtat = [&](const QString& vege) {
+    g->expectMessage("Információ", "válassza ki a PDF exportálás helyét");
+    g->fileName(mappa.filePath("pdfexporthelye.pdf"));
+    g->answer(Answer::Yes, "PDF-be menteni a táblázatban látható számlákat ebbe a mappába");
+    g->expectMessage("Információ", vege);
+    f.KotegeltSzamlaNyomtatas(true);
+    return QDir(mappa.path()).entryList(QDir::Files, QDir::Name);
+  };
+  // Another user's invoices are left out without the right to them.
+  deny("USER_OWNVIEW");
+  EXPECT_EQ(futtat("- Jogosultsági okok miatt csak az Ön által kiállított számlák érintettek!"),
+            (QStringList{"Számla (A2024_00002) - Vevő Kft.pdf", "Számla (A2024_00003) - Vevő Kft.pdf"}));
+  ASSERT_TRUE(rc().exec("delete from JOGOSULTSAGOK"));
+  // The e-invoice waiting for its upload has no PDF yet.
+  const QStringList fajlok = futtat("- A feltöltésre váró e-számlák PDF előképe még nem elérhető!");
+  EXPECT_EQ(fajlok.size(), 4);
+  EXPECT_FALSE(fajlok.join(' ').contains("00005"));
+  EXPECT_FALSE(g->messages().last().text.contains("Jogosultsági"));
+  EXPECT_EQ(RegistryOlvas(1, "Beállítások", "Szamla PDF export helye", QString()), mappa.path());
+  // Cancelling the folder ends it.
+  g->expectMessage("Információ", "válassza ki a PDF exportálás helyét");
+  g->fileName(QString());
+  f.KotegeltSzamlaNyomtatas(true);
   f.close();
 }
 

@@ -214,6 +214,10 @@ TEST_F(SzamlaSzures, AmountEditsShowThousandsWhileLeftAndKeepTheTypedNumber) {
   EXPECT_NE(d.EditNettoTol->text(), "1234567.5");
   EXPECT_EQ(d.EditAfaIg->text(), "abc");
   EXPECT_EQ(d.EditKedvTol->text(), MaszkosFormazas(",0.00 %", 5));
+  if (qEnvironmentVariableIsSet("BRENVIK_KEPMENTES")) {
+    d.show();
+    d.grab().save("/tmp/register-szures.png");
+  }
   QFocusEvent be(QEvent::FocusIn), ki(QEvent::FocusOut);
   QApplication::sendEvent(d.EditNettoTol, &be);
   EXPECT_EQ(d.EditNettoTol->text(), "1234567.5");  // edited as typed

@@ -131,6 +131,30 @@ TEST_F(Import, PartnerCellsAreStagedAndLoggedThenWrittenInOneGo) {
   EXPECT_EQ(Szam(mc(), "select count(*) from UGYFEL"), 5);
 }
 
+TEST_F(Import, PrivatePersonsGetADashAsTaxNumberAndAFailedWriteKeepsNoGroup) {
+  ASSERT_TRUE(BeallitasIr("Alapértelmezett magánszemély", "1"));
+  xls::Workbook wb;
+  xls::Worksheet& s = wb.sheet();
+  s.setText("A2", "Kiss Anna");  s.setText("C2", "Új csoport");
+  s.setText("A3", "Nagy Kft.");  s.setText("B3", "12345678-2-41"); s.setText("D3", "Váltó");
+  testsupport::DialogGuard d;
+  TPartnerImportForm f('U');
+  Beolvas(f, Fajl(wb), 2, 3, {{"SZLANEV", "A"}, {"ADOSZAM", "B"}, {"UCSOP1", "C"}, {"FIZETESIMOD", "D"}});
+  // The second row's payment method cannot be made (its table is gone for a moment): the first
+  // row and the group it created are rolled back.
+  ASSERT_TRUE(mc().exec("alter table FIZMOD rename to FIZMOD_X"));
+  Beemel(f, *d, false);
+  ASSERT_TRUE(mc().exec("alter table FIZMOD_X rename to FIZMOD"));
+  EXPECT_EQ(Szam(mc(), "select count(*) from UGYFEL"), 0);
+  EXPECT_EQ(Szam(mc(), "select count(*) from CSOPORTOK where MEGNEVEZES='Új csoport'"), 0);
+  EXPECT_EQ(f.Oldal(), 3);
+  Beemel(f, *d);
+  EXPECT_EQ(J(Sor("select ADOSZAM from UGYFEL where SZLANEV='Kiss Anna'")), J({"-"}));
+  EXPECT_EQ(J(Sor("select ADOSZAM from UGYFEL where SZLANEV='Nagy Kft.'")), J({"12345678-2-41"}));
+  EXPECT_EQ(Szam(mc(), "select count(*) from CSOPORTOK where MEGNEVEZES='Új csoport' and TIPUS='P'"), 1);
+  EXPECT_EQ(Szam(mc(), "select count(*) from FIZMOD where MEGNEVEZES='Váltó'"), 1);
+}
+
 TEST_F(Import, PageOneRefusesWhatIsNotAnXlsFile) {
   QFile(dir_.filePath("a.xlsx")).open(QIODevice::WriteOnly);
   QFile(dir_.filePath("a.txt")).open(QIODevice::WriteOnly);
@@ -277,6 +301,18 @@ TEST_F(Import, ProductWithoutPriceColumnsAndAGrossOnlyColumn) {
     Beemel(f, *d);
   }
   EXPECT_EQ(J(Sor("select NETTOAR, BRUTTOAR, AFAKOD from TERMEK")), J({"1000", "1270", QString::number(kulcs27)}));
+  // With the name ban on, a name another user saved after the reading stops the whole write.
+  ASSERT_TRUE(mc().exec("delete from TERMEK"));
+  ASSERT_TRUE(BeallitasIr("Azonos terméknév tiltás", "1"));
+  {
+    TTermekImportForm f('U');
+    Beolvas(f, Fajl(wb), 2, 2, {{"MEGNEVEZES", "A"}, {"TCSOP1", "B"}});
+    Termek("szolgáltatás", 1, 1, kulcs27);
+    d->expectMessage("Figyelmeztetés", "Már létező megnevezés!");
+    Beemel(f, *d, false);
+  }
+  EXPECT_EQ(Szam(mc(), "select count(*) from TERMEK"), 1);
+  EXPECT_EQ(Szam(mc(), "select count(*) from CSOPORTOK where MEGNEVEZES='1270'"), 0);
 }
 
 TEST_F(Import, ProductUpdateByCodeAndAFailedWriteLeavesEverythingAsItWas) {

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
+#include <QMenu>
+#include <QComboBox>
+#include "platform/widgets/linkcimke.h"
 
 #include "reports/grafikonkimut.h"
 #include "reports/grafikonkimutnyomt.h"
@@ -122,6 +125,77 @@ TEST_F(GrafikonAblak, PrintoutIsOneLandscapePageWithThePicture) {
   QFile f(pdf);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.read(4) == "%PDF");
+  w.reject();
+}
+
+}  // namespace
+
+namespace {
+
+// The quick filter sets one field of the filter dialog and follows it back after the dialog's
+// OK; the series menu toggles a series' values.
+TEST_F(GrafikonAblak, QuickFilterAndTheSeriesMenu) {
+  const int csavar = beszur("TERMEK", {{"MEGNEVEZES", "Csavar"}, {"MEE", "db"}, {"NETTOAR", 1}, {"BRUTTOAR", 1}, {"AFAKOD", afa("27%")}});
+  const int anya = beszur("TERMEK", {{"MEGNEVEZES", "Anya"}, {"MEE", "db"}, {"NETTOAR", 1}, {"BRUTTOAR", 1}, {"AFAKOD", afa("27%")}});
+  c().exec("UPDATE SZAMLATETEL SET TERMEKID = ? WHERE TERMEKNEV = 'Csavar'", {csavar});
+  c().exec("UPDATE SZAMLATETEL SET TERMEKID = ? WHERE TERMEKNEV = 'Anya'", {anya});
+  const int g1 = beszur("CSOPORTOK", {{"MEGNEVEZES", "Kötőelem"}, {"TIPUS", "T"}});
+  const int g2 = beszur("CSOPORTOK", {{"MEGNEVEZES", "Egyéb"}, {"TIPUS", "T"}});
+  TGrafikonKimutForm w;
+  w.Szures->SzuresTorlese();
+  w.show();
+  ASSERT_EQ(w.AktualisVillamTipus(), TGrafikonKimutForm::VillamTipus::TermekNeve);
+  EXPECT_EQ(w.VillamszuresLink->text(), QString::fromUtf8("Szolgáltatás/cikk neve:"));
+  ASSERT_EQ(w.DBVillamszures->count(), 3);
+  EXPECT_EQ(w.DBVillamszures->itemText(0), "<Nincs megadva>");
+
+  // Choosing an entry filters the chart through the dialog's product field.
+  w.DBVillamszures->setCurrentIndex(w.DBVillamszures->findData(anya));
+  EXPECT_EQ(w.Szures->TermekMod->currentIndex(), 3);
+  EXPECT_EQ(w.Szures->TermekID, anya);
+  EXPECT_EQ(ertekek(w.Sorozatok[3]).at(4), 250);
+  EXPECT_EQ(ertekek(w.Sorozatok[3]).at(0), 0);
+
+  // Nothing chosen: F5 empties a product name typed into the dialog.
+  w.DBVillamszures->setCurrentIndex(0);
+  w.Szures->TermekMod->setCurrentIndex(1);
+  w.Szures->Termeknev->setText("Csavar");
+  w.FrissitActExecute();
+  EXPECT_TRUE(w.Szures->Termeknev->text().isEmpty());
+  EXPECT_EQ(ertekek(w.Sorozatok[3]).at(4), 350);
+
+  // A product picked in the dialog comes back into the combo after its OK.
+  dialogs_->window([&](QDialog& d) {
+    auto& sz = dynamic_cast<TGrafikonSzuresForm&>(d);
+    sz.TermekMod->setCurrentIndex(3);
+    sz.Termeknev->setText("Csavar");
+    sz.TermekID = csavar;
+    sz.RendbenActExecute();
+  });
+  w.SzuresActExecute();
+  EXPECT_EQ(w.DBVillamszures->currentData().toInt(), csavar);
+  EXPECT_EQ(ertekek(w.Sorozatok[3]).at(0), 1000);
+
+  // Product groups: two ticked in the dialog leave the combo empty while both filter.
+  w.VillamTipusok[size_t(TGrafikonKimutForm::VillamTipus::TermekCsoport)]->trigger();
+  EXPECT_TRUE(w.Szures->Termeknev->text().isEmpty());  // the previous type's field was emptied
+  EXPECT_EQ(w.DBVillamszures->count(), 3);
+  w.DBVillamszures->setCurrentIndex(w.DBVillamszures->findData(g1));
+  int jelolt = 0;
+  for (const auto& r : w.Szures->TermekcsopLista) jelolt += r.Bejelolt ? 1 : 0;
+  EXPECT_EQ(jelolt, 1);
+  for (auto& r : w.Szures->TermekcsopLista) r.Bejelolt = r.Ertek == QString::number(g1) || r.Ertek == QString::number(g2);
+  w.VillamszuresSzuresbol();
+  EXPECT_EQ(w.DBVillamszures->currentIndex(), 0);
+
+  // The series menu hides the values of the bars.
+  w.SorozatMenu(3, QPoint(10, 10));
+  ASSERT_FALSE(w.SorozatPopup->actions().isEmpty());
+  EXPECT_EQ(w.SorozatPopup->actions().first()->text(), QString::fromUtf8("Eredmény elrejtése"));
+  w.SorozatPopup->actions().first()->trigger();
+  w.SorozatPopup->hide();
+  EXPECT_FALSE(w.SorozatCimkek[3]);
+  EXPECT_FALSE(qobject_cast<QAbstractBarSeries*>(w.DBChart1->chart()->series().value(0))->isLabelsVisible());
   w.reject();
 }
 

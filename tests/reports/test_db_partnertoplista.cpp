@@ -5,6 +5,7 @@
 
 #include "core/mainform_state.h"
 #include "invoicing/preview.h"
+#include "invoicing/szamlanyilv.h"
 #include "reports/partnertoplista.h"
 #include "reports/partnertoplistanyomt.h"
 #include "reports/termektoplista.h"
@@ -108,6 +109,47 @@ TEST_F(PartnerForgalom, ProductRowsAndTheCommonUnit) {
   EXPECT_EQ(w.KozosMee, "");
   EXPECT_EQ(w.MennyisegOsszeg, 0);
   w.reject();
+}
+
+}  // namespace
+
+namespace {
+
+// "Számlák áttekintése" shows exactly the invoices summed in the row, under the list's filter.
+TEST_F(PartnerForgalom, InvoicesBehindARowAreTheSummedOnes) {
+  QStringList latott;
+  auto register_ = [&](QDialog& d) {
+    auto& r = dynamic_cast<TSzamlanyilvForm&>(d);
+    latott.clear();
+    for (int i = 0; i < r.SorokSzama(); ++i) latott << r.wwDBGrid1->Ertek(i, "SZAMLASZAM").toString();
+    latott.sort();
+    r.reject();
+  };
+  TPartnertoplistaForm p;
+  p.SzuroAdatok.KeltTol = QDate(2024, 1, 1);
+  p.SzuroAdatok.KeltIg = QDate(2024, 12, 31);
+  p.show();
+  ASSERT_TRUE(p.wwDBGrid1->Pozicional("UGYFELNEV", "Alfa Kft."));
+  dialogs_->window(register_);
+  p.AlapMuvelet();
+  dialogs_->verifyDone();
+  EXPECT_EQ(latott, (QStringList{"A2024/00001", "A2024/00002"}));  // not the renamed partner's
+  p.reject();
+
+  TTermektoplistaForm t;
+  t.SzuroAdatok.KeltTol = QDate(2024, 1, 1);
+  t.SzuroAdatok.KeltIg = QDate(2024, 12, 31);
+  t.show();
+  ASSERT_TRUE(t.wwDBGrid1->Pozicional("TERMEKNEV", "Anya"));
+  dialogs_->window(register_);
+  t.SzamlakAttekinteseActExecute();
+  dialogs_->verifyDone();
+  EXPECT_EQ(latott, (QStringList{"A2024/00002", "A2024/00004", "A2024/00005"}));
+  // A free-text product has no data sheet.
+  dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("Ennek a tételnek nincs adatlapja!"));
+  t.TermekAdatlapAct->trigger();
+  dialogs_->verifyDone();
+  t.reject();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "core/memoszerkeszt.h"
 #include "core/sqlhelpers.h"
+#include "platform/widgets/linkcimke.h"
 #include "settings/torzsfo.h"
 #include "settings/torzsmod.h"
 #include "tests/invoicing/szamla_fixture.h"
@@ -170,7 +171,12 @@ TEST_F(CodeTables, WorksFromTheKeyboard) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   EXPECT_TRUE(f.fcTreeView1->hasFocus());
   EXPECT_EQ(f.SorokSzama(), 0);  // nothing is opened before a node is chosen
+  EXPECT_FALSE(f.SorrendFelirat->isVisibleTo(&f));
+  dialogs->expectMessage("Figyelmeztetés", "Kérem, válasszon kategóriát");
+  f.UjActExecute();
   QTest::keyClick(f.fcTreeView1, Qt::Key_Down);
+  EXPECT_EQ(f.SorrendFelirat->text(), "Kulcs szerint csökkenő");
+  EXPECT_TRUE(f.SorrendFelirat->isVisibleTo(&f));
   EXPECT_EQ(f.AktualisKategoria(), "ÁFA kulcs");
   EXPECT_EQ(f.windowTitle(), "Törzsadatok karbantartása (ÁFA kulcs)");
   EXPECT_EQ(f.SorokSzama(), 8);
