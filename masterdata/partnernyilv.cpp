@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -183,6 +184,8 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
   BezarasGomb();
   // Ten buttons fit the bar at 1024 pixels only without their pictures.
   for (QPushButton* b : Keret()->GombPanel->findChildren<QPushButton*>()) b->setIcon(QIcon());
+  // The picker's eleventh button fits with narrower gaps.
+  if (Valaszto && Keret()->GombPanel->layout()) Keret()->GombPanel->layout()->setSpacing(3);
   SzerkesztoMegnyitas = [this](int id, int masolando) {
     TPartnerszerkForm f(this);
     f.HivoAblak = QStringLiteral("PartnernyilvForm");

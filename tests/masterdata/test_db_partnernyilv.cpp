@@ -27,6 +27,7 @@
 #include "invoicing/szamlanyilv.h"
 #include "core/registry.h"
 #include "core/common.h"
+#include "tests/support/ablakmeret.h"
 #include "tests/support/pdftools.h"
 #include "platform/widgets/linkcimke.h"
 #include "platform/xls/reader.h"
@@ -512,6 +513,7 @@ TEST_F(Partnerek, EditorStepsBillsEmailsAndAsksBeforeClosing) {
     return irany > 0 ? beta_ : 0;
   };
   f.show();
+  EXPECT_TRUE(testsupport::ElferAKepernyon(f));
   EXPECT_TRUE(f.SZAMLAZASIMOD->isVisible());
   EXPECT_EQ(f.SZAMLAZASIMOD->currentIndex(), 0);
   EXPECT_TRUE(f.ElozoBtn->isVisible());
