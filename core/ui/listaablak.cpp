@@ -219,7 +219,10 @@ void TListaAblak::FormShow() {
   const QScreen* s = screen();
   const double dpi = s ? s->logicalDotsPerInch() : 96.0;
   setMinimumWidth(qMin(int(b_.minSzelesseg * dpi / 96.0 + 0.5), s ? s->availableGeometry().width() : 1 << 16));
-  setMinimumHeight(qMin(600, s ? s->availableGeometry().height() : 600));
+  // The designed 600 pixels are the whole window, its title bar and frame included.
+  const int keret = qMax(0, frameGeometry().height() - geometry().height());
+  setMinimumHeight(qMin(600, s ? s->availableGeometry().height() : 600) - keret);
+  if (height() < minimumHeight()) resize(width(), minimumHeight());
   KeresesInfoLabel->setText(kKeresesTipp);
   SzuresLeiras.clear();
   osszegek_.clear();

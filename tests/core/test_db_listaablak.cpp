@@ -17,6 +17,7 @@
 #include "platform/widgets/linkcimke.h"
 #include "platform/xls/reader.h"
 #include "tests/core/rendszer_fixture.h"
+#include "tests/support/ablakmeret.h"
 #include "tests/support/scripteddialogs.h"
 
 using testsupport::DialogGuard;
@@ -79,6 +80,7 @@ class ListaAblak : public RendszerTest {
 TEST_F(ListaAblak, OpensSortedWithHeadingTotalsAndFilterIndicator) {
   ProbaLista f;
   f.show();
+  EXPECT_TRUE(testsupport::ElferAKepernyon(f));  // the title bar within the 600 pixels too
   EXPECT_EQ(f.windowTitle(), "Próbák (4 sor)");
   EXPECT_EQ(f.SorrendFelirat->text(), "Név szerint növekvő");
   EXPECT_EQ(nev(f), "Alma Bt.");
