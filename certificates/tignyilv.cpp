@@ -226,8 +226,7 @@ void TTignyilvForm::SzuresAlaphelyzet() {
 
 bool TTignyilvForm::egyetlenTiltas() {
   if (EgyetlenTIGID <= 0) return false;
-  Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
-                     .arg(QStringLiteral("Teljesítési igazolás tételeinek listája")));
+  HatterbenNyitvaFigyelmeztetes(QStringLiteral("Teljesítési igazolás tételeinek listája"));
   return true;
 }
 

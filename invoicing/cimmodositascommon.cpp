@@ -10,6 +10,7 @@
 #include "invoicing/bizonylatkeresok.h"
 #include "core/common_szovegek.h"
 #include "core/common_sugo.h"
+#include "core/ui/ablaknyitok.h"
 
 namespace {
 AdoszambolCimkitolto& Kitolto() {
@@ -229,8 +230,7 @@ bool BizonylatCimModositas(const QString& cimbontasTabla, int partnerId, const Q
     return false;
   }
   if (NyitottAblak()) {
-    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"") + NyitottAblak()->windowTitle() +
-                   QStringLiteral("\" ablak a háttérben nyitva van!"));
+    HatterbenNyitvaFigyelmeztetes(NyitottAblak()->windowTitle());
     return false;
   }
   TCimModositasCommonForm f(partnerId);

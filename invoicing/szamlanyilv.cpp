@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString kMarNyitva = QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!");
 const QString kTemp = QStringLiteral("tempszamlak");
 
 TListaAblak::Beallitasok beallitasok() {
@@ -103,7 +102,7 @@ void TSzamlanyilvForm::SzuresAlaphelyzet() { SzuroAlaphelyzet(); }
 bool TSzamlanyilvForm::Elohangolas(int mod, const QVariant& kulcs, const QString& nev) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->objectName() == objectName() && w->isVisible()) {
-      Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
+      HatterbenNyitvaFigyelmeztetes(w->windowTitle());
       return false;
     }
   SzuroAlaphelyzet();
@@ -209,11 +208,7 @@ void SzamlaListaSzuro::SzuroAlaphelyzet() {
 }
 
 bool SzamlaListaSzuro::SzuroDialogus(QWidget* szulo) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("SzamlaSzuresForm") && w->isVisible()) {
-      Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
-      return false;
-    }
+  if (HatterbenNyitva({QStringLiteral("SzamlaSzuresForm")})) return false;
   TSzamlaSzuresForm d(szulo);
   d.setWindowTitle(QStringLiteral("Számlák szűrése"));
   d.SzuresAdatokBetoltese(Szuro, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);
@@ -358,11 +353,7 @@ void SzamlanyilvAblakRegisztralasa(std::function<TNavUnit*()> modul) {
   // The offset picker of the issuing window: (partner id, buyer name, issue date, decimal
   // settings) -> the chosen invoice's id, 0 when none was chosen.
   ParameteresAblakNyitoRegisztral(QStringLiteral("SzamlaTallozForm"), [](QWidget* parent, const QVariantList& p) -> QVariant {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == QLatin1String("SzamlaTallozForm") && w->isVisible()) {
-        Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
-        return QVariant(0);
-      }
+    if (HatterbenNyitva({QStringLiteral("SzamlaTallozForm")})) return QVariant(0);
     TSzamlaTallozForm f(parent);
     f.Elokeszites(p.value(0).toInt(), p.value(1).toString(), p.value(2).toDate(), p.value(3).toString());
     f.exec();

@@ -28,7 +28,6 @@
 #include "platform/widgets/ablakkeret.h"
 
 namespace {
-const QString kMarNyitva = QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!");
 const QString kNincsNyomtato = QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!");
 
 QString Sajat(const RegisterGrid* g) { return g->AktualisErtek(QStringLiteral("FELHASZNALONEV")).toString(); }
@@ -414,11 +413,7 @@ void TSzamlanyilvForm::KotegeltSzamlaNyomtatas(bool pdf) {
 
 void TSzamlanyilvForm::FelretettFolytatas() {
   if (!SzamlaRogzitesJogosultsag(false)) return;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("FelretettSzamlanyilvForm") && w->isVisible()) {
-      Figyelmeztetes(kMarNyitva.arg(w->windowTitle()));
-      return;
-    }
+  if (HatterbenNyitva({QStringLiteral("FelretettSzamlanyilvForm")})) return;
   for (;;) {
     int id = 0;
     {

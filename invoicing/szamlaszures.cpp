@@ -31,7 +31,6 @@
 
 namespace {
 
-const QString kMarNyitva = QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!");
 
 QStringList modok(int n) {
   switch (n) {
@@ -665,7 +664,7 @@ bool valasztas(QWidget* szulo, const char* jog, const char* ablak, const char* v
   if (!Jogosultsag(QString::fromLatin1(jog))) return false;
   QString cim;
   if (ablakNyitva(QString::fromLatin1(ablak), cim)) {
-    Figyelmeztetes(kMarNyitva.arg(cim));
+    HatterbenNyitvaFigyelmeztetes(cim);
     return false;
   }
   const QVariantMap v =

@@ -14,8 +14,7 @@ namespace {
 bool MarNyitva() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* f = qobject_cast<TPartnernyilvForm*>(w); f && f->isVisible()) {
-      Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"") + f->windowTitle() +
-                     QStringLiteral("\" ablak a háttérben nyitva van!"));
+      HatterbenNyitvaFigyelmeztetes(f->windowTitle());
       return true;
     }
   return false;

@@ -36,6 +36,7 @@
 #include "core/memoszerkeszt.h"
 #include "core/rtfeszkoztar.h"
 #include "core/splash.h"
+#include "core/ui/ablaknyitok.h"
 #include "platform/dialogs/dialogservice.h"
 #include "platform/process/helperprotocol.h"
 #include "platform/process/helperrun.h"
@@ -533,8 +534,7 @@ void TEmailKuldesForm::RendbenActExecute() {
 
 void TEmailKuldesForm::BeallitasokBtnClick() {
   if (gBeallitas) {
-    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
-                       .arg(gBeallitas->windowTitle()));
+    HatterbenNyitvaFigyelmeztetes(gBeallitas->windowTitle());
     return;
   }
   TEmailKuldesBeallForm b(this);
@@ -689,8 +689,7 @@ void TEmailKuldesForm::FormClose() {
 
 bool EmailKuldoAblak(const EmailKuldesAdatok& a, QWidget* szulo) {
   if (TEmailKuldesForm* nyitott = TEmailKuldesForm::Nyitott()) {
-    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
-                       .arg(nyitott->windowTitle()));
+    HatterbenNyitvaFigyelmeztetes(nyitott->windowTitle());
     return false;
   }
   TEmailKuldesForm f(szulo ? szulo : QApplication::activeWindow());

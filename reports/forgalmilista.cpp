@@ -66,12 +66,7 @@ void TForgalmiLista::SzuresAlaphelyzet() {
 
 bool TForgalmiLista::SzuresMeghivasa(bool frissitesNelkul) {
   // One invoice filter dialog at a time.
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("SzamlaSzuresForm") && w->isVisible()) {
-      Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
-                         .arg(w->windowTitle()));
-      return false;
-    }
+  if (HatterbenNyitva({QStringLiteral("SzamlaSzuresForm")})) return false;
   TSzamlaSzuresForm f(this);
   f.Cim(szuresCim_);
   f.SzuresAdatokBetoltese(SzuroAdatok, Fizmodok, Felhasznalok, TermekCsoportok, Afakulcsok, PartnerCsoportok, NavAllapotok);

@@ -100,7 +100,10 @@ QWidget* NyitottAblak(const QStringList& nevek) {
 bool HatterbenNyitva(const QStringList& nevek) {
   QWidget* w = NyitottAblak(nevek);
   if (!w) return false;
-  Figyelmeztetes(
-      QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!").arg(w->windowTitle()));
+  HatterbenNyitvaFigyelmeztetes(w->windowTitle());
   return true;
+}
+
+void HatterbenNyitvaFigyelmeztetes(const QString& ablakCim) {
+  Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!").arg(ablakCim));
 }

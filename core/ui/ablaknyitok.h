@@ -38,3 +38,5 @@ QWidget* NyitottAblak(const QStringList& nevek);
 // The same, with the warning naming the open window ("... ablak a háttérben nyitva van!"): true
 // when one is open and the caller must not go on.
 bool HatterbenNyitva(const QStringList& nevek);
+// The warning alone, for a window found another way (its caption).
+void HatterbenNyitvaFigyelmeztetes(const QString& ablakCim);
