@@ -520,25 +520,12 @@ void TPartnernyilvForm::ExcelActExecute() {
   ExcelMenu->popup(ExcelBtn ? ExcelBtn->mapToGlobal(QPoint(0, 0)) : QCursor::pos());
 }
 
-void TPartnernyilvForm::ExcelMentes(bool megjegyzesekkel) {
-  if (megjegyzesekkel) {
-    MegjegyzesekIs = true;
-    EmlekezettSor = AktualisKulcs();
-    Frissites();
-  }
-  TListaAblak::ExcelActExecute();
-  MegjegyzesekIs = false;
-}
+void TPartnernyilvForm::ExcelMentes(bool megjegyzesekkel) { BovitettExport(MegjegyzesekIs, megjegyzesekkel); }
 
 QList<RacsMezo> TPartnernyilvForm::ExportOszlopok() const {
   QList<RacsMezo> oszlopok = TListaAblak::ExportOszlopok();
   const auto hozza = [&](const char* nev, const char* felirat) {
-    for (const RacsMezo& m : oszlopok)
-      if (m.nev.compare(QLatin1String(nev), Qt::CaseInsensitive) == 0) return;
-    RacsMezo m;
-    m.nev = QString::fromLatin1(nev);
-    m.felirat = QString::fromUtf8(felirat);
-    oszlopok << m;
+    ExportOszlop(oszlopok, QString::fromLatin1(nev), QString::fromUtf8(felirat));
   };
   hozza("POSNEV", "Postázási név");
   hozza("POSORSZAG", "Postázási ország");

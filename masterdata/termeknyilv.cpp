@@ -430,25 +430,12 @@ void TTermeknyilvForm::ExcelActExecute() {
   ExcelMenu->popup(ExcelBtn ? ExcelBtn->mapToGlobal(QPoint(0, 0)) : QCursor::pos());
 }
 
-void TTermeknyilvForm::ExcelMentes(bool megjegyzesekkel) {
-  MegjegyzesekIs = megjegyzesekkel;
-  if (megjegyzesekkel) {
-    EmlekezettSor = AktualisKulcs();
-    Frissites();
-  }
-  TListaAblak::ExcelActExecute();
-  MegjegyzesekIs = false;
-}
+void TTermeknyilvForm::ExcelMentes(bool megjegyzesekkel) { BovitettExport(MegjegyzesekIs, megjegyzesekkel); }
 
 QList<RacsMezo> TTermeknyilvForm::ExportOszlopok() const {
   QList<RacsMezo> oszlopok = TListaAblak::ExportOszlopok();
   const auto hozza = [&](const char* nev, const char* felirat) {
-    for (const RacsMezo& m : oszlopok)
-      if (m.nev.compare(QLatin1String(nev), Qt::CaseInsensitive) == 0) return;
-    RacsMezo m;
-    m.nev = QString::fromLatin1(nev);
-    m.felirat = QString::fromUtf8(felirat);
-    oszlopok << m;
+    ExportOszlop(oszlopok, QString::fromLatin1(nev), QString::fromUtf8(felirat));
   };
   hozza("TOROLT", "Törölt (inaktív)");
   if (MegjegyzesekIs) {

@@ -566,3 +566,22 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
                                   "fájlhoz, vagy nincs jogosultsága a mentéshez!"));
   return mentve;
 }
+
+void TListaAblak::BovitettExport(bool& bovitett, bool kell) {
+  if (kell) {
+    bovitett = true;
+    EmlekezettSor = AktualisKulcs();
+    Frissites();
+  }
+  TListaAblak::ExcelActExecute();  // the frame's own export, not a member's menu
+  bovitett = false;
+}
+
+void TListaAblak::ExportOszlop(QList<RacsMezo>& oszlopok, const QString& nev, const QString& felirat) {
+  for (const RacsMezo& m : oszlopok)
+    if (m.nev.compare(nev, Qt::CaseInsensitive) == 0) return;
+  RacsMezo m;
+  m.nev = nev;
+  m.felirat = felirat;
+  oszlopok << m;
+}

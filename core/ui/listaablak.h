@@ -102,6 +102,11 @@ class TListaAblak : public TAblak {
   void FrissitActExecute();
   void SzuresKiActExecute();
   virtual void ExcelActExecute();
+  // The export with the member's extra columns (remarks, say): the list is read again with
+  // `bovitett` set, exported, and `bovitett` is cleared afterwards.
+  void BovitettExport(bool& bovitett, bool kell);
+  // Appends a column to an export column list unless it is there already.
+  static void ExportOszlop(QList<RacsMezo>& oszlopok, const QString& nev, const QString& felirat);
   // Writes the visible grid into a workbook; false after the warning when it failed.
   bool XLSKeszites(const QString& fajl);
   // Title click, menu item: the sort field and direction; the rows are re-read in that order.
