@@ -31,18 +31,7 @@ using meres::kiir;
 namespace {
 
 // Messages are printed and questions answered No: the run never waits for a user.
-class Kiiro : public platform::DialogService {
- public:
-  void message(platform::MessageKind, const QString& c, const QString& t) override {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(c), qPrintable(t));
-  }
-  platform::Answer question(const QString&, const QString&, bool, bool) override { return platform::Answer::No; }
-  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString existingDirectory(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> color(const QColor&) override { return std::nullopt; }
-  int modal(QDialog&) override { return 0; }
-};
+using meres::Kiiro;
 
 
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/meres.h"
 #include "core/adatbazis.h"
 #include "core/cegesadatbazis.h"
 #include "core/common.h"
@@ -19,20 +20,9 @@
 
 namespace {
 // Messages are printed and questions answered No: the run never waits for a user.
-class Kiiro : public platform::DialogService {
- public:
-  void message(platform::MessageKind, const QString& c, const QString& t) override {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(c), qPrintable(t));
-  }
-  platform::Answer question(const QString& c, const QString& t, bool, bool) override {
-    std::fprintf(stderr, "? %s: %s\n", qPrintable(c), qPrintable(t));
-    return platform::Answer::No;
-  }
-  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString existingDirectory(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> color(const QColor&) override { return std::nullopt; }
-  int modal(QDialog&) override { return 0; }
+// Questions are printed too.
+struct Kiiro : meres::Kiiro {
+  Kiiro() : meres::Kiiro(platform::Answer::No, true, true) {}
 };
 }  // namespace
 

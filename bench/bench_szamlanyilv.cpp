@@ -13,6 +13,7 @@
 
 #include <QPushButton>
 
+#include "bench/meres.h"
 #include "core/adatbazis.h"
 #include "core/common.h"
 #include "core/cegesadatbazis.h"
@@ -28,39 +29,11 @@
 namespace {
 
 // Messages are printed and questions answered No: the run never waits for a user.
-class Kiiro : public platform::DialogService {
- public:
-  void message(platform::MessageKind, const QString& c, const QString& t) override {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(c), qPrintable(t));
-  }
-  platform::Answer question(const QString&, const QString&, bool, bool) override { return platform::Answer::No; }
-  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString existingDirectory(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> color(const QColor&) override { return std::nullopt; }
-  int modal(QDialog&) override { return 0; }
-};
+using meres::Kiiro;
 
-double ido(int n, const std::function<void()>& f) {
-  std::vector<double> t;
-  for (int i = 0; i < n; ++i) {
-    QElapsedTimer e;
-    e.start();
-    f();
-    t.push_back(e.nsecsElapsed() / 1e6);
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
-void kiir(const char* nev, double mert, double alap) {
-  std::printf("%s: %.2fx (%.1f ms against %.1f ms)\n", nev, mert / alap, mert, alap);
-}
-
-void olvas(db::Connection& c, const QString& sql) {
-  auto q = c.select(sql);
-  while (q && q->next()) q->value(0);
-}
+double ido(int n, const std::function<void()>& f) { return meres::ido(n, [&](int) { f(); }); }
+using meres::kiir;
+void olvas(db::Connection& c, const QString& sql) { meres::olvas(c, sql); }
 
 const QString kMezok =
     "sz.id,sz.szamlaszam,sz.ugyfelid,sz.ugyfelnev,sz.kelt,sz.teljesites,sz.esedekesseg,sz.kiegyenlites,sz.felhasznalonev,"

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/meres.h"
 #include "core/adatbazis.h"
 #include "core/cegesadatbazis.h"
 #include "core/dmunit.h"
@@ -23,17 +24,9 @@
 
 namespace {
 // Messages are printed and questions answered Yes: the run never waits for a user.
-class Kiiro : public platform::DialogService {
- public:
-  void message(platform::MessageKind, const QString& c, const QString& t) override {
-    if (c != QLatin1String("Információ")) std::fprintf(stderr, "%s: %s\n", qPrintable(c), qPrintable(t));
-  }
-  platform::Answer question(const QString&, const QString&, bool, bool) override { return platform::Answer::Yes; }
-  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString existingDirectory(const QString&, const QString&) override { return {}; }
-  std::optional<QColor> color(const QColor&) override { return std::nullopt; }
-  int modal(QDialog&) override { return 0; }
+// Questions are answered yes; information messages are not printed.
+struct Kiiro : meres::Kiiro {
+  Kiiro() : meres::Kiiro(platform::Answer::Yes, false) {}
 };
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the benchmarks share: the median time of repeated runs, the printed ratio line and
-// reading a statement's rows to the end.
+// What the benchmarks share: the median time of repeated runs, the printed ratio line,
+// reading a statement's rows to the end and a dialog service that waits for nobody.
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/dialogs/dialogservice.h"
 
 namespace meres {
 
@@ -38,5 +39,29 @@ inline void olvas(db::Connection& c, const QString& sql, const QVariantList& ert
   auto q = c.select(sql, ertekek);
   while (q && q->next()) q->value(0);
 }
+
+// Messages go to the error output (information ones too unless told not to), every question
+// gets `valasz`, and no window waits for a user.
+class Kiiro : public platform::DialogService {
+ public:
+  explicit Kiiro(platform::Answer valasz = platform::Answer::No, bool informacio = true, bool kerdesek = false)
+      : valasz_(valasz), informacio_(informacio), kerdesek_(kerdesek) {}
+  void message(platform::MessageKind, const QString& c, const QString& t) override {
+    if (informacio_ || c != QLatin1String("Információ")) std::fprintf(stderr, "%s: %s\n", qPrintable(c), qPrintable(t));
+  }
+  platform::Answer question(const QString& c, const QString& t, bool, bool) override {
+    if (kerdesek_) std::fprintf(stderr, "? %s: %s\n", qPrintable(c), qPrintable(t));
+    return valasz_;
+  }
+  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString existingDirectory(const QString&, const QString&) override { return {}; }
+  std::optional<QColor> color(const QColor&) override { return std::nullopt; }
+  int modal(QDialog&) override { return 0; }
+
+ private:
+  platform::Answer valasz_;
+  bool informacio_, kerdesek_;
+};
 
 }  // namespace meres
