@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "core/ui/tablaoszlopok.h"
 #include "core/common.h"
 #include "core/common_kerekites.h"
 #include "core/common_szovegek.h"
@@ -198,15 +199,24 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
 
   wwDBGrid1 = new QTableWidget(0, cOszlopok, t);
   wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
-  wwDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Mennyiség"), QStringLiteral("Mee."),
-                                        QStringLiteral("Kedv."), QStringLiteral("Egységár"), QStringLiteral("Br. egységár"),
-                                        QStringLiteral("ÁFA%"), QStringLiteral("Nettó"), QStringLiteral("ÁFA"),
-                                        QStringLiteral("Bruttó"), QStringLiteral("Termékkód")});
+  // The user's column order and widths are kept for the next certificate.
+  oszlopok_ = new TTablaOszlopok(wwDBGrid1,
+                                 {{QStringLiteral("TERMEKNEV"), QStringLiteral("Megnevezés"), 40},
+                                  {QStringLiteral("MENNYISEG"), QStringLiteral("Mennyiség"), 7},
+                                  {QStringLiteral("MEE"), QStringLiteral("Mee."), 5},
+                                  {QStringLiteral("KEDVEZMENY"), QStringLiteral("Kedv."), 6},
+                                  {QStringLiteral("EGYSEGARNETTO"), QStringLiteral("Egységár"), 12},
+                                  {QStringLiteral("EGYSEGARBRUTTO"), QStringLiteral("Br. egységár"), 12},
+                                  {QStringLiteral("AFAKULCS"), QStringLiteral("ÁFA%"), 5},
+                                  {QStringLiteral("NETTO"), QStringLiteral("Nettó"), 12},
+                                  {QStringLiteral("AFA"), QStringLiteral("ÁFA"), 12},
+                                  {QStringLiteral("BRUTTO"), QStringLiteral("Bruttó"), 12},
+                                  {QStringLiteral("TERMEKKOD"), QStringLiteral("Termékkód"), 12}},
+                                 QStringLiteral("Teljigazolas_kiallitas_tetelek"));
   wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   wwDBGrid1->verticalHeader()->hide();
-  wwDBGrid1->horizontalHeader()->setSectionResizeMode(cNev, QHeaderView::Stretch);
   wwDBGrid1->setTabKeyNavigation(false);
   wwDBGrid1->installEventFilter(this);
   fo->addWidget(wwDBGrid1, 1);
@@ -323,9 +333,11 @@ void TTigkiallitForm::FormShow() {
   KeresesBtn->setEnabled(bool(Valaszto()));
   UjVevoBtn->setEnabled(bool(Szerkeszto()));
   const bool brutto = BeallitasOlvas(QStringLiteral("Bruttóár használat"), QStringLiteral("0")) != QLatin1String("0");
-  wwDBGrid1->setColumnHidden(cEar, brutto);
-  wwDBGrid1->setColumnHidden(cBrEar, !brutto);
-  wwDBGrid1->setColumnHidden(cKod, BeallitasOlvas(QStringLiteral("Termékkód rögzítése"), QStringLiteral("0")) != QLatin1String("1"));
+  oszlopok_->Rejtes(cEar, brutto);
+  oszlopok_->Rejtes(cBrEar, !brutto);
+  oszlopok_->Rejtes(cKod, BeallitasOlvas(QStringLiteral("Termékkód rögzítése"), QStringLiteral("0")) != QLatin1String("1"));
+  // A shown column the stored layout does not know: the price after the discount, the code after the name.
+  oszlopok_->Beallitas({{brutto ? cBrEar : cEar, cKedv}, {cKod, cNev}}, cNev);
 
   // Remark templates of certificates.
   SablonValasztasCombo->clear();
@@ -571,10 +583,6 @@ void TTigkiallitForm::TeteladatokFrissitese(int pozicioId) {
     cella(cKod, q->value("TERMEKKOD").toString(), false);
     if (q->value("ID").toInt() == cel) celSor = r;
   }
-  wwDBGrid1->resizeColumnsToContents();
-  // The name takes what the sized columns leave.
-  wwDBGrid1->horizontalHeader()->setSectionResizeMode(cNev, QHeaderView::Interactive);
-  wwDBGrid1->horizontalHeader()->setSectionResizeMode(cNev, QHeaderView::Stretch);
   if (wwDBGrid1->rowCount() > 0) wwDBGrid1->setCurrentCell(celSor >= 0 ? celSor : 0, cNev);
   CalcOsszesen();
 }

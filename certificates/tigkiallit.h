@@ -17,6 +17,7 @@
 #include "core/ui/ablak.h"
 
 class TSzamlaKiallitTetelForm;
+class TTablaOszlopok;
 
 // The partner register as a picker: the chosen partner's id, 0 when nothing was chosen.
 struct PartnerValasztas {
@@ -110,6 +111,7 @@ class TTigkiallitForm : public TAblak {
   void fejIras();
   int sorokSzama() const;
   std::unique_ptr<TSzamlaKiallitTetelForm> tetelForm_;
+  TTablaOszlopok* oszlopok_ = nullptr;
   int ugyfelId_ = 0;
   int buildno_ = 0;
   int id_ = 0;

@@ -1,5 +1,6 @@
 // Recording, modifying and copying a performance certificate on the test engine.
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 
 #include "certificates/tigkiallit.h"
@@ -116,6 +117,28 @@ TEST_F(Tig, NewCertificateIsSavedWithItsNumberLinesAndAddress) {
   g->TeteladatokFrissitese();
   EXPECT_EQ(Mentes(d, *g), 502);
   EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLASTETEL where FEJID=502"), 1);
+}
+
+// The user's column order and widths come back on the next certificate; a column that the
+// settings now show and the stored layout does not know goes after its anchor.
+TEST_F(Tig, TheLineGridKeepsTheUsersColumnsAndPlacesANewlyShownOne) {
+  enum { nev = 0, mennyiseg = 1, mee = 2, kod = 10 };
+  int szeles = 0;
+  {
+    auto f = Nyit(0, 0);
+    QHeaderView* h = f->wwDBGrid1->horizontalHeader();
+    h->moveSection(h->visualIndex(mee), 0);
+    f->wwDBGrid1->setColumnWidth(mennyiseg, 200);
+    szeles = f->wwDBGrid1->columnWidth(mennyiseg);
+  }
+  EXPECT_TRUE(RegistryOlvas(1, "GridParameter", "Teljigazolas_kiallitas_tetelek", "").startsWith("MEE&"));
+  ASSERT_TRUE(BeallitasIr("Termékkód rögzítése", "1"));
+  auto g = Nyit(0, 0);
+  QHeaderView* h = g->wwDBGrid1->horizontalHeader();
+  EXPECT_EQ(h->logicalIndex(0), int(mee));
+  EXPECT_EQ(h->logicalIndex(h->visualIndex(nev) + 1), int(kod));
+  EXPECT_FALSE(g->wwDBGrid1->isColumnHidden(kod));
+  EXPECT_NEAR(g->wwDBGrid1->columnWidth(mennyiseg), szeles, g->wwDBGrid1->fontMetrics().averageCharWidth());
 }
 
 TEST_F(Tig, TotalsAreRoundedBeforeTheyAreAdded) {

@@ -1,0 +1,92 @@
+#include "core/ui/tablaoszlopok.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include "core/common.h"
+
+TTablaOszlopok::TTablaOszlopok(QTableWidget* tabla, QList<Oszlop> oszlopok, QString racsNev)
+    : QObject(tabla), t_(tabla), o_(std::move(oszlopok)), racsNev_(std::move(racsNev)) {
+  t_->setColumnCount(int(o_.size()));
+  QStringList feliratok;
+  for (const Oszlop& o : o_) feliratok << o.felirat;
+  t_->setHorizontalHeaderLabels(feliratok);
+  QHeaderView* h = t_->horizontalHeader();
+  h->setSectionsMovable(true);
+  h->setSectionResizeMode(QHeaderView::Interactive);
+  for (auto jel : {&QHeaderView::sectionMoved, &QHeaderView::sectionResized})
+    connect(h, jel, this, [this] {
+      if (kesz_ && !betoltes_) RacsOszlopokMent(*this, racsNev_);
+    });
+}
+
+void TTablaOszlopok::Rejtes(int oszlop, bool rejtett) {
+  const bool volt = betoltes_;
+  betoltes_ = true;
+  t_->setColumnHidden(oszlop, rejtett);
+  betoltes_ = volt;
+}
+
+int TTablaOszlopok::Karakter() const { return qMax(1, t_->fontMetrics().averageCharWidth()); }
+
+int TTablaOszlopok::oszlopIndexe(const QString& mezo) const {
+  for (int i = 0; i < o_.size(); ++i)
+    if (mezo.compare(o_[i].mezo, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QList<RacsMezo> TTablaOszlopok::mezok() const {
+  QList<RacsMezo> l;
+  const QHeaderView* h = t_->horizontalHeader();
+  for (int v = 0; v < h->count(); ++v) {
+    const int i = h->logicalIndex(v);
+    RacsMezo m;
+    m.nev = o_[i].mezo;
+    m.felirat = o_[i].felirat;
+    m.lathato = !t_->isColumnHidden(i);
+    m.szelesseg = qRound(double(h->sectionSize(i)) / Karakter());
+    l << m;
+  }
+  return l;
+}
+
+void TTablaOszlopok::mezoIndex(const QString& nev, int index) {
+  const int i = oszlopIndexe(nev);
+  QHeaderView* h = t_->horizontalHeader();
+  if (i >= 0 && index >= 0 && index < h->count()) h->moveSection(h->visualIndex(i), index);
+}
+
+void TTablaOszlopok::mezoSzelesseg(const QString& nev, int szelesseg) {
+  const int i = oszlopIndexe(nev);
+  if (i >= 0 && szelesseg > 0) t_->setColumnWidth(i, szelesseg * Karakter());
+}
+
+void TTablaOszlopok::Beallitas(const QList<QPair<int, int>>& ujHelyek, int nevOszlop) {
+  betoltes_ = true;
+  QHeaderView* h = t_->horizontalHeader();
+  for (int i = 0; i < o_.size(); ++i) {
+    h->moveSection(h->visualIndex(i), i);
+    // At least as wide as its title.
+    const int cim = h->fontMetrics().horizontalAdvance(o_[i].felirat) + 16;
+    t_->setColumnWidth(i, qMax(cim, o_[i].szelesseg * Karakter()));
+  }
+  const QString tarolt = RacsOszlopokBetolt(*this, racsNev_);
+  if (!tarolt.isEmpty()) {
+    for (const auto& [oszlop, utan] : ujHelyek) {
+      if (t_->isColumnHidden(oszlop) ||
+          (QLatin1Char('|') + tarolt).contains(QLatin1Char('|') + o_[oszlop].mezo + QLatin1Char('&'), Qt::CaseInsensitive))
+        continue;
+      const int cel = h->visualIndex(utan) + 1;
+      h->moveSection(h->visualIndex(oszlop), cel > h->visualIndex(oszlop) ? cel - 1 : cel);
+    }
+  } else {
+    int tobbi = 0;
+    for (int i = 0; i < h->count(); ++i)
+      if (i != nevOszlop && !t_->isColumnHidden(i)) tobbi += h->sectionSize(i);
+    const int hely = t_->viewport()->width() > 300 ? t_->viewport()->width() : 1000;
+    t_->setColumnWidth(nevOszlop, qBound(15 * Karakter(), hely - tobbi, h->sectionSize(nevOszlop)));
+  }
+  betoltes_ = false;
+  kesz_ = true;
+}
