@@ -47,7 +47,7 @@ class Kiiro : public platform::DialogService {
   explicit Kiiro(platform::Answer valasz = platform::Answer::No, bool informacio = true, bool kerdesek = false)
       : valasz_(valasz), informacio_(informacio), kerdesek_(kerdesek) {}
   void message(platform::MessageKind, const QString& c, const QString& t) override {
-    if (informacio_ || c != QLatin1String("Információ")) std::fprintf(stderr, "%s: %s\n", qPrintable(c), qPrintable(t));
+    if (informacio_ || c != QStringLiteral("Információ")) std::fprintf(stderr, "%s: %s\n", qPrintable(c), qPrintable(t));
   }
   platform::Answer question(const QString& c, const QString& t, bool, bool) override {
     if (kerdesek_) std::fprintf(stderr, "? %s: %s\n", qPrintable(c), qPrintable(t));

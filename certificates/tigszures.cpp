@@ -455,7 +455,7 @@ bool TetelFeltetelek(const TTigszuresForm& f, QStringList& t, QStringList& leira
   SzuresSzoveg(t, leiras, f.Mee->text(), f.Meeszurmod->currentIndex(), Nev(dt, "mee"), QStringLiteral("a tétel mennyiségi egysége"));
   SzuresSzamTartomany(t, leiras, Hatar(f.mennyisegtol), Hatar(f.mennyisegig), Nev(dt, "mennyiseg"),
                       QStringLiteral("a tételnél megadott mennyiség"));
-  if (f.egysegarfelirat->text() == QLatin1String("Nettó egységár:"))
+  if (f.egysegarfelirat->text() == QStringLiteral("Nettó egységár:"))
     SzuresSzamTartomany(t, leiras, Hatar(f.egysegartol), Hatar(f.egysegarig), Nev(dt, "egysegarnetto"),
                         QStringLiteral("a tétel nettó eladási egységára"));
   else

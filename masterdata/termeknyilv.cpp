@@ -334,7 +334,7 @@ void TTermeknyilvForm::menukFrissitese() {
   const bool sor = SorokSzama() > 0;
   VisszaaktivalasAct->setEnabled(sor && wwDBGrid1->AktualisErtek(QStringLiteral("TOROLT")).toString() == QLatin1String("T"));
   for (QAction* a : RacsMenu->actions())
-    if (a->text() == QLatin1String("Rejtett állapot visszavonása")) a->setEnabled(VisszaaktivalasAct->isEnabled());
+    if (a->text() == QStringLiteral("Rejtett állapot visszavonása")) a->setEnabled(VisszaaktivalasAct->isEnabled());
   TomegesVisszaaktivalasAct->setEnabled(sor);
   ErintettSzamlakAct->setEnabled(sor && AblakNyitoVan(QString::fromLatin1(foablak::kSzamlanyilv)));
   // Certificates are offered while the main window offers them (their opener is registered).

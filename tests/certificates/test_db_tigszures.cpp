@@ -25,9 +25,10 @@ class TigSzures : public SzamlaTest {
                           "AFA,BRUTTO,TIZEDESBEALLITASOK,SZAMLAKESZULT) values (?,'K','K',?,?,'V',?,?,0,?,'0000',?)",
                           {id, ugyfel, nev, kelt, netto, netto, szamla.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : szamla}))
         << mc().lastError().toStdString();
-    ASSERT_TRUE(mc().exec("insert into TELJIGAZOLASTETEL (FEJID,TERMEKNEV,MEE,MENNYISEG,NETTO,AFA,BRUTTO,AFAKOD,KEDVEZMENY) "
-                          "values (?,?,?,1,?,0,?,1,?)",
-                          {id, tetel, mee, netto, netto, kedvezmeny}));
+    // The gross unit price is ten times the net one, so that a filter on the wrong one shows.
+    ASSERT_TRUE(mc().exec("insert into TELJIGAZOLASTETEL (FEJID,TERMEKNEV,MEE,MENNYISEG,EGYSEGARNETTO,EGYSEGARBRUTTO,NETTO,AFA,"
+                          "BRUTTO,AFAKOD,KEDVEZMENY) values (?,?,?,1,?,?,?,0,?,1,?)",
+                          {id, tetel, mee, netto, netto * 10, netto, netto, kedvezmeny}));
   }
   QStringList Szurt(const TTigszuresForm& f, bool* van = nullptr) {
     QStringList sql, leiras;
@@ -65,6 +66,7 @@ TEST_F(TigSzures, FieldsFilterTheCertificates) {
       {"no invoice yet", [&] { f.ComboSzamlaKeszult->setCurrentIndex(1); f.celszamlaszam->setText("B2024"); }, {"1"}},
       {"line name and unit together", [&] { f.termeknev->setText("Tanács"); f.Mee->setText("db"); }, {"3"}},
       {"line discount", [&] { f.kedvezmenytol->setValue(5); }, {"1"}},
+      {"net unit price from", [&] { f.egysegartol->setValue(1000); }, {"1", "2"}},
       {"partner group leaves typed partners out", [&] { f.PartnerCsoportok[0].Bejelolt = true; }, {"1"}},
   };
   ASSERT_TRUE(mc().exec("insert into CSOPORTOK (TIPUS,MEGNEVEZES) values ('P','Kiemelt')"));
