@@ -27,6 +27,7 @@
 #include "core/splash.h"
 #include "core/sqlhelpers.h"
 #include "core/ui/ablaknyitok.h"
+#include "core/ui/tablaoszlopok.h"
 #include "invoicing/bizonylatatarazas.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/bizonylatszabalyok.h"
@@ -77,68 +78,21 @@ QDate Datum(const QVariant& v) {
 int SzovegSorok(const QString& s) { return s.isEmpty() ? 0 : int(s.split('\n').size()); }
 
 // The columns of the line grid in their default order, with their default width in characters.
-struct Oszlop {
-  const char* mezo;
-  const char* felirat;
-  int szelesseg;
-};
-constexpr Oszlop kOszlopok[] = {{"TERMEKNEV", "Szolgáltatás/cikk megnevezés", 69},
-                                {"MENNYISEG", "Mennyiség", 7},
-                                {"MEE", "Mee.", 5},
-                                {"KEDVEZMENY", "Kedv.", 8},
-                                {"EGYSEGARNETTO", "Egységár", 14},
-                                {"EGYSEGARBRUTTO", "Br. egységár", 14},
-                                {"AFAKULCS", "ÁFA%", 3},
-                                {"NETTO", "Nettó", 14},
-                                {"AFA", "ÁFA", 14},
-                                {"BRUTTO", "Bruttó", 14},
-                                {"VTSZ", "Vtsz/Szj/Teszor", 10},
-                                {"TERMEKKOD", "Termékkód", 13}};
-enum OszlopIndex { oNev, oMenny, oMee, oKedv, oEar, oBrEar, oAfakulcs, oNetto, oAfa, oBrutto, oVtsz, oKod };
-constexpr char kRacsNev[] = "Szamlazas_tetelek";
-
-int OszlopIndexe(const QString& mezo) {
-  for (int i = 0; i < int(std::size(kOszlopok)); ++i)
-    if (mezo.compare(QLatin1String(kOszlopok[i].mezo), Qt::CaseInsensitive) == 0) return i;
-  return -1;
+QList<TTablaOszlopok::Oszlop> TetelOszlopok() {
+  return {{QStringLiteral("TERMEKNEV"), QStringLiteral("Szolgáltatás/cikk megnevezés"), 69},
+          {QStringLiteral("MENNYISEG"), QStringLiteral("Mennyiség"), 7},
+          {QStringLiteral("MEE"), QStringLiteral("Mee."), 5},
+          {QStringLiteral("KEDVEZMENY"), QStringLiteral("Kedv."), 8},
+          {QStringLiteral("EGYSEGARNETTO"), QStringLiteral("Egységár"), 14},
+          {QStringLiteral("EGYSEGARBRUTTO"), QStringLiteral("Br. egységár"), 14},
+          {QStringLiteral("AFAKULCS"), QStringLiteral("ÁFA%"), 3},
+          {QStringLiteral("NETTO"), QStringLiteral("Nettó"), 14},
+          {QStringLiteral("AFA"), QStringLiteral("ÁFA"), 14},
+          {QStringLiteral("BRUTTO"), QStringLiteral("Bruttó"), 14},
+          {QStringLiteral("VTSZ"), QStringLiteral("Vtsz/Szj/Teszor"), 10},
+          {QStringLiteral("TERMEKKOD"), QStringLiteral("Termékkód"), 13}};
 }
-
-}  // namespace
-
-// The line grid as the saved column layouts see it: fields in visual order, widths in characters.
-class KiallitasTetelRacs : public RacsMezoLista {
- public:
-  explicit KiallitasTetelRacs(QTableWidget* t) : t_(t) {}
-  int karakter() const { return qMax(1, t_->fontMetrics().averageCharWidth()); }
-  QList<RacsMezo> mezok() const override {
-    QList<RacsMezo> l;
-    const QHeaderView* h = t_->horizontalHeader();
-    for (int v = 0; v < h->count(); ++v) {
-      const int i = h->logicalIndex(v);
-      RacsMezo m;
-      m.nev = QString::fromLatin1(kOszlopok[i].mezo);
-      m.felirat = QString::fromUtf8(kOszlopok[i].felirat);
-      m.lathato = !t_->isColumnHidden(i);
-      m.szelesseg = qRound(double(h->sectionSize(i)) / karakter());
-      l << m;
-    }
-    return l;
-  }
-  void mezoIndex(const QString& nev, int index) override {
-    const int i = OszlopIndexe(nev);
-    QHeaderView* h = t_->horizontalHeader();
-    if (i >= 0 && index < h->count()) h->moveSection(h->visualIndex(i), index);
-  }
-  void mezoSzelesseg(const QString& nev, int szelesseg) override {
-    const int i = OszlopIndexe(nev);
-    if (i >= 0 && szelesseg > 0) t_->setColumnWidth(i, szelesseg * karakter());
-  }
-
- private:
-  QTableWidget* t_;
-};
-
-namespace {
+enum OszlopIndex { oNev, oMenny, oMee, oKedv, oEar, oBrEar, oAfakulcs, oNetto, oAfa, oBrutto, oVtsz, oKod, oOszlopok };
 
 }  // namespace
 
@@ -269,22 +223,13 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   ++sor;
   g->addWidget(FelsoMegjegyzes, sor, 0, 1, 4);
   ++sor;
-  Tetelek = new QTableWidget(0, int(std::size(kOszlopok)), t);
+  Tetelek = new QTableWidget(0, oOszlopok, t);
   Tetelek->setObjectName(QStringLiteral("Tetelek"));
-  QStringList feliratok;
-  for (const auto& o : kOszlopok) feliratok << QString::fromUtf8(o.felirat);
-  Tetelek->setHorizontalHeaderLabels(feliratok);
   Tetelek->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Tetelek->setSelectionBehavior(QAbstractItemView::SelectRows);
   Tetelek->setSelectionMode(QAbstractItemView::SingleSelection);
-  Tetelek->horizontalHeader()->setSectionsMovable(true);
-  Tetelek->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  tetelRacs_ = std::make_unique<KiallitasTetelRacs>(Tetelek);
   // The user's column order and widths are kept for the next invoice.
-  for (auto jel : {&QHeaderView::sectionMoved, &QHeaderView::sectionResized})
-    connect(Tetelek->horizontalHeader(), jel, this, [this] {
-      if (!oszlopBetoltes_) RacsOszlopokMent(*tetelRacs_, QString::fromLatin1(kRacsNev));
-    });
+  tetelOszlopok_ = new TTablaOszlopok(Tetelek, TetelOszlopok(), QStringLiteral("Szamlazas_tetelek"));
   Tetelek->verticalHeader()->hide();
   Tetelek->installEventFilter(this);
   connect(Tetelek, &QTableWidget::cellDoubleClicked, this, [this] { TetelModositas(); });
@@ -799,40 +744,14 @@ void TSzamlaKiallitForm::FizmodValtozas() {
 }
 
 void TSzamlaKiallitForm::oszlopokBeallitasa() {
-  oszlopBetoltes_ = true;
   const bool brutto = BeallitasOlvas(QStringLiteral("Bruttóár használat"), QStringLiteral("0")) != QLatin1String("0");
-  Tetelek->setColumnHidden(oEar, brutto);
-  Tetelek->setColumnHidden(oBrEar, !brutto);
-  Tetelek->setColumnHidden(oVtsz, BeallitasOlvas(QStringLiteral("VTSZ rögzítése"), QStringLiteral("0")) != QLatin1String("1"));
-  Tetelek->setColumnHidden(oKod, BeallitasOlvas(QStringLiteral("Termékkód rögzítése"), QStringLiteral("0")) != QLatin1String("1"));
-  QHeaderView* h = Tetelek->horizontalHeader();
-  for (int i = 0; i < int(std::size(kOszlopok)); ++i) {
-    h->moveSection(h->visualIndex(i), i);
-    // At least as wide as its title.
-    const int cim = h->fontMetrics().horizontalAdvance(QString::fromUtf8(kOszlopok[i].felirat)) + 16;
-    Tetelek->setColumnWidth(i, qMax(cim, kOszlopok[i].szelesseg * tetelRacs_->karakter()));
-  }
-  const QString tarolt = RacsOszlopokBetolt(*tetelRacs_, QString::fromLatin1(kRacsNev));
-  // Shown columns the saved layout does not name: the price after the discount, the
-  // VTSZ and product code after the name.
-  auto mogeTesz = [&](int oszlop, int utan) {
-    if (Tetelek->isColumnHidden(oszlop) || tarolt.contains(QString::fromLatin1(kOszlopok[oszlop].mezo) + '&')) return;
-    const int cel = h->visualIndex(utan) + 1;
-    h->moveSection(h->visualIndex(oszlop), cel > h->visualIndex(oszlop) ? cel - 1 : cel);
-  };
-  if (!tarolt.isEmpty()) {
-    mogeTesz(brutto ? oBrEar : oEar, oKedv);
-    mogeTesz(oKod, oNev);
-    mogeTesz(oVtsz, oNev);
-  } else {
-    // Without a saved layout the name gives way until every column fits, down to 15 characters.
-    int tobbi = 0;
-    for (int i = 0; i < h->count(); ++i)
-      if (i != oNev && !Tetelek->isColumnHidden(i)) tobbi += h->sectionSize(i);
-    const int hely = Tetelek->viewport()->width() > 300 ? Tetelek->viewport()->width() : 1000;
-    Tetelek->setColumnWidth(oNev, qBound(15 * tetelRacs_->karakter(), hely - tobbi, h->sectionSize(oNev)));
-  }
-  oszlopBetoltes_ = false;
+  tetelOszlopok_->Rejtes(oEar, brutto);
+  tetelOszlopok_->Rejtes(oBrEar, !brutto);
+  tetelOszlopok_->Rejtes(oVtsz, BeallitasOlvas(QStringLiteral("VTSZ rögzítése"), QStringLiteral("0")) != QLatin1String("1"));
+  tetelOszlopok_->Rejtes(oKod, BeallitasOlvas(QStringLiteral("Termékkód rögzítése"), QStringLiteral("0")) != QLatin1String("1"));
+  // Shown columns the saved layout does not name: the price after the discount, the VTSZ and
+  // product code after the name.
+  tetelOszlopok_->Beallitas({{brutto ? oBrEar : oEar, oKedv}, {oKod, oNev}, {oVtsz, oNev}}, oNev);
 }
 
 void TSzamlaKiallitForm::TetelekFrissitese(int aktualis) {

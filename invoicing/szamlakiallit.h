@@ -21,7 +21,7 @@
 #include "core/ui/ablak.h"
 
 class TNavUnit;
-class KiallitasTetelRacs;
+class TTablaOszlopok;
 class TSzamlaKiallitTetelForm;
 
 // What follows a save and lives in other subsystems, installed at start-up. Unset hooks are
@@ -158,8 +158,7 @@ class TSzamlaKiallitForm : public TAblak {
   // The line grid's columns: shown by the settings, in the saved order and widths.
   void oszlopokBeallitasa();
   void datumElhagyas();
-  std::unique_ptr<KiallitasTetelRacs> tetelRacs_;
-  bool oszlopBetoltes_ = false;
+  TTablaOszlopok* tetelOszlopok_ = nullptr;
   bool fejMentes();
   bool kp() const;
   bool autoKiegy() const;
