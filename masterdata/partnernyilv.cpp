@@ -1,5 +1,7 @@
 #include "masterdata/partnernyilv.h"
 
+#include "masterdata/tomegesmuvelet.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QLayout>
@@ -451,66 +453,23 @@ QVariantMap TPartnernyilvForm::AktualisSor() const {
 }
 
 namespace {
-bool Rendszergazda() {
-  if (Munkamenet().FelhasznaloID == 1) return true;
-  Figyelmeztetes(QStringLiteral("Ez a művelet csak Rendszergazda jogosultsággal érhető el!\r\n"
-                                "A funkció eléréséhez jelentkezzen be a programba Rendszergazda fiókkal!"));
-  return false;
+TomegesMuveletTabla PartnerTabla() {
+  return {QStringLiteral("ugyfel"), MunkaTablaNev(kMunkaTabla), QStringLiteral("partnert"), QStringLiteral("partnerek"),
+          QStringLiteral("partner"),
+          QStringLiteral("id in (select ugyfelid from szamla where ugyfelid is not null) or id in "
+                         "(select ugyfelid from teljigazolas where ugyfelid is not null)")};
 }
 }  // namespace
 
 void TPartnernyilvForm::TomegesTorles() {
-  if (SorokSzama() == 0 || !Rendszergazda()) return;
-  const QString fejlec = QStringLiteral("Tömeges törlés");
-  if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné a táblázatban látható %1 partnert?").arg(SorokSzama()),
-              fejlec, false) ||
-      !Kerdes(QStringLiteral("FONTOS! Ezt a műveletet akkor javasolt elvégezni, ha senki más nincs belépve a programba!\r\n"
-                             "Biztos benne, hogy jelenleg csak és kizárólag Ön használja a rendszert?"),
-              fejlec, false) ||
-      !Kerdes(QStringLiteral("Azok a partnerek, amelyekre nem történt hivatkozás véglegesen törlésre kerülnek! A hivatkozással "
-                             "rendelkező partnerek státuszai rejtettre lesznek állítva és nem törlődnek a rendszerből!\r\n"
-                             "Biztos benne, hogy elindítja a tömeges törlés folyamatot?"),
-              fejlec, false))
-    return;
-  const QString tabla = MunkaTablaNev(kMunkaTabla);
-  db::Connection& k = Kapcsolat();
-  setEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  // Delete and hide together: a failure leaves the list as it was.
-  bool ok = false;
-  {
-    db::Transaction t(k);
-    ok = t && k.exec(QStringLiteral("delete from ugyfel where id in (select id from ") + tabla +
-                     QStringLiteral(") and id not in (select ugyfelid from szamla where ugyfelid is not null) and id not in "
-                                    "(select ugyfelid from teljigazolas where ugyfelid is not null)")) &&
-         k.exec(QStringLiteral("update ugyfel set torolt='T', buildno=buildno+1 where id in (select id from ") + tabla +
-                QStringLiteral(") and torolt is null")) &&
-         t.commit();
-  }
-  QApplication::restoreOverrideCursor();
-  setEnabled(true);
-  if (!ok) {
-    Figyelmeztetes(QStringLiteral("A tömeges törlés művelet nem sikerült!\r\nPróbálja meg ismét a folyamatot, illetve a Szűrés "
-                                  "funkció használatával szükség esetén több lépcsőben végezze el a tömeges törlést!"));
-    return;
-  }
-  Informacio(QStringLiteral("A tömeges törlés művelet sikeresen befejeződött!"));
+  if (!::TomegesTorles(*this, PartnerTabla())) return;
   Szuro.Statusz = 2;
   EmlekezettSor = 0;
   Frissites();
 }
 
 void TPartnernyilvForm::TomegesVisszaaktivalas() {
-  if (SorokSzama() == 0 || !Rendszergazda()) return;
-  if (!Kerdes(QStringLiteral("Biztos benne, hogy a táblázatban látható összes rejtett partner állapotát aktívra állítja?"),
-              QStringLiteral("Tömeges visszaaktíválás"), false))
-    return;
-  if (!Kapcsolat().exec(QStringLiteral("update ugyfel set torolt=null, buildno=buildno+1 where torolt is not null and id in "
-                                       "(select id from ") + MunkaTablaNev(kMunkaTabla) + ')')) {
-    Figyelmeztetes(QStringLiteral("A tömeges visszaállítás művelet nem sikerült!"));
-    return;
-  }
-  Informacio(QStringLiteral("A tömeges visszaállítás művelet sikeresen befejeződött!"));
+  if (!::TomegesVisszaaktivalas(*this, PartnerTabla())) return;
   EmlekezettSor = 0;
   Frissites();
 }

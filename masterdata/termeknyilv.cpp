@@ -1,5 +1,7 @@
 #include "masterdata/termeknyilv.h"
 
+#include "masterdata/tomegesmuvelet.h"
+
 #include <QShortcut>
 
 #include "core/common.h"
@@ -350,65 +352,22 @@ void TTermeknyilvForm::ImportActExecute(QChar mod) {
 }
 
 namespace {
-bool Rendszergazda() {
-  if (Munkamenet().FelhasznaloID == 1) return true;
-  Figyelmeztetes(QStringLiteral("Ez a művelet csak Rendszergazda jogosultsággal érhető el!\r\n"
-                                "A funkció eléréséhez jelentkezzen be a programba Rendszergazda fiókkal!"));
-  return false;
+TomegesMuveletTabla TermekTabla() {
+  return {QStringLiteral("termek"), kTabla, QStringLiteral("terméket"), QStringLiteral("termékek"), QStringLiteral("termék"),
+          QStringLiteral("id in (select termekid from szamlatetel where termekid is not null) or id in "
+                         "(select termekid from teljigazolastetel where termekid is not null)")};
 }
 }  // namespace
 
 void TTermeknyilvForm::TomegesTorles() {
-  if (SorokSzama() == 0 || !Rendszergazda()) return;
-  const QString fejlec = QStringLiteral("Tömeges törlés");
-  if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné a táblázatban látható %1 terméket?").arg(SorokSzama()),
-              fejlec, false) ||
-      !Kerdes(QStringLiteral("FONTOS! Ezt a műveletet akkor javasolt elvégezni, ha senki más nincs belépve a programba!\r\n"
-                             "Biztos benne, hogy jelenleg csak és kizárólag Ön használja a rendszert?"),
-              fejlec, false) ||
-      !Kerdes(QStringLiteral("Azok a termékek, amelyekre nem történt hivatkozás véglegesen törlésre kerülnek! A hivatkozással "
-                             "rendelkező termékek státuszai rejtettre lesznek állítva és nem törlődnek a rendszerből!\r\n"
-                             "Biztos benne, hogy elindítja a tömeges törlés folyamatot?"),
-              fejlec, false))
-    return;
-  db::Connection& k = Kapcsolat();
-  setEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  // Delete and hide together, so that a failure leaves every product as it was.
-  bool ok = false;
-  {
-    db::Transaction t(k);
-    ok = t &&
-         k.exec(QStringLiteral("delete from termek where id in (select id from ") + kTabla +
-                QStringLiteral(") and id not in (select termekid from szamlatetel where termekid is not null) and id not in "
-                               "(select termekid from teljigazolastetel where termekid is not null)")) &&
-         k.exec(QStringLiteral("update termek set torolt='T' where id in (select id from ") + kTabla + QStringLiteral(")")) &&
-         t.commit();
-  }
-  QApplication::restoreOverrideCursor();
-  setEnabled(true);
-  if (!ok) {
-    Figyelmeztetes(QStringLiteral("A tömeges törlés művelet nem sikerült!\r\nPróbálja meg ismét a folyamatot, illetve a Szűrés "
-                                  "funkció használatával szükség esetén több lépcsőben végezze el a tömeges törlést!"));
-    return;
-  }
-  Informacio(QStringLiteral("A tömeges törlés művelet sikeresen befejeződött!"));
+  if (!::TomegesTorles(*this, TermekTabla())) return;
   szuro_->StatuszCombo->setCurrentIndex(2);
   EmlekezettSor = 0;
   Frissites();
 }
 
 void TTermeknyilvForm::TomegesVisszaaktivalas() {
-  if (SorokSzama() == 0 || !Rendszergazda()) return;
-  if (!Kerdes(QStringLiteral("Biztos benne, hogy a táblázatban látható összes rejtett termék állapotát aktívra állítja?"),
-              QStringLiteral("Tömeges visszaaktíválás"), false))
-    return;
-  if (!Kapcsolat().exec(QStringLiteral("update termek set torolt=null where id in (select id from ") + kTabla +
-                        QStringLiteral(")"))) {
-    Figyelmeztetes(QStringLiteral("A tömeges visszaállítás művelet nem sikerült!"));
-    return;
-  }
-  Informacio(QStringLiteral("A tömeges visszaállítás művelet sikeresen befejeződött!"));
+  if (!::TomegesVisszaaktivalas(*this, TermekTabla())) return;
   EmlekezettSor = 0;
   Frissites();
 }
