@@ -1310,6 +1310,21 @@ bool TSzamlaKiallitForm::mentessegiOkok(const TNavUnit& nav) {
 }
 
 bool TSzamlaKiallitForm::mindketMenet() {
+  // The chosen payment method read again: its flags as they are now for the save; one deleted
+  // meanwhile leaves no method chosen.
+  if (const int i = Fizmod->currentIndex(); i >= 0 && Fizmod->currentData().toInt() != 0) {
+    auto q = K().select(QStringLiteral("select KP,AUTOKIEGY,ESEDEKESSEG,FIZETVEPECSET from FIZMOD where ID=?"),
+                        {Fizmod->currentData().toInt()});
+    if (q && q->next()) {
+      Fizmod->setItemData(i, q->value(0), KpSzerep);
+      Fizmod->setItemData(i, q->value(1), AutoSzerep);
+      Fizmod->setItemData(i, q->value(2), NapSzerep);
+      Fizmod->setItemData(i, q->value(3), PecsetSzerep);
+    } else if (q) {
+      Fizmod->removeItem(i);
+      Fizmod->setCurrentIndex(-1);
+    }
+  }
   if (Fizmod->currentIndex() < 0 || Fizmod->currentData().toInt() == 0) {
     Fej[QStringLiteral("FIZMODKOD")] = 0;
     return hiba(Fizmod, QStringLiteral("Kérem, adja meg a számla fizetési módját!"));

@@ -220,6 +220,16 @@ TEST_F(Kiallitas, ChecksRefuseWithTheirMessage) {
     f.reject();
     BeallitasIr("NAVONLINE-USER", "tech");
   }
+  {
+    // The chosen payment method deleted by another workstation: the save's pass finds none.
+    testsupport::DialogGuard d;
+    auto& f = KeszUj();
+    ASSERT_TRUE(mc().exec("delete from FIZMOD where ID=?", {f.Fizmod->currentData()}));
+    d->expectMessage("Figyelmeztetés", "Kérem, adja meg a számla fizetési módját!");
+    EXPECT_FALSE(f.Ellenorzesok(1, false));
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+  }
   // Questions that refuse with No.
   struct Kerdes {
     const char* szoveg;
