@@ -317,14 +317,19 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
     TombForrasbol = false;
     SzamlaszamBeallitas(false);
   });
+  // A date's exit acts only when its value changed since it got the focus.
   connect(Kelt, &QDateEdit::editingFinished, this, [this] {
-    if (betoltes_ || KiallitasiMod >= 2) return;
+    if (betoltes_ || KiallitasiMod >= 2 || Kelt->date() == keltBelepeskor_) return;
+    keltBelepeskor_ = Kelt->date();
     if (teljFelajanlas_ != QLatin1String("TELJBOLFIZHAT")) SzamlaEsedekessegBeallitas();
     if (Kelt->date().year() != Fej.value(QStringLiteral("SZAMLAEV")).toInt()) SzamlaszamBeallitas(false);
   });
   connect(Teljesites, &QDateEdit::editingFinished, this, [this] {
-    if (!betoltes_ && teljFelajanlas_ == QLatin1String("TELJBOLFIZHAT")) SzamlaEsedekessegBeallitas();
+    if (betoltes_ || Teljesites->date() == teljesitesBelepeskor_) return;
+    teljesitesBelepeskor_ = Teljesites->date();
+    if (teljFelajanlas_ == QLatin1String("TELJBOLFIZHAT")) SzamlaEsedekessegBeallitas();
   });
+  Teljesites->installEventFilter(this);
   tetelForm_ = new TSzamlaKiallitTetelForm(this);
 }
 
@@ -1584,6 +1589,8 @@ void TSzamlaKiallitForm::FormClose() {
 }
 
 bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::FocusIn && o == Kelt) keltBelepeskor_ = Kelt->date();
+  if (e->type() == QEvent::FocusIn && o == Teljesites) teljesitesBelepeskor_ = Teljesites->date();
   if (e->type() == QEvent::MouseButtonPress && (o == Kelt || o->parent() == Kelt) && Kelt->isReadOnly()) {
     Figyelmeztetes(BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()
                        ? QStringLiteral("A számla kelte módosítása nincs engedélyezve!")

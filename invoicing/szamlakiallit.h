@@ -174,6 +174,7 @@ class TSzamlaKiallitForm : public TAblak {
   bool betoltes_ = false;
   bool mentesMod_ = false;
   QDate tigDatum_;
+  QDate keltBelepeskor_, teljesitesBelepeskor_;  // the dates when they got the focus
   QString kiallitoBlokk_;
   QString sablonRtf_;
   int fejVerzioForras_ = 0;

@@ -163,6 +163,25 @@ TEST_F(Kiallitas, NewInvoiceOffersTodayTheDefaultMethodAndItsDueDate) {
   f.reject();
 }
 
+// Due dates counted from the performance date: passing through that date keeps a due date the
+// user set; changing it proposes the due date anew.
+TEST_F(Kiallitas, PerformanceDateExitActsOnlyOnAChange) {
+  ASSERT_TRUE(BeallitasIr("Teljesítés felajánlás dátuma", "TELJBOLFIZHAT"));
+  testsupport::DialogGuard d;
+  auto& f = Nyit();
+  const QDate sajat = QDate::currentDate().addDays(30);
+  f.Esedekesseg->setDate(sajat);
+  QFocusEvent be(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(f.Teljesites, &be);
+  emit f.Teljesites->editingFinished();
+  EXPECT_EQ(f.Esedekesseg->date(), sajat);
+  f.Teljesites->setDate(QDate::currentDate().addDays(-1));
+  emit f.Teljesites->editingFinished();
+  EXPECT_EQ(f.Esedekesseg->date(), QDate::currentDate().addDays(7));
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+}
+
 TEST_F(Kiallitas, ChecksRefuseWithTheirMessage) {
   struct Eset {
     const char* uzenet;
