@@ -213,6 +213,7 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
                                   {QStringLiteral("BRUTTO"), QStringLiteral("Bruttó"), 12},
                                   {QStringLiteral("TERMEKKOD"), QStringLiteral("Termékkód"), 12}},
                                  QStringLiteral("Teljigazolas_kiallitas_tetelek"));
+  AktualisSorSzinezes(wwDBGrid1);
   wwDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

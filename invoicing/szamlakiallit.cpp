@@ -230,6 +230,7 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   Tetelek->setSelectionMode(QAbstractItemView::SingleSelection);
   // The user's column order and widths are kept for the next invoice.
   tetelOszlopok_ = new TTablaOszlopok(Tetelek, TetelOszlopok(), QStringLiteral("Szamlazas_tetelek"));
+  AktualisSorSzinezes(Tetelek);
   Tetelek->verticalHeader()->hide();
   Tetelek->installEventFilter(this);
   connect(Tetelek, &QTableWidget::cellDoubleClicked, this, [this] { TetelModositas(); });

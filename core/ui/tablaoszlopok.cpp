@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "core/common.h"
+#include "core/mainform_state.h"
 
 TTablaOszlopok::TTablaOszlopok(QTableWidget* tabla, QList<Oszlop> oszlopok, QString racsNev)
     : QObject(tabla), t_(tabla), o_(std::move(oszlopok)), racsNev_(std::move(racsNev)) {
@@ -89,4 +90,27 @@ void TTablaOszlopok::Beallitas(const QList<QPair<int, int>>& ujHelyek, int nevOs
   }
   betoltes_ = false;
   kesz_ = true;
+}
+
+void AktualisSorSzinezes(QTableWidget* tabla) {
+  constexpr int kSajatHatter = Qt::UserRole + 77;  // the background a line has of its own
+  QObject::connect(tabla, &QTableWidget::currentCellChanged, tabla, [tabla](int sor, int, int elozo, int) {
+    const TColor szin = Munkamenet().SzinAktualisSor;
+    auto festes = [&](int r, bool aktualis) {
+      for (int o = 0; o < tabla->columnCount(); ++o) {
+        QTableWidgetItem* it = tabla->item(r, o);
+        if (!it) continue;
+        if (aktualis) {
+          if (!it->data(kSajatHatter).isValid()) it->setData(kSajatHatter, it->background());
+          it->setBackground(WindowsSzin(szin));
+          it->setForeground(Qt::black);
+        } else if (it->data(kSajatHatter).isValid()) {
+          it->setBackground(it->data(kSajatHatter).value<QBrush>());
+          it->setData(kSajatHatter, QVariant());
+        }
+      }
+    };
+    if (elozo >= 0 && elozo != sor) festes(elozo, false);
+    if (sor >= 0 && szin != 0xFFFFFF) festes(sor, true);
+  });
 }

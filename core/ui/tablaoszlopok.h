@@ -48,3 +48,7 @@ class TTablaOszlopok : public QObject, public RacsMezoLista {
   bool betoltes_ = false;
   bool kesz_ = false;  // laid out once: from then on a change is the user's
 };
+
+// The current line of a line grid drawn in black on the palette's current-row colour (unless
+// that colour is white); the line it leaves gets its own background back.
+void AktualisSorSzinezes(QTableWidget* tabla);

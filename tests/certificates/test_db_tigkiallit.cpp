@@ -141,6 +141,20 @@ TEST_F(Tig, TheLineGridKeepsTheUsersColumnsAndPlacesANewlyShownOne) {
   EXPECT_NEAR(g->wwDBGrid1->columnWidth(mennyiseg), szeles, g->wwDBGrid1->fontMetrics().averageCharWidth());
 }
 
+// The current line in the palette's current-row colour; the line left gets its own back.
+TEST_F(Tig, TheCurrentLineIsDrawnInThePalettesColour) {
+  Munkamenet().SzinAktualisSor = 0x00FFFF;  // yellow, as the palette stores it
+  auto f = Nyit(0, 0);
+  Tetel("Első", 100, 27);
+  Tetel("Második", 200, 54);
+  f->TeteladatokFrissitese();
+  f->wwDBGrid1->setCurrentCell(0, 0);
+  f->wwDBGrid1->setCurrentCell(1, 0);
+  EXPECT_EQ(f->wwDBGrid1->item(1, 0)->background().color(), WindowsSzin(0x00FFFF));
+  EXPECT_EQ(f->wwDBGrid1->item(0, 0)->background().style(), Qt::NoBrush);
+  Munkamenet().SzinAktualisSor = 0xFFFFFF;
+}
+
 TEST_F(Tig, TotalsAreRoundedBeforeTheyAreAdded) {
   // 0.4 net and 0.4 VAT with whole totals: 0 + 0, not a rounded 0.8.
   DialogGuard d;
