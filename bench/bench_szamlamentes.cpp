@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/benchceg.h"
 #include "bench/meres.h"
 #include "core/adatbazis.h"
 #include "core/cegesadatbazis.h"
@@ -19,7 +20,6 @@
 #include "platform/dialogs/dialogservice.h"
 
 namespace {
-// Messages are printed and questions answered No: the run never waits for a user.
 // Questions are printed too.
 struct Kiiro : meres::Kiiro {
   Kiiro() : meres::Kiiro(platform::Answer::No, true, true) {}
@@ -28,32 +28,14 @@ struct Kiiro : meres::Kiiro {
 
 int main(int argc, char** argv) {
   QTemporaryDir dir;
-  qputenv("BRENVIK_MACHINE_SETTINGS_DIR", dir.filePath("machine").toUtf8());
-  qputenv("BRENVIK_USER_SETTINGS_DIR", dir.filePath("user").toUtf8());
-  qputenv("BRENVIK_DATA_DIR", dir.filePath("data").toUtf8());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchceg::Kornyezet(dir);
   QApplication app(argc, argv);
   const bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
   const int n = small ? 20 : 1000;
   platform::DialogService::install(std::make_unique<Kiiro>());
-  DataModule1().MotorFrissites();
-  TMainFormState& m = Munkamenet();
-  m.SQLFelhasznalo = "sa";
-  m.SQLAdatforras = ".\\BENCH";
-  m.AktualisCegID = 1;
-  m.FelhasznaloID = 1;
-  db::Connection& rc = DataModule1().RendszerConnection;
+  if (!benchceg::Letrehozas()) return 1;
   db::Connection& k = DataModule1().MainConnection;
   const db::Engine& e = k.engine();
-  db::ConnectParams p;
-  p.login = "sa";
-  p.dataSource = ".\\BENCH";
-  if (!e.createDatabase(p, "bench_rendszer", nullptr) || !AdatbazisKapcsolodas(rc, QString(), "sa", "bench_rendszer", p.dataSource, true) ||
-      !RendszerTablakEllenorzese(nullptr) || !rc.exec("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Mérés Kft.', 'x')") ||
-      !AdatbazisMegnyitasVagyLetrehozas(k, "bench_ceg", nullptr) || !CegesAdatbazisEllenorzes(k, nullptr, true)) {
-    std::fprintf(stderr, "set-up failed: %s\n", qPrintable(k.lastError()));
-    return 1;
-  }
   for (auto [kulcs, ertek] : {std::pair{"CEG_ADOSZAM", "12345676-2-41"}, {"CEG_IRSZ", "1111"}, {"CEG_VAROS", "Budapest"},
                               {"CEG_CIM", "Fő utca 1."}, {"NAVONLINE-USER", "tech"}, {"NAVONLINE-VEVOTAXCHECKINV", "0"}})
     BeallitasIr(kulcs, ertek);

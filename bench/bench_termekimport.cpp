@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/benchceg.h"
 #include "bench/meres.h"
 #include "core/adatbazis.h"
 #include "core/cegesadatbazis.h"
@@ -23,7 +24,6 @@
 #include "platform/xls/workbook.h"
 
 namespace {
-// Messages are printed and questions answered Yes: the run never waits for a user.
 // Questions are answered yes; information messages are not printed.
 struct Kiiro : meres::Kiiro {
   Kiiro() : meres::Kiiro(platform::Answer::Yes, false) {}
@@ -32,33 +32,16 @@ struct Kiiro : meres::Kiiro {
 
 int main(int argc, char** argv) {
   QTemporaryDir dir;
-  qputenv("BRENVIK_MACHINE_SETTINGS_DIR", dir.filePath("machine").toUtf8());
-  qputenv("BRENVIK_USER_SETTINGS_DIR", dir.filePath("user").toUtf8());
-  qputenv("BRENVIK_DATA_DIR", dir.filePath("data").toUtf8());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchceg::Kornyezet(dir);
   QApplication app(argc, argv);
   const bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
   const int n = small ? 200 : 20000;
   platform::DialogService::install(std::make_unique<Kiiro>());
-  DataModule1().MotorFrissites();
+  if (!benchceg::Letrehozas()) return 1;
   TMainFormState& m = Munkamenet();
-  m.SQLFelhasznalo = "sa";
-  m.SQLAdatforras = ".\\BENCH";
-  m.AktualisCegID = 1;
-  m.FelhasznaloID = 1;
   m.EgysegarTizedes = 2;
-  db::Connection& rc = DataModule1().RendszerConnection;
   db::Connection& k = DataModule1().MainConnection;
   const db::Engine& e = k.engine();
-  db::ConnectParams p;
-  p.login = "sa";
-  p.dataSource = ".\\BENCH";
-  if (!e.createDatabase(p, "bench_rendszer", nullptr) || !AdatbazisKapcsolodas(rc, QString(), "sa", "bench_rendszer", p.dataSource, true) ||
-      !RendszerTablakEllenorzese(nullptr) || !rc.exec("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Mérés Kft.', 'x')") ||
-      !AdatbazisMegnyitasVagyLetrehozas(k, "bench_ceg", nullptr) || !CegesAdatbazisEllenorzes(k, nullptr, true)) {
-    std::fprintf(stderr, "set-up failed: %s\n", qPrintable(k.lastError()));
-    return 1;
-  }
   const int afa = k.scalar("select min(id) from afakulcs where kulcs=27").toInt();
   // name, unit, net price, VAT key, code, group: ten groups over the rows.
   xls::Workbook wb;
