@@ -221,10 +221,8 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   wwDBGrid1->setTabKeyNavigation(false);
   wwDBGrid1->installEventFilter(this);
   fo->addWidget(wwDBGrid1, 1);
-  LablecLabel = new QLabel(t);
-  LablecLabel->setObjectName(QStringLiteral("LablecLabel"));
-  LablecLabel->setAlignment(Qt::AlignRight);
-  fo->addWidget(LablecLabel);
+  Lablec = new TTablaLablec(wwDBGrid1, t);
+  fo->addWidget(Lablec);
   fo->addWidget(DBAlsomegjegyzes);
   setTabOrder(DBFelsomegjegyzes, wwDBGrid1);
   setTabOrder(wwDBGrid1, DBAlsomegjegyzes);
@@ -620,12 +618,12 @@ void TTigkiallitForm::CalcOsszesen() {
   LablecNetto = ft(netto);
   LablecAfa = ft(afa);
   LablecBrutto = ft(Kerekites(vegTizedes_, netto + afa));
-  QStringList l;
-  if (!LablecNev.isEmpty()) l << LablecNev;
-  if (!LablecMennyiseg.isEmpty()) l << LablecMennyiseg + QLatin1Char(' ') + LablecMee;
-  l << QStringLiteral("Nettó: ") + LablecNetto << QStringLiteral("ÁFA: ") + LablecAfa
-    << QStringLiteral("<b>Bruttó: ") + LablecBrutto + QStringLiteral("</b>");
-  LablecLabel->setText(l.join(QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;")));
+  Lablec->Szoveg(cMenny, LablecMennyiseg, Qt::AlignRight);
+  Lablec->Szoveg(cMee, LablecMee);
+  Lablec->Szoveg(cNev, LablecNev);
+  Lablec->Szoveg(cNetto, LablecNetto, Qt::AlignRight);
+  Lablec->Szoveg(cAfaOssz, LablecAfa, Qt::AlignRight);
+  Lablec->Szoveg(cBrutto, LablecBrutto, Qt::AlignRight);
 }
 
 void TTigkiallitForm::TetelMeghivas(bool uj, int masolandoId) {

@@ -17,6 +17,7 @@
 #include "core/ui/ablak.h"
 
 class TSzamlaKiallitTetelForm;
+class TTablaLablec;
 class TTablaOszlopok;
 
 // The partner register as a picker: the chosen partner's id, 0 when nothing was chosen.
@@ -93,7 +94,7 @@ class TTigkiallitForm : public TAblak {
   QTextEdit* DBFelsomegjegyzes;
   QTextEdit* DBAlsomegjegyzes;
   QTableWidget* wwDBGrid1;
-  QLabel* LablecLabel;
+  TTablaLablec* Lablec;
   QPushButton* UjTetelBtn;
   QPushButton* ModositasBtn;
   QPushButton* MasolasBtn;

@@ -237,15 +237,12 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   g->addWidget(Tetelek, sor, 0, 1, 4);
   g->setRowStretch(sor, 1);
   ++sor;
-  Osszesen = new QLabel(t);
-  Osszesen->setObjectName(QStringLiteral("Osszesen"));
-  auto* alsoSor = new QHBoxLayout();
+  Osszesen = new TTablaLablec(Tetelek, t);
+  g->addWidget(Osszesen, sor, 0, 1, 4);
+  ++sor;
   auto* alsoCimke = new QLabel(QStringLiteral("Tetszőleges megjegyzés a számlához &alul (formázás dupla kattintással!)"), t);
   alsoCimke->setBuddy(AlsoMegjegyzes);
-  alsoSor->addWidget(alsoCimke);
-  alsoSor->addStretch(1);
-  alsoSor->addWidget(Osszesen);
-  g->addLayout(alsoSor, sor, 0, 1, 4);
+  g->addWidget(alsoCimke, sor, 0, 1, 4);
   ++sor;
   g->addWidget(AlsoMegjegyzes, sor, 0, 1, 4);
   g->setColumnStretch(1, 1);
@@ -807,16 +804,21 @@ int TSzamlaKiallitForm::aktualisTetel() const {
 
 void TSzamlaKiallitForm::CalcOsszesen() {
   const TMainFormState& m = Munkamenet();
+  Osszesen->Torles();
   // The quantity is summed when every line has one unit.
-  QString mennyiseg;
   if (auto m2 = K().select(QStringLiteral("select sum(MENNYISEG), MEE from tempszamlatetel group by MEE"))) {
     int csoport = 0;
+    QString mennyiseg, mee;
     while (m2->next()) {
-      if (++csoport == 1)
-        mennyiseg = SzamFormaz(m.MennyisegTizedes, Kerekites(m.MennyisegTizedes, m2->value(0).toDouble())) + ' ' +
-                    m2->value(1).toString();
+      if (++csoport == 1) {
+        mennyiseg = SzamFormaz(m.MennyisegTizedes, Kerekites(m.MennyisegTizedes, m2->value(0).toDouble()));
+        mee = m2->value(1).toString();
+      }
     }
-    if (csoport != 1) mennyiseg.clear();
+    if (csoport == 1) {
+      Osszesen->Szoveg(oMenny, mennyiseg, Qt::AlignRight);
+      Osszesen->Szoveg(oMee, mee);
+    }
   }
   auto q = K().select(QStringLiteral("select sum(NETTO), sum(AFA), count(ID) from tempszamlatetel"));
   int db = 0;
@@ -826,13 +828,12 @@ void TSzamlaKiallitForm::CalcOsszesen() {
     VegAfa = q->value(1).toDouble();
     db = q->value(2).toInt();
   }
+  if (db > 0) Osszesen->Szoveg(oNev, QStringLiteral("Összesen %1 tétel").arg(db));
   const double netto = Kerekites(m.VegosszegTizedes, VegNetto), afa = Kerekites(m.VegosszegTizedes, VegAfa);
-  Osszesen->setText(db == 0 ? QString()
-                            : QStringLiteral("Összesen %1 tétel%2    Nettó: %3 Ft    ÁFA: %4 Ft    Bruttó: %5 Ft")
-                                  .arg(db)
-                                  .arg(mennyiseg.isEmpty() ? QString() : QStringLiteral(", ") + mennyiseg,
-                                       SzamFormaz(m.VegosszegTizedes, netto), SzamFormaz(m.VegosszegTizedes, afa),
-                                       SzamFormaz(m.VegosszegTizedes, Kerekites(m.VegosszegTizedes, netto + afa))));
+  auto ft = [&m](double v) { return SzamFormaz(m.VegosszegTizedes, v) + QStringLiteral(" Ft"); };
+  Osszesen->Szoveg(oNetto, ft(netto), Qt::AlignRight);
+  Osszesen->Szoveg(oAfa, ft(afa), Qt::AlignRight);
+  Osszesen->Szoveg(oBrutto, ft(Kerekites(m.VegosszegTizedes, netto + afa)), Qt::AlignRight);
 }
 
 void TSzamlaKiallitForm::datumElhagyas() {

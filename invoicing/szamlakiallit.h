@@ -21,6 +21,7 @@
 #include "core/ui/ablak.h"
 
 class TNavUnit;
+class TTablaLablec;
 class TTablaOszlopok;
 class TSzamlaKiallitTetelForm;
 
@@ -127,7 +128,7 @@ class TSzamlaKiallitForm : public TAblak {
   QComboBox* SablonValasztas;
   QPushButton* SablonTorlesBtn;
   QTableWidget* Tetelek;
-  QLabel* Osszesen;
+  TTablaLablec* Osszesen;  // the footer row of the lines
   QPushButton* UjTetelBtn;
   QPushButton* ModositasBtn;
   QPushButton* MasolasBtn;

@@ -1,12 +1,14 @@
 // Recording, modifying and copying a performance certificate on the test engine.
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 #include "certificates/tigkiallit.h"
 #include "core/common_kerekites.h"
 #include "core/mainform_state.h"
 #include "core/registry.h"
+#include "core/ui/tablaoszlopok.h"
 #include "core/rendszeradatbazis.h"
 #include "invoicing/bizonylatatarazas.h"
 #include "invoicing/kiallitoadatok.h"
@@ -139,6 +141,21 @@ TEST_F(Tig, TheLineGridKeepsTheUsersColumnsAndPlacesANewlyShownOne) {
   EXPECT_EQ(h->logicalIndex(h->visualIndex(nev) + 1), int(kod));
   EXPECT_FALSE(g->wwDBGrid1->isColumnHidden(kod));
   EXPECT_NEAR(g->wwDBGrid1->columnWidth(mennyiseg), szeles, g->wwDBGrid1->fontMetrics().averageCharWidth());
+  // The footer's cells lie under their columns, moved ones too, and follow a scroll.
+  g->show();
+  QCoreApplication::processEvents();
+  auto alatta = [&](int o) {
+    const QRect c = g->Lablec->Cella(o);
+    return g->Lablec->mapToGlobal(c.topLeft()).x() == h->mapToGlobal(QPoint(h->sectionViewportPosition(o), 0)).x() &&
+           c.width() == h->sectionSize(o);
+  };
+  for (int o : {int(nev), int(mennyiseg), int(mee), int(kod)}) EXPECT_TRUE(alatta(o)) << o;
+  EXPECT_LT(g->Lablec->Cella(mee).x(), g->Lablec->Cella(nev).x());
+  g->wwDBGrid1->setColumnWidth(nev, 2000);
+  g->wwDBGrid1->horizontalScrollBar()->setValue(300);
+  EXPECT_TRUE(alatta(mennyiseg));
+  g->wwDBGrid1->setColumnHidden(kod, true);
+  EXPECT_TRUE(g->Lablec->Cella(kod).isEmpty());
 }
 
 // The current line in the palette's current-row colour; the line left gets its own back.

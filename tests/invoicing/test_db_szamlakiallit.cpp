@@ -7,6 +7,7 @@
 
 #include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
+#include "core/ui/tablaoszlopok.h"
 #include "platform/rtf/rtf.h"
 
 #include "core/common_kerekites.h"
@@ -610,7 +611,10 @@ TEST_F(Kiallitas, OffsetAppendsTheNegatedLinesAndNamesTheInvoicesInTheRemark) {
   EXPECT_DOUBLE_EQ(mc().scalar("select MENNYISEG from tempszamlatetel order by ID desc LIMIT 1").toDouble(), -2);
   EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001");
   // Every line has one unit: the footer sums the quantity (1 - 2).
-  EXPECT_TRUE(f.Osszesen->text().contains(QRegularExpression("tétel, -1\\S* db"))) << f.Osszesen->text().toStdString();
+  // (columns 0 name, 1 quantity, 2 unit)
+  EXPECT_EQ(f.Osszesen->Szoveg(0), "Összesen 2 tétel");
+  EXPECT_EQ(f.Osszesen->Szoveg(1), SzamFormaz(Munkamenet().MennyisegTizedes, -1));
+  EXPECT_EQ(f.Osszesen->Szoveg(2), "db");
   f.BeszamitasActExecute();
   EXPECT_EQ(f.Tetelek->rowCount(), 4);
   EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001, 2024/00002");
@@ -621,7 +625,9 @@ TEST_F(Kiallitas, OffsetAppendsTheNegatedLinesAndNamesTheInvoicesInTheRemark) {
   EXPECT_EQ(f.BeszamitottSzamlak, "|2024/00001|2024/00002|");
   mc().exec("update tempszamlatetel set MEE='óra' where ID=(select min(ID) from tempszamlatetel)");
   f.CalcOsszesen();
-  EXPECT_FALSE(f.Osszesen->text().contains(" db")) << f.Osszesen->text().toStdString();
+  EXPECT_EQ(f.Osszesen->Szoveg(0), "Összesen 6 tétel");
+  EXPECT_EQ(f.Osszesen->Szoveg(1), "");
+  EXPECT_EQ(f.Osszesen->Szoveg(2), "");
   f.KerdesNelkuliBezaras = true;
   f.reject();
   f_.reset();
