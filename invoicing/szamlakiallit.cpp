@@ -1650,8 +1650,7 @@ bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
 int SzamlaKiallitasMegnyitas(QWidget* szulo, const QString& forrasTabla, int forrasId, int mod) {
   static QPointer<TSzamlaKiallitForm> nyitott;
   if (nyitott) {
-    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert a(z) \"%1\" ablak a háttérben nyitva van!")
-                       .arg(nyitott->windowTitle()));
+    HatterbenNyitvaFigyelmeztetes(nyitott->windowTitle());
     return 0;
   }
   TSzamlaKiallitForm f(szulo);
