@@ -363,14 +363,22 @@ void TTorzsModForm::FormShow() {
 }
 
 bool TTorzsModForm::EllenorzesOK() {
-  auto hiba = [](QWidget* w, const QString& uzenet) {
-    Figyelmeztetes(uzenet);
+  // A uniqueness check whose query failed blocks the save with its own message, not as a
+  // duplicate name.
+  bool lekerdezesHiba = false;
+  auto hiba = [&lekerdezesHiba](QWidget* w, const QString& uzenet) {
+    Figyelmeztetes(lekerdezesHiba ? QStringLiteral("Az adatok ellenőrzése során hiba lépett fel, így az adatok nem "
+                                                   "lettek elmentve!")
+                                  : uzenet);
     if (w) w->setFocus();
     return false;
   };
-  auto masik = [this](const QString& feltetel, const QVariantList& ertekek) {
-    return RekordokSzama(mc(), QStringLiteral("id"), tablaNev(), QStringLiteral("id<>? and ") + feltetel,
-                         QVariantList{TetelID} + ertekek) != 0;
+  auto masik = [this, &lekerdezesHiba](const QString& feltetel, const QVariantList& ertekek) {
+    bool ok = false;
+    const int n = RekordokSzama(mc(), QStringLiteral("id"), tablaNev(), QStringLiteral("id<>? and ") + feltetel,
+                                QVariantList{TetelID} + ertekek, &ok);
+    if (!ok) lekerdezesHiba = true;
+    return n != 0;
   };
   const bool modositas = TetelID != 0;
   switch (fajta()) {

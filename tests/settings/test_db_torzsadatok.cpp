@@ -339,6 +339,16 @@ TEST_F(CodeTables, DefaultFlagsHiddenFlagAndTypes) {
     dialogs->expectMessage("Figyelmeztetés", "Ilyen nevű csoport megnevezés már szerepel");
     s.f.MentesActExecute();
   }
+  {
+    // A check whose query fails says so, not that the name is taken, and saves nothing.
+    Szerk s("Csoportok", "Partnercsoport", 0);
+    s.f.DBCsoportokMEGNEVEZES->setText("Új csoport");
+    ASSERT_TRUE(mc().exec("alter table CSOPORTOK rename column MEGNEVEZES to MEGNEV2"));
+    dialogs->expectMessage("Figyelmeztetés", "Az adatok ellenőrzése során hiba lépett fel");
+    s.f.MentesActExecute();
+    EXPECT_NE(s.f.result(), QDialog::Accepted);
+    ASSERT_TRUE(mc().exec("alter table CSOPORTOK rename column MEGNEV2 to MEGNEVEZES"));
+  }
   // Hiding the last active payment method.
   ASSERT_TRUE(mc().exec("update FIZMOD set TOROLT='T', ALAPERTELMEZETT=null where MEGNEVEZES<>'készpénz'"));
   {
