@@ -168,6 +168,13 @@ TPartnerszerkForm::TPartnerszerkForm(QWidget* parent) : TAblak(QStringLiteral("P
   connect(MentesBtn, &QPushButton::clicked, this, [this] { MentesActExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, [this] { MegseActExecute(); });
   for (QLineEdit* e : {SZLAIRSZ, SZLAVAROS, ADOSZAM, SZLANEV, SZLACIM, POSIRSZ, POSVAROS}) e->installEventFilter(this);
+  // Tab and Enter walk the fields as they stand: the billing address, the postal address, then
+  // the left column below them and the right one.
+  const QList<QWidget*> sorrend{SZLANEV, Maganszemely, SZLAORSZAG, SZLAIRSZ, SZLAVAROS, SZLACIM, POSNEV,
+                                POSORSZAG, POSIRSZ, POSVAROS, POSCIM, atvetel, ADOSZAM, EUADOSZAM,
+                                KAPCSOLATTARTO, TELEFON, FAX, EMAIL, EmailBtn, CSOPORT1, FIZMODKOD,
+                                KEDVEZMENY, SZAMLAZASIMOD, MEGJEGYZES, MEGJEGYZESSZLA};
+  for (int i = 1; i < sorrend.size(); ++i) setTabOrder(sorrend[i - 1], sorrend[i]);
   resize(900, 520);
 }
 

@@ -59,9 +59,10 @@ TTermekszerkForm::TTermekszerkForm(QWidget* parent) : TAblak(QStringLiteral("Ter
   DBMegnevezes = Szovegmezo(t, "DBMegnevezes", 100);
   DBTermekkod = Szovegmezo(t, "DBTermekkod", 20);
   DBTermekkod->setToolTip(QStringLiteral("Itt megadhat bármilyen egyedi azonosítót (pl. vonalkód)!"));
-  DBMee = Szovegmezo(t, "DBMee", 5);
+  // Made in the order they stand, which Tab and Enter follow.
   DBVtsz = Szovegmezo(t, "DBVtsz", 15);
   DBVtsz->setToolTip(QStringLiteral("A Vtsz/Szj/Teszor számok feltüntetése a számlán NEM kötelező!"));
+  DBMee = Szovegmezo(t, "DBMee", 5);
   DBCsoport1 = new QComboBox(t);
   DBCsoport1->setObjectName(QStringLiteral("DBCsoport1"));
   Csoport1ClearBtn = new QToolButton(t);

@@ -569,6 +569,20 @@ TEST_F(Partnerek, EditorStepsBillsEmailsAndAsksBeforeClosing) {
   m.show();
   EXPECT_FALSE(m.ElozoBtn->isVisible());
   EXPECT_FALSE(m.SZAMLAZASIMOD->isVisible());
+  // Tab walks the fields in the order they stand: both addresses, then the left column and the
+  // right one (the hidden billing combo is passed over).
+  m.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+  m.SZLANEV->setFocus();
+  QStringList fokusz;
+  for (int i = 0; i < 24; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    fokusz << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(fokusz.join(' ').toStdString(),
+            "Maganszemely SZLAORSZAG SZLAIRSZ SZLAVAROS SZLACIM POSNEV POSORSZAG POSIRSZ POSVAROS POSCIM "
+            "CimAtvetelBtn ADOSZAM EUADOSZAM KAPCSOLATTARTO TELEFON FAX EMAIL EmailBtn CSOPORT1 FIZMODKOD "
+            "KEDVEZMENY MEGJEGYZES MEGJEGYZESSZLA MentesBtn");
   g->verifyDone();
   // A new partner without a name closes without a question.
   TPartnerszerkForm u;

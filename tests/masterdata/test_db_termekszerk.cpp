@@ -228,4 +228,20 @@ TEST_F(TermekSzerk, PreviousAndNextStepThroughTheRegistersListAskingBeforeChange
   f_->reject();
 }
 
+// Tab walks the fields in the order they stand on the window.
+TEST_F(TermekSzerk, TabFollowsTheFieldsOnTheWindow) {
+  ASSERT_TRUE(BeallitasIr("Termékkód rögzítése", "1"));
+  ASSERT_TRUE(BeallitasIr("VTSZ rögzítése", "1"));
+  Nyit();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f_.get()));
+  f_->DBMegnevezes->setFocus();
+  QStringList fokusz;
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    fokusz << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(fokusz.join(' ').toStdString(), "DBTermekkod DBVtsz DBMee");
+  f_->reject();
+}
+
 }  // namespace
