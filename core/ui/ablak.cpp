@@ -89,6 +89,11 @@ void TAblak::showEvent(QShowEvent* e) {
       megerosito_->setAutoDefault(false);
       megerosito_->setDefault(!Munkamenet().EnterNavigacio);
     }
+    // Only the confirming button may be the default one: a dialog would otherwise make the first
+    // button after the focus its default (drawn so, and pressed by Enter in a field). Enter on a
+    // focused button presses it all the same (keyPressEvent).
+    for (QPushButton* b : findChildren<QPushButton*>())
+      if (b != megerosito_) b->setAutoDefault(false);
     if (elrendezes_ == Elrendezes::Meret)
       AblakMeretBetolt(this);
     else if (elrendezes_ == Elrendezes::Pozicio)

@@ -44,8 +44,12 @@ TEST_F(Ablak, LifecycleRunsInOrderAndAgainForANewOpening) {
 
 TEST_F(Ablak, EnterMovesOnPressesButtonsAndConfirmsOnTheLastField) {
   TProbaForm f;
+  auto* oldalso = new QPushButton(QStringLiteral("Oldalsó"), &f);  // a button beside a field
   f.show();
   QApplication::setActiveWindow(&f);
+  // No button is the default one under Enter navigation, not even one the dialog would pick.
+  EXPECT_FALSE(oldalso->isDefault());
+  EXPECT_FALSE(f.RendbenBtn->isDefault());
   f.Elso->setFocus();
   enter(f.Elso);
   EXPECT_EQ(QApplication::focusWidget(), f.Jelolo);
