@@ -59,11 +59,6 @@ TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
   connect(SzuresBtn, &QPushButton::clicked, this, [this] { SzuresMeghivasa(false); });
   EgyebGomb();
   BezarasGomb();
-  // Eleven buttons fit the bar at 1024 pixels with their key under the caption, without pictures.
-  for (QPushButton* b : Keret()->GombPanel->findChildren<QPushButton*>()) {
-    b->setText(b->text().replace(QStringLiteral(" ["), QStringLiteral("\n[")));
-    b->setIcon(QIcon());
-  }
 }
 
 TSzamlanyilvForm::~TSzamlanyilvForm() = default;

@@ -184,10 +184,6 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
                     QStringLiteral("BlueNyomtatas"));
   connect(NyomtatBtn, &QPushButton::clicked, this, [this] { NyomtatasActExecute(); });
   BezarasGomb();
-  // Ten buttons fit the bar at 1024 pixels only without their pictures.
-  for (QPushButton* b : Keret()->GombPanel->findChildren<QPushButton*>()) b->setIcon(QIcon());
-  // The picker's eleventh button fits with narrower gaps.
-  if (Valaszto && Keret()->GombPanel->layout()) Keret()->GombPanel->layout()->setSpacing(3);
   SzerkesztoMegnyitas = [this](int id, int masolando) {
     TPartnerszerkForm f(this);
     f.HivoAblak = QStringLiteral("PartnernyilvForm");

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QShowEvent>
@@ -99,6 +100,8 @@ void TAblak::showEvent(QShowEvent* e) {
     else if (elrendezes_ == Elrendezes::Pozicio)
       AblakPozicioBetolt(this);
     FormShow();
+    // The buttons FormShow added or hid count too.
+    keret_->GombsorIgazitas(screen() ? qMin(width(), screen()->availableGeometry().width()) : width());
   }
   FormActivate();
 }

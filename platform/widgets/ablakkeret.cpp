@@ -60,6 +60,36 @@ QPushButton* AblakKeret::Gomb(const QString& objektumNev, const QString& felirat
   return b;
 }
 
+void AblakKeret::GombsorIgazitas(int szelesseg) {
+  // Buttons added while the window opens are shown only later: what counts is that nobody hid
+  // them.
+  QList<QPushButton*> gombok;
+  for (int i = 0; i < GombLayout->count(); ++i)
+    if (auto* b = qobject_cast<QPushButton*>(GombLayout->itemAt(i)->widget()))
+      if (!b->isHidden() || !b->testAttribute(Qt::WA_WState_ExplicitShowHide)) gombok << b;
+  auto kell = [&] {
+    const QMargins m = GombLayout->contentsMargins();
+    int w = m.left() + m.right() + qMax(0, GombLayout->spacing()) * qMax(0, int(gombok.size()) - 1);
+    for (QPushButton* b : gombok) w += b->sizeHint().width();
+    return w;
+  };
+  if (kell() <= szelesseg) return;
+  [&] {
+    for (QPushButton* b : gombok) b->setIcon(QIcon());
+    if (kell() <= szelesseg) return;
+    GombLayout->setSpacing(3);
+    if (kell() <= szelesseg) return;
+    for (QPushButton* b : gombok) b->setText(b->text().replace(QStringLiteral(" ["), QStringLiteral("\n[")));
+  }();
+  // The window's minimum follows at once, not only when the layout request arrives.
+  GombLayout->invalidate();
+  GombPanel->updateGeometry();
+  if (QLayout* l = ablak_->layout()) {
+    l->invalidate();
+    l->activate();
+  }
+}
+
 void AblakKeret::Szinek(const AblakSzinek& sz) {
   auto fest = [](QWidget* w, const QColor& bg, const QColor& fg = QColor()) {
     QPalette p = w->palette();

@@ -31,6 +31,10 @@ class AblakKeret {
   // A button of the bar, right-aligned in the order added; the key label is part of the text.
   QPushButton* Gomb(const QString& objektumNev, const QString& felirat, const QKeySequence& billentyu = QKeySequence());
   void Szinek(const AblakSzinek& sz);
+  // Fits the bar into `szelesseg` pixels when its buttons are too wide for it: first without the
+  // buttons' pictures, then with narrower gaps, then with each key label under its caption.
+  // A bar that fits is left alone.
+  void GombsorIgazitas(int szelesseg);
 
  private:
   QWidget* ablak_;

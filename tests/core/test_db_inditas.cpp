@@ -91,8 +91,7 @@ TEST_F(StartUp, FreshInstallationReachesTheMainWindowAndASecondStartGoesStraight
     EXPECT_EQ(Munkamenet().MennyisegTizedes, 2);
     EXPECT_EQ(DataModule1().RendszerConnection.scalar("select count(*) from FELHASZNALOK").toInt(), 1);
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));  // no date-format question
-    // The offscreen screen is 800x600: smaller than the program needs, and it says so.
-    dialogs->expectMessage("Figyelmeztetés", "alacsony képernyőfelbontást használ");
+    // The tests' screen is 1024x600, the smallest the program takes: no warning about it.
     w.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_TRUE(w.isVisible());

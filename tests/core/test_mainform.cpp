@@ -76,7 +76,7 @@ TEST(StartUp, DateFormatQuestionOnlyForFormatsNotStartingWithTheYear) {
     TMainForm w;
     w.FormShow();
     EXPECT_TRUE(dialogs->questions().isEmpty());
-    EXPECT_EQ(w.size(), QSize(800, 720));
+    EXPECT_EQ(w.size(), QSize(800, 600));  // the default 800x720, shrunk to the 600-pixel screen
   }
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
   {

@@ -17,6 +17,7 @@
 #include "platform/xls/reader.h"
 #include "platform/xls/workbook.h"
 #include "tests/invoicing/szamla_fixture.h"
+#include "tests/support/ablakmeret.h"
 #include "tests/support/scripteddialogs.h"
 
 namespace {
@@ -139,6 +140,8 @@ TEST_F(TermekNyilv, OpenersOfTheMainWindowAndTheLineEditor) {
   d->window([&](QDialog& w) {
     auto& r = dynamic_cast<TTermeknyilvForm&>(w);
     EXPECT_TRUE(r.Valaszto());
+    QCoreApplication::processEvents();  // the picker's extra button is shown
+    EXPECT_TRUE(testsupport::ElferAKepernyon(r));
     EXPECT_EQ(r.AktualisKulcs(), tea_);
     r.wwDBGrid1->Pozicional("ID", kave_);
     r.KivalasztasActExecute();

@@ -6,7 +6,10 @@ namespace testsupport {
 
 ::testing::AssertionResult ElferAKepernyon(const QWidget& ablak) {
   const QSize meret = ablak.frameGeometry().size();
+  // The layout's own minimum too: a window whose minimum size is set below it shows its rows
+  // (the buttons) cut.
   QSize legkisebb = ablak.minimumSizeHint().expandedTo(ablak.minimumSize());
+  if (ablak.layout()) legkisebb = legkisebb.expandedTo(ablak.layout()->totalMinimumSize());
   if (ablak.layout() && ablak.layout()->sizeConstraint() == QLayout::SetFixedSize) legkisebb = ablak.sizeHint();
   auto tul = [](const QSize& s) { return s.width() > kKepernyoSzelesseg || s.height() > kKepernyoMagassag; };
   if (tul(meret) || tul(legkisebb))

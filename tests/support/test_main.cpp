@@ -11,7 +11,6 @@
 #include "tests/support/scripteddialogs.h"
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!qEnvironmentVariableIsSet("BRENVIK_PROGRAM_DIR")) qputenv("BRENVIK_PROGRAM_DIR", BRENVIK_TEST_PROGRAM_DIR);
   if (!qEnvironmentVariableIsSet("BRENVIK_SOURCE_DIR")) qputenv("BRENVIK_SOURCE_DIR", BRENVIK_TEST_SOURCE_DIR);
   // Each test program gets a temporary folder of its own, removed when it ends: tests that run at
@@ -19,6 +18,19 @@ int main(int argc, char** argv) {
   // what a test leaves there does not pile up.
   QTemporaryDir sajatTemp(QDir::tempPath() + QStringLiteral("/brenvik-test-XXXXXX"));
   if (sajatTemp.isValid()) qputenv("TMPDIR", QFile::encodeName(sajatTemp.path()));
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+    // The offscreen screen is the smallest the program supports, 1024x600 at 96 dpi (the
+    // platform's own default is 800 pixels wide), so windows meet the screen users have.
+    QByteArray platform = "offscreen";
+    QFile kepernyo(sajatTemp.filePath(QStringLiteral("kepernyo.json")));
+    if (sajatTemp.isValid() && kepernyo.open(QIODevice::WriteOnly)) {
+      kepernyo.write(R"({"screens": [{"name": "Teszt", "x": 0, "y": 0, "width": 1024, "height": 600,
+                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+      kepernyo.close();
+      platform += ":configfile=" + QFile::encodeName(kepernyo.fileName());
+    }
+    qputenv("QT_QPA_PLATFORM", platform);
+  }
   if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
     // Qt complains on every start without it; a private folder of the test run is enough.
     const QByteArray dir = QDir::tempPath().toUtf8() + "/brenvik-test-runtime-" + QByteArray::number(getuid());
