@@ -176,6 +176,8 @@ void TTermekszerkForm::FormShow() {
   // Under Enter navigation the memos would swallow Enter: they are left out of the walk.
   for (QPlainTextEdit* e : {DBMegjegyzes, DBMegjegyzesSzla})
     e->setFocusPolicy(m.EnterNavigacio ? Qt::ClickFocus : Qt::StrongFocus);
+  // Nor is the group's clear button: Enter on it would clear the group just chosen.
+  Csoport1ClearBtn->setFocusPolicy(m.EnterNavigacio ? Qt::ClickFocus : Qt::TabFocus);
   const bool lep = TermekID != 0 && HivoAblak == QLatin1String("TermeknyilvForm") && Szomszed;
   ElozoBtn->setVisible(lep);
   KovetkezoBtn->setVisible(lep);

@@ -228,19 +228,21 @@ TEST_F(TermekSzerk, PreviousAndNextStepThroughTheRegistersListAskingBeforeChange
   f_->reject();
 }
 
-// Tab walks the fields in the order they stand on the window.
+// Tab and Enter walk the fields in the order they stand on the window; under Enter navigation
+// the group's clear button is passed over.
 TEST_F(TermekSzerk, TabFollowsTheFieldsOnTheWindow) {
   ASSERT_TRUE(BeallitasIr("Termékkód rögzítése", "1"));
   ASSERT_TRUE(BeallitasIr("VTSZ rögzítése", "1"));
+  Munkamenet().EnterNavigacio = true;
   Nyit();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f_.get()));
   f_->DBMegnevezes->setFocus();
   QStringList fokusz;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 6; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     fokusz << QApplication::focusWidget()->objectName();
   }
-  EXPECT_EQ(fokusz.join(' ').toStdString(), "DBTermekkod DBVtsz DBMee");
+  EXPECT_EQ(fokusz.join(' ').toStdString(), "DBTermekkod DBVtsz DBMee DBCsoport1 DBAfakod NettoAr");
   f_->reject();
 }
 
