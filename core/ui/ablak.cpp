@@ -100,8 +100,11 @@ void TAblak::showEvent(QShowEvent* e) {
     else if (elrendezes_ == Elrendezes::Pozicio)
       AblakPozicioBetolt(this);
     FormShow();
-    // The buttons FormShow added or hid count too.
-    keret_->GombsorIgazitas(screen() ? qMin(width(), screen()->availableGeometry().width()) : width());
+    // The buttons FormShow added or hid count too. A window the wide bar had already widened
+    // before it was shown goes back within the screen.
+    const int hely = screen() ? screen()->availableGeometry().width() - qMax(0, frameGeometry().width() - width()) : width();
+    keret_->GombsorIgazitas(qMin(width(), hely));
+    if (width() > hely) resize(qMax(hely, minimumSizeHint().width()), height());
   }
   FormActivate();
 }

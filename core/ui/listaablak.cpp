@@ -218,8 +218,9 @@ void TListaAblak::SzinekBeallitasa() {
 void TListaAblak::FormShow() {
   const QScreen* s = screen();
   const double dpi = s ? s->logicalDotsPerInch() : 96.0;
-  setMinimumWidth(qMin(int(b_.minSzelesseg * dpi / 96.0 + 0.5), s ? s->availableGeometry().width() : 1 << 16));
-  // The designed 600 pixels are the whole window, its title bar and frame included.
+  // The designed sizes are the whole window, its title bar and frame included.
+  const int oldalak = qMax(0, frameGeometry().width() - geometry().width());
+  setMinimumWidth(qMin(int(b_.minSzelesseg * dpi / 96.0 + 0.5), s ? s->availableGeometry().width() - oldalak : 1 << 16));
   const int keret = qMax(0, frameGeometry().height() - geometry().height());
   setMinimumHeight(qMin(600, s ? s->availableGeometry().height() : 600) - keret);
   if (height() < minimumHeight()) resize(width(), minimumHeight());

@@ -119,6 +119,8 @@ TEST_F(Partnerek, PickerAnswersTheChosenRowAndStartsWithActivePartners) {
   g->window([&](QDialog& d) {
     auto& f = dynamic_cast<TPartnernyilvForm&>(d);
     EXPECT_TRUE(f.KivalasztBtn);
+    QCoreApplication::processEvents();  // the picker's own button is shown
+    EXPECT_TRUE(testsupport::ElferAKepernyon(f));
     EXPECT_EQ(f.AktualisKulcs(), beta_);
     f.KivalasztActExecute();
   });
