@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "core/ui/tablaoszlopok.h"
+#include "platform/widgets/tablalablec.h"
 #include "core/common.h"
 #include "core/common_kerekites.h"
 #include "core/common_szovegek.h"

@@ -28,6 +28,7 @@
 #include "core/sqlhelpers.h"
 #include "core/ui/ablaknyitok.h"
 #include "core/ui/tablaoszlopok.h"
+#include "platform/widgets/tablalablec.h"
 #include "invoicing/bizonylatatarazas.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "invoicing/bizonylatszabalyok.h"

@@ -1,6 +1,7 @@
 #include "reports/termektoplista.h"
 
 #include "core/common.h"
+#include "core/common_kerekites.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
@@ -61,6 +62,13 @@ bool TTermektoplistaForm::Lekerdezes(RegisterLekerdezes& l) {
     }
   if (KozosMee.trimmed().isEmpty()) MennyisegOsszeg = 0;
   return true;
+}
+
+void TTermektoplistaForm::ListaElkeszult(const QString& tarolt) {
+  TListaAblak::ListaElkeszult(tarolt);
+  const bool van = !KozosMee.trimmed().isEmpty();
+  LablecIras(QStringLiteral("MENNYISEG"), van ? SzamFormaz(Munkamenet().MennyisegTizedes, MennyisegOsszeg) : QString());
+  LablecIras(QStringLiteral("MEE"), van ? KozosMee : QString(), Qt::AlignLeft);
 }
 
 void TTermektoplistaForm::NyomtatasActExecute() {

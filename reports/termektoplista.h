@@ -15,6 +15,8 @@ class TTermektoplistaForm : public TForgalmiLista {
   double MennyisegOsszeg = 0;
 
   bool Lekerdezes(RegisterLekerdezes& l) override;
+  // The footer: the quantity total and the common unit under their columns.
+  void ListaElkeszult(const QString& tarolt) override;
   void NyomtatasActExecute() override;
   // The register on the invoices with a line of the row's product id, name (exactly) and unit.
   void SzuroSzukites(TSzamlaSzuroAdatok& szuro) const override;

@@ -145,12 +145,11 @@ void TTetelesListaResz::Elkeszult(const QString& tarolt, db::Connection& c, cons
       MennyisegOsszeg = q->value(2).toDouble();
     }
   const TMainFormState& m = Munkamenet();
-  auto penz = [&](const char* mezo) { return SzamFormaz(m.ReszosszegTizedes, l_.Osszeg(QString::fromLatin1(mezo))) + QStringLiteral(" Ft"); };
-  QString szoveg = QStringLiteral("Összesen:   Nettó: ") + penz("NETTO") + QStringLiteral("    Áfa: ") + penz("AFA") +
-                   QStringLiteral("    Bruttó: ") + penz("BRUTTO");
-  if (!KozosMee.isEmpty())
-    szoveg += QStringLiteral("    Mennyiség: ") + SzamFormaz(m.MennyisegTizedes, MennyisegOsszeg) + ' ' + KozosMee;
-  l_.OsszesenLabel->setText(szoveg);
+  for (const char* mezo : {"NETTO", "AFA", "BRUTTO"})
+    l_.LablecIras(QString::fromLatin1(mezo),
+                  SzamFormaz(m.ReszosszegTizedes, l_.Osszeg(QString::fromLatin1(mezo))) + QStringLiteral(" Ft"));
+  l_.LablecIras(QStringLiteral("MENNYISEG"), KozosMee.isEmpty() ? QString() : SzamFormaz(m.MennyisegTizedes, MennyisegOsszeg));
+  l_.LablecIras(QStringLiteral("MEE"), KozosMee, Qt::AlignLeft);
 }
 
 bool TTetelesListaResz::ExportOsszegzettTetel(const QString& mezo, TListaAblak::MezoFajta f) const {

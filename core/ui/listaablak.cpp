@@ -25,6 +25,7 @@
 #include "platform/db/engine.h"
 #include "platform/dialogs/dialogservice.h"
 #include "platform/widgets/linkcimke.h"
+#include "platform/widgets/tablalablec.h"
 #include "platform/xls/workbook.h"
 
 namespace {
@@ -159,11 +160,9 @@ TListaAblak::TListaAblak(const QString& objectName, const Beallitasok& b, QWidge
   // One line per row: a long value is cut at its column, not wrapped into a second line.
   wwDBGrid1->setWordWrap(false);
   wwDBGrid1->verticalHeader()->setDefaultSectionSize(wwDBGrid1->fontMetrics().height() + 8);
-  OsszesenLabel = new QLabel(Tartalom());
-  OsszesenLabel->setObjectName(QStringLiteral("OsszesenLabel"));
-  OsszesenLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  OsszesenLabel->setVisible(!b_.osszegMezok.isEmpty());
-  TartalomLayout()->addWidget(OsszesenLabel);
+  Lablec = new TTablaLablec(wwDBGrid1, Tartalom());
+  Lablec->setVisible(!b_.osszegMezok.isEmpty());
+  TartalomLayout()->addWidget(Lablec);
 
   wwDBGrid1->Modell()->sorSzin = [this](int sor) {
     const TColor aktualis = Munkamenet().SzinAktualisSor;
@@ -285,7 +284,7 @@ bool TListaAblak::GenerateQuery() {
 void TListaAblak::OsszegekSzamitasa(const RegisterLekerdezes& l) {
   osszegek_.clear();
   if (b_.osszegMezok.isEmpty()) return;
-  QStringList reszek, szovegek;
+  QStringList reszek;
   for (const QString& m : b_.osszegMezok)
     if (db::isSafeIdentifier(m)) reszek << QStringLiteral("sum(%1)").arg(m);
   if (SorokSzama() > 0 && db::isSafeIdentifier(l.tabla)) {
@@ -295,10 +294,23 @@ void TListaAblak::OsszegekSzamitasa(const RegisterLekerdezes& l) {
     if (q && q->next())
       for (int i = 0; i < b_.osszegMezok.size(); ++i) osszegek_.insert(b_.osszegMezok[i].toUpper(), q->value(i).toDouble());
   }
+  Lablec->Torles();
   const int tizedes = Munkamenet().VegosszegTizedes;
-  for (const QString& m : b_.osszegMezok)
-    szovegek << MezoFelirat(m) + QStringLiteral(": ") + SzamFormaz(tizedes, Osszeg(m)) + QStringLiteral(" Ft");
-  OsszesenLabel->setText(QStringLiteral("Összesen:   ") + szovegek.join(QStringLiteral("    ")));
+  for (const QString& m : b_.osszegMezok) LablecIras(m, SzamFormaz(tizedes, Osszeg(m)) + QStringLiteral(" Ft"));
+  // The first column the user sees names the row, unless it holds a total itself.
+  const QHeaderView* h = wwDBGrid1->horizontalHeader();
+  for (int v = 0; v < h->count(); ++v) {
+    const int o = h->logicalIndex(v);
+    if (wwDBGrid1->isColumnHidden(o)) continue;
+    if (Lablec->Szoveg(o).isEmpty()) Lablec->Szoveg(o, QStringLiteral("Összesen:"));
+    break;
+  }
+}
+
+QString TListaAblak::LablecSzoveg(const QString& mezo) const { return Lablec->Szoveg(wwDBGrid1->MezoOszlop(mezo)); }
+
+void TListaAblak::LablecIras(const QString& mezo, const QString& szoveg, Qt::Alignment igazitas) {
+  Lablec->Szoveg(wwDBGrid1->MezoOszlop(mezo), szoveg, igazitas);
 }
 
 int TListaAblak::AktualisKulcs() const { return wwDBGrid1->AktualisErtek(b_.kulcs).toInt(); }

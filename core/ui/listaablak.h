@@ -29,6 +29,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class LinkCimke;
+class TTablaLablec;
 namespace db {
 class Connection;
 }
@@ -126,6 +127,9 @@ class TListaAblak : public TAblak {
   int AktualisKulcs() const;  // key of the current row (0 when the list is empty)
   int SorokSzama() const;
   double Osszeg(const QString& mezo) const { return osszegek_.value(mezo.toUpper()); }
+  // The footer cell under a field's column (nothing happens without the column).
+  QString LablecSzoveg(const QString& mezo) const;
+  void LablecIras(const QString& mezo, const QString& szoveg, Qt::Alignment igazitas = Qt::AlignRight);
   const Beallitasok& ListaBeallitasok() const { return b_; }
   // A window that shows several tables keeps one column layout per table.
   void RacsNev(const QString& nev) { b_.racsNev = nev; }
@@ -139,7 +143,7 @@ class TListaAblak : public TAblak {
   QLabel* LabelSorrendelotag;
   LinkCimke* SorrendFelirat;
   QMenu* RendezPopup;
-  QLabel* OsszesenLabel;  // footer totals
+  TTablaLablec* Lablec;  // the footer row: the totals under their columns
   QPushButton* FrissitBtn;
   QPushButton* ExcelBtn = nullptr;
   QPushButton* MegseBtn = nullptr;

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
-#include <QWidget>
 
 #include "platform/widgets/racsmezo.h"
 
@@ -54,26 +53,3 @@ class TTablaOszlopok : public QObject, public RacsMezoLista {
 // that colour is white); the line it leaves gets its own background back.
 void AktualisSorSzinezes(QTableWidget* tabla);
 
-// The footer row of a line grid: one text per column, drawn under the column wherever the user
-// moved, sized or scrolled it, left out under a hidden column.
-class TTablaLablec : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit TTablaLablec(QTableWidget* tabla, QWidget* parent = nullptr);
-
-  void Szoveg(int oszlop, const QString& szoveg, Qt::Alignment igazitas = Qt::AlignLeft);
-  QString Szoveg(int oszlop) const;
-  void Torles();  // every column empty
-  // Where the column's text goes in the footer; empty under a hidden column.
-  QRect Cella(int oszlop) const;
-
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  QTableWidget* t_;
-  QList<QPair<QString, Qt::Alignment>> cellak_;
-};

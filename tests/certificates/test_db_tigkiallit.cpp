@@ -9,6 +9,7 @@
 #include "core/mainform_state.h"
 #include "core/registry.h"
 #include "core/ui/tablaoszlopok.h"
+#include "platform/widgets/tablalablec.h"
 #include "core/rendszeradatbazis.h"
 #include "invoicing/bizonylatatarazas.h"
 #include "invoicing/kiallitoadatok.h"

@@ -14,6 +14,7 @@
 #include "core/common_kerekites.h"
 #include "core/mainform_state.h"
 #include "core/ui/listaablak.h"
+#include "platform/widgets/tablalablec.h"
 #include "platform/widgets/linkcimke.h"
 #include "platform/xls/reader.h"
 #include "tests/core/rendszer_fixture.h"
@@ -85,7 +86,9 @@ TEST_F(ListaAblak, OpensSortedWithHeadingTotalsAndFilterIndicator) {
   EXPECT_EQ(f.SorrendFelirat->text(), "Név szerint növekvő");
   EXPECT_EQ(nev(f), "Alma Bt.");
   EXPECT_DOUBLE_EQ(f.Osszeg("OSSZEG"), 5260.5);
-  EXPECT_TRUE(f.OsszesenLabel->text().startsWith("Összesen:"));
+  // The total under its column, the row named in the first column.
+  EXPECT_EQ(f.LablecSzoveg("OSSZEG"), SzamFormaz(Munkamenet().VegosszegTizedes, 5260.5) + " Ft");
+  EXPECT_EQ(f.Lablec->Szoveg(f.wwDBGrid1->horizontalHeader()->logicalIndex(0)), "Összesen:");
   EXPECT_FALSE(f.szurtlistajelzo->isVisible());
   // Amounts show to the right with " Ft"; a text column stays as it is, to the left.
   Qt::Alignment a;

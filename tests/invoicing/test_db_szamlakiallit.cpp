@@ -8,6 +8,7 @@
 #include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
 #include "core/ui/tablaoszlopok.h"
+#include "platform/widgets/tablalablec.h"
 #include "platform/rtf/rtf.h"
 
 #include "core/common_kerekites.h"

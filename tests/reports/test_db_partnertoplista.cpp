@@ -3,6 +3,7 @@
 // shape under a product condition without the outstanding column, and the printout's rows.
 #include <gtest/gtest.h>
 
+#include "core/common_kerekites.h"
 #include "core/mainform_state.h"
 #include "invoicing/preview.h"
 #include "invoicing/szamlanyilv.h"
@@ -104,10 +105,15 @@ TEST_F(PartnerForgalom, ProductRowsAndTheCommonUnit) {
   EXPECT_EQ(w.KozosMee, "db");
   EXPECT_EQ(w.MennyisegOsszeg, 4);
   EXPECT_EQ(w.Osszeg("BRUTTO"), 2286);
+  EXPECT_EQ(w.LablecSzoveg("MENNYISEG"), SzamFormaz(Munkamenet().MennyisegTizedes, 4));
+  EXPECT_EQ(w.LablecSzoveg("MEE"), "db");
+  EXPECT_EQ(w.LablecSzoveg("BRUTTO"), SzamFormaz(Munkamenet().VegosszegTizedes, 2286) + " Ft");
   c().exec("UPDATE SZAMLATETEL SET MEE = 'kg' WHERE TERMEKNEV = 'Anya'");
   w.Frissites();
   EXPECT_EQ(w.KozosMee, "");
   EXPECT_EQ(w.MennyisegOsszeg, 0);
+  EXPECT_EQ(w.LablecSzoveg("MENNYISEG"), "");
+  EXPECT_EQ(w.LablecSzoveg("MEE"), "");
   w.reject();
 }
 

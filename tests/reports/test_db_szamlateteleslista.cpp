@@ -67,7 +67,8 @@ TEST_F(SzamlaTetelek, RowsTotalsSortAndTieBreaks) {
   EXPECT_EQ(w.Osszeg("NETTO"), 60);
   EXPECT_EQ(w.KozosMee, "db");
   EXPECT_DOUBLE_EQ(w.MennyisegOsszeg, 4);
-  EXPECT_TRUE(w.OsszesenLabel->text().contains("Mennyiség: " + SzamFormaz(2, 4) + " db")) << w.OsszesenLabel->text().toStdString();
+  EXPECT_EQ(w.LablecSzoveg("MENNYISEG"), SzamFormaz(2, 4));
+  EXPECT_EQ(w.LablecSzoveg("MEE"), "db");
   EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Számlatételek listája (4 tétel)"));
 
   // Partner name descending: one partner's lines follow descending invoice numbers, then line ids.
@@ -88,7 +89,8 @@ TEST_F(SzamlaTetelek, RowsTotalsSortAndTieBreaks) {
   c().exec("UPDATE SZAMLATETEL SET MEE = 'kg' WHERE TERMEKNEV = 'Anya'");
   w.Frissites();
   EXPECT_EQ(w.KozosMee, "");
-  EXPECT_FALSE(w.OsszesenLabel->text().contains(QString::fromUtf8("Mennyiség")));
+  EXPECT_EQ(w.LablecSzoveg("MENNYISEG"), "");
+  EXPECT_EQ(w.LablecSzoveg("MEE"), "");
   w.reject();
 }
 

@@ -1,0 +1,60 @@
+#include "platform/widgets/tablalablec.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+
+TTablaLablec::TTablaLablec(QTableView* tabla, QWidget* parent) : QWidget(parent), t_(tabla) {
+  setObjectName(tabla->objectName() + QStringLiteral("Lablec"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  QHeaderView* h = t_->horizontalHeader();
+  auto frissit = [this] { update(); };
+  connect(h, &QHeaderView::sectionMoved, this, frissit);
+  connect(h, &QHeaderView::sectionResized, this, frissit);
+  connect(h, &QHeaderView::geometriesChanged, this, frissit);
+  connect(t_->horizontalScrollBar(), &QScrollBar::valueChanged, this, frissit);
+}
+
+void TTablaLablec::Szoveg(int oszlop, const QString& szoveg, Qt::Alignment igazitas) {
+  if (oszlop < 0) return;
+  while (cellak_.size() <= oszlop) cellak_.append({QString(), Qt::AlignLeft});
+  cellak_[oszlop] = {szoveg, igazitas};
+  update();
+}
+
+QString TTablaLablec::Szoveg(int oszlop) const {
+  return oszlop >= 0 && oszlop < cellak_.size() ? cellak_[oszlop].first : QString();
+}
+
+void TTablaLablec::Torles() {
+  for (auto& c : cellak_) c.first.clear();
+  update();
+}
+
+QSize TTablaLablec::sizeHint() const { return {100, fontMetrics().height() + 8}; }
+
+QRect TTablaLablec::Cella(int oszlop) const {
+  const QHeaderView* h = t_->horizontalHeader();
+  if (oszlop < 0 || oszlop >= h->count() || t_->isColumnHidden(oszlop)) return {};
+  // Columns sit where the grid's viewport shows them; the footer lies level with the grid.
+  const int eltolas = t_->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
+  return {eltolas + h->sectionViewportPosition(oszlop), 0, h->sectionSize(oszlop), height()};
+}
+
+void TTablaLablec::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().button());
+  p.setPen(palette().mid().color());
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+  QFont f = font();
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(palette().buttonText().color());
+  for (int o = 0; o < cellak_.size(); ++o) {
+    const QRect cella = Cella(o);
+    if (cellak_[o].first.isEmpty() || cella.isEmpty()) continue;
+    p.setClipRect(cella.intersected(rect()));
+    p.drawText(cella.adjusted(3, 0, -3, 0), int(cellak_[o].second | Qt::AlignVCenter), cellak_[o].first);
+  }
+}
