@@ -595,10 +595,17 @@ void TBeallitasFoForm::FormShow() {
   CegesBeallBtn->setFocus();
 }
 
+void TBeallitasFoForm::FormActivate() {
+  AblakKozepre(this);
+  AblakPozicioBetolt(this);
+}
+
 void TBeallitasFoForm::PanelMegjelenit(Panel p) {
   static const char* const sugok[] = {"beallitasok.htm",           "beallitasok_cimadatok.htm", "beallitasok_altalanos.htm",
                                       "beallitasok_szamlazas.htm", "beallitasok_kezeles.htm",   "beallitasok_nyomtato.htm",
                                       "beallitasok_szinek.htm"};
+  // The centre as the user sees it, before the panel shown grows the window from its corner.
+  const QPoint kozep = geometry().center();
   panel_ = p;
   QLayout* l = lapok_->layout();
   for (int i = 0; i < l->count(); ++i)
@@ -615,7 +622,6 @@ void TBeallitasFoForm::PanelMegjelenit(Panel p) {
     FejlecKep(QStringLiteral("BigBeallitasok"));
     Cim(QStringLiteral("Beállítások"));
   }
-  const QPoint kozep = geometry().center();
   TartalomhozMeretez();
   if (isVisible()) move(kozep - QPoint(width() / 2, height() / 2));
 }

@@ -89,6 +89,8 @@ class TBeallitasFoForm : public TAblak {
 
  protected:
   void FormShow() override;
+  // Centred on the main window, then where it was last closed in this run.
+  void FormActivate() override;
   void reject() override;
   void closeEvent(QCloseEvent* e) override;
 

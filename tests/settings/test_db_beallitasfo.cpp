@@ -2,6 +2,9 @@
 // a save, the logo, and the price rewrite when the unit-price decimals change.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -48,8 +51,14 @@ TEST_F(Settings, CompanyDataAreStoredTrimmedAndReadBack) {
   ASSERT_TRUE(BeallitasIr("NAVONLINE-USER", "tech"));  // no first-time connection question
   TBeallitasFoForm f;
   f.show();
+  // Opened centred (on the screen without a main window), whole on the screen; a panel keeps
+  // the centre.
+  const QRect kepernyo = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE((f.frameGeometry().center() - kepernyo.center()).manhattanLength(), 8);
   f.CegesBeallBtnClick();
   ASSERT_EQ(f.AktualisPanel(), TBeallitasFoForm::CimadatokPanel);
+  EXPECT_TRUE(kepernyo.contains(f.frameGeometry()));
+  EXPECT_LE((f.frameGeometry().center() - kepernyo.center()).manhattanLength(), 8);
   EXPECT_EQ(f.EditCegOrszag->text(), "Magyarország");
   fillAddress(f);
   f.EditCegVaros->setText("  Budapest  ");
