@@ -182,6 +182,15 @@ void AblakKozepre(QWidget* ablak, QWidget* referencia) {
   ablak->move(x, y);
 }
 
+void AblakKepernyore(QWidget* ablak) {
+  const QScreen* s = ablak ? ablak->screen() : nullptr;
+  if (!s) return;
+  const QRect hely = s->availableGeometry(), k = ablak->frameGeometry();
+  const int x = qBound(hely.left(), k.left(), qMax(hely.left(), hely.right() - k.width() + 1));
+  const int y = qBound(hely.top(), k.top(), qMax(hely.top(), hely.bottom() - k.height() + 1));
+  if (x != k.left() || y != k.top()) ablak->move(x, y);
+}
+
 void AblakKozeppontOlvas(QWidget* ablak, int& x, int& y) {
   x = int(std::nearbyint(ablak->width() / 2.0)) + ablak->x();
   y = int(std::nearbyint(ablak->height() / 2.0)) + ablak->y();

@@ -40,6 +40,8 @@ void AblakPozicioBetolt(QWidget* ablak);
 void AblakPozicioMent(QWidget* ablak);
 void AblakPozicioIgazitas(QWidget* ablak);
 void AblakKozepre(QWidget* ablak, QWidget* referencia = nullptr);
+// Moves a window, its frame included, within its screen's free area where it stands over an edge.
+void AblakKepernyore(QWidget* ablak);
 void AblakKozeppontOlvas(QWidget* ablak, int& x, int& y);
 void AblakKozeppontraHelyez(QWidget* ablak, int x, int y);
 int KomponensIndex(QWidget* ablak, const QString& nev);

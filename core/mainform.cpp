@@ -135,7 +135,7 @@ void TMainForm::FormShow() {
   if (s && !isMaximized()) {
     const QRect hely = s->availableGeometry();
     resize(qMin(width(), hely.width()), qMin(height(), hely.height()));
-    move(qBound(hely.left(), x(), hely.right() - width() + 1), qBound(hely.top(), y(), hely.bottom() - height() + 1));
+    AblakKepernyore(this);
   }
   setMinimumSize(qMin(qRound(800 * ppi / 96), s ? s->availableGeometry().width() : 800), qMin(600, s ? s->availableGeometry().height() : 600));
 }

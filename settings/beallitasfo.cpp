@@ -623,7 +623,10 @@ void TBeallitasFoForm::PanelMegjelenit(Panel p) {
     Cim(QStringLiteral("Beállítások"));
   }
   TartalomhozMeretez();
-  if (isVisible()) move(kozep - QPoint(width() / 2, height() / 2));
+  if (isVisible()) {
+    move(kozep - QPoint(width() / 2, height() / 2));
+    AblakKepernyore(this);  // a wider panel does not go over the screen's edge
+  }
 }
 
 // ---- bindings -------------------------------------------------------------------------------

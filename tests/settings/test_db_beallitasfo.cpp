@@ -51,14 +51,15 @@ TEST_F(Settings, CompanyDataAreStoredTrimmedAndReadBack) {
   ASSERT_TRUE(BeallitasIr("NAVONLINE-USER", "tech"));  // no first-time connection question
   TBeallitasFoForm f;
   f.show();
-  // Opened centred (on the screen without a main window), whole on the screen; a panel keeps
-  // the centre.
+  // Opened centred (on the screen without a main window); a panel keeps the centre, but not
+  // over the screen's edge.
   const QRect kepernyo = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_LE((f.frameGeometry().center() - kepernyo.center()).manhattanLength(), 8);
+  f.move(kepernyo.left(), f.y());
   f.CegesBeallBtnClick();
   ASSERT_EQ(f.AktualisPanel(), TBeallitasFoForm::CimadatokPanel);
   EXPECT_TRUE(kepernyo.contains(f.frameGeometry()));
-  EXPECT_LE((f.frameGeometry().center() - kepernyo.center()).manhattanLength(), 8);
+  EXPECT_EQ(f.frameGeometry().left(), kepernyo.left());
   EXPECT_EQ(f.EditCegOrszag->text(), "Magyarország");
   fillAddress(f);
   f.EditCegVaros->setText("  Budapest  ");
