@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/common.h"
+#include "core/common_megjelenes.h"
 #include "core/common_nyomtatas.h"
 #include "core/common_szovegek.h"
 #include "core/dmunit.h"
@@ -1133,8 +1134,7 @@ void TBeallitasFoForm::NyomtBeallBtnClick() {
 }
 
 void TBeallitasFoForm::NyomtBetoltes() {
-  BetutipusLista->clear();
-  BetutipusLista->addItems(BizonylatBetutipusok());
+  BetutipusListaToltes(BetutipusLista);
   const QString betu = RegistryOlvas(1, QStringLiteral("Nyomtatás"), QStringLiteral("Lista font name"), QStringLiteral("Palatino Linotype"));
   int i = BetutipusLista->findText(betu);
   if (i < 0) i = BetutipusLista->findText(QStringLiteral("Palatino Linotype"));

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/common.h"
+#include "core/common_megjelenes.h"
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 
@@ -49,15 +50,6 @@ QPushButton* SzinMinta(QWidget* p, const QString& nev) {
   return b;
 }
 
-QStringList BizonylatBetutipusok() {
-  const QStringList telepitett = QFontDatabase::families();
-  QStringList eredmeny;
-  for (const char* b : {"Arial", "Arial Narrow", "Book Antiqua", "Calibri", "Garamond", "Helvetica Narrow", "Palatino Linotype",
-                        "Times New Roman", "Trebuchet MS"})
-    if (telepitett.contains(QString::fromLatin1(b), Qt::CaseInsensitive)) eredmeny << QString::fromLatin1(b);
-  return eredmeny;
-}
-
 TStilusBeallForm::TStilusBeallForm(QWidget* parent) : TAblak(QStringLiteral("StilusBeallForm"), parent) {
   FejlecKep(QStringLiteral("BigSzamlaSet"));
   SugoTemakor(QStringLiteral("stilusbeall.htm"));
@@ -87,8 +79,7 @@ TStilusBeallForm::TStilusBeallForm(QWidget* parent) : TAblak(QStringLiteral("Sti
 
 void TStilusBeallForm::FormShow() {
   Cim(QStringLiteral("Számla stílus beállítása"));
-  BetutipusBiz->clear();
-  BetutipusBiz->addItems(BizonylatBetutipusok());
+  BetutipusListaToltes(BetutipusBiz);
   const QString tarolt = BeallitasOlvas(QStringLiteral("Bizonylat font name"), QStringLiteral("Trebuchet MS"));
   // Without any of the fonts installed the stored one is kept rather than saved empty.
   if (BetutipusBiz->count() == 0) BetutipusBiz->addItem(tarolt);

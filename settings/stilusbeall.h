@@ -30,5 +30,3 @@ class TStilusBeallForm : public TAblak {
 QPushButton* SzinMinta(QWidget* szulo, const QString& nev);
 void SzinMintaSzin(QPushButton* minta, uint szin);
 
-// The nine document fonts that are installed, in their fixed order.
-QStringList BizonylatBetutipusok();

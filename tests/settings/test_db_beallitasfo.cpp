@@ -357,6 +357,9 @@ TEST_F(Settings, PrintingMarginsAskWhenExtreme) {
   f.NyomtBeallBtnClick();
   EXPECT_EQ(f.PDFComboQual->currentText(), "Gyors");
   EXPECT_EQ(f.NyomtatoCombo->currentText(), "Alapértelmezett");
+  // The list font offers the families whose stand-ins are installed, the default chosen.
+  EXPECT_EQ(f.BetutipusLista->count(), 9);
+  EXPECT_EQ(f.BetutipusLista->currentText(), "Palatino Linotype");
   f.EditListaFelsoMargo->setText("60");
   f.EditListaAlsoMargo->setText("41");
   dialogs->answer(Answer::No, "szélsőséges margó");

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include "core/common_megjelenes.h"
 #include "settings/stilusbeall.h"
 #include "tests/core/ceges_fixture.h"
 #include "tests/support/ablakmeret.h"
@@ -51,7 +52,9 @@ TEST_F(Style, AnUnknownFontFallsBackToAnInstalledOne) {
   ASSERT_TRUE(BeallitasIr("Bizonylat font name", "Comic Sans"));
   TStilusBeallForm f;
   f.show();
-  const QStringList fontok = BizonylatBetutipusok();
+  QStringList fontok;
+  for (const QString& b : NyomtatasiBetutipusok())
+    if (BetutipusTelepitve(b)) fontok << b;
   if (fontok.isEmpty()) GTEST_SKIP() << "none of the document fonts is installed";
   const QString vart = fontok.contains("Palatino Linotype") ? "Palatino Linotype" : fontok.first();
   EXPECT_EQ(f.BetutipusBiz->currentText(), vart);
