@@ -9,6 +9,7 @@
 #include "core/common.h"
 #include "core/common_idoszak.h"
 #include "core/common_kerekites.h"
+#include "core/common_megjelenes.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
@@ -95,11 +96,7 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb"), QKeySequence(Qt::Key_F12));
   auto* egyeb = new QMenu(this);
   egyeb->setObjectName(QStringLiteral("EgyebPopup"));
-  QAction* cim = egyeb->addAction(QStringLiteral("Egyéb funkciók:"));
-  QFont cf = cim->font();
-  cf.setBold(true);
-  cim->setFont(cf);
-  cim->setEnabled(false);
+  MenuCim(egyeb, QStringLiteral("Egyéb funkciók:"));
   SzamlaKeszitesAct = egyeb->addAction(QStringLiteral("Teljesítési igazolásból számla készítése"));
   KapcsolodoSzamlaAct = egyeb->addAction(QStringLiteral("Kapcsolódó számla megtekintése"));
   egyeb->addSeparator();
@@ -132,9 +129,7 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   // The grid's own menu of the row's actions.
   RacsPopup = new QMenu(this);
   RacsPopup->setObjectName(QStringLiteral("RacsPopup"));
-  QAction* racsCim = RacsPopup->addAction(QStringLiteral("Teljesítési igazoláshoz kapcsolódó műveletek:"));
-  racsCim->setFont(cf);
-  racsCim->setEnabled(false);
+  MenuCim(RacsPopup, QStringLiteral("Teljesítési igazoláshoz kapcsolódó műveletek:"));
   // The keys after a tab are shown only: the bar's buttons own them.
   RacsPopup->addAction(QStringLiteral("Módosítás\tEnter"), this, &TTignyilvForm::ModositasClick);
   RacsPopup->addAction(QStringLiteral("Másolás\tCtrl+Ins"), this, &TTignyilvForm::MasolasClick);

@@ -7,6 +7,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QWidgetAction>
 #include <QTableView>
 #include <QWidget>
 #include <cmath>
@@ -68,4 +71,22 @@ void BetutipusListaToltes(QComboBox* lista) {
   lista->clear();
   for (const QString& nev : NyomtatasiBetutipusok())
     if (BetutipusTelepitve(nev)) lista->addItem(nev);
+}
+
+QAction* MenuCim(QMenu* menu, const QString& szoveg) {
+  auto* a = new QWidgetAction(menu);
+  a->setText(szoveg);
+  auto* l = new QLabel(szoveg, menu);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  l->setContentsMargins(8, 4, 8, 4);
+  // Disabled, so that the keys pass it, but drawn in the enabled colour.
+  QPalette p = l->palette();
+  p.setColor(QPalette::Disabled, QPalette::WindowText, p.color(QPalette::Active, QPalette::WindowText));
+  l->setPalette(p);
+  a->setDefaultWidget(l);
+  a->setEnabled(false);
+  menu->addAction(a);
+  return a;
 }

@@ -6,6 +6,8 @@
 
 #include "core/mainform_state.h"
 
+class QAction;
+class QMenu;
 class QWidget;
 class QComboBox;
 class QTableView;
@@ -36,3 +38,6 @@ QStringList NyomtatasiBetutipusok();
 bool BetutipusTelepitve(const QString& nev);
 // Fills the list with the printout fonts that are installed.
 void BetutipusListaToltes(QComboBox* lista);
+
+// A popup menu's bold title line: shown as normal text, never chosen (the arrow keys pass it).
+QAction* MenuCim(QMenu* menu, const QString& szoveg);

@@ -16,6 +16,7 @@
 #include "core/bejelentkezes.h"
 #include "core/cegesadatbazis.h"
 #include "core/common.h"
+#include "core/common_megjelenes.h"
 #include "core/common_sugo.h"
 #include "core/dmunit.h"
 #include "core/frissites.h"
@@ -301,11 +302,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   MenuTIG->setData(QString::fromLatin1(foablak::kTignyilv));
   KimutMenu = new QMenu(this);
   KimutMenu->setObjectName(QStringLiteral("KimutMenu"));
-  QAction* cim = KimutMenu->addAction(QStringLiteral("További listák, kimutatások:"));
-  QFont cimf = cim->font();
-  cimf.setBold(true);
-  cim->setFont(cimf);
-  KimutMenu->setDefaultAction(cim);
+  MenuCim(KimutMenu, QStringLiteral("További listák, kimutatások:"));
   KimutMenu->addAction(QStringLiteral("Grafikonos kimutatások"), this, &TMainForm::Grafikonoskimutatsok1Click)
       ->setData(QString::fromLatin1(foablak::kGrafikon));
   KimutMenu->addAction(QStringLiteral("Tételforgalom kimutatás"), this, &TMainForm::Ttelforgalmikimutats1Click)

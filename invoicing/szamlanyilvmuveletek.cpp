@@ -10,6 +10,7 @@
 
 #include "core/common.h"
 #include "core/common_kerekites.h"
+#include "core/common_megjelenes.h"
 #include "core/common_nyomtatas.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
@@ -75,7 +76,7 @@ void TSzamlanyilvForm::MuveletekLetrehozasa() {
 
   // The right-click menu of the grid (the keys of the bar's buttons shown beside their entries).
   SorMenu = new QMenu(this);
-  SorMenu->addSection(QStringLiteral("Számlához kapcsolódó műveletek:"));
+  MenuCim(SorMenu, QStringLiteral("Számlához kapcsolódó műveletek:"));
   connect(SorMenu->addAction(QStringLiteral("Számla megtekintése\tEnter")), &QAction::triggered, this, [this] { ElokepActExecute(); });
   connect(SorMenu->addAction(QStringLiteral("Meglévő alapján új számla (másolás)\tCtrl+Ins")), &QAction::triggered, this,
           [this] { MasolasActExecute(); });
@@ -101,7 +102,7 @@ void TSzamlanyilvForm::MuveletekLetrehozasa() {
 
   // The "Egyéb" menu.
   EgyebMenu = new QMenu(this);
-  EgyebMenu->addSection(QStringLiteral("Egyéb funkciók:"));
+  MenuCim(EgyebMenu, QStringLiteral("Egyéb funkciók:"));
   FelretettAct = EgyebMenu->addAction(QStringLiteral("Félretett számla folytatása"));
   connect(FelretettAct, &QAction::triggered, this, [this] { FelretettFolytatas(); });
   EgyebMenu->addAction(HelyesbitAct);

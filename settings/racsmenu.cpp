@@ -4,15 +4,13 @@
 #include <QAction>
 #include <QMenu>
 
+#include "core/common_megjelenes.h"
+
 QMenu* RacsMuveletMenu(QWidget* ablak, QAbstractItemView* racs, const QString& cim, std::function<void()> modositas,
                        std::function<void()> torles) {
   auto* menu = new QMenu(ablak);
   menu->setObjectName(QStringLiteral("GridPopup"));
-  QAction* fej = menu->addAction(cim);
-  QFont f = fej->font();
-  f.setBold(true);
-  fej->setFont(f);
-  fej->setEnabled(false);
+  MenuCim(menu, cim);
   menu->addSeparator();
   menu->addAction(QStringLiteral("Módosítás"), ablak, std::move(modositas));
   menu->addAction(QStringLiteral("Törlés"), ablak, std::move(torles));

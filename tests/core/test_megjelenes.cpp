@@ -5,8 +5,12 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QTableView>
+#include <QTest>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include "core/common_megjelenes.h"
 
@@ -102,3 +106,20 @@ TEST(Megjelenes, FontListHoldsTheInstalledPrintoutFontsInOrder) {
 }
 
 }  // namespace
+
+TEST(Megjelenes, MenuTitleIsBoldAndTheKeysPassIt) {
+  QMenu menu;
+  QAction* cim = MenuCim(&menu, "Egyéb funkciók:");
+  QAction* elso = menu.addAction("Első");
+  menu.addAction("Második");
+  EXPECT_EQ(cim->text(), "Egyéb funkciók:");
+  auto* felirat = qobject_cast<QLabel*>(static_cast<QWidgetAction*>(cim)->defaultWidget());
+  ASSERT_TRUE(felirat);
+  EXPECT_TRUE(felirat->font().bold());
+  EXPECT_EQ(felirat->palette().color(QPalette::Disabled, QPalette::WindowText),
+            felirat->palette().color(QPalette::Active, QPalette::WindowText));
+  menu.popup(QPoint(0, 0));
+  QTest::keyClick(&menu, Qt::Key_Down);
+  EXPECT_EQ(menu.activeAction(), elso);
+  menu.hide();
+}
