@@ -256,6 +256,8 @@ TGrafikonKimutForm::TGrafikonKimutForm(QWidget* parent) : TAblak(QStringLiteral(
 
   Szures = new TGrafikonSzuresForm(this);
   Szures->ForrasTabla = ForrasTabla;
+  // Until the user sizes it: twelve month names side by side without being cut.
+  resize(900, 560);
 }
 
 TGrafikonKimutForm::~TGrafikonKimutForm() = default;
@@ -500,6 +502,9 @@ void TGrafikonKimutForm::SorozatokEpitese() {
   y->setRange(0, max <= 0 ? 1 : max * 1.12);
   y->applyNiceNumbers();
   y->setLabelFormat(ErtekTizedes > 0 ? QStringLiteral("%.") + QString::number(ErtekTizedes) + 'f' : QStringLiteral("%.0f"));
+  // Whole values go in whole steps: a smaller step would print the same label twice.
+  if (ErtekTizedes == 0 && (y->max() - y->min()) / qMax(1, y->tickCount() - 1) < 1)
+    y->setRange(0, qMax(1, y->tickCount() - 1));
   y->setTitleText(DBChart1->property("balTengely").toString());
   c->addAxis(x, Qt::AlignBottom);
   c->addAxis(y, Qt::AlignLeft);

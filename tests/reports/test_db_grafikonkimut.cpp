@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QValueAxis>
 #include <QMenu>
 #include <QComboBox>
 #include "platform/widgets/linkcimke.h"
@@ -15,6 +16,7 @@
 #include "reports/grafikonkimutnyomt.h"
 #include "reports/grafikonszures.h"
 #include "tests/reports/szamla_fixture.h"
+#include "tests/support/ablakmeret.h"
 
 namespace {
 
@@ -94,6 +96,20 @@ TEST_F(GrafikonAblak, RefreshComparisonStylesAndFilter) {
   w.SzuresKiActExecute();
   EXPECT_TRUE(w.SzurtLabel->isHidden());
   EXPECT_EQ(ertekek(w.Sorozatok[3]).at(4), 350);
+
+  // Nothing to show: the amount axis still goes in whole steps, no label twice.
+  dialogs_->window([](QDialog& d) {
+    auto& sz = dynamic_cast<TGrafikonSzuresForm&>(d);
+    sz.TermekMod->setCurrentIndex(1);
+    sz.Termeknev->setText("Nincs ilyen");
+    sz.RendbenActExecute();
+  });
+  w.SzuresActExecute();
+  EXPECT_EQ(ertekek(w.Sorozatok[3]), QList<double>(12, 0));
+  auto* y = qobject_cast<QValueAxis*>(w.DBChart1->chart()->axes(Qt::Vertical).value(0));
+  ASSERT_NE(y, nullptr);
+  EXPECT_GE((y->max() - y->min()) / (y->tickCount() - 1), 1);
+  EXPECT_TRUE(testsupport::ElferAKepernyon(w));
   w.reject();
 }
 
