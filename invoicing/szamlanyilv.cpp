@@ -8,6 +8,7 @@
 
 #include "core/common.h"
 #include "core/common_idoszak.h"
+#include "core/common_kerekites.h"
 #include "core/common_szovegek.h"
 #include "core/dmunit.h"
 #include "core/mainform.h"
@@ -192,8 +193,7 @@ QVariant SzamlaListaMegjelenites(const QString& mezo, const QVariant& tarolt) {
     return tarolt.isNull() ? QString() : tarolt.toDate().toString(QStringLiteral("yyyy.MM.dd."));
   if (m == QLatin1String("NETTO") || m == QLatin1String("AFA") || m == QLatin1String("BRUTTO") ||
       m == QLatin1String("KINTLEVOSEG"))
-    return QLocale(QLocale::Hungarian).toString(tarolt.toDouble(), 'f', Munkamenet().VegosszegTizedes) +
-           QStringLiteral(" Ft");
+    return SzamFormaz(Munkamenet().VegosszegTizedes, tarolt.toDouble()) + QStringLiteral(" Ft");
   return QVariant();
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/common.h"
+#include "core/common_kerekites.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
@@ -235,7 +236,7 @@ QVariant TPartnerImportForm::ElonezetErtek(const QString& mezo, const QVariant& 
   }
   if (mezo.startsWith(QLatin1String("MEGJEGYZES"), Qt::CaseInsensitive)) return ertek.toString().left(255).trimmed();
   if (mezo.compare(QLatin1String("KEDVEZMENY"), Qt::CaseInsensitive) == 0)
-    return QLocale(QLocale::Hungarian).toString(ertek.toDouble(), 'f', 2) + QLatin1Char('%');
+    return SzamFormaz(2, ertek.toDouble()) + QLatin1Char('%');
   return QVariant();
 }
 

@@ -294,7 +294,7 @@ QVariant TTermekImportForm::ElonezetErtek(const QString& mezo, const QVariant& e
   if (mezo.startsWith(QLatin1String("MEGJEGYZES"), Qt::CaseInsensitive)) return ertek.toString().left(255).trimmed();
   if (mezo.compare(QLatin1String("NETTOAR"), Qt::CaseInsensitive) == 0 ||
       mezo.compare(QLatin1String("BRUTTOAR"), Qt::CaseInsensitive) == 0)
-    return QLocale(QLocale::Hungarian).toString(ertek.toDouble(), 'f', Munkamenet().EgysegarTizedes) + QStringLiteral(" Ft");
+    return SzamFormaz(Munkamenet().EgysegarTizedes, ertek.toDouble()) + QStringLiteral(" Ft");
   return QVariant();
 }
 

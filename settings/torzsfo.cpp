@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/common.h"
+#include "core/common_kerekites.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
@@ -130,9 +131,9 @@ TTorzsfoForm::TTorzsfoForm(QWidget* parent) : TListaAblak(QStringLiteral("Torzsf
   };
   wwDBGrid1->Modell()->megjelenites = [](int, const QString& mezo, const QVariant& v) -> QVariant {
     if (v.isNull()) return QVariant();
-    const QLocale hu(QLocale::Hungarian);
-    if (mezo.compare(QLatin1String("KULCS"), Qt::CaseInsensitive) == 0) return hu.toString(v.toDouble(), 'f', 2) + '%';
-    if (mezo.compare(QLatin1String("ESEDEKESSEG"), Qt::CaseInsensitive) == 0) return hu.toString(v.toInt()) + QStringLiteral(" nap");
+    // Numbers as the system writes them, like every other amount of the program.
+    if (mezo.compare(QLatin1String("KULCS"), Qt::CaseInsensitive) == 0) return SzamFormaz(2, v.toDouble()) + '%';
+    if (mezo.compare(QLatin1String("ESEDEKESSEG"), Qt::CaseInsensitive) == 0) return SzamFormaz(0, v.toInt()) + QStringLiteral(" nap");
     return QVariant();
   };
 

@@ -70,6 +70,10 @@ TEST_F(Szamlanyilv, OpensOnThisYearSortedByDateAndNumberWithTotals) {
   EXPECT_EQ(f.Szamitott(0, "CALCSZLATIPUS"), "Papír");
   const QModelIndex kelt = f.wwDBGrid1->Modell()->index(0, f.wwDBGrid1->Modell()->record().indexOf("KELT"));
   EXPECT_EQ(kelt.data().toString(), QString("%1.01.10.").arg(ev_));
+  // Amounts as every amount of the program writes them, the same as the footer's total.
+  const QModelIndex brutto = f.wwDBGrid1->Modell()->index(0, f.wwDBGrid1->Modell()->record().indexOf("BRUTTO"));
+  EXPECT_EQ(brutto.data().toString(), SzamFormaz(Munkamenet().VegosszegTizedes, brutto.data(Qt::EditRole).toDouble()) + " Ft");
+  EXPECT_EQ(f.LablecSzoveg("BRUTTO"), SzamFormaz(Munkamenet().VegosszegTizedes, 1270) + " Ft");
   EXPECT_EQ(f.SorSzin(2), WindowsSzin(Munkamenet().SzinStorno));
   f.SzuresKiActExecute();
   EXPECT_EQ(f.SorokSzama(), 4);
