@@ -1,6 +1,7 @@
 #include "platform/widgets/registergrid.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlField>
@@ -321,6 +322,9 @@ void RegisterGrid::alkalmaz() {
   const QSqlRecord rec = model_->record();
   QHeaderView* h = horizontalHeader();
   const QSignalBlocker b(h);
+  QFont vastag = h->font();
+  vastag.setBold(true);
+  const QFontMetrics cimBetu(vastag);
   for (int i = 0; i < rec.count(); ++i) setColumnHidden(i, true);
   int vizualis = 0;
   for (const Oszlop& o : oszlopok_) {
@@ -328,7 +332,8 @@ void RegisterGrid::alkalmaz() {
     if (i < 0) continue;
     setColumnHidden(i, false);
     model_->setHeaderData(i, Qt::Horizontal, o.felirat);
-    h->resizeSection(i, o.szelesseg * karakterSzelesseg() + 8);
+    // At least as wide as its title (drawn bold), so that it reads whole until the user narrows it.
+    h->resizeSection(i, qMax(o.szelesseg * karakterSzelesseg() + 8, cimBetu.horizontalAdvance(o.felirat) + 16));
     h->moveSection(h->visualIndex(i), vizualis++);
   }
 }

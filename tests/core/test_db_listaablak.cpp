@@ -39,7 +39,7 @@ class ProbaLista : public TListaAblak {
     return b;
   }
   ProbaLista() : TListaAblak("ProbaListaForm", beallitasok()) {
-    wwDBGrid1->Oszlopok({{"NEV", "Név", 20}, {"OSSZEG", "Összeg", 12}, {"KELT", "Kelt", 12}, {"JEL", "Jel", 5, true}});
+    wwDBGrid1->Oszlopok({{"NEV", "Név", 20}, {"OSSZEG", "Összeg", 12}, {"KELT", "Kiállítás kelte", 8}, {"JEL", "Jel", 5, true}});
     MezoFajtaja("KELT", MezoFajta::Datum);
     BezarasGomb();
   }
@@ -90,6 +90,10 @@ TEST_F(ListaAblak, OpensSortedWithHeadingTotalsAndFilterIndicator) {
   EXPECT_EQ(f.LablecSzoveg("OSSZEG"), SzamFormaz(Munkamenet().VegosszegTizedes, 5260.5) + " Ft");
   EXPECT_EQ(f.Lablec->Szoveg(f.wwDBGrid1->horizontalHeader()->logicalIndex(0)), "Összesen:");
   EXPECT_FALSE(f.szurtlistajelzo->isVisible());
+  // A column narrower than its title is widened to it.
+  QFont vastag = f.wwDBGrid1->horizontalHeader()->font();
+  vastag.setBold(true);
+  EXPECT_GE(f.wwDBGrid1->columnWidth(f.wwDBGrid1->MezoOszlop("KELT")), QFontMetrics(vastag).horizontalAdvance("Kiállítás kelte"));
   // Amounts show to the right with " Ft"; a text column stays as it is, to the left.
   Qt::Alignment a;
   EXPECT_EQ(f.CellaSzoveg(QVariant(1000.5), "OSSZEG", &a), SzamFormaz(Munkamenet().VegosszegTizedes, 1000.5) + " Ft");
