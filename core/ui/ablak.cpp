@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QRadioButton>
@@ -26,6 +27,8 @@ TAblak::TAblak(const QString& objectName, QWidget* parent) : QDialog(parent) {
   sugoLink_->setObjectName(QStringLiteral("HelpBtn"));
   sugoLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
   sugoLink_->hide();
+  // A gap keeps a long heading off the link even at the window's smallest width.
+  if (auto* fl = qobject_cast<QBoxLayout*>(keret_->FejlecPanel->layout())) fl->addSpacing(16);
   keret_->FejlecPanel->layout()->addWidget(sugoLink_);
   connect(sugoLink_, &QLabel::linkActivated, this, [this] { SugoMegnyitas(sugo_); });
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
