@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLocale>
 #include <QTest>
 #include <QTimer>
@@ -91,7 +93,11 @@ TEST_F(StartUp, FreshInstallationReachesTheMainWindowAndASecondStartGoesStraight
     EXPECT_EQ(Munkamenet().MennyisegTizedes, 2);
     EXPECT_EQ(DataModule1().RendszerConnection.scalar("select count(*) from FELHASZNALOK").toInt(), 1);
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));  // no date-format question
-    // The tests' screen is 1024x600, the smallest the program takes: no warning about it.
+    // On the tests' screen of 1024x600, the smallest the program takes, no warning about it; on
+    // a smaller one (the run of this test on the platform's own 800-pixel screen) the warning.
+    const QSize kepernyo = QGuiApplication::primaryScreen()->size();
+    if (kepernyo.width() < 1024 || kepernyo.height() < 600)
+      dialogs->expectMessage("Figyelmeztetés", "alacsony képernyőfelbontást használ");
     w.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_TRUE(w.isVisible());
