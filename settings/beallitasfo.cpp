@@ -1,6 +1,7 @@
 #include "settings/beallitasfo.h"
 
 #include <QBuffer>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -370,6 +371,10 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     for (QComboBox* c : {ComboSzamlazasiMod, ComboTeljesitesAlap, ComboEmailKuldesFormatum, CBSzamlaEarCombo}) {
       c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
       c->setMinimumContentsLength(c == CBSzamlaEarCombo ? 20 : 14);
+      // The list, opened, shows every item whole even where the closed box cuts it.
+      int leghosszabb = 0;
+      for (int i = 0; i < c->count(); ++i) leghosszabb = qMax(leghosszabb, c->view()->fontMetrics().horizontalAdvance(c->itemText(i)));
+      c->view()->setMinimumWidth(leghosszabb + 24);
     }
     auto* g = new QGridLayout(szl);
     g->setContentsMargins(0, 0, 0, 0);

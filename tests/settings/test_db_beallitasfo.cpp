@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -140,6 +141,9 @@ TEST_F(Settings, InvoicingValuesGoToTheCompanyAndTheUser) {
   f.show();
   f.SzamlazasBeallBtnClick();
   EXPECT_EQ(f.CBSzamlaEarCombo->currentIndex(), 2);
+  // The opened list shows its longest item whole.
+  EXPECT_GE(f.CBSzamlaEarCombo->view()->minimumWidth(),
+            f.CBSzamlaEarCombo->view()->fontMetrics().horizontalAdvance("Kedvezményes nettó és bruttó ár"));
   EXPECT_EQ(f.EditSzamlaPeldany->text(), "2");
   EXPECT_TRUE(f.CBSzamlaKelteModosithato->isVisibleTo(&f));
   f.ComboTeljesitesAlap->setCurrentIndex(2);
