@@ -208,6 +208,7 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     pf->addRow(QStringLiteral("Város:"), EditPosVaros);
     pf->addRow(QStringLiteral("Cím:"), EditPosCim);
     pf->addRow(QString(), CimAtvetelBtn);
+    setTabOrder(EditPosCim, CimAtvetelBtn);  // Tab walks the postal address, then its button
     auto* tl = new QVBoxLayout;
     auto* egyebCimke = new QLabel(QStringLiteral("&Egyéb adatok (pl. EV-szám, bankszámlaszám, telefon, fax, webcím, stb.):"), cim);
     egyebCimke->setBuddy(EditKiallitoMemo);

@@ -2,17 +2,17 @@
 // a save, the logo, and the price rewrite when the unit-price decimals change.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +62,12 @@ TEST_F(Settings, CompanyDataAreStoredTrimmedAndReadBack) {
   EXPECT_TRUE(kepernyo.contains(f.frameGeometry()));
   EXPECT_EQ(f.frameGeometry().left(), kepernyo.left());
   EXPECT_EQ(f.EditCegOrszag->text(), "Magyarország");
+  // Tab walks the postal address, then the button that copies the billing one into it.
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.EditPosCim->setFocus();
+  QTest::keyClick(f.EditPosCim, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), f.CimAtvetelBtn);
   fillAddress(f);
   f.EditCegVaros->setText("  Budapest  ");
   f.EditPosNev->setText(" Posta Kft. ");
