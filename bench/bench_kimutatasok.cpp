@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/benchceg.h"
 #include "bench/meres.h"
 #include "core/adatbazis.h"
 #include "core/cegesadatbazis.h"
@@ -62,14 +63,7 @@ int main(int argc, char** argv) {
   const int szamlak = kicsi ? 2000 : 100000;
   const int ismetles = kicsi ? 1 : 5;
   testsupport::TempEnv env;
-  platform::DialogService::install(std::make_unique<Kiiro>());
-  const db::ConnectParams p = testsupport::serverParams();
-  DataModule1().MotorFrissites();
-  TMainFormState& m = Munkamenet();
-  m.SQLFelhasznalo = p.login;
-  m.SQLAdatforras = p.dataSource;
-  m.AktualisCegID = 1;
-  m.FelhasznaloID = 1;
+  const db::ConnectParams p = benchceg::SzerverMunkamenet();
   db::Connection& rc = DataModule1().RendszerConnection;
   db::Connection& k = DataModule1().MainConnection;
   const db::Engine& e = k.engine();

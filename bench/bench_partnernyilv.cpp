@@ -20,6 +20,7 @@
 #include "core/sqlhelpers.h"
 #include "invoicing/bizonylatkeresok.h"
 #include "masterdata/partnernyilv.h"
+#include "bench/benchceg.h"
 #include "bench/meres.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogservice.h"
@@ -74,17 +75,9 @@ int main(int argc, char** argv) {
   const int sorok = kicsi ? 2000 : 100000;
   const int ismetles = kicsi ? 3 : 11;
   testsupport::TempEnv env;
-  platform::DialogService::install(std::make_unique<Kiiro>());
+  const db::ConnectParams p = benchceg::SzerverMunkamenet();
   const db::Engine& motor = testsupport::testEngine();
-  const db::ConnectParams p = testsupport::serverParams();
-  TMainFormState& m = Munkamenet();
-  m.AdatbazisMotor = &motor;
-  m.SQLFelhasznalo = p.login;
-  m.SQLJelszo = p.password;
-  m.SQLAdatforras = p.dataSource;
-  m.FelhasznaloID = 1;
-  m.ProgramUtvonal = QCoreApplication::applicationDirPath() + QStringLiteral("/../../../data");  // the postcode file
-  DataModule1().MotorFrissites();
+  Munkamenet().ProgramUtvonal = QCoreApplication::applicationDirPath() + QStringLiteral("/../../../data");  // the postcode file
   db::Connection& k = DataModule1().MainConnection;
   const QString nev = testsupport::uniqueDbName(QStringLiteral("bench_partnernyilv"));
   if (!AdatbazisMegnyitasVagyLetrehozas(k, nev, nullptr) || !CegesAdatbazisEllenorzes(k, nullptr, true)) {

@@ -13,6 +13,7 @@
 
 #include <QPushButton>
 
+#include "bench/benchceg.h"
 #include "bench/meres.h"
 #include "core/adatbazis.h"
 #include "core/common.h"
@@ -62,15 +63,8 @@ int main(int argc, char** argv) {
   const int szamlak = kicsi ? 2000 : 100000;
   const int ismetles = kicsi ? 3 : 9;
   testsupport::TempEnv env;
-  platform::DialogService::install(std::make_unique<Kiiro>());
-  DataModule1().MotorFrissites();
-  const db::ConnectParams p = testsupport::serverParams();
+  const db::ConnectParams p = benchceg::SzerverMunkamenet();
   TMainFormState& m = Munkamenet();
-  m.SQLFelhasznalo = p.login;
-  m.SQLJelszo = p.password;
-  m.SQLAdatforras = p.dataSource;
-  m.AktualisCegID = 1;
-  m.FelhasznaloID = 1;
   m.VegosszegTizedes = 2;
   // The postcode file of the new company: the source tree's data folder (build/bin/bench is three below).
   m.ProgramUtvonal =

@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
+
+#include "bench/meres.h"
 
 #include "core/adatbazis.h"
 #include "core/cegesadatbazis.h"
@@ -11,6 +14,7 @@
 #include "core/mainform_state.h"
 #include "core/rendszeradatbazis.h"
 #include "platform/db/connection.h"
+#include "tests/support/testenv.h"
 
 namespace benchceg {
 
@@ -45,6 +49,23 @@ inline bool Letrehozas() {
     return false;
   }
   return true;
+}
+
+// The session of a benchmark on the tests' database server (the engine and login the test run
+// chose, inside a testsupport::TempEnv): messages through meres::Kiiro, the administrator of the
+// first company. Answers the login.
+inline db::ConnectParams SzerverMunkamenet() {
+  platform::DialogService::install(std::make_unique<meres::Kiiro>());
+  const db::ConnectParams p = testsupport::serverParams();
+  TMainFormState& m = Munkamenet();
+  m.AdatbazisMotor = &testsupport::testEngine();
+  m.SQLFelhasznalo = p.login;
+  m.SQLJelszo = p.password;
+  m.SQLAdatforras = p.dataSource;
+  m.AktualisCegID = 1;
+  m.FelhasznaloID = 1;
+  DataModule1().MotorFrissites();
+  return p;
 }
 
 }  // namespace benchceg
