@@ -18,7 +18,6 @@
 #include "core/mainform_state.h"
 #include "core/rendszeradatbazis.h"
 #include "platform/db/connection.h"
-#include "platform/dialogs/dialogservice.h"
 #include "reports/grafikonkimut.h"
 #include "reports/grafikonszures.h"
 #include "reports/partnertoplista.h"
@@ -29,7 +28,6 @@
 namespace {
 
 // Messages are printed and nothing waits for a user.
-using meres::Kiiro;
 
 double median(int n, const std::function<void()>& f) { return meres::ido(n, [&](int) { f(); }); }
 using meres::kiir;

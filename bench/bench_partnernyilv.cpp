@@ -23,7 +23,6 @@
 #include "bench/benchceg.h"
 #include "bench/meres.h"
 #include "platform/db/connection.h"
-#include "platform/dialogs/dialogservice.h"
 #include "tests/support/testenv.h"
 
 using meres::ido;
@@ -32,7 +31,6 @@ using meres::kiir;
 namespace {
 
 // Messages are printed and questions answered No: the run never waits for a user.
-using meres::Kiiro;
 
 
 

@@ -19,20 +19,14 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogservice.h"
 
-namespace {
-// Questions are printed too.
-struct Kiiro : meres::Kiiro {
-  Kiiro() : meres::Kiiro(platform::Answer::No, true, true) {}
-};
-}  // namespace
-
 int main(int argc, char** argv) {
   QTemporaryDir dir;
   benchceg::Kornyezet(dir);
   QApplication app(argc, argv);
   const bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
   const int n = small ? 20 : 1000;
-  platform::DialogService::install(std::make_unique<Kiiro>());
+  // Questions are printed too.
+  platform::DialogService::install(std::make_unique<meres::Kiiro>(platform::Answer::No, true, true));
   if (!benchceg::Letrehozas()) return 1;
   db::Connection& k = DataModule1().MainConnection;
   const db::Engine& e = k.engine();

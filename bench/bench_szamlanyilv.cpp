@@ -23,14 +23,12 @@
 #include "core/sqlhelpers.h"
 #include "invoicing/szamlanyilv.h"
 #include "platform/db/connection.h"
-#include "platform/dialogs/dialogservice.h"
 #include "platform/widgets/registergrid.h"
 #include "tests/support/testenv.h"
 
 namespace {
 
 // Messages are printed and questions answered No: the run never waits for a user.
-using meres::Kiiro;
 
 double ido(int n, const std::function<void()>& f) { return meres::ido(n, [&](int) { f(); }); }
 using meres::kiir;

@@ -23,20 +23,14 @@
 #include "platform/dialogs/dialogservice.h"
 #include "platform/xls/workbook.h"
 
-namespace {
-// Questions are answered yes; information messages are not printed.
-struct Kiiro : meres::Kiiro {
-  Kiiro() : meres::Kiiro(platform::Answer::Yes, false) {}
-};
-}  // namespace
-
 int main(int argc, char** argv) {
   QTemporaryDir dir;
   benchceg::Kornyezet(dir);
   QApplication app(argc, argv);
   const bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
   const int n = small ? 200 : 20000;
-  platform::DialogService::install(std::make_unique<Kiiro>());
+  // Questions are answered yes; information messages are not printed.
+  platform::DialogService::install(std::make_unique<meres::Kiiro>(platform::Answer::Yes, false));
   if (!benchceg::Letrehozas()) return 1;
   TMainFormState& m = Munkamenet();
   m.EgysegarTizedes = 2;
