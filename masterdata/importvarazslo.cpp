@@ -529,6 +529,33 @@ bool TImportVarazslo::elonezetFeltoltes() {
   return wwDBGrid1->Lekerdez(Kapcsolat(), RegisterLekerdezes{tabla_, QString(), {}, QStringLiteral("ID"), false});
 }
 
+bool TImportVarazslo::VerziosFrissites(const QString& tabla, const QString& idMezo, const QString& nevMezo,
+                                       const QStringList& oszlopok,
+                                       const std::function<bool(const QVariantMap&, QVariantList&)>& ertekek,
+                                       QStringList& valtozott) {
+  db::Connection& k = Kapcsolat();
+  QString beallitas;
+  for (const QString& o : oszlopok) beallitas += o + QStringLiteral("=?, ");
+  const QString sql = QStringLiteral("update ") + tabla + QStringLiteral(" set ") + beallitas +
+                      QStringLiteral("buildno=buildno+1 where id=? and buildno=?");
+  QHash<int, int> irt;  // rows written earlier in this import: their new version
+  for (int i = 0; i < sorok_.size(); ++i) {
+    RogzitesKijelzes(i + 1);
+    const QVariantMap& s = sorok_.at(i);
+    const int id = s.value(idMezo).toInt();
+    const int verzio = irt.value(id, s.value(QStringLiteral("BUILDNO")).toInt());
+    QVariantList e;
+    if (!ertekek(s, e)) return false;
+    const int db = k.execCount(sql, e << id << verzio);
+    if (db < 0) return false;
+    if (db > 0) irt.insert(id, verzio + 1);
+    // A row deleted meanwhile is left out; one changed meanwhile is kept and told.
+    if (db == 0 && RekordLetezik(k, id, tabla, QStringLiteral("id")))
+      valtozott << QStringLiteral("%1 (%2)").arg(id).arg(s.value(nevMezo).toString());
+  }
+  return true;
+}
+
 void TImportVarazslo::RogzitesKijelzes(int i) {
   static const QString minta = QStringLiteral("Adatok rögzítése folyamatban (%1/%2)");
   FolyamatKijelzes(minta, i, int(sorok_.size()));

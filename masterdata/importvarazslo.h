@@ -135,6 +135,15 @@ class TImportVarazslo : public TAblak {
   // them meanwhile it lists in *valtozott, which are told after the commit.
   bool Veglegesites(const QString& kerdes, const std::function<bool(QStringList& valtozott)>& iras);
   void RogzitesKijelzes(int i);
+  // The staged rows written over the existing rows of `tabla` (id in the staged column `idMezo`),
+  // each only while it still has the row version it was read with (a row written earlier in
+  // this import: the version it got then). `ertekek` gives a row's values in the order of
+  // `oszlopok`; false stops the write. A row changed meanwhile is left and named in *valtozott
+  // as "id (name)", the name from the staged column `nevMezo`; a row deleted meanwhile is left
+  // out. False when a statement failed or `ertekek` refused.
+  bool VerziosFrissites(const QString& tabla, const QString& idMezo, const QString& nevMezo, const QStringList& oszlopok,
+                        const std::function<bool(const QVariantMap& sor, QVariantList& ertekek)>& ertekek,
+                        QStringList& valtozott);
   // Group and payment-method ids of one write, each name looked up (or created) once.
   int CsoportKod(const QString& nev, const QString& tipus);
   int FizmodKod(const QString& nev);

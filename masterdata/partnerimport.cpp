@@ -301,27 +301,13 @@ bool TPartnerImportForm::ImportalasVeglegesitese() {
                               }) &&
                  ok;
         }
-        QString beallitas;
-        for (const QString& o : oszlopok) beallitas += o + QStringLiteral("=?, ");
-        const QString sql = QStringLiteral("update ugyfel set ") + beallitas +
-                            QStringLiteral("buildno=buildno+1 where id=? and buildno=?");
-        QHash<int, int> irt;  // partners written earlier in this import: their new version
-        for (int i = 0; i < sorok.size(); ++i) {
-          RogzitesKijelzes(i + 1);
-          const QVariantMap& s = sorok.at(i);
-          const int id = s.value(QStringLiteral("UGYFELID")).toInt();
-          const int verzio = irt.value(id, s.value(QStringLiteral("BUILDNO")).toInt());
-          bool ok = true;
-          const QVariantList e = ertekek(s, ok) << id << verzio;
-          if (!ok) return false;
-          const int db = k.execCount(sql, e);
-          if (db < 0) return false;
-          if (db > 0) irt.insert(id, verzio + 1);
-          if (db == 0 && RekordLetezik(k, s.value(QStringLiteral("UGYFELID")).toInt(), QStringLiteral("ugyfel"), QStringLiteral("id")))
-            valtozott << QStringLiteral("%1 (%2)").arg(s.value(QStringLiteral("UGYFELID")).toString(),
-                                                      s.value(QStringLiteral("SZLANEV")).toString());
-        }
-        return true;
+        return VerziosFrissites(QStringLiteral("ugyfel"), QStringLiteral("UGYFELID"), QStringLiteral("SZLANEV"), oszlopok,
+                                [&](const QVariantMap& s, QVariantList& e) {
+                                  bool ok = true;
+                                  e = ertekek(s, ok);
+                                  return ok;
+                                },
+                                valtozott);
       });
 }
 

@@ -351,28 +351,9 @@ bool TTermekImportForm::ImportalasVeglegesitese() {
           }
           return true;
         };
-        const QList<QVariantMap>& sorok = Sorok();
         if (uj) return UjTermekekIrasa(oszlopok);
-        QString beallitas;
-        for (const QString& o : oszlopok) beallitas += o + QStringLiteral("=?, ");
-        const QString sql = QStringLiteral("update termek set ") + beallitas +
-                            QStringLiteral("buildno=buildno+1 where id=? and buildno=?");
-        QHash<int, int> irt;  // products written earlier in this import: their new version
-        for (int i = 0; i < sorok.size(); ++i) {
-          RogzitesKijelzes(i + 1);
-          const QVariantMap& s = sorok.at(i);
-          const int id = s.value(QStringLiteral("TERMEKID")).toInt();
-          const int verzio = irt.value(id, s.value(QStringLiteral("BUILDNO")).toInt());
-          QVariantList e;
-          if (!ertekek(s, e)) return false;
-          const int db = k.execCount(sql, e << id << verzio);
-          if (db < 0) return false;
-          if (db > 0) irt.insert(id, verzio + 1);
-          // A product deleted meanwhile is left out; one changed meanwhile is kept and told.
-          if (db == 0 && RekordLetezik(k, id, QStringLiteral("termek"), QStringLiteral("id")))
-            valtozott << QStringLiteral("%1 (%2)").arg(id).arg(s.value(QStringLiteral("MEGNEVEZES")).toString());
-        }
-        return true;
+        return VerziosFrissites(QStringLiteral("termek"), QStringLiteral("TERMEKID"), QStringLiteral("MEGNEVEZES"), oszlopok,
+                                ertekek, valtozott);
       });
 }
 
