@@ -42,6 +42,7 @@ TFelretettSzamlanyilvForm::TFelretettSzamlanyilvForm(QWidget* parent)
                        {"NETTO", "Nettó", 13},
                        {"AFA", "ÁFA", 13},
                        {"BRUTTO", "Bruttó", 13}});
+  SzamlaListaMezoFajtak(*this);  // dates centred, amounts to the right
   wwDBGrid1->Modell()->megjelenites = [](int, const QString& mezo, const QVariant& tarolt) {
     return SzamlaListaMegjelenites(mezo, tarolt);
   };

@@ -180,6 +180,10 @@ void SzamlaListaOszlopok(TListaAblak& lista, const QList<RegisterGrid::Oszlop>& 
                                 {"AFA", "ÁFA", 13},                  {"BRUTTO", "Bruttó", 13},
                                 {"KINTLEVOSEG", "Kintlévőség", 13},  {"ALLAPOT", "Megjegyzés", 38, true}};
   lista.wwDBGrid1->Oszlopok(o + tovabbiak);
+  SzamlaListaMezoFajtak(lista);
+}
+
+void SzamlaListaMezoFajtak(TListaAblak& lista) {
   for (const char* m : {"KELT", "TELJESITES", "ESEDEKESSEG", "KIEGYENLITES"})
     lista.MezoFajtaja(QString::fromLatin1(m), TListaAblak::MezoFajta::Datum);
   for (const char* m : {"NETTO", "AFA", "BRUTTO", "KINTLEVOSEG"})

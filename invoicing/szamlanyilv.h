@@ -29,6 +29,8 @@ struct SzamlaListaSzuro {
 
 // The columns of an invoice list (number ... remark), then the list's own ones.
 void SzamlaListaOszlopok(TListaAblak& lista, const QList<RegisterGrid::Oszlop>& tovabbiak);
+// The kinds of an invoice list's date and amount columns (for their alignment and format).
+void SzamlaListaMezoFajtak(TListaAblak& lista);
 // The shown text of a date or money column of an invoice list (invalid for other columns).
 QVariant SzamlaListaMegjelenites(const QString& mezo, const QVariant& tarolt);
 // The state of an invoice row of a list grid (with or without its reporting state).

@@ -1,6 +1,7 @@
 // The invoice register's actions: what each opens for the current invoice, what each refuses
 // (rights, other users' invoices, cancelled and correcting invoices), the e-mailed flag on one
 // invoice and on the listed ones, and the parked-drafts register.
+#include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -176,7 +177,13 @@ TEST_F(SzamlanyilvMuveletek, RegisterAndDraftsFitTheSmallestScreen) {
   TFelretettSzamlanyilvForm d;
   d.show();
   EXPECT_TRUE(elfer(d));
-  if (qEnvironmentVariableIsSet("BRENVIK_KEPMENTES")) d.grab().save("/tmp/register-felretett.png");
+  Qt::Alignment igazitas;
+  d.CellaSzoveg(QVariant(1000.0), "NETTO", &igazitas);
+  EXPECT_TRUE(igazitas & Qt::AlignRight) << "the drafts' amounts stand to the right, as the register's";
+  if (qEnvironmentVariableIsSet("BRENVIK_KEPMENTES")) {
+    QCoreApplication::processEvents();
+    d.grab().save("/tmp/register-felretett.png");
+  }
   d.close();
 }
 
