@@ -590,8 +590,7 @@ void TTigkiallitForm::TeteladatokFrissitese(int pozicioId) {
 void TTigkiallitForm::CalcOsszesen() {
   if (betoltes_) return;
   const TMainFormState& m = Munkamenet();
-  LablecMennyiseg.clear();
-  LablecMee.clear();
+  Lablec->Torles();
   if (auto q = K().select(QStringLiteral("select sum(mennyiseg) as summennyiseg, mee from ") + kTetel +
                               QStringLiteral(" group by mee"),
                           {})) {
@@ -604,28 +603,24 @@ void TTigkiallitForm::CalcOsszesen() {
       mee = q->value(1).toString();
     }
     if (n == 1) {
-      LablecMennyiseg = SzamFormaz(m.MennyisegTizedes, Kerekites(m.MennyisegTizedes, menny));
-      LablecMee = mee;
+      Lablec->Szoveg(cMenny, SzamFormaz(m.MennyisegTizedes, Kerekites(m.MennyisegTizedes, menny)), Qt::AlignRight);
+      Lablec->Szoveg(cMee, mee);
     }
   }
   const int n = sorokSzama();
-  LablecNev = n > 0 ? QStringLiteral("Összesen ") + QString::number(n) + QStringLiteral(" tétel") : QString();
+  if (n > 0) Lablec->Szoveg(cNev, QStringLiteral("Összesen ") + QString::number(n) + QStringLiteral(" tétel"));
   double netto = 0, afa = 0;
   if (auto q = K().select(QStringLiteral("SELECT SUM(NETTO) as vegnetto, SUM(AFA) AS vegafa FROM ") + kTetel, {}); q && q->next()) {
     netto = Kerekites(vegTizedes_, q->value(0).toDouble());
     afa = Kerekites(vegTizedes_, q->value(1).toDouble());
   }
   auto ft = [this](double v) { return SzamFormaz(vegTizedes_, v) + QStringLiteral(" Ft"); };
-  LablecNetto = ft(netto);
-  LablecAfa = ft(afa);
-  LablecBrutto = ft(Kerekites(vegTizedes_, netto + afa));
-  Lablec->Szoveg(cMenny, LablecMennyiseg, Qt::AlignRight);
-  Lablec->Szoveg(cMee, LablecMee);
-  Lablec->Szoveg(cNev, LablecNev);
-  Lablec->Szoveg(cNetto, LablecNetto, Qt::AlignRight);
-  Lablec->Szoveg(cAfaOssz, LablecAfa, Qt::AlignRight);
-  Lablec->Szoveg(cBrutto, LablecBrutto, Qt::AlignRight);
+  Lablec->Szoveg(cNetto, ft(netto), Qt::AlignRight);
+  Lablec->Szoveg(cAfaOssz, ft(afa), Qt::AlignRight);
+  Lablec->Szoveg(cBrutto, ft(Kerekites(vegTizedes_, netto + afa)), Qt::AlignRight);
 }
+
+QString TTigkiallitForm::LablecSzoveg(const QString& mezo) const { return Lablec->Szoveg(oszlopok_->MezoOszlop(mezo)); }
 
 void TTigkiallitForm::TetelMeghivas(bool uj, int masolandoId) {
   if (!isEnabled()) return;

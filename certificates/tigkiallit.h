@@ -72,8 +72,8 @@ class TTigkiallitForm : public TAblak {
   void DBKeltExit();
 
   int AktualisTetelID() const;
-  // The footer of the line grid: quantity, unit, name, net, VAT, gross.
-  QString LablecMennyiseg, LablecMee, LablecNev, LablecNetto, LablecAfa, LablecBrutto;
+  // What the line grid's footer shows under a field's column.
+  QString LablecSzoveg(const QString& mezo) const;
 
   QLabel* CimLabel;
   QLabel* IDLabel;

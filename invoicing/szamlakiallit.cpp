@@ -837,6 +837,10 @@ void TSzamlaKiallitForm::CalcOsszesen() {
   Osszesen->Szoveg(oBrutto, ft(Kerekites(m.VegosszegTizedes, netto + afa)), Qt::AlignRight);
 }
 
+QString TSzamlaKiallitForm::LablecSzoveg(const QString& mezo) const {
+  return Osszesen->Szoveg(tetelOszlopok_->MezoOszlop(mezo));
+}
+
 void TSzamlaKiallitForm::datumElhagyas() {
   // A date being edited is finished first, so that its rules run before the line action.
   QWidget* f = focusWidget();

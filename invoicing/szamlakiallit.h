@@ -76,6 +76,8 @@ class TSzamlaKiallitForm : public TAblak {
   // A remark template chosen (none: both remarks emptied).
   void SablonValasztasValtozas();
   void CalcOsszesen();
+  // What the line grid's footer shows under a field's column.
+  QString LablecSzoveg(const QString& mezo) const;
   // The checks: pass 0 before every preview, save and park, pass 1 inside every save attempt.
   bool Ellenorzesok(int menet, bool felretesz);
   bool SzamlaElotagKeltVizsgalat();

@@ -31,7 +31,7 @@ void TTablaOszlopok::Rejtes(int oszlop, bool rejtett) {
 
 int TTablaOszlopok::Karakter() const { return qMax(1, t_->fontMetrics().averageCharWidth()); }
 
-int TTablaOszlopok::oszlopIndexe(const QString& mezo) const {
+int TTablaOszlopok::MezoOszlop(const QString& mezo) const {
   for (int i = 0; i < o_.size(); ++i)
     if (mezo.compare(o_[i].mezo, Qt::CaseInsensitive) == 0) return i;
   return -1;
@@ -53,13 +53,13 @@ QList<RacsMezo> TTablaOszlopok::mezok() const {
 }
 
 void TTablaOszlopok::mezoIndex(const QString& nev, int index) {
-  const int i = oszlopIndexe(nev);
+  const int i = MezoOszlop(nev);
   QHeaderView* h = t_->horizontalHeader();
   if (i >= 0 && index >= 0 && index < h->count()) h->moveSection(h->visualIndex(i), index);
 }
 
 void TTablaOszlopok::mezoSzelesseg(const QString& nev, int szelesseg) {
-  const int i = oszlopIndexe(nev);
+  const int i = MezoOszlop(nev);
   if (i >= 0 && szelesseg > 0) t_->setColumnWidth(i, szelesseg * Karakter());
 }
 

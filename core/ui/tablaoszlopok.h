@@ -27,6 +27,7 @@ class TTablaOszlopok : public QObject, public RacsMezoLista {
   TTablaOszlopok(QTableWidget* tabla, QList<Oszlop> oszlopok, QString racsNev);
 
   int Karakter() const;  // one character's width in pixels
+  int MezoOszlop(const QString& mezo) const;  // the field's column, -1 when the grid has none
   // Hides or shows a column (the settings' choice); not a change of the user's layout.
   void Rejtes(int oszlop, bool rejtett);
   // Lays the columns out (call after hiding the columns the settings leave out). `ujHelyek`:
@@ -40,8 +41,6 @@ class TTablaOszlopok : public QObject, public RacsMezoLista {
   void mezoSzelesseg(const QString& nev, int szelesseg) override;
 
  private:
-  int oszlopIndexe(const QString& mezo) const;
-
   QTableWidget* t_;
   QList<Oszlop> o_;
   QString racsNev_;

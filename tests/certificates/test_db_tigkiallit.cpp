@@ -8,7 +8,6 @@
 #include "core/common_kerekites.h"
 #include "core/mainform_state.h"
 #include "core/registry.h"
-#include "core/ui/tablaoszlopok.h"
 #include "platform/widgets/tablalablec.h"
 #include "core/rendszeradatbazis.h"
 #include "invoicing/bizonylatatarazas.h"
@@ -87,9 +86,9 @@ TEST_F(Tig, NewCertificateIsSavedWithItsNumberLinesAndAddress) {
   Tetel("Tanácsadás", 1000, 270);
   Tetel("Szállítás", 500, 135);
   f->TeteladatokFrissitese();
-  EXPECT_EQ(f->LablecNev, "Összesen 2 tétel");
-  EXPECT_EQ(f->LablecMennyiseg, "2");
-  EXPECT_EQ(f->LablecBrutto, SzamFormaz(0, 1905) + " Ft");
+  EXPECT_EQ(f->LablecSzoveg("TERMEKNEV"), "Összesen 2 tétel");
+  EXPECT_EQ(f->LablecSzoveg("MENNYISEG"), "2");
+  EXPECT_EQ(f->LablecSzoveg("BRUTTO"), SzamFormaz(0, 1905) + " Ft");
   EXPECT_EQ(Mentes(d, *f), 500);
   EXPECT_EQ(f->result(), QDialog::Accepted);
   f.reset();
@@ -180,8 +179,8 @@ TEST_F(Tig, TotalsAreRoundedBeforeTheyAreAdded) {
   f->UgyfelTallozas();
   Tetel("Apróság", 0.4, 0.4);
   f->TeteladatokFrissitese();
-  EXPECT_EQ(f->LablecNetto, "0 Ft");
-  EXPECT_EQ(f->LablecBrutto, "0 Ft");
+  EXPECT_EQ(f->LablecSzoveg("NETTO"), "0 Ft");
+  EXPECT_EQ(f->LablecSzoveg("BRUTTO"), "0 Ft");
   ASSERT_EQ(Mentes(d, *f), 500);
   EXPECT_EQ(Szam(mc(), "select BRUTTO from TELJIGAZOLAS where ID=500"), 0);
 }
@@ -213,7 +212,7 @@ TEST_F(Tig, DiscountOnAllLinesAndTheFirstLineFromAnEmptyGrid) {
   });
   QTest::keyClick(f.get(), Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(Szam(mc(), "select NETTO from tempteljigazolastetel"), 900);
-  EXPECT_EQ(f->LablecNetto, SzamFormaz(0, 900) + " Ft");
+  EXPECT_EQ(f->LablecSzoveg("NETTO"), SzamFormaz(0, 900) + " Ft");
   d->answer(platform::Answer::Yes, "nem menti el");
   f->reject();
 }
@@ -355,7 +354,7 @@ TEST_F(Tig, CopyKeepsPartnerAndLinesButNotTheInvoiceNumber) {
   EXPECT_EQ(f->IDLabel->text(), "8");
   EXPECT_EQ(f->DBKiallitonev->text(), "Alfa Kft.");
   EXPECT_EQ(f->DBKelt->date(), QDate::currentDate());
-  EXPECT_EQ(f->LablecMee, "óra");
+  EXPECT_EQ(f->LablecSzoveg("MEE"), "óra");
   EXPECT_EQ(Mentes(d, *f), 8);
   EXPECT_EQ(Szam(mc(), "select BUILDNO from TELJIGAZOLAS where ID=8"), 0);
   EXPECT_EQ(Szoveg(mc(), "select coalesce(SZAMLAKESZULT,'-') from TELJIGAZOLAS where ID=8"), "-");

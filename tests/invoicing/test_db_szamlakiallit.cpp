@@ -7,8 +7,6 @@
 
 #include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
-#include "core/ui/tablaoszlopok.h"
-#include "platform/widgets/tablalablec.h"
 #include "platform/rtf/rtf.h"
 
 #include "core/common_kerekites.h"
@@ -612,10 +610,9 @@ TEST_F(Kiallitas, OffsetAppendsTheNegatedLinesAndNamesTheInvoicesInTheRemark) {
   EXPECT_DOUBLE_EQ(mc().scalar("select MENNYISEG from tempszamlatetel order by ID desc LIMIT 1").toDouble(), -2);
   EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001");
   // Every line has one unit: the footer sums the quantity (1 - 2).
-  // (columns 0 name, 1 quantity, 2 unit)
-  EXPECT_EQ(f.Osszesen->Szoveg(0), "Összesen 2 tétel");
-  EXPECT_EQ(f.Osszesen->Szoveg(1), SzamFormaz(Munkamenet().MennyisegTizedes, -1));
-  EXPECT_EQ(f.Osszesen->Szoveg(2), "db");
+  EXPECT_EQ(f.LablecSzoveg("TERMEKNEV"), "Összesen 2 tétel");
+  EXPECT_EQ(f.LablecSzoveg("MENNYISEG"), SzamFormaz(Munkamenet().MennyisegTizedes, -1));
+  EXPECT_EQ(f.LablecSzoveg("MEE"), "db");
   f.BeszamitasActExecute();
   EXPECT_EQ(f.Tetelek->rowCount(), 4);
   EXPECT_EQ(f.FelsoMegjegyzes->toPlainText(), "Előzmény számla: 2024/00001, 2024/00002");
@@ -626,9 +623,9 @@ TEST_F(Kiallitas, OffsetAppendsTheNegatedLinesAndNamesTheInvoicesInTheRemark) {
   EXPECT_EQ(f.BeszamitottSzamlak, "|2024/00001|2024/00002|");
   mc().exec("update tempszamlatetel set MEE='óra' where ID=(select min(ID) from tempszamlatetel)");
   f.CalcOsszesen();
-  EXPECT_EQ(f.Osszesen->Szoveg(0), "Összesen 6 tétel");
-  EXPECT_EQ(f.Osszesen->Szoveg(1), "");
-  EXPECT_EQ(f.Osszesen->Szoveg(2), "");
+  EXPECT_EQ(f.LablecSzoveg("TERMEKNEV"), "Összesen 6 tétel");
+  EXPECT_EQ(f.LablecSzoveg("MENNYISEG"), "");
+  EXPECT_EQ(f.LablecSzoveg("MEE"), "");
   f.KerdesNelkuliBezaras = true;
   f.reject();
   f_.reset();
