@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/install.sh
 scripts/build.sh
 BUILD_DIR="${BUILD_DIR:-build}"
-JOBS="$(nproc)"
+JOBS="${JOBS:-$(nproc)}"
 
 echo "== tests on SQLite"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300
