@@ -550,8 +550,12 @@ bool TImportVarazslo::VerziosFrissites(const QString& tabla, const QString& idMe
     if (db < 0) return false;
     if (db > 0) irt.insert(id, verzio + 1);
     // A row deleted meanwhile is left out; one changed meanwhile is kept and told.
-    if (db == 0 && RekordLetezik(k, id, tabla, QStringLiteral("id")))
-      valtozott << QStringLiteral("%1 (%2)").arg(id).arg(s.value(nevMezo).toString());
+    if (db == 0) {
+      bool ok = false;
+      if (RekordLetezik(k, id, tabla, QStringLiteral("id"), &ok))
+        valtozott << QStringLiteral("%1 (%2)").arg(id).arg(s.value(nevMezo).toString());
+      if (!ok) return false;
+    }
   }
   return true;
 }

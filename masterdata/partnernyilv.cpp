@@ -406,18 +406,20 @@ void TPartnernyilvForm::TorlesActExecute() {
   if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné ezt a partnert?"),
               QStringLiteral("Törlés (") + nev + ')', false))
     return;
-  db::Connection& k = Kapcsolat();
-  // A partner on a document stays, hidden; hiding is a change of the row like any other.
-  if (RekordLetezikTablakban(k, QStringLiteral("SZAMLA,TELJIGAZOLAS"), QStringLiteral("ugyfelid"), QString::number(id), false)) {
-    if (!k.exec(QStringLiteral("update ugyfel set torolt='T', buildno=buildno+1 where id=?"), {id})) {
-      Figyelmeztetes(QStringLiteral("A partner rejtetté tétele nem sikerült!\r") + k.lastError());
+  // A partner on a document stays, hidden; hiding is a change of the row like any other. The
+  // test and the delete are one transaction that an invoice being saved to the partner waits for.
+  QString hiba;
+  switch (TorlesVagyRejtes(Kapcsolat(), QStringLiteral("UGYFEL"), id, {QStringLiteral("SZAMLA.UGYFELID"), QStringLiteral("TELJIGAZOLAS.UGYFELID")},
+                           QString(), QStringLiteral("TOROLT='T', BUILDNO=BUILDNO+1"), QString(), &hiba)) {
+    case TorlesEredmeny::Hiba:
+      Figyelmeztetes(QStringLiteral("A partner törlése nem sikerült!\r") + hiba);
       return;
-    }
-    Figyelmeztetes(QStringLiteral("Ez a partner véglegesen nem törölhető, mert a rendszerben hivatkozás történik rá!\r"
-                                  "A partner státusza rejtettre állítva, így alapesetben nem lesz látható!"));
-  } else if (!k.exec(QStringLiteral("delete from ugyfel where id=?"), {id})) {
-    Figyelmeztetes(QStringLiteral("A partner törlése nem sikerült!\r") + k.lastError());
-    return;
+    case TorlesEredmeny::Rejtve:
+      Figyelmeztetes(QStringLiteral("Ez a partner véglegesen nem törölhető, mert a rendszerben hivatkozás történik rá!\r"
+                                    "A partner státusza rejtettre állítva, így alapesetben nem lesz látható!"));
+      break;
+    default:
+      break;
   }
   EmlekezettSor = id;
   Frissites();

@@ -262,14 +262,21 @@ void TTermeknyilvForm::TorlesActExecute() {
   if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné ezt a tételt?"),
               QStringLiteral("Törlés (") + nev + QStringLiteral(")"), false))
     return;
-  db::Connection& k = Kapcsolat();
-  if (RekordLetezikTablakban(k, QStringLiteral("SZAMLATETEL,TELJIGAZOLASTETEL"), QStringLiteral("termekid"),
-                             QString::number(id), false)) {
-    if (k.exec(QStringLiteral("update termek set torolt='T' where id=?"), {id}))
+  // As with partners: the test and the delete are one transaction that a document being saved
+  // with the product waits for. Hiding does not change the row version.
+  QString hiba;
+  switch (TorlesVagyRejtes(Kapcsolat(), QStringLiteral("TERMEK"), id,
+                           {QStringLiteral("SZAMLATETEL.TERMEKID"), QStringLiteral("TELJIGAZOLASTETEL.TERMEKID")}, QString(),
+                           QStringLiteral("TOROLT='T'"), QString(), &hiba)) {
+    case TorlesEredmeny::Hiba:
+      Figyelmeztetes(QStringLiteral("A tétel törlése nem sikerült!\r") + hiba);
+      return;
+    case TorlesEredmeny::Rejtve:
       Figyelmeztetes(QStringLiteral("Ez a tétel véglegesen nem törölhető, mert a rendszerben hivatkozás történik rá!\r"
                                     "A tétel státusza rejtettre állítva, így alapesetben nem lesz látható!"));
-  } else {
-    k.exec(QStringLiteral("delete from termek where id=?"), {id});
+      break;
+    default:
+      break;
   }
   EmlekezettSor = id;
   Frissites();
@@ -278,7 +285,10 @@ void TTermeknyilvForm::TorlesActExecute() {
 void TTermeknyilvForm::VisszaaktivalasActExecute() {
   if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("TERMEK_TOROL"))) return;
   const int id = AktualisKulcs();
-  Kapcsolat().exec(QStringLiteral("update termek set torolt=null where id=?"), {id});
+  if (!Kapcsolat().exec(QStringLiteral("update termek set torolt=null where id=?"), {id})) {
+    Figyelmeztetes(QStringLiteral("A rejtett állapot visszavonása nem sikerült!\r") + Kapcsolat().lastError());
+    return;
+  }
   EmlekezettSor = id;
   Frissites();
 }

@@ -27,6 +27,7 @@
 #include "invoicing/szamlanyilv.h"
 #include "core/registry.h"
 #include "core/common.h"
+#include "core/sqlhelpers.h"
 #include "tests/support/ablakmeret.h"
 #include "tests/support/pdftools.h"
 #include "platform/widgets/linkcimke.h"
@@ -111,6 +112,25 @@ TEST_F(Partnerek, PartnerOnADocumentIsHiddenOthersAreDeleted) {
   EXPECT_TRUE(torolt(alfa_).isNull());
   EXPECT_EQ(buildno(alfa_), elotte + 2);
   EXPECT_EQ(f.AktualisKulcs(), alfa_);
+}
+
+TEST_F(Partnerek, AnInUseTestThatCannotRunKeepsThePartner) {
+  // Beta has no documents; with the certificate table out of reach the test cannot run, and
+  // the partner must stay (a failed test is no "not in use").
+  ASSERT_TRUE(mc().exec("alter table TELJIGAZOLAS rename to TELJIGAZOLAS_EL"));
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", beta_));
+  g->answer(platform::Answer::Yes, "véglegesen törölni").expectMessage("Figyelmeztetés", "A partner törlése nem sikerült!");
+  f.TorlesActExecute();
+  g->verifyDone();
+  EXPECT_TRUE(mc().exec("alter table TELJIGAZOLAS_EL rename to TELJIGAZOLAS"));
+  EXPECT_EQ(mc().scalar(QString("select count(*) from ugyfel where id=%1 and torolt is null").arg(beta_)).toInt(), 1);
+  // The delete itself repeats the test: called alone on a partner with an invoice it hides.
+  AlfaSzamlan();
+  EXPECT_EQ(TorlesVagyRejtes(mc(), "UGYFEL", alfa_, {"SZAMLA.UGYFELID"}, QString(), "TOROLT='T'"), TorlesEredmeny::Rejtve);
+  EXPECT_EQ(torolt(alfa_).toString(), "T");
 }
 
 TEST_F(Partnerek, PickerAnswersTheChosenRowAndStartsWithActivePartners) {

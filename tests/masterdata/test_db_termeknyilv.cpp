@@ -58,7 +58,7 @@ TEST_F(TermekNyilv, ListsActiveProductsAndDeletesOrHides) {
   f_->show();
   EXPECT_EQ(f_->windowTitle(), "Szolgáltatás- és cikktörzs (3 tétel)");
   EXPECT_EQ(Nevek(), QStringList({"Cukor", "Kávé", "Tea"}));
-  EXPECT_EQ(f_->ModositBtn->text(), "Módosítás [Enter]");
+  EXPECT_EQ(f_->ModositBtn->text().replace('\n', ' '), "Módosítás [Enter]");
   // A product on an invoice line is hidden, one without lines is deleted.
   ASSERT_TRUE(mc().exec(QString("insert into SZAMLATETEL (SZAMLAFEJID,TERMEKID,TERMEKNEV,MEE,MENNYISEG,AFAKOD) "
                                 "values (1,%1,'Kávé','db',1,1)").arg(kave_)))
@@ -80,6 +80,29 @@ TEST_F(TermekNyilv, ListsActiveProductsAndDeletesOrHides) {
   EXPECT_TRUE(f_->SorSzin(f_->wwDBGrid1->currentIndex().row()).isValid());
   f_->VisszaaktivalasActExecute();
   EXPECT_TRUE(mc().scalar(QString("select TOROLT from TERMEK where ID=%1").arg(rejtett_)).isNull());
+  f_->reject();
+}
+
+TEST_F(TermekNyilv, DeleteErrorsAreReportedAndAFailedInUseTestKeepsTheProduct) {
+  testsupport::DialogGuard d;
+  f_->show();
+  // Tea is on no line; with the certificate lines out of reach its test cannot run.
+  ASSERT_TRUE(mc().exec("alter table TELJIGAZOLASTETEL rename to TELJIGAZOLASTETEL_EL"));
+  ASSERT_TRUE(f_->wwDBGrid1->Pozicional("ID", tea_));
+  d->answer(platform::Answer::Yes, "véglegesen törölni").expectMessage("Figyelmeztetés", "A tétel törlése nem sikerült!");
+  f_->TorlesActExecute();
+  d->verifyDone();
+  ASSERT_TRUE(mc().exec("alter table TELJIGAZOLASTETEL_EL rename to TELJIGAZOLASTETEL"));
+  EXPECT_EQ(Szam(mc(), QString("select count(*) from TERMEK where ID=%1 and TOROLT is null").arg(tea_)), 1);
+  // Reactivating reports its error too.
+  f_->SzuresKiActExecute();
+  ASSERT_TRUE(f_->wwDBGrid1->Pozicional("ID", rejtett_));
+  ASSERT_TRUE(mc().exec("alter table TERMEK rename to TERMEK_EL"));
+  d->expectMessage("Figyelmeztetés", "A rejtett állapot visszavonása nem sikerült!");
+  f_->VisszaaktivalasActExecute();
+  d->verifyDone();
+  ASSERT_TRUE(mc().exec("alter table TERMEK_EL rename to TERMEK"));
+  EXPECT_EQ(Szoveg(mc(), QString("select TOROLT from TERMEK where ID=%1").arg(rejtett_)), "T");
   f_->reject();
 }
 
