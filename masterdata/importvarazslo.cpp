@@ -355,11 +355,10 @@ void TImportVarazslo::TovabbBtnClick() {
       if (!naplo_.isEmpty() &&
           !Kerdes(QStringLiteral("A feltárt hibák ellenére biztos benne, hogy folytatja az adatok beemelését?")))
         return;
-      { QElapsedTimer d3; d3.start();
       oldalra(3);
       ImportFolyamatjelzoalaphelyzet();
       Oldal4Megjelenites();
-      if (isVisible()) setWindowState(windowState() | Qt::WindowMaximized); }
+      if (isVisible()) setWindowState(windowState() | Qt::WindowMaximized);
       return;
     case 3:
       if (ImportalasVeglegesitese()) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "core/common.h"
+#include "core/common_nyomtatas.h"
 #include "core/mainform.h"
 #include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
@@ -90,17 +91,21 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
   Cim(QStringLiteral("Partnernyilvántartás"));
   FejlecKep(QStringLiteral("Partnerek"));
   SugoTemakor(QStringLiteral("partnernyilvantartas.htm"));
-  QList<RegisterGrid::Oszlop> oszlopok{{QStringLiteral("SZLANEV"), QStringLiteral("Név"), 34},
+  QList<RegisterGrid::Oszlop> oszlopok{{QStringLiteral("ID"), QStringLiteral("Kód"), 6},
+                                       {QStringLiteral("SZLANEV"), QStringLiteral("Név"), 34},
+                                       {QStringLiteral("ADOSZAM"), QStringLiteral("Adószám"), 14},
+                                       {QStringLiteral("EUADOSZAM"), QStringLiteral("EU Adószám"), 12},
+                                       {QStringLiteral("SZLAORSZAG"), QStringLiteral("Ország"), 12},
                                        {QStringLiteral("SZLAIRSZ"), QStringLiteral("Irsz."), 6},
                                        {QStringLiteral("SZLAVAROS"), QStringLiteral("Város"), 15},
                                        {QStringLiteral("SZLACIM"), QStringLiteral("Cím"), 24},
-                                       {QStringLiteral("ADOSZAM"), QStringLiteral("Adószám"), 17},
+                                       {QStringLiteral("KAPCSOLATTARTO"), QStringLiteral("Kapcsolattartó"), 16},
                                        {QStringLiteral("TELEFON"), QStringLiteral("Telefon"), 14},
+                                       {QStringLiteral("FAX"), QStringLiteral("FAX"), 12},
                                        {QStringLiteral("EMAIL"), QStringLiteral("E-mail"), 18},
-                                       {QStringLiteral("UCSOP1"), QStringLiteral("Partnercsoport"), 14},
+                                       {QStringLiteral("UCSOP1"), QStringLiteral("Csoport"), 14},
                                        {QStringLiteral("FIZETESIMOD"), QStringLiteral("Fizetési mód"), 12},
-                                       {QStringLiteral("KEDVEZMENY"), QStringLiteral("Kedvezmény"), 8},
-                                       {QStringLiteral("ID"), QStringLiteral("Kód"), 6}};
+                                       {QStringLiteral("KEDVEZMENY"), QStringLiteral("Kedvezmény"), 8}};
   // Where the company bills both ways, the partner's billing mode as a column of its own.
   if (BeallitasOlvas(QStringLiteral("Szamlazasi mod"), QStringLiteral("PAPER")).contains(QLatin1String("MIXED-")))
     oszlopok << RegisterGrid::Oszlop{QStringLiteral("CALCSZAMLAZASIMOD"), QStringLiteral("Számla típus"), 10, true};
@@ -360,6 +365,15 @@ void TPartnernyilvForm::AlapMuvelet() {
 void TPartnernyilvForm::SzuresAlaphelyzet() { Szuro.Torles(); }
 
 void TPartnernyilvForm::NyomtatasActExecute() {
+  if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("PARTNERLISTA_NYOMTATAS"))) return;
+  if (NincsNyomtato()) {
+    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
+    return;
+  }
+  NyomtatasMegnyitas();
+}
+
+void TPartnernyilvForm::NyomtatasMegnyitas() {
   if (SorokSzama() == 0) return;
   ListaNyomtatasMegnyitas(std::make_unique<TPartnernyomtForm>(PartnerNyomtatasForras(*this), this));
 }
@@ -484,12 +498,12 @@ QList<RacsMezo> TPartnernyilvForm::ExportOszlopok() const {
   const auto hozza = [&](const char* nev, const char* felirat) {
     ExportOszlop(oszlopok, QString::fromLatin1(nev), QString::fromUtf8(felirat));
   };
-  hozza("POSNEV", "Postázási név");
-  hozza("POSORSZAG", "Postázási ország");
-  hozza("POSIRSZ", "Postázási irsz.");
-  hozza("POSVAROS", "Postázási város");
+  hozza("POSNEV", "Címzett neve");
+  hozza("POSORSZAG", "Ország (postázási)");
+  hozza("POSIRSZ", "Irsz. (postázási)");
+  hozza("POSVAROS", "Város (postázási)");
   hozza("POSCIM", "Postázási cím");
-  hozza("TOROLT", "Rejtett");
+  hozza("TOROLT", "Törölt (inaktív)");
   if (MegjegyzesekIs) {
     hozza("MEGJEGYZES", "Megjegyzés");
     hozza("MEGJEGYZESSZLA", "Számla megjegyzés");

@@ -5,6 +5,7 @@
 #include <QShortcut>
 
 #include "core/common.h"
+#include "core/common_nyomtatas.h"
 #include "core/mainform.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
@@ -58,8 +59,8 @@ TTermeknyilvForm::TTermeknyilvForm(TTermekSzuresForm* szuro, QWidget* parent)
   if (BeallitasOlvas(QStringLiteral("VTSZ rögzítése"), QStringLiteral("0")) == QLatin1String("1"))
     o << RegisterGrid::Oszlop{QStringLiteral("VTSZ"), QStringLiteral("Vtsz/Szj/Teszor"), 12};
   wwDBGrid1->Oszlopok(o);
-  MezoFajtaja(QStringLiteral("NETTOAR"), MezoFajta::Penz);
-  MezoFajtaja(QStringLiteral("BRUTTOAR"), MezoFajta::Penz);
+  MezoFajtaja(QStringLiteral("NETTOAR"), MezoFajta::Egysegar);
+  MezoFajtaja(QStringLiteral("BRUTTOAR"), MezoFajta::Egysegar);
 
   UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új [Ins]"), QKeySequence(Qt::Key_Insert));
   ModositBtn = Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Alt+D]"), QKeySequence(Qt::ALT | Qt::Key_D),
@@ -313,6 +314,15 @@ void TTermeknyilvForm::AfaCsopModActExecute() {
 }
 
 void TTermeknyilvForm::NyomtatasActExecute() {
+  if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("TERMEKLISTA_NYOMTATAS"))) return;
+  if (NincsNyomtato()) {
+    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
+    return;
+  }
+  NyomtatasMegnyitas();
+}
+
+void TTermeknyilvForm::NyomtatasMegnyitas() {
   if (SorokSzama() == 0) return;
   // The rows in the list's order; the sort field is one of the list's own columns.
   const QString mezo = wwDBGrid1->MezoOszlop(RendezoMezo) >= 0 ? RendezoMezo : QStringLiteral("MEGNEVEZES");

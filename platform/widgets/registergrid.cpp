@@ -187,8 +187,8 @@ int RegisterGridModel::sorSzama(const QVariant& rendezo, const QVariant& kulcs) 
     resz(s + QStringLiteral(" IS NULL AND ") + k + kisebb + '?', {kulcs});
     if (!nullElol) resz(s + QStringLiteral(" IS NOT NULL"), {});
   } else {
-    resz(kulcsAlak(s) + kisebb + kulcsAlak(QStringLiteral("?")), {rendezo});
-    resz(kulcsAlak(s) + QStringLiteral(" = ") + kulcsAlak(QStringLiteral("?")) + QStringLiteral(" AND ") + k + kisebb + '?',
+    // One range of the (sort value, key) index: the rows before it, equal values included.
+    resz('(' + kulcsAlak(s) + QStringLiteral(", ") + k + ')' + kisebb + '(' + kulcsAlak(QStringLiteral("?")) + QStringLiteral(", ?)"),
          {rendezo, kulcs});
     if (nullElol) resz(s + QStringLiteral(" IS NULL"), {});
   }
@@ -272,6 +272,40 @@ void RegisterGridModel::kornyekBetoltes(int r, const QVariant& rendezo, const QV
   }
 }
 
+int RegisterGridModel::atrendez(const QString& rendezoMezo, bool csokkeno, const QVariant& kulcs, QString* hiba) {
+  if (!kapcsolat_ || !db::isSafeIdentifier(rendezoMezo) || record_.indexOf(rendezoMezo) < 0) {
+    if (hiba) *hiba = QStringLiteral("Érvénytelen tábla- vagy mezőnév.");
+    return -1;
+  }
+  beginResetModel();
+  l_.rendezoMezo = rendezoMezo;
+  l_.csokkeno = csokkeno;
+  rendezoOszlop_ = record_.indexOf(rendezoMezo);
+  lapok_.clear();
+  int r = 0;
+  bool ok = true;
+  if (kulcs.isValid() && !kulcs.isNull() && sorok_ > 0) {
+    // The row's sort value by its key, its position by one count, the rows around it from it.
+    const QString alap = l_.feltetel.trimmed().isEmpty() ? QString() : '(' + l_.feltetel + QStringLiteral(") AND ");
+    auto q = kapcsolat_->select(QStringLiteral("SELECT ") + l_.rendezoMezo + QStringLiteral(" FROM ") + l_.tabla +
+                                    QStringLiteral(" WHERE ") + alap + l_.kulcs + QStringLiteral(" = ?"),
+                                QVariantList(l_.ertekek) << kulcs);
+    ok = q.has_value();
+    if (ok && q->next()) {
+      const QVariant rendezo = q->value(0);
+      r = sorSzama(rendezo, kulcs);
+      ok = r >= 0;
+      if (ok) kornyekBetoltes(r, rendezo, kulcs);
+    }
+  }
+  endResetModel();
+  if (!ok) {
+    if (hiba) *hiba = kapcsolat_->lastError();
+    return -1;
+  }
+  return r;
+}
+
 int RegisterGridModel::sorErtekkel(const QString& mezo, const QVariant& ertek) const {
   if (!db::isSafeIdentifier(mezo) || record_.indexOf(mezo) < 0) return -1;
   return talalat(mezo + QStringLiteral(" = ?"), {ertek});
@@ -345,6 +379,17 @@ bool RegisterGrid::Lekerdez(db::Connection& kapcsolat, const RegisterLekerdezes&
   }
   alkalmaz();
   if (model_->rowCount() > 0) setCurrentIndex(model_->index(0, MezoOszlop(oszlopok_.isEmpty() ? QString() : oszlopok_[0].mezo)));
+  return true;
+}
+
+bool RegisterGrid::Atrendez(const QString& rendezoMezo, bool csokkeno) {
+  const QModelIndex most = currentIndex();
+  const QVariant kulcs = most.isValid() ? Ertek(most.row(), model_->lekerdezes().kulcs) : QVariant();
+  const int oszlop = most.isValid() ? most.column() : MezoOszlop(oszlopok_.isEmpty() ? QString() : oszlopok_[0].mezo);
+  // A reset with the same fields keeps the columns' order, widths and hidden state.
+  const int r = model_->atrendez(rendezoMezo, csokkeno, kulcs);
+  if (r < 0) return false;
+  if (model_->rowCount() > 0) ugras(qMin(r, model_->rowCount() - 1), oszlop);
   return true;
 }
 

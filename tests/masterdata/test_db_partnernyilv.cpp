@@ -83,6 +83,22 @@ TEST_F(Partnerek, RegisterListsActivePartnersAndFilterOffShowsHiddenToo) {
         EXPECT_TRUE(f.szurtlistajelzo->isVisible());
       }
   EXPECT_EQ(mc().scalar("select count(*) from ugyfel").toInt(), 3);
+  // A NUL (pasted) neither cuts the filter's SQL nor stays in the search field.
+  f.Szuro.Torles();
+  f.Szuro.Szoveg["nev"] = QString("Al") + QChar(0) + "fa";
+  f.Frissites();
+  EXPECT_EQ(f.SorokSzama(), 1);
+  f.Szuro.Torles();
+  f.Frissites();
+  g->expectMessage("Figyelmeztetés", "(NUL) karaktert tartalmazott");
+  f.KeresoMezo->setText(QString("B") + QChar(0) + "é");
+  g->verifyDone();
+  EXPECT_EQ(f.KeresoMezo->text(), "Bé");
+  // The columns the register lacked are there to be searched and sorted.
+  f.wwDBGrid1TitleButtonClick("EUADOSZAM");
+  EXPECT_EQ(f.SorrendFelirat->text(), "EU Adószám szerint növekvő");
+  ASSERT_TRUE(f.wwDBGrid1->Keres("EUADOSZAM", "hu876"));
+  EXPECT_EQ(f.AktualisKulcs(), beta_);
 }
 
 TEST_F(Partnerek, PartnerOnADocumentIsHiddenOthersAreDeleted) {
@@ -300,15 +316,23 @@ TEST_F(Partnerek, ExportCarriesPostalAddressHiddenFlagDiscountAndRemarks) {
   ASSERT_TRUE(r.open(path, &hiba)) << hiba.toStdString();
   QHash<QString, int> oszlop;
   for (int c = 0; c < r.columnCount(); ++c) oszlop.insert(r.cell(0, c).value.toString(), c);
-  ASSERT_TRUE(oszlop.contains("Postázási város") && oszlop.contains("Rejtett") && oszlop.contains("Megjegyzés"));
+  // The register's columns as they stand, then the hidden ones the export always carries.
+  QStringList fejlec;
+  for (int c = 0; c < r.columnCount(); ++c) fejlec << r.cell(0, c).value.toString();
+  EXPECT_EQ(fejlec.join('|').toStdString(),
+            "Kód|Név|Adószám|EU Adószám|Ország|Irsz.|Város|Cím|Kapcsolattartó|Telefon|FAX|E-mail|Csoport|Fizetési mód|Kedvezmény|"
+            "Címzett neve|Ország (postázási)|Irsz. (postázási)|Város (postázási)|Postázási cím|Törölt (inaktív)|Megjegyzés|"
+            "Számla megjegyzés");
   // Rows in name order: Alfa, Béta, Rejtett.
-  EXPECT_EQ(r.cell(1, 0).value.toString(), "Alfa Kft.");
-  EXPECT_EQ(r.cell(1, oszlop["Postázási város"]).value.toString(), "Győr");
+  EXPECT_EQ(r.cell(1, oszlop["Név"]).value.toString(), "Alfa Kft.");
+  EXPECT_EQ(r.cell(1, oszlop["Kód"]).value.toInt(), alfa_);
+  EXPECT_EQ(r.cell(2, oszlop["EU Adószám"]).value.toString(), "HU87654321");
+  EXPECT_EQ(r.cell(1, oszlop["Város (postázási)"]).value.toString(), "Győr");
   EXPECT_DOUBLE_EQ(r.cell(1, oszlop["Kedvezmény"]).value.toDouble(), 0.125);
   EXPECT_EQ(r.cell(1, oszlop["Kedvezmény"]).numberFormat, "0.00%");
   EXPECT_EQ(r.cell(1, oszlop["Megjegyzés"]).value.toString(), "első\nmásodik");
-  EXPECT_EQ(r.cell(3, oszlop["Rejtett"]).value.toString(), "Igen");
-  EXPECT_TRUE(r.cell(1, oszlop["Rejtett"]).isEmpty());
+  EXPECT_EQ(r.cell(3, oszlop["Törölt (inaktív)"]).value.toString(), "Igen");
+  EXPECT_TRUE(r.cell(1, oszlop["Törölt (inaktív)"]).isEmpty());
   EXPECT_FALSE(f.MegjegyzesekIs);
   r.close();
   // The hidden partner's cells in the hidden-row colour, the others without a fill.
@@ -390,7 +414,7 @@ TEST_F(Partnerek, PrintoutListsTheRegistersRowsWithTheBillingAddress) {
     w.RendbenActExecute();
     w.reject();
   });
-  f.NyomtatasActExecute();
+  f.NyomtatasMegnyitas();
   g->verifyDone();
   const QString t = testsupport::pdfText(pdf);
   for (const char* v : {"Partnernyilvántartás", "( 2 partner )", "Számlázási cím", "Alfa Kft.", "6720 Szeged, Fő u. 1.",
@@ -646,7 +670,7 @@ TEST_F(Partnerek, DetailedPrintoutHidesTheSameAddressAndJoinsTelephoneAndFax) {
       EXPECT_TRUE(w.isVisible());  // a cancelled preview leaves the options open
       w.reject();
     });
-    f.NyomtatasActExecute();
+    f.NyomtatasMegnyitas();
     g->verifyDone();
     const QString t = testsupport::pdfText(pdf);
     for (const char* v : {"Postázási (szállítási cím)", "Adószám", "EU adószám", "Kapcsolattartó", "Kovács Anna",

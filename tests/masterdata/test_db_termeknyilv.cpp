@@ -12,6 +12,9 @@
 #include "masterdata/afacsopmod.h"
 #include "masterdata/termekablakok.h"
 #include "masterdata/termeknyilv.h"
+#include "masterdata/partnernyilv.h"
+#include "core/common_kerekites.h"
+#include "core/common_nyomtatas.h"
 #include "masterdata/termekimport.h"
 #include "masterdata/termekszerk.h"
 #include "platform/xls/reader.h"
@@ -205,6 +208,66 @@ TEST_F(TermekNyilv, BulkDeleteAndReactivateAreForTheAdministratorAndKeepReferenc
   d->answer(platform::Answer::Yes, "összes rejtett termék").expectMessage("Információ", "visszaállítás");
   f_->TomegesVisszaaktivalas();
   EXPECT_EQ(Szam(mc(), "select count(*) from TERMEK where TOROLT is not null"), 0);
+  f_->reject();
+}
+
+TEST_F(TermekNyilv, PricesShowTheUnitPriceDecimalsInGridPickerAndExport) {
+  // Two unit-price decimals, none for totals: 99.5 is "99,50 Ft", never rounded to "100 Ft".
+  Munkamenet().EgysegarTizedes = 2;
+  Munkamenet().VegosszegTizedes = 0;
+  ASSERT_TRUE(mc().exec(QString("update TERMEK set NETTOAR=99.5, BRUTTOAR=126.365 where ID=%1").arg(kave_)));
+  testsupport::DialogGuard d;
+  f_->show();
+  const QString vart = SzamFormaz(2, 99.5) + " Ft";
+  ASSERT_TRUE(f_->wwDBGrid1->Pozicional("ID", kave_));
+  const auto cella = [](TTermeknyilvForm& f, const char* mezo) {
+    const QModelIndex i = f.wwDBGrid1->Modell()->index(f.wwDBGrid1->currentIndex().row(), f.wwDBGrid1->MezoOszlop(mezo));
+    return f.CellaSzoveg(i.data(), mezo);
+  };
+  EXPECT_EQ(cella(*f_, "NETTOAR"), vart);
+  EXPECT_EQ(cella(*f_, "BRUTTOAR"), SzamFormaz(2, 126.37) + " Ft");
+  // The picker is the same list.
+  TTermeknyilvForm valaszto(szuro_.get());
+  valaszto.ValasztottID = kave_;
+  valaszto.show();
+  EXPECT_EQ(cella(valaszto, "NETTOAR"), vart);
+  valaszto.reject();
+  // The workbook: the unit-price format, and no total row (a sum of unit prices means nothing).
+  QTemporaryDir dir;
+  const QString path = dir.filePath("arak.xls");
+  d->fileName(path).answer(platform::Answer::No, "megnyitni");
+  f_->ExcelMentes(false);
+  xls::WorkbookReader r;
+  QString hiba;
+  ASSERT_TRUE(r.open(path, &hiba)) << hiba.toStdString();
+  QHash<QString, int> oszlop;
+  for (int c = 0; c < r.columnCount(); ++c) oszlop.insert(r.cell(0, c).value.toString(), c);
+  EXPECT_EQ(r.rowCount(), 1 + f_->SorokSzama());
+  for (int sor = 1; sor < r.rowCount(); ++sor)
+    if (r.cell(sor, oszlop["Megnevezés"]).value.toString() == "Kávé") {
+      EXPECT_DOUBLE_EQ(r.cell(sor, oszlop["Nettó ár"]).value.toDouble(), 99.5);
+      EXPECT_EQ(r.cell(sor, oszlop["Nettó ár"]).numberFormat, SzamMaszk(2) + " [$Ft]");
+    }
+  f_->reject();
+}
+
+TEST_F(TermekNyilv, ListPrintoutsNeedAnInstalledPrinter) {
+  // Both registers: without a printer the warning, with one the printout window.
+  Ugyfel("Vevő Kft.");
+  testsupport::DialogGuard d;
+  f_->show();
+  TPartnernyilvForm partnerek(false);
+  partnerek.show();
+  const std::function<void()> nyomtatasok[] = {[&] { f_->NyomtatasActExecute(); }, [&] { partnerek.NyomtatasActExecute(); }};
+  for (const auto& nyomtat : nyomtatasok) {
+    if (NincsNyomtato())
+      d->expectMessage("Figyelmeztetés", "Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!");
+    else
+      d->window([](QDialog& w) { w.reject(); });
+    nyomtat();
+    d->verifyDone();
+  }
+  partnerek.reject();
   f_->reject();
 }
 

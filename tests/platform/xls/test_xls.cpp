@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QUrl>
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -357,7 +358,11 @@ TEST(XlsWriter, LibreOfficeOpensIt) {
   QTemporaryDir dir;
   const QString path = saved(dir, sample());
   QProcess p;
-  p.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+  // The text is written in UTF-8 whatever the system's character set (the filter's options).
+  // A profile of its own: another LibreOffice running on the machine would otherwise take the
+  // conversion over and this one would end at once.
+  p.start(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profil"))).toString(),
+                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
                    QStringLiteral("--outdir"), dir.path(), path});
   ASSERT_TRUE(p.waitForFinished(120000));
   QFile csv(dir.filePath(QStringLiteral("minta.csv")));
