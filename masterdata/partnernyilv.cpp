@@ -93,9 +93,9 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
   SugoTemakor(QStringLiteral("partnernyilvantartas.htm"));
   QList<RegisterGrid::Oszlop> oszlopok{{QStringLiteral("ID"), QStringLiteral("Kód"), 6},
                                        {QStringLiteral("SZLANEV"), QStringLiteral("Név"), 34},
-                                       {QStringLiteral("ADOSZAM"), QStringLiteral("Adószám"), 14},
+                                       {QStringLiteral("ADOSZAM"), QStringLiteral("Adószám"), 16},
                                        {QStringLiteral("EUADOSZAM"), QStringLiteral("EU Adószám"), 12},
-                                       {QStringLiteral("SZLAORSZAG"), QStringLiteral("Ország"), 12},
+                                       {QStringLiteral("SZLAORSZAG"), QStringLiteral("Ország"), 15},
                                        {QStringLiteral("SZLAIRSZ"), QStringLiteral("Irsz."), 6},
                                        {QStringLiteral("SZLAVAROS"), QStringLiteral("Város"), 15},
                                        {QStringLiteral("SZLACIM"), QStringLiteral("Cím"), 24},

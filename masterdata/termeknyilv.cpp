@@ -51,8 +51,8 @@ TTermeknyilvForm::TTermeknyilvForm(TTermekSzuresForm* szuro, QWidget* parent)
                                 {QStringLiteral("MEGNEVEZES"), QStringLiteral("Megnevezés"), 34}};
   if (BeallitasOlvas(QStringLiteral("Termékkód rögzítése"), QStringLiteral("0")) == QLatin1String("1"))
     o << RegisterGrid::Oszlop{QStringLiteral("TERMEKKOD"), QStringLiteral("Termékkód"), 12};
-  o << RegisterGrid::Oszlop{QStringLiteral("NETTOAR"), QStringLiteral("Nettó ár"), 12}
-    << RegisterGrid::Oszlop{QStringLiteral("BRUTTOAR"), QStringLiteral("Bruttó ár"), 12}
+  o << RegisterGrid::Oszlop{QStringLiteral("NETTOAR"), QStringLiteral("Nettó ár"), 15}
+    << RegisterGrid::Oszlop{QStringLiteral("BRUTTOAR"), QStringLiteral("Bruttó ár"), 15}
     << RegisterGrid::Oszlop{QStringLiteral("AFAKULCS"), QStringLiteral("ÁFA"), 6}
     << RegisterGrid::Oszlop{QStringLiteral("MEE"), QStringLiteral("Mee."), 6}
     << RegisterGrid::Oszlop{QStringLiteral("TCSOP1"), QStringLiteral("Csoport"), 14};

@@ -187,8 +187,10 @@ int RegisterGridModel::sorSzama(const QVariant& rendezo, const QVariant& kulcs) 
     resz(s + QStringLiteral(" IS NULL AND ") + k + kisebb + '?', {kulcs});
     if (!nullElol) resz(s + QStringLiteral(" IS NOT NULL"), {});
   } else {
-    // One range of the (sort value, key) index: the rows before it, equal values included.
-    resz('(' + kulcsAlak(s) + QStringLiteral(", ") + k + ')' + kisebb + '(' + kulcsAlak(QStringLiteral("?")) + QStringLiteral(", ?)"),
+    // Two ranges of the (sort value, key) index: a row value comparison would be one, but
+    // engines then compare both parts at every row, which costs twice as much.
+    resz(kulcsAlak(s) + kisebb + kulcsAlak(QStringLiteral("?")), {rendezo});
+    resz(kulcsAlak(s) + QStringLiteral(" = ") + kulcsAlak(QStringLiteral("?")) + QStringLiteral(" AND ") + k + kisebb + '?',
          {rendezo, kulcs});
     if (nullElol) resz(s + QStringLiteral(" IS NULL"), {});
   }
@@ -272,7 +274,8 @@ void RegisterGridModel::kornyekBetoltes(int r, const QVariant& rendezo, const QV
   }
 }
 
-int RegisterGridModel::atrendez(const QString& rendezoMezo, bool csokkeno, const QVariant& kulcs, QString* hiba) {
+int RegisterGridModel::atrendez(const QString& rendezoMezo, bool csokkeno, const QVariant& kulcs, const QVariant& rendezo,
+                                QString* hiba) {
   if (!kapcsolat_ || !db::isSafeIdentifier(rendezoMezo) || record_.indexOf(rendezoMezo) < 0) {
     if (hiba) *hiba = QStringLiteral("Érvénytelen tábla- vagy mezőnév.");
     return -1;
@@ -285,18 +288,10 @@ int RegisterGridModel::atrendez(const QString& rendezoMezo, bool csokkeno, const
   int r = 0;
   bool ok = true;
   if (kulcs.isValid() && !kulcs.isNull() && sorok_ > 0) {
-    // The row's sort value by its key, its position by one count, the rows around it from it.
-    const QString alap = l_.feltetel.trimmed().isEmpty() ? QString() : '(' + l_.feltetel + QStringLiteral(") AND ");
-    auto q = kapcsolat_->select(QStringLiteral("SELECT ") + l_.rendezoMezo + QStringLiteral(" FROM ") + l_.tabla +
-                                    QStringLiteral(" WHERE ") + alap + l_.kulcs + QStringLiteral(" = ?"),
-                                QVariantList(l_.ertekek) << kulcs);
-    ok = q.has_value();
-    if (ok && q->next()) {
-      const QVariant rendezo = q->value(0);
-      r = sorSzama(rendezo, kulcs);
-      ok = r >= 0;
-      if (ok) kornyekBetoltes(r, rendezo, kulcs);
-    }
+    // The row's position in the new order by its counts, the rows around it read from it.
+    r = sorSzama(rendezo, kulcs);
+    ok = r >= 0;
+    if (ok) kornyekBetoltes(r, rendezo, kulcs);
   }
   endResetModel();
   if (!ok) {
@@ -384,10 +379,12 @@ bool RegisterGrid::Lekerdez(db::Connection& kapcsolat, const RegisterLekerdezes&
 
 bool RegisterGrid::Atrendez(const QString& rendezoMezo, bool csokkeno) {
   const QModelIndex most = currentIndex();
+  // The current row's key and its value in the new sort column are at hand among its fields.
   const QVariant kulcs = most.isValid() ? Ertek(most.row(), model_->lekerdezes().kulcs) : QVariant();
+  const QVariant rendezo = most.isValid() ? Ertek(most.row(), rendezoMezo) : QVariant();
   const int oszlop = most.isValid() ? most.column() : MezoOszlop(oszlopok_.isEmpty() ? QString() : oszlopok_[0].mezo);
   // A reset with the same fields keeps the columns' order, widths and hidden state.
-  const int r = model_->atrendez(rendezoMezo, csokkeno, kulcs);
+  const int r = model_->atrendez(rendezoMezo, csokkeno, kulcs, rendezo);
   if (r < 0) return false;
   if (model_->rowCount() > 0) ugras(qMin(r, model_->rowCount() - 1), oszlop);
   return true;

@@ -47,10 +47,11 @@ class RegisterGridModel : public QAbstractTableModel {
   const RegisterLekerdezes& lekerdezes() const { return l_; }
 
   // The same rows in another order (a sort change): the count and the fields stay. With the key
-  // of a row, its row number in the new order is found (one count over an index range) and the
-  // rows around it are read from it; the answer is that row number (0 without a key, -1 on an
-  // error, with the connection's error text).
-  int atrendez(const QString& rendezoMezo, bool csokkeno, const QVariant& kulcs, QString* hiba = nullptr);
+  // of a row and its value in the new sort column, its row number in the new order is counted
+  // (index ranges of the sort column and key) and the rows around it are read from it; the
+  // answer is that row number (0 without a key, -1 on an error, with the connection's error).
+  int atrendez(const QString& rendezoMezo, bool csokkeno, const QVariant& kulcs, const QVariant& rendezo,
+               QString* hiba = nullptr);
   // The row number of the first row (in the grid's order) whose field equals the value / begins
   // with the text (case ignored, accents kept, as the database compares); -1 when none.
   int sorErtekkel(const QString& mezo, const QVariant& ertek) const;
