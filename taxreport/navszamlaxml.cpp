@@ -702,6 +702,17 @@ QString TNavUnit::NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamla
     QString pdf;
     if (SzamlaPDFKeszites) {
       Munkamenet().UtolsoPDFFajl.clear();
+      // The uploaded copy is drawn at 108 pixels per inch and, where the PDF writer allows it,
+      // without embedded fonts; the user's own PDF settings come back afterwards in every case.
+      report::PdfOptions& beallitas = Munkamenet().ExtraOptions1;
+      const report::PdfOptions felhasznaloe = beallitas;
+      beallitas.imageDpi = 108;
+      beallitas.embedFonts = false;
+      struct Visszaallitas {
+        report::PdfOptions& b;
+        report::PdfOptions regi;
+        ~Visszaallitas() { b = regi; }
+      } visszaallitas{beallitas, felhasznaloe};
       pdf = SzamlaPDFKeszites(szamlaId);
     }
     if (pdf.isEmpty() || FajlMeret(pdf) <= 4096) {
