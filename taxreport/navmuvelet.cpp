@@ -286,7 +286,11 @@ QString TNavUnit::ValaszFeldolgozas(const QString& muvelet, const QString& adat,
   switch (l.fajta) {
     case Fajta::ManageInvoice:
     case Fajta::ManageAnnulment:
-      if (eredmeny.isEmpty()) hiba = QStringLiteral("Hiányzó transactionId bejegyzés!");
+      // An id of blanks is no id: it would be stored and queried for ever.
+      if (eredmeny.trimmed().isEmpty()) {
+        eredmeny.clear();
+        hiba = QStringLiteral("Hiányzó transactionId bejegyzés!");
+      }
       break;
     case Fajta::Token:
       if (eredmeny.isEmpty()) hiba = QStringLiteral("Hiányzó encodedExchangeToken bejegyzés!");

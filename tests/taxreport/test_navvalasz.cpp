@@ -306,6 +306,9 @@ TEST(NavMuveletek, OnlyAWholeAnswerIsBelieved) {
       {"a page instead of the answer", fej + "<html><body>Karbantartás</body></html>", "Általános kommunikációs hiba"},
       {"whole, without its transaction id", valasz("ManageInvoiceResponse", fejEsEredmeny("OK"), false),
        "Hiányzó transactionId bejegyzés!"},
+      {"whole, with a transaction id of blanks",
+       valasz("ManageInvoiceResponse", fejEsEredmeny("OK") + "<transactionId>  </transactionId>", false),
+       "Hiányzó transactionId bejegyzés!"},
   };
   for (const auto& e : rosszak) {
     SCOPED_TRACE(e.nev);
