@@ -248,12 +248,12 @@ TEST_F(GrafikonAblak, NegativeMonthsMarksAndRefreshesThatReplace) {
   const int m = szamla("A2024/00005", QDate(2024, 3, 3));
   tetel(m, "Csavar", "27%", 15000, 27);
   osszesit(m);
-  // The program writes its numbers in Hungarian (the default locale it sets).
-  struct Magyarul {
-    QLocale regi;
-    Magyarul() { QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary)); }
-    ~Magyarul() { QLocale::setDefault(regi); }
-  } magyarul;
+  // Whatever the system's locale, the numbers are the program's Hungarian ones.
+  struct Vissza {
+    QLocale l;
+    ~Vissza() { QLocale::setDefault(l); }
+  } vissza{QLocale()};
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   TGrafikonKimutForm w;
   w.Szures->SzuresTorlese();
   w.resize(1000, 560);
