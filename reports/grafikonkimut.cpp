@@ -193,7 +193,6 @@ TGrafikonKimutForm::TGrafikonKimutForm(QWidget* parent) : TAblak(QStringLiteral(
   DBChart1->chart()->setBackgroundBrush(QColor(0xF4F4F0));
   DBChart1->chart()->legend()->setAlignment(Qt::AlignBottom);
   DBChart1->chart()->legend()->hide();
-  // Axis numbers with the Hungarian thousands grouping ("15 000").
   // Axis numbers in the program's own number form, as SzamFormaz writes them: "15 000".
   DBChart1->chart()->setLocalizeNumbers(true);
   DBChart1->chart()->setLocale(SzamLocale());
@@ -424,7 +423,7 @@ void TGrafikonKimutForm::GenerateQuery() {
 
 void TGrafikonKimutForm::SorozatokEpitese() {
   QChart* c = DBChart1->chart();
-  // Everything of the previous build goes: series, axes and marks are made anew, never added.
+  // Everything of the previous build goes: series and marks are made anew, never added to.
   for (QGraphicsSimpleTextItem* e : ErtekCimkek) delete e;
   ErtekCimkek.clear();
   cimkeHelyek_.clear();
