@@ -248,12 +248,12 @@ TEST_F(GrafikonAblak, NegativeMonthsMarksAndRefreshesThatReplace) {
   const int m = szamla("A2024/00005", QDate(2024, 3, 3));
   tetel(m, "Csavar", "27%", 15000, 27);
   osszesit(m);
-  // The program writes its numbers in Hungarian (the default locale it sets).
-  struct Magyarul {
-    QLocale regi;
-    Magyarul() { QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary)); }
-    ~Magyarul() { QLocale::setDefault(regi); }
-  } magyarul;
+  // Whatever the system's locale, the numbers are the program's Hungarian ones.
+  struct Vissza {
+    QLocale l;
+    ~Vissza() { QLocale::setDefault(l); }
+  } vissza{QLocale()};
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   TGrafikonKimutForm w;
   w.Szures->SzuresTorlese();
   w.resize(1000, 560);
@@ -272,14 +272,21 @@ TEST_F(GrafikonAblak, NegativeMonthsMarksAndRefreshesThatReplace) {
   for (const QString& t : szovegek(w)) tengelyen |= t.contains(QChar(0xA0)) && !cimkek(w).contains(t);
   EXPECT_TRUE(tengelyen) << szovegek(w).join('|').toStdString();
 
-  // Five refreshes leave one axis of each kind and the same items in the scene.
+  // Five refreshes leave one axis of each kind: nothing more is drawn right after a refresh
+  // (what the next paint shows), nor kept once the event loop's deferred deletions ran.
+  auto lathatok = [&w] {
+    int n = 0;
+    for (QGraphicsItem* i : w.DBChart1->scene()->items()) n += i->isVisible() ? 1 : 0;
+    return n;
+  };
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const int latszik = lathatok();
   const qsizetype elemek = w.DBChart1->scene()->items().size();
   for (int i = 0; i < 5; ++i) {
     w.FrissitActExecute();
-    // What the window's event loop does after each key: the chart's own deferred deletions.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
+    EXPECT_EQ(lathatok(), latszik) << i;
   }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(w.DBChart1->chart()->axes(Qt::Vertical).size(), 1);
   EXPECT_EQ(w.DBChart1->chart()->axes(Qt::Horizontal).size(), 1);
   EXPECT_EQ(w.DBChart1->scene()->items().size(), elemek);
