@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include "platform/widgets/linkcimke.h"
 
+#include "core/registry.h"
 #include "reports/grafikonkimut.h"
 #include "reports/grafikonkimutnyomt.h"
 #include "reports/grafikonszures.h"
@@ -354,7 +355,18 @@ TEST_F(GrafikonAblak, EveryBarItsColourAndTheDefaultsBack) {
   EXPECT_TRUE(w.MarkErtek->isChecked());
   EXPECT_TRUE(w.StilusOszlop->isChecked());
   EXPECT_TRUE(w.SzinenkentPont);
+
+  // Both choices are the user's, kept per source table.
+  w.Nezet3DBeallitas(false);
+  w.SzinenkentPont = false;
   w.reject();
+  EXPECT_EQ(RegistryOlvas(1, "Grafikon", "3D SZAMLA", ""), "0");
+  EXPECT_EQ(RegistryOlvas(1, "Grafikon", "ColorEachPoint SZAMLA", ""), "0");
+  TGrafikonKimutForm masik;
+  masik.show();
+  EXPECT_FALSE(masik.Menu3D->isChecked());
+  EXPECT_FALSE(masik.SzinenkentPont);
+  masik.reject();
 }
 
 TEST_F(GrafikonAblak, ThreeDimensionalViewOrAClearLineWithoutOpenGL) {
