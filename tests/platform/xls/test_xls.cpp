@@ -358,9 +358,12 @@ TEST(XlsWriter, LibreOfficeOpensIt) {
   QTemporaryDir dir;
   const QString path = saved(dir, sample());
   QProcess p;
-  // The text is written in UTF-8 whatever the system's character set (the filter's options).
-  // A profile of its own: another LibreOffice running on the machine would otherwise take the
-  // conversion over and this one would end at once.
+  // A profile of its own: the user's profile (or another run's) would decide the CSV's charset
+  // and the locale the dates are read in.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+  env.remove(QStringLiteral("LC_ALL"));
+  p.setProcessEnvironment(env);
   p.start(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profil"))).toString(),
                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
                    QStringLiteral("--outdir"), dir.path(), path});
