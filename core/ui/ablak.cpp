@@ -47,16 +47,23 @@ void NulSzures(QWidget* ablak) {
     if (!d || w->property(jel).toBool()) return;
     w->setProperty(jel, true);
     QObject::connect(d, &QTextDocument::contentsChange, w, [d](int hely, int, int hozzaadott) {
-      QTextCursor c(d);
-      bool volt = false;
-      for (int i = hely + hozzaadott - 1; i >= hely; --i) {
-        if (d->characterAt(i) != QChar(0)) continue;
-        c.setPosition(i);
-        c.setPosition(i + 1, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        volt = true;
-      }
-      if (volt) Figyelmeztetes(kNulUzenet);
+      bool van = false;
+      for (int i = hely; i < hely + hozzaadott && !van; ++i) van = d->characterAt(i) == QChar(0);
+      if (!van) return;
+      // Taken out once the change that brought it has ended (not from inside its signal).
+      QMetaObject::invokeMethod(
+          d,
+          [d] {
+            QTextCursor c(d);
+            for (int i = d->characterCount() - 1; i >= 0; --i) {
+              if (d->characterAt(i) != QChar(0)) continue;
+              c.setPosition(i);
+              c.setPosition(i + 1, QTextCursor::KeepAnchor);
+              c.removeSelectedText();
+            }
+            Figyelmeztetes(kNulUzenet);
+          },
+          Qt::QueuedConnection);
     });
   };
   for (QPlainTextEdit* e : ablak->findChildren<QPlainTextEdit*>()) dokumentum(e, e->document());

@@ -227,6 +227,24 @@ TEST_F(Partnerek, EditorChecksRefuseOrAskWithTheirMessages) {
   }
 }
 
+TEST_F(Partnerek, EditorTakesAPastedNulOutOfItsFields) {
+  DialogGuard g;
+  TPartnerszerkForm f;
+  f.show();
+  g->expectMessage("Figyelmeztetés", "(NUL) karaktert tartalmazott");
+  f.SZLANEV->setText(QString("Nul") + QChar(0) + "la Kft.");
+  g->verifyDone();
+  g->expectMessage("Figyelmeztetés", "(NUL) karaktert tartalmazott");
+  f.MEGJEGYZES->insertPlainText(QString("első") + QChar(0) + "második");
+  QApplication::processEvents();
+  g->verifyDone();
+  EXPECT_EQ(f.SZLANEV->text(), "Nulla Kft.");
+  EXPECT_EQ(f.MEGJEGYZES->toPlainText(), "elsőmásodik");
+  f.ADOSZAM->setText("12345678-2-41");
+  ASSERT_TRUE(f.Adatmentes());
+  EXPECT_EQ(mc().scalar(QString("select szlanev from ugyfel where id=%1").arg(f.MentettID)).toString(), "Nulla Kft.");
+}
+
 TEST_F(Partnerek, EditorCompletesAddressesAndRefusesAStaleSave) {
   ASSERT_TRUE(mc().exec("insert into irsz (irsz, varos) values ('6720', 'Szeged')"));
   DialogGuard g;
