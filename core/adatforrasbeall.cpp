@@ -71,6 +71,8 @@ void TAdatforrasBeallForm::FormShow() {
   EditJelszo->setText(RegistryOlvas(0, QString(), QStringLiteral("SQLPASS"), QString()));
   MotorValtozott();
   TartalomhozMeretez(480);
+  // It opens before the main window: in the middle of the screen.
+  AblakKozepre(this);
   ComboMotor->setFocus();
 }
 

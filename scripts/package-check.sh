@@ -33,13 +33,14 @@ cleanup() {
 }
 trap cleanup EXIT
 useradd -m "$user"
+runuser -u "$user" -- mkdir -m 700 "$(getent passwd "$user" | cut -d: -f6)/.run"
 home="$(getent passwd "$user" | cut -d: -f6)"
 exec_line="$(sed -n 's/^Exec=//p' /usr/share/applications/brenvik.desktop)"
 [ -x /opt/brenvik/SSL/taxlink ] && [ -f /opt/brenvik/irsz.dat ] && [ -f /opt/brenvik/help/fokepernyo.htm ]
 # A first start waits in the first company's window; it must still be running when it is ended.
 status=0
 runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
-  XDG_RUNTIME_DIR="$home" timeout 15 $exec_line >/tmp/brenvik-package-check.log 2>&1 || status=$?
+  XDG_RUNTIME_DIR="$home/.run" timeout 15 $exec_line >/tmp/brenvik-package-check.log 2>&1 || status=$?
 if [ "$status" -ne 124 ]; then
   echo "the installed program ended by itself (exit $status):"
   cat /tmp/brenvik-package-check.log
