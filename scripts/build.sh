@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (Ninja): everything, or the targets named as arguments.
-#   scripts/build.sh                 every program, test and benchmark
-#   scripts/build.sh brenvik dbvault only these targets
+# Configures and builds into build/ (Ninja): everything, or the targets given as arguments
+# (scripts/run.sh builds only "programs").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"
 scripts/install.sh
-scripts/build.sh brenvik dbvault taxlink docpost webget mailrelay
+scripts/build.sh programs
 rm -rf "$BUILD_DIR/package"
 cpack --config "$BUILD_DIR/CPackConfig.cmake" -B "$BUILD_DIR/package" >/dev/null
 ls "$BUILD_DIR"/package/brenvik_*.deb
