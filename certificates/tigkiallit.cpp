@@ -504,7 +504,9 @@ void TTigkiallitForm::Ugyfelcimkijelzes() {
   if (!q || !q->next()) return;
   auto s = [&](int i) { return q->value(i).toString(); };
   QString b = s(0) + QLatin1Char(' ') + s(1);
-  if (s(2) != BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")))
+  // An empty country adds no separator either (as on the invoice).
+  if (!s(2).trimmed().isEmpty() &&
+      s(2) != BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")))
     b += QStringLiteral(", ") + s(2);
   b += QStringLiteral("\r\n") + s(3);
   if (!s(4).trimmed().isEmpty()) b += QStringLiteral("\r\nAdószám: ") + s(4);

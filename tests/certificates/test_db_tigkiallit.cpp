@@ -85,6 +85,12 @@ TEST_F(Tig, NewCertificateIsSavedWithItsNumberLinesAndAddress) {
   EXPECT_EQ(f->DBUgyfelnev->text(), "Vevő Kft.");
   // A foreign country is shown, a blank billing note adds no line.
   EXPECT_EQ(f->DBUgyfeladatok->toPlainText(), "1010 Wien, Ausztria\nRing 1.\nAdószám: 87654321-2-13");
+  // An empty country leaves the separator out.
+  ASSERT_TRUE(mc().exec("update UGYFEL set SZLAORSZAG='' where ID=" + QString::number(vevo_)));
+  f->UgyfelTallozas();
+  EXPECT_EQ(f->DBUgyfeladatok->toPlainText(), "1010 Wien\nRing 1.\nAdószám: 87654321-2-13");
+  ASSERT_TRUE(mc().exec("update UGYFEL set SZLAORSZAG='Ausztria' where ID=" + QString::number(vevo_)));
+  f->UgyfelTallozas();
   Tetel("Tanácsadás", 1000, 270);
   Tetel("Szállítás", 500, 135);
   f->TeteladatokFrissitese();
