@@ -201,18 +201,23 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
                                                            : QStringLiteral("Módosított számla: ") + hivSzam);
   hivE.align = Qt::AlignRight | Qt::AlignTop;
   hivE.visible = !jelzo.isEmpty();
+  // The certificate's title box (region 1) shows with the party boxes: on page 1, or on every
+  // page by the header setting; the invoice's title and number show on every page.
+  std::vector<report::Element*> cimDoboz;
   if (tig_) {
     // The certificate's title box instead of the invoice's title and number.
     for (report::Element* e : {&alcimE, &szamFelirat, &szamE, &hivE}) e->visible = false;
     cimE.visible = false;
-    auto& doboz = fejBand.addRect(QStringLiteral("ppCimDoboz"), {0, 0, szel, 16}, arnyek);
-    Q_UNUSED(doboz);
-    fejBand.addText(QStringLiteral("ppTargyFelirat"), {2, 2, 20, 5}, QStringLiteral("Tárgy:")).font.bold = true;
+    cimDoboz.push_back(&fejBand.addRect(QStringLiteral("ppCimDoboz"), {0, 0, szel, 16}, arnyek));
+    auto& targy = fejBand.addText(QStringLiteral("ppTargyFelirat"), {2, 2, 20, 5}, QStringLiteral("Tárgy:"));
+    targy.font.bold = true;
     auto& t = fejBand.addText(QStringLiteral("ppTigCim"), {22, 1, szel - 80, 8}, QStringLiteral("TELJESÍTÉSI IGAZOLÁS"));
     t.font.pointSize = 14;
     t.font.bold = true;
-    fejBand.addText(QStringLiteral("ppTeljesitesFelirat"), {2, 9.5, 40, 5}, QStringLiteral("Teljesítés időpontja:"));
-    fejBand.addText(QStringLiteral("ppTeljesites"), {42, 9.5, 40, 5}, Datum(fej.value(QStringLiteral("KELT")))).font.bold = true;
+    auto& tf = fejBand.addText(QStringLiteral("ppTeljesitesFelirat"), {2, 9.5, 40, 5}, QStringLiteral("Teljesítés időpontja:"));
+    auto& td = fejBand.addText(QStringLiteral("ppTeljesites"), {42, 9.5, 40, 5}, Datum(fej.value(QStringLiteral("KELT"))));
+    td.font.bold = true;
+    for (report::Element* e : {&targy, &t, &tf, &td}) cimDoboz.push_back(e);
   }
   y = 25;
 
@@ -225,7 +230,7 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
   for (int i = kSorok; i < uSorok; ++i) kiallito += '\n';
   for (int i = uSorok; i < kSorok; ++i) ugyfel += '\n';
   const double fel = (szel - 4) / 2;
-  std::vector<report::Element*> regio23;
+  std::vector<report::Element*> regio23(cimDoboz);
   regio23.push_back(&fejBand.addRect(QStringLiteral("ppArnyek1"), {0, y, szel, 5}, arnyek));
   regio23.push_back(&fejBand.addText(QStringLiteral("ppKiallitoFelirat"), {1, y + 0.5, fel, 4.5},
                                      tig_ ? QStringLiteral("Szolgáltató:") : QStringLiteral("Számla kiállító adatai:")));
@@ -298,6 +303,9 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
   }
   if (!tig_) y += 12;
   const double r23Magassag = y - r2;
+  // What the page loses when the regions are hidden: regions 2 and 3, and for a certificate
+  // also its title box above them.
+  const double rejtettMagassag = tig_ ? y : r23Magassag;
   // The upper remark, page 1 only.
   const QString felso = Sz(fej, "FELSOMEGJEGYZES");
   auto& felsoE = fejBand.addRichText(QStringLiteral("ppFelsoMegjegyzes"), {0, y, szel, 4}, RichHtml(felso));
@@ -380,7 +388,7 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
     report::Element* fe = b.find(QStringLiteral("ppFelsoMegjegyzes"));
     fe->visible = ctx.page == 1 && !felsoSzoveg.isEmpty();
     const double felsoHely = fe->visible ? 0 : 5;
-    const double fel23 = regiok ? 0 : r23Magassag;
+    const double fel23 = regiok ? 0 : rejtettMagassag;
     for (auto& [e, y0] : alatta) {
       const double h = e->rect.height();
       const double uj = y0 - fel23 - (y0 > felsoY + 1e-6 ? felsoHely : 0);

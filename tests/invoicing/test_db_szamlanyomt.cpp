@@ -64,6 +64,26 @@ class SzamlaNyomtatas : public SzamlaTest {
       for (const auto& i : p.items) s += i.lines.join(' ') + '\n';
     return s;
   }
+  // A stored certificate of `sorok` lines ("Tétel 1." ...), with what differs from a plain one.
+  void tig(int id, int sorok, QMap<QString, QVariant> m = {}) {
+    m.insert("ID", id);
+    for (auto [k, v] : {std::pair{"KIALLITONEV", "Szolga Kft."}, {"KIALLITOADATOK", "7621 Pécs"}, {"UGYFELNEV", "Rendelő Zrt."},
+                        {"UGYFELADATOK", "1052 Budapest"}, {"TIZEDESBEALLITASOK", "2200"}})
+      if (!m.contains(k)) m.insert(k, QString::fromUtf8(v));
+    if (!m.contains("KELT")) m.insert("KELT", QDate(2024, 5, 6));
+    beszur("TELJIGAZOLAS", m);
+    for (int i = 1; i <= sorok; ++i)
+      beszur("TELJIGAZOLASTETEL", {{"FEJID", id}, {"TERMEKNEV", QString::fromUtf8("Tétel %1.").arg(i)}, {"MEE", "db"},
+                                   {"MENNYISEG", 1}, {"EGYSEGARNETTO", 100}, {"NETTO", 100}, {"AFA", 27}, {"BRUTTO", 127},
+                                   {"AFAKOD", afa("27%")}});
+  }
+  // The certificate as a PDF, its pages read back.
+  QStringList tigOldalak(int id) {
+    TTignyomtForm f;
+    EXPECT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
+    doc_ = f.ppReport1.layout();
+    return testsupport::pdfText(Munkamenet().UtolsoPDFFajl).replace(QRegularExpression(" +"), " ").split('\f', Qt::SkipEmptyParts);
+  }
   testsupport::TempEnv env_;
   testsupport::DialogGuard dialogs_;
   report::Document doc_;
@@ -281,6 +301,35 @@ TEST_F(SzamlaNyomtatas, CertificateCarriesItsPartiesTotalsAndSignaturesButNoNumb
   EXPECT_TRUE(docText().contains("Szerkesztett Bt."));
   dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("másik felhasználó törölte"));
   EXPECT_FALSE(TTignyomtForm().Nyomtatas(4712, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
+}
+
+// A certificate of three pages: its title box and party boxes on page 1 only, or on every page
+// by the header setting; where they are left out, the lines start at the top of the page.
+TEST_F(SzamlaNyomtatas, LongCertificateShowsItsTitleBoxOnThePagesTheSettingSays) {
+  tig(9, 130);
+  for (const char* mindig : {"0", "1"}) {
+    SCOPED_TRACE(mindig);
+    BeallitasIr(QString::fromUtf8("Fejléc minden oldalon"), mindig);
+    const QStringList oldalak = tigOldalak(9);
+    ASSERT_EQ(oldalak.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+      const bool fejlec = i == 0 || *mindig == '1';
+      for (const char* t : {"Tárgy:", "TELJESÍTÉSI IGAZOLÁS", "Teljesítés időpontja:", "Szolgáltató:", "Rendelő Zrt."})
+        EXPECT_EQ(oldalak[i].contains(QString::fromUtf8(t)), fejlec) << "page " << i + 1 << ": " << t;
+      EXPECT_TRUE(oldalak[i].contains(QString::fromUtf8("Megnevezés"))) << "page " << i + 1;
+    }
+    for (int n = 1; n <= 130; ++n)
+      EXPECT_EQ(oldalak.join('\n').count(QString::fromUtf8("Tétel %1. ").arg(n)), 1) << n;
+    // The first line of page 2 stands under the column headings at the top, or under the boxes.
+    double elso = 1e9;
+    for (const auto& it : doc_.pages[1].items)
+      if (it.kind == report::ElementKind::Text && it.lines.join(' ').startsWith(QString::fromUtf8("Tétel ")))
+        elso = std::min(elso, it.rect.top());
+    if (*mindig == '0')
+      EXPECT_LT(elso, doc_.setup.marginTop + 10);
+    else
+      EXPECT_GT(elso, doc_.setup.marginTop + 30);
+  }
 }
 
 // The page's drawing items that hold a text, and the lines of a kind.
