@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QFont>
 #include <QImage>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextDocument>
@@ -49,16 +51,30 @@ QString Datum(const QVariant& v) {
 QString Sz(const Sor& s, const char* mezo) { return s.value(QString::fromLatin1(mezo)).toString(); }
 double Sd(const Sor& s, const char* mezo) { return s.value(QString::fromLatin1(mezo)).toDouble(); }
 
+// A stored remark as HTML for the report's rich-text elements. What the remark does not name
+// itself (a remark without a font table names no family) takes the printout's font: the
+// document is read with a default font that no remark can name, so that every font the remark
+// does name is written out, and the default is then left out of the HTML's body.
 QString RichHtml(const QString& tarolt) {
   if (tarolt.trimmed().isEmpty()) return QString();
-  QTextDocument d;
-  if (platform::rtf::isRtf(tarolt)) {
-    if (!platform::rtf::readRtf(tarolt, &d)) d.setPlainText(platform::rtf::plainText(tarolt));
-  } else {
+  if (!platform::rtf::isRtf(tarolt)) {
     // Plain text keeps the printout's own font.
     return tarolt.trimmed().remove(QLatin1Char('\r')).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
   }
-  return d.toPlainText().trimmed().isEmpty() ? QString() : d.toHtml();
+  QTextDocument d;
+  QFont jelolo(QStringLiteral("x-brenvik-nyomtatas-betuje"));
+  jelolo.setPointSizeF(77.5);
+  d.setDefaultFont(jelolo);
+  if (!platform::rtf::readRtf(tarolt, &d)) d.setPlainText(platform::rtf::plainText(tarolt));
+  if (d.toPlainText().trimmed().isEmpty()) return QString();
+  QString html = d.toHtml();
+  static const QRegularExpression torzs(QStringLiteral("<body style=\"[^\"]*\">"));
+  const QRegularExpressionMatch m = torzs.match(html);
+  if (m.hasMatch()) {
+    static const QRegularExpression betu(QStringLiteral("\\s*font-(family|size):[^;]*;"));
+    html.replace(m.capturedStart(), m.capturedLength(), m.captured().remove(betu));
+  }
+  return html;
 }
 
 QColor SzinBeallitas(const QString& kulcs, const char* alap) {

@@ -219,11 +219,12 @@ struct Page {
   std::vector<DrawItem> items;
 };
 
-// How rich text goes into a PDF: as text, or as a picture of this resolution.
+// How rich text goes into a PDF: as text (searchable, with its fonts), or as a picture of this
+// resolution.
 struct PdfOptions {
   bool embedFonts = true;  // the PDF writer always embeds (subsets of) the fonts it uses
   int imageDpi = 108;
-  bool richTextAsImage = true;
+  bool richTextAsImage = false;
 };
 
 struct Document {

@@ -332,6 +332,36 @@ TEST_F(SzamlaNyomtatas, LongCertificateShowsItsTitleBoxOnThePagesTheSettingSays)
   }
 }
 
+// A rich remark prints in the fonts it names; what it does not name (a remark without a font
+// table names none) prints in the document font, not in the program's own.
+TEST_F(SzamlaNyomtatas, RichRemarkWithoutAFontOfItsOwnTakesTheDocumentFont) {
+  struct Eset {
+    const char* nev;
+    const char* rtf;
+    const char* betu;  // the family the remark must print in
+  };
+  const Eset esetek[] = {
+      {"no font table", "{\\rtf1\\ansi\\ansicpg1250 {\\b Fontos:} sz\\'e1ll\\'edt\\'e1s h\\'e9tf\\'f5n\\par }",
+       "LiberationSans"},
+      {"a font of its own", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 Sz\\'e1ll\\'edt\\'e1s h\\'e9tf\\'f5n\\par }",
+       "LiberationSerif"},
+  };
+  int id = 20;
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.nev);
+    tig(++id, 1, {{"ALSOMEGJEGYZES", QString::fromLatin1(e.rtf)}});
+    const QString t = tigOldalak(id).join('\n');
+    EXPECT_TRUE(t.contains(QString::fromUtf8("szállítás hétfőn"), Qt::CaseInsensitive)) << t.toStdString();
+    bool megvan = false;
+    for (const testsupport::PdfFont& f : testsupport::pdfFonts(Munkamenet().UtolsoPDFFajl)) {
+      // The rest of the certificate prints in the document font (Arial: Liberation Sans).
+      EXPECT_TRUE(f.name.contains("LiberationSans") || f.name.contains(QString::fromLatin1(e.betu))) << f.name.toStdString();
+      megvan = megvan || f.name.contains(QString::fromLatin1(e.betu));
+    }
+    EXPECT_TRUE(megvan);
+  }
+}
+
 // The page's drawing items that hold a text, and the lines of a kind.
 const report::DrawItem* Felirat(const report::Page& p, const QString& t) {
   for (const auto& i : p.items)
@@ -458,7 +488,7 @@ TEST_F(SzamlaNyomtatas, RichUpperRemarkAndTheTwinsOfPicturePrinting) {
   cur.insertText(QString::fromUtf8("Harmadik bekezdés"));
   const int id = belfoldi("A2024/00040", {{"FELSOMEGJEGYZES", platform::rtf::writeRtf(&rd)}});
   TSzamlaNyomtForm f;
-  // Rich text goes into the PDF as text at draft quality, as a picture otherwise.
+  // Rich text goes into the PDF as text, or as a picture when asked for.
   Munkamenet().ExtraOptions1.richTextAsImage = false;
   const QString t = pdf(id);
   Munkamenet().ExtraOptions1.richTextAsImage = true;

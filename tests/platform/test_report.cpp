@@ -242,6 +242,7 @@ TEST_F(ReportTest, RichTextAsTextOrAsPicture) {
   ASSERT_TRUE(writePdf(d, p1, szoveg));
   PdfOptions kep;
   kep.imageDpi = 150;
+  kep.richTextAsImage = true;
   ASSERT_TRUE(writePdf(d, p2, kep));
   EXPECT_TRUE(testsupport::pdfText(p1).contains(QString::fromUtf8("átutalás"))) << "drawn as text";
   EXPECT_FALSE(testsupport::pdfText(p2).contains(QString::fromUtf8("átutalás"))) << "drawn as a picture";
