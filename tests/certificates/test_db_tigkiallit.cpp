@@ -397,7 +397,7 @@ TEST_F(Tig, ALargeRichTextRemarkIsKeptAndFiltered) {
   QStringList sql, leiras;
   TigSzuresFeltetelek(sz, sql, leiras);
   EXPECT_EQ(Oszlop(mc(), "select d.id from teljigazolas d " + sql.join(' ')), QStringList({"500"}));
-  // It renders (the remark is drawn as a picture in the PDF, so its words are not read back).
+  // It renders, the remark as text to its last line.
   const QString pdf = env_->path() + "/tig.pdf";
   d->window([&](QDialog& w) {
     EXPECT_TRUE(report::writePdf(dynamic_cast<TPreviewForm&>(w).Dokumentum(), pdf));
@@ -406,6 +406,7 @@ TEST_F(Tig, ALargeRichTextRemarkIsKeptAndFiltered) {
   TTignyomtForm ny;
   ny.Nyomtatas(500, "Screen", 0, "teljigazolas", "teljigazolastetel");
   EXPECT_TRUE(testsupport::pdfText(pdf).contains("Tanácsadás"));
+  EXPECT_TRUE(testsupport::pdfText(pdf).contains("Utolsó sor"));
 }
 
 TEST_F(Tig, CopyKeepsPartnerAndLinesButNotTheInvoiceNumber) {

@@ -121,6 +121,55 @@ TEST_F(ReportTest, StretchingTextGrowsItsBandAndPushesWhatLiesUnder) {
   EXPECT_GE(items[4].rect.top(), items[3].rect.bottom() - 0.01) << "the next row starts under the grown band";
 }
 
+// A remark taller than a page, rich or plain, goes on over the next pages cut between lines:
+// every line printed once, nothing below the page's printable bottom, what stands under the
+// remark after its end, and the page header and footer on every page.
+TEST_F(ReportTest, TextTallerThanAPageContinuesOnTheNextPages) {
+  QStringList sorok;
+  for (int i = 1; i <= 150; ++i) sorok << QString::fromUtf8("Megjegyzés %1. sora").arg(i);
+  for (const bool rich : {true, false}) {
+    for (const bool kep : {false, true}) {
+      if (!rich && kep) continue;
+      SCOPED_TRACE(std::string(rich ? "rich" : "plain") + (kep ? " as picture" : ""));
+      Report r;
+      r.addBand(BandKind::PageHeader, 6).addText("fej", {0, 0, 100, 5}, "Fejléc");
+      r.addBand(BandKind::PageFooter, 6).addText("lab", {0, 1, 100, 5}, "{page}. oldal");
+      Band& s = r.addBand(BandKind::Summary, 20);
+      s.addText("elotte", {0, 0, 100, 5}, "Összesen:");
+      Element& m = rich ? s.addRichText("megj", {0, 6, 120, 5}, "<p>" + sorok.join("</p><p>") + "</p>")
+                        : s.addText("megj", {0, 6, 120, 5}, sorok.join('\n'));
+      m.stretch = true;
+      s.addText("utana", {0, 12, 100, 5}, QString::fromUtf8("Aláírás")).shiftWith = "megj";
+      const Document d = r.layout();
+      ASSERT_GE(d.pageCount(), 3);
+      const double alja = r.setup.paperHeight - r.setup.marginBottom - 6;
+      for (int p = 0; p < d.pageCount(); ++p)
+        for (const DrawItem& it : d.pages[size_t(p)].items)
+          if (!it.lines.join(' ').contains("oldal")) {  // the footer stands below
+            EXPECT_LE(it.rect.bottom(), alja + 1e-6) << "page " << p + 1;
+          }
+      PdfOptions o;
+      o.richTextAsImage = kep;
+      const QString f = dir_.filePath("hosszu.pdf");
+      ASSERT_TRUE(writePdf(d, f, o));
+      if (kep) {
+        EXPECT_EQ(testsupport::pdfPageCount(f), d.pageCount());
+        continue;
+      }
+      const QStringList oldalak = testsupport::pdfText(f).split('\f', Qt::SkipEmptyParts);
+      ASSERT_EQ(oldalak.size(), d.pageCount());
+      const QString t = oldalak.join('\n');
+      for (const QString& sor : sorok) EXPECT_EQ(t.count(sor + '\n'), 1) << sor.toStdString();
+      for (const QString& o : oldalak) {
+        EXPECT_TRUE(o.contains(QString::fromUtf8("Fejléc")));
+        EXPECT_TRUE(o.contains(QString::fromUtf8(". oldal")));
+      }
+      EXPECT_TRUE(oldalak.last().contains(QString::fromUtf8("Aláírás")));
+      EXPECT_GT(oldalak.last().indexOf(QString::fromUtf8("Aláírás")), oldalak.last().indexOf(sorok.last()));
+    }
+  }
+}
+
 // A second line below the designed height that grows (a postal address under the billing one)
 // still pushes the next row down.
 TEST_F(ReportTest, GrownElementBelowTheDesignedHeightKeepsTheRowsApart) {
