@@ -352,6 +352,7 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
     auto& e = fejBand.addText(QString::fromLatin1(nev), {x, yy + kG, w, 4}, t);
     e.font.bold = true;
     e.font.pointSize = 8;
+    e.shrinkToFit = true;  // a wide document font never runs a heading into the next one
     if (jobb) e.align = Qt::AlignRight | Qt::AlignTop;
     oszlopfej.push_back(&e);
     return &e;

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include "core/common_kerekites.h"
+#include "core/common_megjelenes.h"
 #include "core/common_nyomtatas.h"
 #include "core/dmunit.h"
 #include "core/mainform.h"
@@ -378,6 +379,46 @@ bool VanKitoltes(const report::Page& p, const QColor& c) {
   for (const auto& i : p.items)
     if (i.kind == report::ElementKind::Rect && i.fill == c) return true;
   return false;
+}
+
+// The column headings fit their columns in every font the settings offer, with every
+// unit-price presentation and with the code columns: no heading's text runs out of its box and
+// no two boxes meet.
+TEST_F(SzamlaNyomtatas, ColumnHeadingsFitTheirColumnsInEveryOfferedFont) {
+  const int id = belfoldi("A2024/00050");
+  const QStringList fejek{"#", "Megnevezés", "Termékkód", "Vtsz/Szj/Teszor", "Menny.", "Mee.", "Kedv.", "Nettó egységár",
+                          "Egységár (Ft)", "ÁFA", "Nettó (Ft)", "ÁFA (Ft)", "Bruttó (Ft)"};
+  int betuk = 0;
+  for (const QString& betu : NyomtatasiBetutipusok()) {
+    if (!BetutipusTelepitve(betu)) continue;
+    ++betuk;
+    BeallitasIr("Bizonylat font name", betu);
+    for (const char* ar : {"0", "1", "2"}) {
+      for (const char* kod : {"0", "1"}) {
+        SCOPED_TRACE(betu.toStdString() + ", price " + ar + ", codes " + kod);
+        BeallitasIr(QString::fromUtf8("Számlán eredeti egységár feltüntetése"), ar);
+        BeallitasIr(QString::fromUtf8("Termékkód nyomtatása a számlán"), kod);
+        BeallitasIr("VTSZ nyomtatása a számlán", kod);
+        TSzamlaNyomtForm f;
+        ASSERT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+        const report::Document d = f.ppReport1.layout();
+        std::vector<const report::DrawItem*> talalt;
+        for (const QString& t : fejek)
+          if (const report::DrawItem* i = Felirat(d.pages[0], t)) talalt.push_back(i);
+        ASSERT_GE(talalt.size(), 9u);
+        for (const report::DrawItem* i : talalt) {
+          const double w = report::textWidth(i->font, i->lines.join(QString()));
+          EXPECT_LE(w, i->rect.width() + 0.01) << i->lines.join(QString()).toStdString() << " in " << i->font.pointSize << " pt";
+          EXPECT_GE(i->font.pointSize, 5);
+        }
+        for (size_t a = 0; a < talalt.size(); ++a)
+          for (size_t b = a + 1; b < talalt.size(); ++b)
+            EXPECT_FALSE(talalt[a]->rect.adjusted(0.01, 0.01, -0.01, -0.01).intersects(talalt[b]->rect))
+                << talalt[a]->lines.join(QString()).toStdString() << " / " << talalt[b]->lines.join(QString()).toStdString();
+      }
+    }
+  }
+  EXPECT_GT(betuk, 3);
 }
 
 TEST_F(SzamlaNyomtatas, DocumentStyleSettingsShapeThePrintout) {

@@ -170,6 +170,27 @@ TEST_F(ReportTest, TextTallerThanAPageContinuesOnTheNextPages) {
   }
 }
 
+TEST_F(ReportTest, OneLineTextShrinksToFitItsBox) {
+  Report r;
+  Band& b = r.addBand(BandKind::Title, 10);
+  for (const char* nev : {"fer", "szuk", "nagyonszuk"}) {
+    Element& e = b.addText(nev, {0, 0, QLatin1String(nev) == QLatin1String("fer") ? 100.0 : nev[0] == 's' ? 15.0 : 2.0, 5},
+                           QString::fromUtf8("Nettó egységár"));
+    e.font.bold = true;
+    e.font.pointSize = 8;
+    e.shrinkToFit = true;
+  }
+  const Document d = r.layout();
+  ASSERT_EQ(d.pages[0].items.size(), 3u);
+  EXPECT_EQ(d.pages[0].items[0].font.pointSize, 8) << "a text that fits keeps its size";
+  const DrawItem& szuk = d.pages[0].items[1];
+  EXPECT_LT(szuk.font.pointSize, 8);
+  EXPECT_GT(szuk.font.pointSize, 5);
+  EXPECT_LE(textWidth(szuk.font, szuk.lines.join(QString())), 15 + 1e-6);
+  EXPECT_GT(textWidth(szuk.font, szuk.lines.join(QString())), 14) << "no smaller than needed";
+  EXPECT_EQ(d.pages[0].items[2].font.pointSize, 5) << "never below the smallest size";
+}
+
 // A second line below the designed height that grows (a postal address under the billing one)
 // still pushes the next row down.
 TEST_F(ReportTest, GrownElementBelowTheDesignedHeightKeepsTheRowsApart) {
