@@ -18,6 +18,12 @@ int main(int argc, char** argv) {
   // what a test leaves there does not pile up.
   QTemporaryDir sajatTemp(QDir::tempPath() + QStringLiteral("/brenvik-test-XXXXXX"));
   if (sajatTemp.isValid()) qputenv("TMPDIR", QFile::encodeName(sajatTemp.path()));
+  // A test without a TempEnv of its own keeps its settings, databases and backups there too:
+  // never in the user's settings and data folders, nor beside the build's programs.
+  if (sajatTemp.isValid())
+    for (const char* valtozo : {"BRENVIK_MACHINE_SETTINGS_DIR", "BRENVIK_USER_SETTINGS_DIR", "BRENVIK_DATA_DIR"})
+      if (!qEnvironmentVariableIsSet(valtozo))
+        qputenv(valtozo, QFile::encodeName(sajatTemp.filePath(QString::fromLatin1(valtozo).toLower())));
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
     // The offscreen screen is the smallest the program supports, 1024x600 at 96 dpi (the
     // platform's own default is 800 pixels wide), so windows meet the screen users have.
