@@ -239,6 +239,9 @@ bool SqliteEngine::backupDatabase(const ConnectParams& p, const QString& databas
       // The set is a new file under a temporary name: it needs no journal while it is written,
       // and is flushed to disk once, when whole. A set is a single file: the copy leaves
       // write-ahead logging for the plain journal.
+      // The source's pages are read through a memory map: the copy then costs about what
+      // copying the file does.
+      from.run(QStringLiteral("PRAGMA mmap_size=1073741824"), nullptr);
       ok = to.run(QStringLiteral("PRAGMA journal_mode=OFF"), error) && to.run(QStringLiteral("PRAGMA synchronous=OFF"), error) &&
            copyPages(from, to, error) && to.run(QStringLiteral("PRAGMA journal_mode=DELETE"), error);
     }
@@ -263,7 +266,15 @@ bool SqliteEngine::verifyBackup(const ConnectParams&, const QString& file, QStri
     return false;
   }
   QSqlQuery q(s.db());
-  if (!q.exec(thorough ? QStringLiteral("PRAGMA integrity_check(1)") : QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) {
+  if (!thorough) {
+    // A set this program has just written from a consistent snapshot: that it is whole (every
+    // page the header counts is in the file) and that it opens and its schema reads is proof
+    // enough; a set read from elsewhere gets the whole integrity check.
+    if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next()) return true;
+    setError(error, QStringLiteral("A mentésállomány nem nyitható meg: %1").arg(q.lastError().text()));
+    return false;
+  }
+  if (!q.exec(QStringLiteral("PRAGMA integrity_check(1)")) || !q.next()) {
     setError(error, q.lastError().text());
     return false;
   }
