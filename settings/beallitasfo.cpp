@@ -464,14 +464,14 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     mh->addWidget(EditAutMentesHelye);
     mh->addWidget(mappaBtn);
     // The default lies in the user's data folder, as the manual backups' and the exports'.
-    ff->addRow(QStringLiteral("Automatikus biztonsági mentések helye (alapértelmezés: a felhasználó adatmappája):"), mh);
+    ff->addRow(QStringLiteral("Automatikus biztonsági mentések helye:"), mh);
     EditAutMentesHelye->setToolTip(QStringLiteral("Alapértelmezés: ") + mentes::AlapAutomataMentesMappa() +
                                    QStringLiteral("\nA kézi mentések és az exportok is a felhasználó adatmappájába kerülnek, amíg "
                                                   "másik helyet nem választ."));
     auto* l = new QVBoxLayout(kez);
     l->addWidget(csoport(kez, QStringLiteral("ENTER billentyű használata"), el));
     l->addWidget(csoport(kez, QStringLiteral("Egyéb"), eg));
-    l->addWidget(csoport(kez, QStringLiteral("Felajánlások"), ff));
+    l->addWidget(csoport(kez, QStringLiteral("Felajánlások (a mentések és az exportok helye alapértelmezésben: a felhasználó adatmappája)"), ff));
   }
   lapokLayout->addWidget(kez);
 
