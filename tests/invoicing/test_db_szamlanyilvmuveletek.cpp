@@ -65,7 +65,7 @@ class SzamlanyilvMuveletek : public SzamlaTest {
     s.szam = "FELRE-XYZ";
     s.tipus = "F";
     draft_ = Szamla(s);
-    for (const char* n : {"KiegyenlitForm", "TermeknyilvForm", "PartnerszerkForm"}) {
+    for (const char* n : {"KiegyenlitForm", "TermeknyilvForm", "PartnerszerkForm", "NAVOnlineszamlaLogForm"}) {
       ParameteresAblakNyitoRegisztral(n, [this, n](QWidget*, const QVariantList& p) {
         nyitott_ << n;
         parameterek_ = p;
@@ -74,7 +74,7 @@ class SzamlanyilvMuveletek : public SzamlaTest {
     }
   }
   void TearDown() override {
-    for (const char* n : {"KiegyenlitForm", "TermeknyilvForm", "PartnerszerkForm"}) ParameteresAblakNyitoRegisztral(n, {});
+    for (const char* n : {"KiegyenlitForm", "TermeknyilvForm", "PartnerszerkForm", "NAVOnlineszamlaLogForm"}) ParameteresAblakNyitoRegisztral(n, {});
     TMainFormState& m = Munkamenet();
     m.FelhasznaloID = 0;
     m.FelhasznaloLoginNev.clear();
@@ -120,8 +120,11 @@ TEST_F(SzamlanyilvMuveletek, EachActionOpensItsWindowOrRefusesWithItsMessage) {
       {"settlement without its right", &TSzamlanyilvForm::KiegyenlitesActExecute, &id1_, "KIEGY_KEZELES", "Nincs jogosultsága", -1, nullptr},
       {"partner sheet", &TSzamlanyilvForm::UAdatlapActExecute, &id1_, nullptr, nullptr, -1, "PartnerszerkForm"},
       {"partner only on the invoice", &TSzamlanyilvForm::UAdatlapActExecute, &id2_, nullptr, "Ennek a partnernek nincs adatlapja!", -1, nullptr},
+      {"reporting log", &TSzamlanyilvForm::NavLogMegnyitas, &id1_, nullptr, nullptr, -1, "NAVOnlineszamlaLogForm"},
+      {"reporting log without its right", &TSzamlanyilvForm::NavLogMegnyitas, &id1_, "NAVBEKOTES", "Nincs jogosultsága", -1, nullptr},
       {"products", &TSzamlanyilvForm::ErintetttermekekActExecute, &id4_, nullptr, nullptr, -1, "TermeknyilvForm"},
   };
+  ASSERT_TRUE(mc().exec("UPDATE SZAMLA SET NAVSTATUS = 500 WHERE ID = ?", {id1_}));
   for (const Eset& e : esetek) {
     SCOPED_TRACE(e.nev);
     ASSERT_TRUE(rc().exec("delete from JOGOSULTSAGOK"));

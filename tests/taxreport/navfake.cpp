@@ -155,6 +155,20 @@ QList<QJsonObject> NavFakeTest::Keresek() {
 
 QJsonObject NavFakeTest::Allapot() { return olvasJson(szerver().mappa->path() + "/state.json"); }
 
+namespace {
+int tranzakciokSzama(const QJsonObject& allapot, const QString& szamlaszam, bool ervenytelenites) {
+  int n = 0;
+  for (const QJsonValue& t : allapot) {
+    const QJsonObject o = t.toObject();
+    if (o["invoice_number"].toString() == szamlaszam && (o["operation"].toString() == "ANNUL") == ervenytelenites) ++n;
+  }
+  return n;
+}
+}  // namespace
+
+int NavFakeTest::Jelentesek(const QString& szamlaszam) { return tranzakciokSzama(Allapot(), szamlaszam, false); }
+int NavFakeTest::Ervenytelenitesek(const QString& szamlaszam) { return tranzakciokSzama(Allapot(), szamlaszam, true); }
+
 int NavFakeTest::Szamla(const QString& szamlaszam, std::optional<int> navstatus, const QDate& kelt, double brutto) {
   const int sorszam = szamlaszam.section('/', -1).toInt();
   const bool ok = c().exec(
