@@ -453,7 +453,7 @@ void TGrafikonKimutForm::SorozatokEpitese() {
   const Stilus stilus = AktualisStilus();
   const int ev = EvCombo->currentText().toInt();
   const bool harom = Nezet3DLathato();
-  Nezet3DMegjegyzes->setVisible(Menu3D->isChecked() && stilus != Stilus::Kor && !OpenGLElerheto());
+  Nezet3DMegjegyzes->setVisible(Menu3D->isChecked() && stilus == Stilus::Oszlop && !OpenGLElerheto());
   if (harom) {
     Grafikon3DEpitese();
     Nezetek->setCurrentWidget(Grafikon3DTarolo);
@@ -618,7 +618,8 @@ bool TGrafikonKimutForm::OpenGLElerheto() {
 }
 
 bool TGrafikonKimutForm::Nezet3DLathato() const {
-  return Menu3D->isChecked() && AktualisStilus() != Stilus::Kor && OpenGLElerheto();
+  // 3D bars stand for bars only: lines, areas and the pie stay flat.
+  return Menu3D->isChecked() && AktualisStilus() == Stilus::Oszlop && OpenGLElerheto();
 }
 
 namespace {

@@ -130,6 +130,9 @@ bool PgEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error) co
   // The quoting of texts relies on it: with it off a backslash could end a literal.
   run(db, QStringLiteral("SET standard_conforming_strings TO on"), nullptr);
   run(db, QStringLiteral("SET client_min_messages TO warning"), nullptr);
+  // A statement waits for another session's lock as long as SQLite's busy time-out, then fails
+  // (a save is then tried again), instead of waiting without limit.
+  run(db, QStringLiteral("SET lock_timeout TO '10s'"), nullptr);
   if (database != QLatin1String("postgres")) ensureDatabaseObjects(db, nullptr);
   return true;
 }

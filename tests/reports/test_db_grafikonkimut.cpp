@@ -389,10 +389,12 @@ TEST_F(GrafikonAblak, ThreeDimensionalViewOrAClearLineWithoutOpenGL) {
   EXPECT_EQ(w.Grafikon3D->seriesList().first()->dataProxy()->rowCount(), 1);
   w.MenuElozo1ev->trigger();
   EXPECT_EQ(w.Grafikon3D->seriesList().first()->dataProxy()->rowCount(), 2);
-  // A pie has no 3D bars: it is drawn flat, without the line.
-  w.StilusKor->trigger();
-  EXPECT_EQ(w.Nezetek->currentWidget(), w.DBChart1);
-  EXPECT_TRUE(w.Nezet3DMegjegyzes->isHidden());
+  // Lines and the pie have no 3D bars: they are drawn flat, without the line.
+  for (QAction* stilus : {w.StilusVonal, w.StilusKor}) {
+    stilus->trigger();
+    EXPECT_EQ(w.Nezetek->currentWidget(), w.DBChart1);
+    EXPECT_TRUE(w.Nezet3DMegjegyzes->isHidden());
+  }
   w.reject();
 }
 
