@@ -182,10 +182,24 @@ void AblakKozepre(QWidget* ablak, QWidget* referencia) {
   ablak->move(x, y);
 }
 
+QSize AblakKeretMeret(const QWidget* ablak) {
+  QSize k(kAblakKeretSzelesseg, kAblakKeretMagassag);
+  if (ablak) k = k.expandedTo(ablak->frameGeometry().size() - ablak->geometry().size());
+  return k;
+}
+
+QSize AblakHelye(const QWidget* ablak) {
+  const QScreen* s = ablak ? ablak->screen() : QGuiApplication::primaryScreen();
+  const QSize kepernyo = s ? s->availableGeometry().size() : QSize(1024, 600);
+  return (kepernyo - AblakKeretMeret(ablak)).expandedTo(QSize(0, 0));
+}
+
 void AblakKepernyore(QWidget* ablak) {
   const QScreen* s = ablak ? ablak->screen() : nullptr;
   if (!s) return;
-  const QRect hely = s->availableGeometry(), k = ablak->frameGeometry();
+  // The frame counts as large as a desktop's even before the window manager has told it.
+  const QRect hely = s->availableGeometry();
+  const QRect k(ablak->frameGeometry().topLeft(), ablak->size() + AblakKeretMeret(ablak));
   const int x = qBound(hely.left(), k.left(), qMax(hely.left(), hely.right() - k.width() + 1));
   const int y = qBound(hely.top(), k.top(), qMax(hely.top(), hely.bottom() - k.height() + 1));
   if (x != k.left() || y != k.top()) ablak->move(x, y);
