@@ -153,6 +153,10 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   g->addWidget(new QLabel(QStringLiteral("Név:"), t), sor, 0);
   g->addWidget(KiallitoNev, sor, 1);
   UgyfelNev->installEventFilter(this);
+  // A long name set by the program shows its start; the user's typing keeps its own cursor.
+  connect(UgyfelNev, &QLineEdit::textChanged, this, [this] {
+    if (!UgyfelNev->hasFocus()) UgyfelNev->setCursorPosition(0);
+  });
   KeresesBtn = new QPushButton(QStringLiteral("Keresés [F3]"), t);
   KeresesBtn->setObjectName(QStringLiteral("KeresesBtn"));
   UjVevoBtn = new QPushButton(QStringLiteral("Új vevő [F2]"), t);
