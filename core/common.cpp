@@ -139,7 +139,11 @@ void AblakPozicioMent(QWidget* ablak) {
   if (!ablak) return;
   QString& lista = Munkamenet().AblakPoziciok;
   const QString nev = ablak->objectName();
-  const QString e = QStringLiteral("%1=%2,%3|").arg(nev).arg(ablak->x()).arg(ablak->y());
+  // The window's own area is stored and restored, not its frame: a window that is restored
+  // before the window manager has framed it would otherwise take the frame's corner for its own
+  // and climb by a title bar at every opening.
+  const QPoint p = ablak->geometry().topLeft();
+  const QString e = QStringLiteral("%1=%2,%3|").arg(nev).arg(p.x()).arg(p.y());
   const int i = bejegyzesHelye(lista, nev);
   if (i >= 0) {
     const int vege = lista.indexOf('|', i);
@@ -161,7 +165,7 @@ void AblakPozicioBetolt(QWidget* ablak) {
   const int y = lista.mid(vesszo + 1, vege - vesszo - 1).toInt(&oky);
   if (!okx || !oky) return;
   ablak->setWindowState(ablak->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-  ablak->move(x, y);
+  ablak->setGeometry(QRect(QPoint(x, y), ablak->size()));
 }
 
 void AblakPozicioIgazitas(QWidget* ablak) {
