@@ -10,6 +10,7 @@
 #include "core/common_idoszak.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
+#include "platform/widgets/datumszerkeszto.h"
 #include "core/mainform_state.h"
 #include "core/registry.h"
 #include "invoicing/szamlakiallittetel.h"
@@ -62,12 +63,8 @@ QDoubleSpinBox* Szam(QWidget* p, const char* nev, int tizedes, const QString& ut
   return e;
 }
 QDateEdit* Datum(QWidget* p, const char* nev) {
-  auto* e = new QDateEdit(p);
+  auto* e = new DatumSzerkeszto(p);
   e->setObjectName(QString::fromLatin1(nev));
-  e->setCalendarPopup(true);
-  e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-  e->setMinimumDate(QDate(1899, 12, 30));
-  e->setSpecialValueText(QStringLiteral(" "));
   return e;
 }
 QString Hatar(const QDoubleSpinBox* e) {
