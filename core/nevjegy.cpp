@@ -23,6 +23,7 @@ QString Gyarto(const char* nev, const char* alap) {
 TNevjegyForm::TNevjegyForm(QWidget* parent) : TAblak(QStringLiteral("NevjegyForm"), parent) {
   Cim(QStringLiteral("Oskavel Brenvik"));
   setWindowTitle(QStringLiteral("Névjegy"));
+  SugoTemakor(QStringLiteral("fokepernyo.htm#nevjegy"));
   ProgramArgumentumok = QCoreApplication::arguments().mid(1);
   auto* adatok = new QFormLayout;
   LabelVerzio = new QLabel(Tartalom());

@@ -44,7 +44,7 @@ TListaAblak::Beallitasok beallitasok() {
 TSzamlanyilvForm::TSzamlanyilvForm(TNavUnit* nav, QWidget* parent)
     : TListaAblak(QStringLiteral("SzamlanyilvForm"), beallitasok(), parent), nav_(nav) {
   FejlecKep(QStringLiteral("BigSzamlak"));
-  SugoTemakor(QStringLiteral("szamlanyilv.htm"));
+  SugoTemakor(QStringLiteral("szamlak.htm"));
   SzamlaListaOszlopok(*this, {{"CALCNAVSTATUS", "NAV állapot", 28, true}, {"CALCSZLATIPUS", "Számla típusa", 25, true}});
   wwDBGrid1->Modell()->megjelenites = [this](int sor, const QString& mezo, const QVariant& tarolt) -> QVariant {
     const QString m = mezo.toUpper();
