@@ -33,6 +33,7 @@
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
+#include "core/registry.h"
 #include "core/memoszerkeszt.h"
 #include "core/rtfeszkoztar.h"
 #include "core/splash.h"
@@ -45,6 +46,7 @@
 #include "reports/emailhtml.h"
 #include "reports/emailkuldesbeall.h"
 #include "reports/emailsablonszerk.h"
+#include "reports/navellenorzes.h"
 
 namespace {
 
@@ -548,13 +550,15 @@ void TEmailKuldesForm::BeallitasokBtnClick() {
 
 void TEmailKuldesForm::MellekletHozzaadas() {
   const QString mappa = EmailBeallitas(QStringLiteral("Melléklet path"), QDir::homePath());
-  const QString f = platform::DialogService::instance().openFileName(
+  const QStringList fajlok = platform::DialogService::instance().openFileNames(
       QStringLiteral("Melléklet csatolása"), mappa,
       QStringLiteral("Minden fájl (*.*)|*.*|PDF fájlok|*.pdf|Oskavel mentés fájlok|*.gri;*.grm;*.grs;*._gri;*._grm;*._grs|"
                      "Excel táblázatok|*.xls;*xlsx|Word dokumentumok|*.doc;*.docx"));
-  if (f.isEmpty()) return;
-  EmailBeallitasIr(QStringLiteral("Melléklet path"), QFileInfo(f).absolutePath() + QLatin1Char('/'));
-  ListBox1->addItem(f);
+  if (fajlok.isEmpty()) return;
+  EmailBeallitasIr(QStringLiteral("Melléklet path"), QFileInfo(fajlok.first()).absolutePath() + QLatin1Char('/'));
+  // A file already listed is listed again, as the user asked.
+  for (const QString& f : fajlok)
+    if (QFileInfo(f).isFile()) ListBox1->addItem(f);
 }
 
 void TEmailKuldesForm::MellekletEltavolitas() {
@@ -706,5 +710,22 @@ bool EmailKuldoAblak(const EmailKuldesAdatok& a, QWidget* szulo) {
   f.ListBox1->clear();
   for (const QString& melleklet : a.Csatolmanyok)
     if (!melleklet.trimmed().isEmpty()) f.ListBox1->addItem(melleklet);
+  const QString xml = SzamlaXMLMelleklet(a);
+  if (!xml.isEmpty()) f.ListBox1->addItem(xml);
   return f.exec() == QDialog::Accepted;
+}
+
+QString SzamlaXMLMelleklet(const EmailKuldesAdatok& a) {
+  const bool vanMelleklet = !a.Csatolmanyok.isEmpty() && !a.Csatolmanyok.first().trimmed().isEmpty();
+  const QString hely = a.EmailTipus.toUpper();
+  if (!vanMelleklet || (hely != QStringLiteral("SZÁMLA KÜLDÉSE") && hely != QStringLiteral("ELEKTRONIKUS SZÁMLA KÜLDÉSE")) ||
+      BeallitasOlvas(QStringLiteral("Szamla email kuldes formatum"), QStringLiteral("PDF")) != QLatin1String("PDF-XML"))
+    return QString();
+  QString mappa = RegistryOlvas(1, QStringLiteral("E-mail"), QStringLiteral("Force temp path"), QString()).trimmed();
+  if (mappa.isEmpty()) mappa = SajatTempMappa();
+  if (!mappa.endsWith('/')) mappa += '/';
+  const QString fajl = mappa + FajlnevTisztitas(a.Bizonylatszam.trimmed()).remove('.') + QStringLiteral("._xml");
+  QFile::remove(fajl);
+  // The invoice's own file; when it cannot be made the mail goes with the PDF alone.
+  return NavEllenorzesSzamlaXML(a.Bizonylatszam.trimmed(), fajl) ? fajl : QString();
 }

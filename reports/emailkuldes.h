@@ -119,3 +119,8 @@ class TEmailKuldesForm : public TAblak {
 // Opens the e-mail window preset by the main window's e-mail routine (TMainForm::EmailKuldes);
 // true when the mail went out. Registered as the opener of "EmailKuldesForm".
 bool EmailKuldoAblak(const EmailKuldesAdatok& adatok, QWidget* szulo = nullptr);
+
+// For an invoice mail ("Számla küldése", "Elektronikus számla küldése") with an attachment, when
+// the company sends invoices as "PDF-XML": the invoice's tax-audit XML written into the mail's
+// temporary folder; empty when the format is another or the file could not be made.
+QString SzamlaXMLMelleklet(const EmailKuldesAdatok& adatok);

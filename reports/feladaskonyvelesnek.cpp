@@ -298,11 +298,16 @@ void TFeladasKonyvelesnekForm::RendbenActExecute() {
   RegistryIr(1, kSzekcio, ErtekNev(QStringLiteral("CBPartnerek ")), LogikaiSzoveg(CBPartnerek->isChecked()));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   setEnabled(false);
+  export_.Naplo.clear();
   const bool ok = futtat();
   setEnabled(true);
   QApplication::restoreOverrideCursor();
+  for (const QString& sor : export_.Naplo) qWarning("Feladás: %s", qPrintable(sor));
   if (!ok) return;
-  Informacio(QStringLiteral("A feladás sikeresen befejeződött!"));
+  // What had to be changed in the data is told with the result, one line each.
+  Informacio(export_.Naplo.isEmpty() ? QStringLiteral("A feladás sikeresen befejeződött!")
+                                     : QStringLiteral("A feladás sikeresen befejeződött!\r\rA feladás naplója:\r") +
+                                           export_.Naplo.join(QStringLiteral("\r")));
   accept();
 }
 

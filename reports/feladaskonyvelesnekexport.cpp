@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QStringEncoder>
 #include <QVariant>
+#include <functional>
 
 #include "core/common.h"
 #include "core/common_kerekites.h"
@@ -106,8 +107,13 @@ const QList<Oszlop> kPartnerOszlopok{
 
 QString memo(const QString& s) { return QString(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n'); }
 
-// One workbook of a data set: a bold header row, one row per record, fitted columns.
-bool XLSKeszit(const QString& utvonal, const QList<Oszlop>& oszlopok, const QList<QSqlRecord>& sorok) {
+// The format's longest text cell.
+constexpr int kXlsCellaHossz = 32767;
+
+// One workbook of a data set: a bold header row, one row per record, fitted columns. A text
+// longer than a cell holds is cut, with a line in `naplo` naming the record (`kie`) and field.
+bool XLSKeszit(const QString& utvonal, const QList<Oszlop>& oszlopok, const QList<QSqlRecord>& sorok, QStringList& naplo,
+               const std::function<QString(const QSqlRecord&)>& kie) {
   if (sorok.size() + 1 > 65536) {
     Figyelmeztetes(QStringLiteral("A feladandó sorok száma (%1) meghaladja az Excel (XLS) fájl 65535 soros korlátját!\r"
                                   "Kérem, adjon meg rövidebb időszakot!")
@@ -132,9 +138,18 @@ bool XLSKeszit(const QString& utvonal, const QList<Oszlop>& oszlopok, const QLis
       const int sor = int(r) + 1, oszlop = int(i);
       const QVariant v = rek.value(QString::fromLatin1(o.mezo));
       if (v.isNull()) continue;
+      auto szoveg = [&](const QString& t) {
+        if (t.size() > kXlsCellaHossz)
+          naplo << kie(rek) + QStringLiteral(" \"") + QString::fromUtf8(o.felirat) +
+                       QStringLiteral("\" mezője %1 karakter hosszú, az Excel cella korlátja miatt az első %2 karaktere "
+                                      "került a fájlba.")
+                           .arg(t.size())
+                           .arg(kXlsCellaHossz);
+        ws.setText(sor, oszlop, t.left(kXlsCellaHossz));
+      };
       switch (o.fajta) {
-        case Fajta::Szoveg: ws.setText(sor, oszlop, v.toString()); break;
-        case Fajta::Memo: ws.setText(sor, oszlop, memo(v.toString())); break;
+        case Fajta::Szoveg: szoveg(v.toString()); break;
+        case Fajta::Memo: szoveg(memo(v.toString())); break;
         case Fajta::Szam: ws.setNumber(sor, oszlop, v.toDouble()); break;
         case Fajta::Datum: {
           const QDateTime dt = DatumIdoErtek(v);
@@ -142,7 +157,7 @@ bool XLSKeszit(const QString& utvonal, const QList<Oszlop>& oszlopok, const QLis
           else ws.setDateTime(sor, oszlop, dt);
           break;
         }
-        case Fajta::Megjegyzes: ws.setText(sor, oszlop, SortoresekNelkul(RtfSimaSzoveg(v.toString()))); break;
+        case Fajta::Megjegyzes: szoveg(SortoresekNelkul(RtfSimaSzoveg(v.toString()))); break;
         case Fajta::Kedvezmeny: ws.setNumber(sor, oszlop, v.toDouble() / 100); break;
         case Fajta::Torolt: ws.setText(sor, oszlop, v.toString() == QStringLiteral("T") ? QStringLiteral("Igen") : v.toString()); break;
         case Fajta::Jelzo:
@@ -204,10 +219,12 @@ QString egySor(const QString& s) {
   return QString(s).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace('\r', ' ').replace('\n', ' ');
 }
 
+// Dates of the own CSV in the file's one fixed form, whatever the system's date format: a
+// locale's month name would come out as dots and lose the month.
 QString csvDatum(const QVariant& v) {
   const QDateTime dt = DatumIdoErtek(v);
   if (!dt.isValid()) return {};
-  QString s = dt.date().toString(RovidDatumFormatum());
+  QString s = dt.date().toString(QStringLiteral("yyyy.MM.dd."));
   if (dt.time() != QTime(0, 0)) s += ' ' + dt.time().toString(QStringLiteral("HH:mm:ss"));
   return s;
 }
@@ -266,8 +283,12 @@ bool TFeladasKonyvelesnek::SzamlakFeladasaOk() {
       return false;
     }
   }
-  if (!XLSKeszit(SzamlakFajl, kSzamlaOszlopok, szamlak_)) return false;
-  return !SzamlaTetelek || XLSKeszit(SzamlaTetelekFajl, kTetelOszlopok, tetelek);
+  auto szamla = [](const QSqlRecord& r) { return QStringLiteral("A(z) ") + S(r, QStringLiteral("SZAMLASZAM")) + QStringLiteral(" számla"); };
+  if (!XLSKeszit(SzamlakFajl, kSzamlaOszlopok, szamlak_, Naplo, szamla)) return false;
+  return !SzamlaTetelek || XLSKeszit(SzamlaTetelekFajl, kTetelOszlopok, tetelek, Naplo, [](const QSqlRecord& r) {
+           return QStringLiteral("A(z) ") + S(r, QStringLiteral("SZAMLASZAM")) + QStringLiteral(" számla \"") +
+                  S(r, QStringLiteral("TERMEKNEV")).left(60) + QStringLiteral("\" tételének");
+         });
 }
 
 bool TFeladasKonyvelesnek::PartnerekFeladasaOk() {
@@ -285,7 +306,10 @@ bool TFeladasKonyvelesnek::PartnerekFeladasaOk() {
     Figyelmeztetes(QStringLiteral("Nincs feladható partner!"));
     return false;
   }
-  return XLSKeszit(PartnerekFajl, kPartnerOszlopok, partnerek);
+  return XLSKeszit(PartnerekFajl, kPartnerOszlopok, partnerek, Naplo, [](const QSqlRecord& r) {
+    return QStringLiteral("A(z) ") + S(r, QStringLiteral("ID")) + QStringLiteral(" kódú partner (") +
+           S(r, QStringLiteral("SZLANEV")).left(60) + QStringLiteral(")");
+  });
 }
 
 QString TFeladasKonyvelesnek::CSVMezoTisztitas(const QString& ertek, QChar fajta) {

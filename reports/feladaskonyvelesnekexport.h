@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -19,6 +20,9 @@ class TFeladasKonyvelesnek {
   QDate kelttol, keltig, teljesitestol, teljesitesig;
   QString Utvonal;
   bool Szamlak = true, SzamlaTetelek = true, Partnerek = true;
+  // What the last runs had to change in the data (texts cut to the XLS cell's length), one
+  // line each naming the invoice or partner and the field; the caller clears it.
+  QStringList Naplo;
 
   // From the path "…/marcius.xls": …/marcius_szamlak.xls, _szamlatetelek.xls, _partnerek.xls.
   void FajlnevekKiirasa();

@@ -3,6 +3,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 #include "core/common.h"
 #include "core/common_kerekites.h"
@@ -338,6 +339,9 @@ void jarmuIr(Iro& w, const QString& megjegyzes) {
   }
 }
 
+// The VAT-content percentages the format accepts (27 %, 18 % and 5 % rates).
+const QList<QByteArray> kAfaTartalmak{"21.26", "15.25", "4.76"};
+
 const QString kNeta = QStringLiteral("A NÉPEGÉSZSÉGÜGYI TERMÉKADÓ KÖTELEZETTSÉG AZ ELADÓT TERHELI");
 
 void szamlaIr(Iro& w, const QSqlRecord& r, const QList<QSqlRecord>& tetelek) {
@@ -386,14 +390,21 @@ void szamlaIr(Iro& w, const QSqlRecord& r, const QList<QSqlRecord>& tetelek) {
     const QString vtsz = CimTrim(S(t, "VTSZ"));
     if (!vtsz.isEmpty()) w.szoveg("besorszam", vtsz);
     w.szam("menny", N(t, "MENNYISEG"));
-    w.szoveg("mertekegys", S(t, "MEE"));
+    // The format demands a unit: a line without one gets the format's own placeholder.
+    const QString mee = CimTrim(S(t, "MEE"));
+    w.szoveg("mertekegys", mee.isEmpty() ? QStringLiteral("-") : mee);
     if (megjU.contains(QStringLiteral("KÖZVETÍTETT SZOLGÁLTATÁS")) && !megjU.contains(QStringLiteral("NEM TARTALMAZ")))
       w.elem("kozv_szolgaltatas", "true");
     w.szam("nettoar", N(t, "NETTO"));
     w.szam("nettoegysar", N(t, "EGYSEGARNETTO"));
     if (!e) w.szam("adokulcs", N(t, "KULCS"));
     w.szam("adoertek", N(t, "AFA"));
-    if (e) w.szam("szazalekertek", N(t, "KULCS") / (N(t, "KULCS") + 100) * 100);
+    if (e) {
+      // The VAT content is one of the format's listed values; a line without VAT (or of a rate
+      // the format does not list) goes without the optional element.
+      const QByteArray tartalom = osszeg(N(t, "KULCS") / (N(t, "KULCS") + 100) * 100);
+      if (kAfaTartalmak.contains(tartalom)) w.elem("szazalekertek", tartalom);
+    }
     w.szam("bruttoar", N(t, "BRUTTO"));
     if (megjU.contains(QStringLiteral("ELSŐ FORG"))) jarmuIr(w, megj);
     w.zar("termek_szolgaltatas_tetelek");
@@ -566,6 +577,29 @@ bool TNavEllenorzes::SzamlakFeladasaOk() {
 }
 
 bool TNavEllenorzes::XMLKeszit() {
+  // The format holds no invoice without lines: such an invoice is left out, and only when the
+  // user agrees after reading its number; one invoice alone (the mail attachment) makes no file.
+  QStringList tetelNelkul;
+  for (const QSqlRecord& r : szamlak_)
+    if (tetelek_.value(r.value(QStringLiteral("ID")).toInt()).isEmpty()) tetelNelkul << S(r, "SZAMLASZAM");
+  if (!tetelNelkul.isEmpty()) {
+    if (Csendes) return false;
+    if (!Kerdes(QStringLiteral("Az alábbi számlák nem tartalmaznak tételt, ezért nem kerülhetnek be az adatszolgáltatásba:\r") +
+                tetelNelkul.join(QStringLiteral(", ")) +
+                QStringLiteral("\r\rKívánja a többi számlával elkészíteni a feladás fájlt?"),
+                QStringLiteral("Kérdés"), false))
+      return false;
+    szamlak_.erase(std::remove_if(szamlak_.begin(), szamlak_.end(),
+                                  [this](const QSqlRecord& r) {
+                                    return tetelek_.value(r.value(QStringLiteral("ID")).toInt()).isEmpty();
+                                  }),
+                   szamlak_.end());
+    SzamlakSzama = int(szamlak_.size());
+    if (szamlak_.isEmpty()) {
+      Figyelmeztetes(QStringLiteral("Nincs feladható számla a megadott szűrőfeltételek szerint!"));
+      return false;
+    }
+  }
   QSaveFile f(Utvonal);
   if (!f.open(QIODevice::WriteOnly)) {
     Figyelmeztetes(QStringLiteral("Az XML fájl létrehozása során hiba lépett fel!\r"

@@ -68,6 +68,15 @@ QString WidgetDialogService::openFileName(const QString& caption, const QString&
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, dir, qtFilter(filter));
 }
 
+QStringList DialogService::openFileNames(const QString& caption, const QString& dir, const QString& filter) {
+  const QString f = openFileName(caption, dir, filter);
+  return f.isEmpty() ? QStringList() : QStringList{f};
+}
+
+QStringList WidgetDialogService::openFileNames(const QString& caption, const QString& dir, const QString& filter) {
+  return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, dir, qtFilter(filter));
+}
+
 QString WidgetDialogService::saveFileName(const QString& caption, const QString& proposedPath, const QString& filter) {
   return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposedPath, qtFilter(filter));
 }

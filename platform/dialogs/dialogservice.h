@@ -3,6 +3,7 @@
 // replaceable service, so that tests can script the answers and see every message.
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 #include <memory>
@@ -23,6 +24,9 @@ class DialogService {
                           bool defaultYes = true) = 0;
   // Empty result: cancelled.
   virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+  // Several existing files picked at once, in the dialog's order; empty: cancelled. A service
+  // that has no such dialog offers the one-file dialog.
+  virtual QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter);
   virtual QString saveFileName(const QString& caption, const QString& proposedPath, const QString& filter) = 0;
   virtual QString existingDirectory(const QString& caption, const QString& dir) = 0;
   virtual std::optional<QColor> color(const QColor& initial) = 0;
@@ -40,6 +44,7 @@ class WidgetDialogService : public DialogService {
   void message(MessageKind kind, const QString& caption, const QString& text) override;
   Answer question(const QString& caption, const QString& text, bool withCancel, bool defaultYes) override;
   QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
+  QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& proposedPath, const QString& filter) override;
   QString existingDirectory(const QString& caption, const QString& dir) override;
   std::optional<QColor> color(const QColor& initial) override;

@@ -258,10 +258,14 @@ Result send(const Account& account, const Message& message) {
     case Priority::Normal: break;
   }
   if (message.readReceipt) append(headers, "Disposition-Notification-To: " + message.fromAddress.toUtf8());
+  // With attachments the message is multipart/mixed: the alternative of the two bodies, then the
+  // files. Without them the alternative is the message itself.
+  const bool mellekletek = !message.attachments.isEmpty();
+  if (!mellekletek) append(headers, "Content-Type: multipart/alternative");
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
   std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mime(curl_mime_init(c), curl_mime_free);
-  curl_mime* alternative = curl_mime_init(c);
+  curl_mime* alternative = mellekletek ? curl_mime_init(c) : mime.get();
   QByteArray plain = message.plainBody.toUtf8();
   plain.replace("\r\n", "\n");
   plain.replace('\n', "\r\n");
@@ -274,9 +278,11 @@ Result send(const Account& account, const Message& message) {
   curl_mime_data(p, html.constData(), size_t(html.size()));
   curl_mime_type(p, "text/html; charset=UTF-8");
   curl_mime_encoder(p, "quoted-printable");
-  p = curl_mime_addpart(mime.get());
-  curl_mime_subparts(p, alternative);
-  curl_mime_type(p, "multipart/alternative");
+  if (mellekletek) {
+    p = curl_mime_addpart(mime.get());
+    curl_mime_subparts(p, alternative);
+    curl_mime_type(p, "multipart/alternative");
+  }
   QMimeDatabase types;
   std::vector<Slist> partHeaders;
   for (const QString& f : message.attachments) {

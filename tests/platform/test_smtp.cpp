@@ -162,6 +162,10 @@ TEST_F(Smtp, OpportunisticStartTlsSendsPlainWhenNotOffered) {
   ASSERT_EQ(messages().size(), 1);
   EXPECT_FALSE(messages().first().value("tls").toBool());
   EXPECT_EQ(messages().first().value("login").toString(), "");
+  // Without attachments the message is the alternative of its two bodies.
+  EXPECT_EQ(messages().first().value("content_type").toString(), "multipart/alternative");
+  EXPECT_EQ(partText(messages().first(), "text/plain"), "Tisztelt Partnerünk!\r\nÁrvíztűrő tükörfúrógép\r\n");
+  EXPECT_FALSE(partText(messages().first(), "text/html").isEmpty());
 }
 
 TEST_F(Smtp, LargeAttachmentArrivesWhole) {

@@ -105,6 +105,18 @@ TEST_F(Feladas, XlsWorkbooksOfInvoicesLinesAndPartners) {
   EXPECT_DOUBLE_EQ(r.cell("V3").value.toDouble(), 0.1);
 }
 
+TEST_F(Feladas, XlsCutsTextsLongerThanACellAndSaysWhere) {
+  ASSERT_TRUE(c().exec(QStringLiteral("UPDATE SZAMLA SET UGYFELADATOK = ? WHERE ID = ?"), {QString(40000, QChar('x')), a_}));
+  DialogGuard g;
+  TFeladasKonyvelesnek f(c());
+  f.Utvonal = path_;
+  ASSERT_TRUE(f.SzamlakFeladasaOk());
+  EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("marcius_szamlak.xls"))));  // the cell's length: the xls layer's tests
+  ASSERT_EQ(f.Naplo.size(), 1);
+  EXPECT_TRUE(f.Naplo.first().startsWith(QStringLiteral("A(z) A2024/00001 számla \"Partneradatok a számlán\" mezője 40000")))
+      << f.Naplo.first().toStdString();
+}
+
 TEST_F(Feladas, OwnCsvRecordsInCodePage1250) {
   DialogGuard g;
   TFeladasKonyvelesnek f(c());
@@ -125,7 +137,6 @@ TEST_F(Feladas, OwnCsvRecordsInCodePage1250) {
   EXPECT_EQ(fej[4], QStringLiteral("7621 Pécs Fő utca 1."));
   EXPECT_EQ(fej[6], QStringLiteral("Vevő _ Társa Bt."));
   EXPECT_EQ(fej[9], QStringLiteral("készpénz"));
-  EXPECT_EQ(fej[10], TFeladasKonyvelesnek::CSVMezoTisztitas(QDate(2024, 3, 15).toString(RovidDatumFormatum()), QChar(0x44)).mid(1));
   EXPECT_EQ(fej[14], QStringLiteral("HUF"));
   EXPECT_EQ(fej[15], QStringLiteral("1,0000"));
   EXPECT_EQ(fej[16], QStringLiteral("1200"));  // total digits 0
@@ -143,6 +154,26 @@ TEST_F(Feladas, OwnCsvRecordsInCodePage1250) {
   EXPECT_EQ(storno[3], QStringLiteral("??? Kft."));  // letters code page 1250 lacks
   EXPECT_EQ(storno[23], QStringLiteral("S"));
   EXPECT_EQ(sorok[7].split('|')[17], QStringLiteral("-12345,50"));
+}
+
+TEST_F(Feladas, OwnCsvDatesKeepTheirMonthUnderEveryLocale) {
+  // Short date formats with a month name (C), with the month first and a two-digit year
+  // (en_US) and the Hungarian one: the file's dates are the same under each.
+  const QLocale regi;
+  for (const char* nev : {"C", "en_US", "hu_HU"}) {
+    SCOPED_TRACE(nev);
+    QLocale::setDefault(QLocale(QString::fromLatin1(nev)));
+    DialogGuard g;
+    TFeladasKonyvelesnek f(c());
+    f.Utvonal = dir_.filePath(QStringLiteral("feladas.csv"));
+    const bool ok = f.CSVFeladasOk();
+    QLocale::setDefault(regi);
+    ASSERT_TRUE(ok);
+    const QStringList sorok = csvSorok(f.Utvonal);
+    const QStringList a = sorok[2].split('|'), s = sorok[6].split('|');
+    EXPECT_EQ(a.mid(10, 4), (QStringList{"2024.03.15.", "2024.03.15.", "2024.03.23.", "2024.03.15."}));
+    EXPECT_EQ(s.mid(10, 4), (QStringList{"2024.03.16.", "2024.03.16.", "", ""}));  // day 0 and NULL: empty
+  }
 }
 
 TEST_F(Feladas, RlbLinesOfFiftyFiveFields) {

@@ -50,11 +50,34 @@ Fajl olvas(const QString& utvonal) {
   return out;
 }
 
+// The 2013 schema's rules that data can break (the schema itself is not kept here): every
+// invoice has a line, every line a unit, and the VAT content is one of the listed values.
+QStringList semaHibak(const Fajl& f) {
+  QStringList hibak;
+  static const QStringList tartalmak{"21.26", "15.25", "4.76"};
+  for (const Elemek& sz : f.szamlak) {
+    const QString szam = sz.value("fejlec/szlasorszam");
+    const QStringList nevek = sz.values("termek_szolgaltatas_tetelek/termeknev");
+    const QStringList egysegek = sz.values("termek_szolgaltatas_tetelek/mertekegys");
+    if (nevek.isEmpty()) hibak << szam + ": no line";
+    if (egysegek.size() != nevek.size() || egysegek.contains(QString())) hibak << szam + ": line without unit";
+    for (const QString& t : sz.values("termek_szolgaltatas_tetelek/szazalekertek"))
+      if (!tartalmak.contains(t)) hibak << szam + ": VAT content " + t;
+  }
+  return hibak;
+}
+
 class NavEllenorzes : public SzamlaTest {
  protected:
   void SetUp() override {
     SzamlaTest::SetUp();
     path_ = dir_.filePath(QStringLiteral("szamlak.xml"));
+  }
+  // An invoice of one line: the file holds no invoice without lines.
+  int egyTetelesSzamla(const QString& szam, const QDate& kelt, QMap<QString, QVariant> m = {}) {
+    const int id = szamla(szam, kelt, std::move(m));
+    tetel(id, QStringLiteral("Tétel"), "27%", 100, 27);
+    return id;
   }
   Fajl futtat(TNavEllenorzes& n) {
     n.Utvonal = path_;
@@ -110,6 +133,7 @@ TEST_F(NavEllenorzes, WritesEveryKindOfInvoiceElementByElement) {
   EXPECT_EQ(f.gyoker.value("zaro_szla_szam"), "A2024/00004");
   EXPECT_EQ(f.gyoker.value("export_datuma"), ISODatum(QDate::currentDate()));
   ASSERT_EQ(f.szamlak.size(), 4);
+  EXPECT_EQ(semaHibak(f), QStringList());
 
   const Elemek& sa = f.szamlak[0];
   EXPECT_EQ(sa.value("fejlec/szlatipus"), "1");
@@ -203,12 +227,12 @@ TEST_F(NavEllenorzes, FileLayoutIsUtf8LinesWithTwoBlankIndentation) {
 
 TEST_F(NavEllenorzes, PrefixesSerialsAndOneInvoice) {
   const QDate d(2024, 5, 1);
-  szamla("2024/00001", d);
-  szamla("A2024/00005", d);
-  szamla("A2024/00006", d);
-  szamla("AB2024/00007", d);
-  szamla("AB2024/00008", d, {{"TIPUSINFO", "F"}});
-  szamla("B2024/00009", d);
+  egyTetelesSzamla("2024/00001", d);
+  egyTetelesSzamla("A2024/00005", d);
+  egyTetelesSzamla("A2024/00006", d);
+  egyTetelesSzamla("AB2024/00007", d);
+  egyTetelesSzamla("AB2024/00008", d, {{"TIPUSINFO", "F"}});
+  egyTetelesSzamla("B2024/00009", d);
   DialogGuard g;
   TNavEllenorzes n(c());
   n.ShowEljaras(0, QString());
@@ -240,7 +264,7 @@ TEST_F(NavEllenorzes, PrefixesSerialsAndOneInvoice) {
 }
 
 TEST_F(NavEllenorzes, EmptyPeriodAndUnwritablePathLeaveNoFile) {
-  szamla("2024/00001", QDate(2024, 5, 1));
+  egyTetelesSzamla("2024/00001", QDate(2024, 5, 1));
   DialogGuard g;
   g->expectMessage(QStringLiteral("Figyelmeztetés"), QStringLiteral("Nincs feladható számla a megadott szűrőfeltételek szerint!"));
   TNavEllenorzes n(c());
@@ -291,4 +315,40 @@ TEST_F(NavEllenorzes, RepresentativeVehicleAndMissingIssuerData) {
   EXPECT_EQ(sn.value("termek_szolgaltatas_tetelek/kozl_eszk_inf/foldikozl/futottkm"), "12000.00");
   EXPECT_EQ(sn.value("termek_szolgaltatas_tetelek/kozl_eszk_inf/foldikozl/forgba_datum"),
             ISODatum(QDate::fromString(forgalomba, RovidDatumFormatum())));
+}
+
+TEST_F(NavEllenorzes, DataTheFormatCannotCarryNeverMakesTheFileInvalid) {
+  const QDate d(2024, 7, 1);
+  // A gross-based invoice with a 27 %, a 0 % and a 7 % line (7 % has no listed VAT content),
+  // one of them without a unit.
+  beszur("AFAKULCS", {{"ROVIDNEV", "7%"}, {"HOSSZUNEV", QStringLiteral("7%-os ÁFA")}, {"KULCS", 7}});
+  const int e = szamla("E2024/00001", d, {{"TIPUSINFO", "E"}});
+  tetel(e, QStringLiteral("Könyv"), "27%", 100, 27);
+  tetel(e, QStringLiteral("Alanyi mentes"), "AAM", 100, 0, {{"MEE", QStringLiteral("  ")}});
+  tetel(e, QStringLiteral("Régi kulcs"), "7%", 100, 7);
+  szamla("E2024/00002", d);  // no lines
+  DialogGuard g;
+  TNavEllenorzes n(c());
+  n.ShowEljaras(1, QString());
+
+  // Leaving the invoice without lines out is the user's choice, after reading its number.
+  g->answer(platform::Answer::No, QStringLiteral("E2024/00002"));
+  n.Utvonal = path_;
+  EXPECT_FALSE(n.SzamlakFeladasaOk());
+  EXPECT_FALSE(QFile::exists(path_));
+  g->answer(platform::Answer::Yes, QStringLiteral("nem tartalmaznak tételt"));
+  const Fajl f = futtat(n);
+  ASSERT_EQ(f.szamlak.size(), 1);
+  EXPECT_EQ(semaHibak(f), QStringList());
+  EXPECT_EQ(f.gyoker.value("export_szla_db"), "1");
+  EXPECT_EQ(f.gyoker.value("zaro_szla_szam"), "E2024/00001");
+  EXPECT_EQ(f.szamlak[0].values("termek_szolgaltatas_tetelek/szazalekertek"), QStringList{"21.26"});
+  EXPECT_EQ(f.szamlak[0].values("termek_szolgaltatas_tetelek/mertekegys"), (QStringList{"db", "-", "db"}));
+
+  // Alone (the mail attachment) it makes no file and asks nothing.
+  TNavEllenorzes egy(c());
+  egy.ShowEljaras(1, "E2024/00002");
+  egy.Utvonal = dir_.filePath("egy.xml");
+  EXPECT_FALSE(egy.SzamlakFeladasaOk());
+  EXPECT_FALSE(QFile::exists(egy.Utvonal));
 }

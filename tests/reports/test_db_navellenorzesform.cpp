@@ -20,8 +20,8 @@ class NavEllenorzesAblak : public SzamlaTest {
     SzamlaTest::SetUp();
     Munkamenet().AktualisCegID = 7;
     const QDate d(2024, 5, 10);
-    szamla("A2024/00001", d);
-    szamla("AB2024/00002", d);
+    tetel(szamla("A2024/00001", d), QStringLiteral("Tétel"), "27%", 100, 27);
+    tetel(szamla("AB2024/00002", d), QStringLiteral("Tétel"), "27%", 100, 27);
   }
   QTemporaryDir dir_;
 };

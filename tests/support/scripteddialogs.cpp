@@ -17,6 +17,10 @@ ScriptedDialogs& ScriptedDialogs::fileName(const QString& path) {
   files_.push_back(path);
   return *this;
 }
+ScriptedDialogs& ScriptedDialogs::fileNames(const QStringList& paths) {
+  fileLists_.push_back(paths);
+  return *this;
+}
 ScriptedDialogs& ScriptedDialogs::colour(std::optional<QColor> c) {
   colours_.push_back(c);
   return *this;
@@ -63,6 +67,16 @@ QString ScriptedDialogs::nextFile(const QString& what) {
 }
 
 QString ScriptedDialogs::openFileName(const QString&, const QString&, const QString&) { return nextFile("open"); }
+QStringList ScriptedDialogs::openFileNames(const QString&, const QString&, const QString&) {
+  // A one-file answer queued with fileName() also answers a many-files dialog.
+  if (fileLists_.empty()) {
+    const QString f = nextFile("open");
+    return f.isEmpty() ? QStringList() : QStringList{f};
+  }
+  const QStringList l = fileLists_.front();
+  fileLists_.pop_front();
+  return l;
+}
 QString ScriptedDialogs::saveFileName(const QString&, const QString&, const QString&) { return nextFile("save"); }
 QString ScriptedDialogs::existingDirectory(const QString&, const QString&) { return nextFile("folder"); }
 

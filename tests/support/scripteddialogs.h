@@ -27,6 +27,7 @@ class ScriptedDialogs : public platform::DialogService {
   // Answer the next question (its text should contain textPart when given).
   ScriptedDialogs& answer(platform::Answer a, const QString& textPart = QString());
   ScriptedDialogs& fileName(const QString& path);  // next open/save/folder dialog; "" = cancel
+  ScriptedDialogs& fileNames(const QStringList& paths);  // next many-files dialog; {} = cancel
   ScriptedDialogs& colour(std::optional<QColor> c);
   // Drive the next modal window: the action runs once it is shown and must close it.
   ScriptedDialogs& window(std::function<void(QDialog&)> action);
@@ -39,6 +40,7 @@ class ScriptedDialogs : public platform::DialogService {
   void message(platform::MessageKind kind, const QString& caption, const QString& text) override;
   platform::Answer question(const QString& caption, const QString& text, bool withCancel, bool defaultYes) override;
   QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
+  QStringList openFileNames(const QString& caption, const QString& dir, const QString& filter) override;
   QString saveFileName(const QString& caption, const QString& proposedPath, const QString& filter) override;
   QString existingDirectory(const QString& caption, const QString& dir) override;
   std::optional<QColor> color(const QColor& initial) override;
@@ -56,6 +58,7 @@ class ScriptedDialogs : public platform::DialogService {
   std::deque<Expect> expected_;
   std::deque<Reply> answers_;
   std::deque<QString> files_;
+  std::deque<QStringList> fileLists_;
   std::deque<std::optional<QColor>> colours_;
   std::deque<std::function<void(QDialog&)>> windows_;
   QList<RecordedMessage> messages_;
