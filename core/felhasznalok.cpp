@@ -114,7 +114,8 @@ void TFelhasznalokForm::TorlesActExecute() {
     return;
   }
   if (platform::DialogService::instance().question(QStringLiteral("Törlés"),
-                                                   QStringLiteral("Biztos benne, hogy törölni szeretné ezt a felhasználói fiókot?")) !=
+                                                   QStringLiteral("Biztos benne, hogy törölni szeretné ezt a felhasználói fiókot?"), false,
+                                                   false) !=
       platform::Answer::Yes)
     return;
   if (!DataModule1().RendszerConnection.execBatch({QStringLiteral("delete from felhasznalok where id=%1").arg(id),

@@ -301,7 +301,7 @@ void TTorzsfoForm::TorlesActExecute() {
     Figyelmeztetes(QStringLiteral("Ez a tétel nem törölhető, mert legalább 1 aktív tételnek kell szerepelnie ebben a törzsben!"));
     return;
   }
-  if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné ezt a tételt?"), QStringLiteral("Törlés"))) return;
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné ezt a tételt?"), QStringLiteral("Törlés"), false)) return;
   const QString szam = QString::number(id);
   bool hasznalt = false;
   if (tabla == QLatin1String("AFAKULCS")) {
