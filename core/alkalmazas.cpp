@@ -1,9 +1,26 @@
 #include "core/alkalmazas.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <exception>
 
 #include "core/mainform.h"
 #include "platform/dialogs/dialogservice.h"
+
+TAlkalmazas::TAlkalmazas(int& argc, char** argv) : QApplication(argc, argv) { QtMagyarForditasBetoltese(); }
+
+bool QtMagyarForditasBetoltese() {
+  static QTranslator* forditas = nullptr;
+  if (forditas) return true;
+  auto* t = new QTranslator(QCoreApplication::instance());
+  if (!t->load(QStringLiteral("qtbase_hu"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete t;
+    return false;
+  }
+  QCoreApplication::installTranslator(t);
+  forditas = t;
+  return true;
+}
 
 bool TAlkalmazas::notify(QObject* cel, QEvent* esemeny) {
   try {

@@ -362,10 +362,11 @@ QString LogikaiSzoveg(bool b) { return b ? QStringLiteral("1") : QStringLiteral(
 
 // ---- numbers from text -----------------------------------------------------------------
 
-QChar RendszerTizedesJel() {
-  const QString d = QLocale().decimalPoint();
-  return d.isEmpty() ? QChar('.') : d[0];
-}
+QChar TizedesJel() { return QChar(','); }
+
+QChar EzresJel() { return QChar(0x00A0); }
+
+QLocale SzamLocale() { return QLocale(QLocale::Hungarian, QLocale::Hungary); }
 
 namespace {
 // A number in the plain form "-12.5" / "12,5" with the given decimal separator only.
@@ -406,10 +407,10 @@ double SzovegbolSzam(const QString& szoveg) {
   const int pont = s.indexOf('.');
   if (pont >= 0) s[pont] = ',';
   double v = 0;
-  if (szamOlvas(s, RendszerTizedesJel(), v)) return v;
+  if (szamOlvas(s, TizedesJel(), v)) return v;
   const int vesszo = s.indexOf(',');
   if (vesszo >= 0) s[vesszo] = '.';
-  if (szamOlvas(s, RendszerTizedesJel(), v)) return v;
+  if (szamOlvas(s, TizedesJel(), v)) return v;
   return 0;
 }
 
@@ -422,12 +423,12 @@ double SzamKinyerese(const QString& szoveg) {
   s = s.left(vege);
   if (s.isEmpty()) return 0;
   double v = 0;
-  if (szamOlvas(s, RendszerTizedesJel(), v)) return v;
+  if (szamOlvas(s, TizedesJel(), v)) return v;
   if (s.contains('.') && !s.contains(','))
     s[s.indexOf('.')] = ',';
   else if (!s.contains('.') && s.contains(','))
     s[s.indexOf(',')] = '.';
-  if (szamOlvas(s, RendszerTizedesJel(), v)) return v;
+  if (szamOlvas(s, TizedesJel(), v)) return v;
   return 0;
 }
 

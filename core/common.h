@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -76,8 +77,12 @@ double SzovegbolSzam(const QString& szoveg);
 double SzamKinyerese(const QString& szoveg);
 int BuildSzam(const QString& verzio);
 QString NullakkalKiegeszit(int szam, int szelesseg);
-// The decimal separator of the user's number format.
-QChar RendszerTizedesJel();
+// The signs of the program's number texts on screen and paper: Hungarian whatever the system's
+// locale (a Hungarian invoice must not read 2,500 as two and a half on an English desktop).
+QChar TizedesJel();  // ','
+QChar EzresJel();    // U+00A0, a no-break space: a grouped number never breaks across lines
+// The locale that number edits (spin boxes, validators) of the program's windows use: Hungarian.
+QLocale SzamLocale();
 
 // ---- dates -----------------------------------------------------------------------------
 // An SQL date literal with its apostrophes, in the ISO form both engines read: '2024-03-05'.

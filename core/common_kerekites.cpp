@@ -1,6 +1,5 @@
 #include "core/common_kerekites.h"
 
-#include <QLocale>
 #include <cmath>
 
 #include "core/common.h"
@@ -86,13 +85,10 @@ QString MaszkosFormazas(const QString& maszk, double ertek) {
   const qsizetype p = szamjegyek.indexOf('.');
   QString egesz = p < 0 ? szamjegyek : szamjegyek.left(p);
   const QString tort = p < 0 ? QString() : szamjegyek.mid(p + 1);
-  const QLocale helyi;
-  if (m.grouping) {
-    const QString elvalaszto = helyi.groupSeparator();
-    for (qsizetype i = egesz.size() - 3; i > 0; i -= 3) egesz.insert(i, elvalaszto);
-  }
+  if (m.grouping)
+    for (qsizetype i = egesz.size() - 3; i > 0; i -= 3) egesz.insert(i, EzresJel());
   QString s = kerek < 0 ? QStringLiteral("-") + egesz : egesz;
-  if (tizedes > 0) s += helyi.decimalPoint() + tort;
+  if (tizedes > 0) s += TizedesJel() + tort;
   return m.prefix + s + m.suffix;
 }
 
@@ -104,9 +100,9 @@ QString SQLSzam(const QString& szamSzoveg) {
   // Before the first connection the separator is not known yet: both engines read a point.
   QString szerver = Munkamenet().SQLTizedesJel;
   if (szerver.isEmpty()) szerver = QStringLiteral(".");
-  const QString helyi = RendszerTizedesJel();
-  if (helyi == szerver) return szamSzoveg;
-  return QString(szamSzoveg).replace(helyi, szerver);
+  const QString sajat = TizedesJel();
+  if (sajat == szerver) return szamSzoveg;
+  return QString(szamSzoveg).replace(sajat, szerver);
 }
 
 int ExcelIgazitas(int igazitas) {

@@ -26,12 +26,13 @@ QString SzamMaszk(int tizedes);          // "#,###0.00" for 2
 QString SzamMaszkEgyszeru(int tizedes);  // "0.00" for 2
 QString MennyisegMaszk(int tizedes);     // ",0.00" for 2 (quantity edits)
 QString OsszegMaszk(int tizedes);        // ",0.00 Ft" for 2 (price and amount edits)
-// The value rounded to the mask's decimals and written with the user's thousands and decimal
-// separators.
+// The value rounded to the mask's decimals and written the Hungarian way whatever the system's
+// locale: a no-break space between the groups of thousands and a decimal comma (1 234 567,89).
 QString MaszkosFormazas(const QString& maszk, double ertek);
 QString SzamFormaz(int tizedes, double ertek);
 QString SzamFormazEgyszeru(int tizedes, double ertek);
-// A number text without grouping with the user's decimal separator replaced by the server's.
+// A number text without grouping (as SzamFormazEgyszeru writes it) with its decimal comma replaced
+// by the server's decimal separator.
 QString SQLSzam(const QString& szamSzoveg);
 
 // The spreadsheet's horizontal alignment code of a text alignment (0 left, 1 right, 2 centre).

@@ -24,8 +24,7 @@ bool SzamKorlat(const QString& s) {
 
 QString SzamSQL(const QString& s) {
   QString t = s;
-  t.replace(',', RendszerTizedesJel());
-  if (RendszerTizedesJel() != '.') t.replace('.', RendszerTizedesJel());
+  t.replace('.', TizedesJel());
   return SQLSzam(t);
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/common.h"
+#include "core/common_kerekites.h"
 #include "core/mainform.h"
 #include "core/ui/ablaknyitok.h"
 #include "core/dmunit.h"
@@ -281,7 +282,7 @@ void TPartnerszerkForm::UgyfelAdatokbetoltese() {
   }
   if (van) {
     for (const char* m : kMezok) findChild<QLineEdit*>(QString::fromLatin1(m))->setText(q->value(QString::fromLatin1(m)).toString());
-    KEDVEZMENY->setText(QString::number(q->value(QStringLiteral("KEDVEZMENY")).toDouble(), 'f', 2));
+    KEDVEZMENY->setText(SzamFormazEgyszeru(2, q->value(QStringLiteral("KEDVEZMENY")).toDouble()));
     CSOPORT1->setCurrentIndex(qMax(0, CSOPORT1->findData(q->value(QStringLiteral("CSOPORT1")).toInt())));
     FIZMODKOD->setCurrentIndex(qMax(0, FIZMODKOD->findData(q->value(QStringLiteral("FIZMODKOD")).toInt())));
     MEGJEGYZES->setPlainText(q->value(QStringLiteral("MEGJEGYZES")).toString());

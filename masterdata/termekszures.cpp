@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/common.h"
 #include "core/mainform_state.h"
 #include "core/registry.h"
 
@@ -61,7 +62,9 @@ TTermekSzuresForm::TTermekSzuresForm(QWidget* parent) : TAblak(QStringLiteral("T
   bruttoarig = Mezo(t, "bruttoarig", 20);
   for (QLineEdit* e : {nettoartol, nettoarig, bruttoartol, bruttoarig}) {
     e->setAlignment(Qt::AlignRight);
-    e->setValidator(new QDoubleValidator(-1e15, 1e15, 9, e));
+    auto* v = new QDoubleValidator(-1e15, 1e15, 9, e);
+    v->setLocale(SzamLocale());
+    e->setValidator(v);
   }
   TermekCsop1CLB = Lista(t, "TermekCsop1CLB");
   AfakulcsCLB = Lista(t, "AfakulcsCLB");

@@ -11,6 +11,20 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
+#include <cmath>
+#include <QtDataVisualization/QValue3DAxisFormatter>
+#include <QtDataVisualization/QValue3DAxis>
+#include <QtDataVisualization/QBarDataProxy>
+#include <QtDataVisualization/QBar3DSeries>
+#include <QtDataVisualization/Q3DTheme>
+#include <QtDataVisualization/Q3DScene>
+#include <QtDataVisualization/Q3DCamera>
+#include <QtDataVisualization/Q3DBars>
+#include <QtCharts/QStackedBarSeries>
+#include <QOpenGLContext>
+#include <QOffscreenSurface>
+#include <QGraphicsSimpleTextItem>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
@@ -22,6 +36,7 @@
 #include <QtCharts/QValueAxis>
 
 #include "core/common.h"
+#include "core/common_kerekites.h"
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "core/registry.h"
@@ -163,20 +178,54 @@ TGrafikonKimutForm::TGrafikonKimutForm(QWidget* parent) : TAblak(QStringLiteral(
   SzurtLabel->hide();
   SzuresKiLink->hide();
 
-  DBChart1 = new QChartView(Tartalom());
+  Nezet3DMegjegyzes = new QLabel(
+      QStringLiteral("A 3D megjelenítéshez szükséges OpenGL ezen a számítógépen nem érhető el, ezért a grafikon síkban látható."),
+      Tartalom());
+  Nezet3DMegjegyzes->setObjectName(QStringLiteral("Nezet3DMegjegyzes"));
+  Nezet3DMegjegyzes->setWordWrap(true);
+  Nezet3DMegjegyzes->hide();
+  TartalomLayout()->addWidget(Nezet3DMegjegyzes);
+  Nezetek = new QStackedWidget(Tartalom());
+  DBChart1 = new QChartView(Nezetek);
   DBChart1->setObjectName(QStringLiteral("DBChart1"));
   DBChart1->setRenderHint(QPainter::Antialiasing);
   DBChart1->setMinimumSize(600, 300);
   DBChart1->chart()->setBackgroundBrush(QColor(0xF4F4F0));
   DBChart1->chart()->legend()->setAlignment(Qt::AlignBottom);
   DBChart1->chart()->legend()->hide();
+  // Axis numbers with the Hungarian thousands grouping ("15 000").
+  // Axis numbers grouped as the program writes its numbers (SzamFormaz): "15 000".
+  DBChart1->chart()->setLocalizeNumbers(true);
+  DBChart1->chart()->setLocale(QLocale());
+  XTengely = new QBarCategoryAxis(DBChart1->chart());
+  YTengely = new QValueAxis(DBChart1->chart());
+  DBChart1->chart()->addAxis(XTengely, Qt::AlignBottom);
+  DBChart1->chart()->addAxis(YTengely, Qt::AlignLeft);
+  connect(DBChart1->chart(), &QChart::plotAreaChanged, this, [this] { ErtekCimkekIgazitasa(); });
   DBChart1->viewport()->installEventFilter(this);
-  TartalomLayout()->addWidget(DBChart1, 1);
+  Nezetek->addWidget(DBChart1);
+  TartalomLayout()->addWidget(Nezetek, 1);
   SorozatPopup = new QMenu(this);
   SorozatPopup->setObjectName(QStringLiteral("SorozatPopup"));
 
   NezetBtn = Gomb(QStringLiteral("NezetBtn"), QStringLiteral("&Nézet"));
   auto* nezet = new QMenu(NezetBtn);
+  Menu3D = nezet->addAction(QStringLiteral("3D megjelenítés"));
+  Menu3D->setCheckable(true);
+  Menu3D->setChecked(true);
+  connect(Menu3D, &QAction::triggered, this, [this](bool be) {
+    if (!betoltes_) Nezet3DBeallitas(be);
+  });
+  QMenu* cimkek = nezet->addMenu(QStringLiteral("Eredmény típusa"));
+  auto* markCsoport = new QActionGroup(this);
+  MarkErtek = cimkek->addAction(QStringLiteral("Érték"));
+  MarkSzazalek = cimkek->addAction(QStringLiteral("Százalék"));
+  for (QAction* a : {MarkErtek, MarkSzazalek}) {
+    a->setCheckable(true);
+    markCsoport->addAction(a);
+    connect(a, &QAction::triggered, this, [this] { SorozatokEpitese(); });
+  }
+  MarkErtek->setChecked(true);
   QMenu* stilus = nezet->addMenu(QStringLiteral("Stílus"));
   auto* stilusCsoport = new QActionGroup(this);
   auto stilusAkcio = [&](const QString& szoveg, Stilus s) {
@@ -191,33 +240,9 @@ TGrafikonKimutForm::TGrafikonKimutForm(QWidget* parent) : TAblak(QStringLiteral(
   StilusTerulet = stilusAkcio(QStringLiteral("Terület"), Stilus::Terulet);
   StilusKor = stilusAkcio(QStringLiteral("Kör"), Stilus::Kor);
   StilusOszlop->setChecked(true);
-  QMenu* cimkek = nezet->addMenu(QStringLiteral("Feliratok"));
-  auto* markCsoport = new QActionGroup(this);
-  MarkErtek = cimkek->addAction(QStringLiteral("Érték"));
-  MarkSzazalek = cimkek->addAction(QStringLiteral("Százalék"));
-  for (QAction* a : {MarkErtek, MarkSzazalek}) {
-    a->setCheckable(true);
-    markCsoport->addAction(a);
-    connect(a, &QAction::triggered, this, [this] { SorozatokEpitese(); });
-  }
-  MarkErtek->setChecked(true);
-  cimkek->addSeparator();
-  CimkekMutatasa = cimkek->addAction(QStringLiteral("Eredmény megjelenítése"));
-  CimkekMutatasa->setCheckable(true);
-  CimkekMutatasa->setChecked(true);
-  connect(CimkekMutatasa, &QAction::toggled, this, [this](bool be) {
-    SorozatCimkek.fill(be);
-    SorozatokEpitese();
-  });
-  QAction* szin = nezet->addAction(QStringLiteral("Szín választása (tárgyév)..."));
-  connect(szin, &QAction::triggered, this, [this] {
-    if (const auto c = platform::DialogService::instance().color(SorozatSzinek[3])) {
-      SorozatSzinek[3] = *c;
-      SorozatokEpitese();
-    }
-  });
   nezet->addSeparator();
-  nezet->addAction(QStringLiteral("Alapértelmezés visszaállítása"), this, &TGrafikonKimutForm::AlapertelmezesVisszaallitasa);
+  nezet->addAction(QStringLiteral("Alapértelmezett beállítások visszaállítása"), this,
+                   &TGrafikonKimutForm::AlapertelmezesVisszaallitasa);
   NezetBtn->setMenu(nezet);
 
   SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4));
@@ -306,7 +331,8 @@ void TGrafikonKimutForm::FormShow() {
     SorozatSzinek[i] = SzinSzovegbol(Regi(QString::fromLatin1(kEvNevek[i]) + QStringLiteral(" Color"), QString()), kPaletta[kAlapSzinek[i]]);
     SorozatCimkek[i] = Regi(QString::fromLatin1(kEvNevek[i]) + QStringLiteral(" MarkOn") + t, QStringLiteral("1")) == QLatin1String("1");
   }
-  CimkekMutatasa->setChecked(SorozatCimkek[3]);
+  Menu3D->setChecked(Regi(QStringLiteral("3D") + t, QStringLiteral("1")) == QLatin1String("1"));
+  SzinenkentPont = Regi(QStringLiteral("ColorEachPoint") + t, QStringLiteral("1")) == QLatin1String("1");
   const QString stilus = Regi(QStringLiteral("Stilus") + t, QStringLiteral("OSZLOP"));
   (stilus == QLatin1String("VONAL") ? StilusVonal
    : stilus == QLatin1String("TERULET") ? StilusTerulet
@@ -343,6 +369,8 @@ void TGrafikonKimutForm::FormClose() {
                                                           : QStringLiteral("OSZLOP"));
   static const std::array<const char*, 4> villamKodok{{"PARTNER NEVE", "TERMEK NEVE", "PARTNERCSOP1", "TERMEKCSOP1"}};
   Ir(QStringLiteral("Villamszures") + t, QString::fromLatin1(villamKodok[size_t(AktualisVillamTipus())]));
+  Ir(QStringLiteral("3D") + t, LogikaiSzoveg(Menu3D->isChecked()));
+  Ir(QStringLiteral("ColorEachPoint") + t, LogikaiSzoveg(SzinenkentPont));
   for (int i = 0; i < 4; ++i) {
     Ir(QString::fromLatin1(kEvNevek[i]) + QStringLiteral(" Color"), SzinSzoveg(SorozatSzinek[i]));
     Ir(QString::fromLatin1(kEvNevek[i]) + QStringLiteral(" MarkOn") + t, LogikaiSzoveg(SorozatCimkek[i]));
@@ -396,11 +424,17 @@ void TGrafikonKimutForm::GenerateQuery() {
 
 void TGrafikonKimutForm::SorozatokEpitese() {
   QChart* c = DBChart1->chart();
+  // Everything of the previous build goes: series, axes and marks are made anew, never added.
+  for (QGraphicsSimpleTextItem* e : ErtekCimkek) delete e;
+  ErtekCimkek.clear();
+  cimkeHelyek_.clear();
   c->removeAllSeries();
-  for (QAbstractAxis* a : c->axes()) {
-    c->removeAxis(a);
-    delete a;
-  }
+  // The two axes are the chart's own for its whole life: a refresh sets them anew.
+  QBarCategoryAxis* x = XTengely;
+  QValueAxis* y = YTengely;
+  x->clear();
+  x->setVisible(false);
+  y->setVisible(false);
   QString cim = GrafikonCim;
   if (SzurtLabel->isVisible() && !SzuresLeiras.isEmpty()) {
     QStringList sorok = SzuresLeiras;
@@ -412,13 +446,21 @@ void TGrafikonKimutForm::SorozatokEpitese() {
   f.setPointSize(11);
   f.setBold(true);
   c->setTitleFont(f);
-  const QLocale hu(QLocale::Hungarian, QLocale::Hungary);
-  auto szam = [&](double v) { return hu.toString(v, 'f', ErtekTizedes); };
+  const QLocale hu;  // the program's own number form, as SzamFormaz writes it
+  auto szam = [&](double v) { return SzamFormaz(ErtekTizedes, v); };
   const QVector<TGrafikonPont>& fo = Sorozatok[3];
   QStringList kategoriak;
   for (const auto& p : fo) kategoriak << p.cimke;
   const Stilus stilus = AktualisStilus();
   const int ev = EvCombo->currentText().toInt();
+  const bool harom = Nezet3DLathato();
+  Nezet3DMegjegyzes->setVisible(Menu3D->isChecked() && stilus != Stilus::Kor && !OpenGLElerheto());
+  if (harom) {
+    Grafikon3DEpitese();
+    Nezetek->setCurrentWidget(Grafikon3DTarolo);
+  } else {
+    Nezetek->setCurrentWidget(DBChart1);
+  }
   if (stilus == Stilus::Kor) {
     auto* kor = new QPieSeries(c);
     double ossz = 0;
@@ -440,28 +482,45 @@ void TGrafikonKimutForm::SorozatokEpitese() {
     c->legend()->hide();
     return;
   }
-  QAbstractSeries* utolso = nullptr;
-  auto* oszlopok = stilus == Stilus::Oszlop ? new QBarSeries(c) : nullptr;
-  double max = 0;
+  // One colour per bar of the chosen year: a stacked series of one set per point, each set
+  // holding its own point only.
+  const bool pontonkent = stilus == Stilus::Oszlop && SzinenkentPont && ElozoEvek() == 0;
+  QAbstractBarSeries* oszlopok = nullptr;
+  if (stilus == Stilus::Oszlop) oszlopok = pontonkent ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries(c)) : new QBarSeries(c);
+  std::array<QAbstractSeries*, 4> sorozatai{};
+  QList<int> latott;
+  double max = 0, min = 0;
   for (int i = 0; i < 4; ++i) {
     if (Sorozatok[i].isEmpty()) continue;
+    latott << i;
     const QString nev = QString::number(ev - (3 - i)) + QStringLiteral(". év");
-    for (const auto& p : Sorozatok[i]) max = qMax(max, p.ertek);
+    for (const auto& p : Sorozatok[i]) {
+      max = qMax(max, p.ertek);
+      min = qMin(min, p.ertek);
+    }
+    if (oszlopok && pontonkent) {
+      for (int k = 0; k < Sorozatok[i].size(); ++k) {
+        auto* set = new QBarSet(Sorozatok[i].at(k).cimke);
+        for (int j = 0; j < Sorozatok[i].size(); ++j) set->append(j == k ? Sorozatok[i].at(k).ertek : 0.0);
+        set->setColor(kPaletta[size_t(k) % kPaletta.size()]);
+        set->setBorderColor(kPaletta[size_t(k) % kPaletta.size()].darker(140));
+        oszlopok->append(set);
+      }
+      sorozatai[size_t(i)] = oszlopok;
+      continue;
+    }
     if (oszlopok) {
       auto* set = new QBarSet(nev);
       for (const auto& p : Sorozatok[i]) set->append(p.ertek);
       set->setColor(SorozatSzinek[i]);
       set->setBorderColor(SorozatSzinek[i].darker(140));
-      set->setLabelColor(Qt::black);
       oszlopok->append(set);
+      sorozatai[size_t(i)] = oszlopok;
       continue;
     }
     auto* vonal = new QLineSeries(c);
     vonal->setName(nev);
     for (int k = 0; k < Sorozatok[i].size(); ++k) vonal->append(k, Sorozatok[i].at(k).ertek);
-    vonal->setPointLabelsVisible(SorozatCimkek[i]);
-    vonal->setPointLabelsFormat(QStringLiteral("@yPoint"));
-    vonal->setPointLabelsClipping(false);
     if (stilus == Stilus::Vonal) {
       vonal->setColor(SorozatSzinek[i].darker(130));
       QPen pen = vonal->pen();
@@ -469,50 +528,186 @@ void TGrafikonKimutForm::SorozatokEpitese() {
       vonal->setPen(pen);
       connect(vonal, &QLineSeries::clicked, this, [this, i](const QPointF&) { SorozatMenu(i, QCursor::pos()); });
       c->addSeries(vonal);
-      utolso = vonal;
+      sorozatai[size_t(i)] = vonal;
     } else {
-      auto* terulet = new QAreaSeries(vonal);
+      // The area reaches down (or up) to the zero line, also for negative months.
+      auto* nulla = new QLineSeries(c);
+      for (int k = 0; k < Sorozatok[i].size(); ++k) nulla->append(k, 0);
+      auto* terulet = new QAreaSeries(vonal, nulla);
       terulet->setName(nev);
       QColor szin = SorozatSzinek[i];
       szin.setAlpha(200);
       terulet->setBrush(szin);
       terulet->setPen(QPen(SorozatSzinek[i].darker(140)));
-      terulet->setPointLabelsVisible(SorozatCimkek[i]);
-      terulet->setPointLabelsFormat(QStringLiteral("@yPoint"));
       connect(terulet, &QAreaSeries::clicked, this, [this, i](const QPointF&) { SorozatMenu(i, QCursor::pos()); });
       c->addSeries(terulet);
-      utolso = terulet;
+      sorozatai[size_t(i)] = terulet;
     }
   }
   if (oszlopok) {
-    oszlopok->setLabelsVisible(SorozatCimkek[3]);
-    oszlopok->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    oszlopok->setLabelsPrecision(12);
-    connect(oszlopok, &QBarSeries::clicked, this, [this, ev](int, QBarSet* set) {
-      SorozatMenu(qBound(0, 3 - (ev - set->label().section('.', 0, 0).toInt()), 3), QCursor::pos());
+    oszlopok->setLabelsVisible(false);  // the marks are our own (below)
+    connect(oszlopok, &QAbstractBarSeries::clicked, this, [this, ev, pontonkent](int, QBarSet* set) {
+      SorozatMenu(pontonkent ? 3 : qBound(0, 3 - (ev - set->label().section('.', 0, 0).toInt()), 3), QCursor::pos());
     });
-    c->addSeries(oszlopok);
-    utolso = oszlopok;
+    if (oszlopok->count() > 0) c->addSeries(oszlopok);
   }
-  if (!utolso) return;
-  auto* x = new QBarCategoryAxis(c);
+  if (c->series().isEmpty()) return;
   x->append(kategoriak);
   x->setTitleText(DBChart1->property("alsoTengely").toString());
-  auto* y = new QValueAxis(c);
-  y->setRange(0, max <= 0 ? 1 : max * 1.12);
+  x->setVisible(true);
+  y->setVisible(true);
+  // Negative months (cancellations) reach below the zero line.
+  y->setRange(min < 0 ? min * 1.12 : 0, max <= 0 ? (min < 0 ? 0 : 1) : max * 1.12);
   y->applyNiceNumbers();
   y->setLabelFormat(ErtekTizedes > 0 ? QStringLiteral("%.") + QString::number(ErtekTizedes) + 'f' : QStringLiteral("%.0f"));
   // Whole values go in whole steps: a smaller step would print the same label twice.
   if (ErtekTizedes == 0 && (y->max() - y->min()) / qMax(1, y->tickCount() - 1) < 1)
-    y->setRange(0, qMax(1, y->tickCount() - 1));
+    y->setRange(qMin(0.0, std::floor(y->min())), qMin(0.0, std::floor(y->min())) + qMax(1, y->tickCount() - 1));
   y->setTitleText(DBChart1->property("balTengely").toString());
-  c->addAxis(x, Qt::AlignBottom);
-  c->addAxis(y, Qt::AlignLeft);
   for (QAbstractSeries* s : c->series()) {
     s->attachAxis(x);
     s->attachAxis(y);
   }
   c->legend()->setVisible(ElozoEvek() > 0);
+
+  // Value marks: each series' own, as values or as the point's share of its series' total.
+  QFont betu = c->font();
+  betu.setPointSize(8);
+  const int n = int(latott.size());
+  for (int j = 0; j < n; ++j) {
+    const int i = latott.at(j);
+    if (!SorozatCimkek[size_t(i)]) continue;
+    double ossz = 0;
+    for (const auto& p : Sorozatok[i]) ossz += std::abs(p.ertek);
+    for (int k = 0; k < Sorozatok[i].size(); ++k) {
+      const double v = Sorozatok[i].at(k).ertek;
+      const QString szoveg =
+          MarkSzazalek->isChecked() ? (ossz != 0 ? hu.toString(100 * v / ossz, 'f', 1) : QStringLiteral("0")) + QStringLiteral(" %") : szam(v);
+      // A bar of several years stands in its own part of the category.
+      const double hely = oszlopok && !pontonkent ? k - 0.25 + (j + 0.5) * 0.5 / n : k;
+      auto* e = new QGraphicsSimpleTextItem(szoveg, c);
+      e->setFont(betu);
+      e->setZValue(20);
+      ErtekCimkek << e;
+      cimkeHelyek_ << CimkeHely{e, sorozatai[size_t(i)], QPointF(hely, v)};
+    }
+  }
+  ErtekCimkekIgazitasa();
+}
+
+void TGrafikonKimutForm::ErtekCimkekIgazitasa() {
+  QChart* c = DBChart1->chart();
+  for (const CimkeHely& h : cimkeHelyek_) {
+    if (!h.sorozat || !c->series().contains(h.sorozat)) continue;
+    const QPointF p = c->mapToPosition(h.pont, h.sorozat);
+    const QRectF r = h.elem->boundingRect();
+    h.elem->setPos(p.x() - r.width() / 2, h.pont.y() < 0 ? p.y() + 2 : p.y() - r.height() - 2);
+  }
+}
+
+bool TGrafikonKimutForm::OpenGLElerheto() {
+  static const bool van = [] {
+    if (qEnvironmentVariableIsSet("BRENVIK_NO_OPENGL")) return false;
+    QOffscreenSurface felulet;
+    felulet.create();
+    QOpenGLContext k;
+    if (!felulet.isValid() || !k.create() || !k.makeCurrent(&felulet)) return false;
+    k.doneCurrent();
+    return true;
+  }();
+  return van;
+}
+
+bool TGrafikonKimutForm::Nezet3DLathato() const {
+  return Menu3D->isChecked() && AktualisStilus() != Stilus::Kor && OpenGLElerheto();
+}
+
+namespace {
+// Numbers of the 3D value axis with the Hungarian thousands grouping.
+class MagyarSzamTengely : public QValue3DAxisFormatter {
+ public:
+  explicit MagyarSzamTengely(int tizedes) : tizedes_(tizedes) {}
+  QValue3DAxisFormatter* createNewInstance() const override { return new MagyarSzamTengely(tizedes_); }
+  QString stringForValue(qreal value, const QString&) const override { return SzamFormaz(tizedes_, value); }
+
+ private:
+  int tizedes_;
+};
+}  // namespace
+
+void TGrafikonKimutForm::Grafikon3DEpitese() {
+  if (!Grafikon3D) {
+    Grafikon3D = new Q3DBars;
+    Grafikon3D->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
+    Grafikon3D->activeTheme()->setType(Q3DTheme::ThemeQt);
+    Grafikon3D->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetFrontHigh);
+    Grafikon3DTarolo = QWidget::createWindowContainer(Grafikon3D, Nezetek);
+    Grafikon3DTarolo->setObjectName(QStringLiteral("Grafikon3D"));
+    Grafikon3DTarolo->setMinimumSize(600, 300);
+    Nezetek->addWidget(Grafikon3DTarolo);
+  }
+  for (QBar3DSeries* s : Grafikon3D->seriesList()) {
+    Grafikon3D->removeSeries(s);
+    delete s;
+  }
+  // One row per shown year, one column per point of the axis.
+  const int ev = EvCombo->currentText().toInt();
+  auto* sorozat = new QBar3DSeries;
+  auto* adatok = new QBarDataArray;
+  QStringList evek, oszlopok;
+  QList<QColor> szinek;
+  for (const auto& p : Sorozatok[3]) oszlopok << p.cimke;
+  for (int i = 0; i < 4; ++i) {
+    if (Sorozatok[i].isEmpty()) continue;
+    auto* sor = new QBarDataRow;
+    for (const auto& p : Sorozatok[i]) sor->append(QBarDataItem(float(p.ertek)));
+    adatok->append(sor);
+    evek << QString::number(ev - (3 - i)) + QStringLiteral(". év");
+    szinek << SorozatSzinek[i];
+  }
+  sorozat->dataProxy()->resetArray(adatok, evek, oszlopok);
+  if (SzinenkentPont && ElozoEvek() == 0) {
+    // Every bar its own colour: the palette along the bars' heights.
+    QLinearGradient g(0, 0, 1, 100);
+    for (int k = 0; k < 6; ++k) g.setColorAt(k / 5.0, kPaletta[size_t(5 + k)]);
+    sorozat->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
+    sorozat->setBaseGradient(g);
+  } else {
+    sorozat->setColorStyle(Q3DTheme::ColorStyleUniform);
+    sorozat->setRowColors(szinek);
+  }
+  sorozat->setItemLabelFormat(QStringLiteral("@rowLabel, @colLabel: @valueLabel"));
+  Grafikon3D->addSeries(sorozat);
+  // Negative months (cancellations) reach below the floor.
+  float also = 0, felso = 0;
+  for (const QBarDataRow* sor : *sorozat->dataProxy()->array())
+    for (const QBarDataItem& e : *sor) {
+      also = qMin(also, e.value());
+      felso = qMax(felso, e.value());
+    }
+  Grafikon3D->valueAxis()->setRange(also < 0 ? also * 1.12f : 0.0f, felso > 0 ? felso * 1.12f : 1.0f);
+  Grafikon3D->valueAxis()->setFormatter(new MagyarSzamTengely(ErtekTizedes));
+  Grafikon3D->valueAxis()->setTitle(DBChart1->property("balTengely").toString());
+  Grafikon3D->valueAxis()->setTitleVisible(true);
+}
+
+void TGrafikonKimutForm::Nezet3DBeallitas(bool be) {
+  Menu3D->setChecked(be);
+  SorozatokEpitese();
+}
+
+void TGrafikonKimutForm::AutomatikusSzinek() {
+  SzinenkentPont = true;
+  SorozatokEpitese();
+}
+
+void TGrafikonKimutForm::EgySzinHasznalata() {
+  const size_t i = size_t(qBound(0, KattintottSorozat, 3));
+  if (const auto c = platform::DialogService::instance().color(SorozatSzinek[i])) {
+    SzinenkentPont = false;
+    SorozatSzinek[i] = *c;
+    SorozatokEpitese();
+  }
 }
 
 void TGrafikonKimutForm::ElozoEvValasztas(int db) {
@@ -543,10 +738,12 @@ void TGrafikonKimutForm::StilusValasztas(Stilus s) {
 }
 
 void TGrafikonKimutForm::AlapertelmezesVisszaallitasa() {
+  if (ElozoEvek() > 0) ElozoEvValasztas(0);
+  Menu3D->setChecked(true);
   SorozatCimkek.fill(true);
   for (int i = 0; i < 4; ++i) SorozatSzinek[i] = kPaletta[kAlapSzinek[i]];
   MarkErtek->setChecked(true);
-  CimkekMutatasa->setChecked(true);
+  SzinenkentPont = true;
   StilusValasztas(Stilus::Oszlop);
 }
 
@@ -580,24 +777,37 @@ bool TGrafikonKimutForm::eventFilter(QObject* o, QEvent* e) {
 
 void TGrafikonKimutForm::SorozatMenu(int sorozat, const QPoint& hol) {
   sorozatKattintas_ = true;
-  KattintottSorozat = sorozat;
+  KattintottSorozat = qBound(0, sorozat, 3);
   SorozatPopup->clear();
-  // The bars' values show or hide together (one label setting per bar chart).
-  const bool oszlop = AktualisStilus() == Stilus::Oszlop;
-  const bool lathato = SorozatCimkek[size_t(oszlop || AktualisStilus() == Stilus::Kor ? 3 : sorozat)];
+  const size_t i = size_t(KattintottSorozat);
+  const bool lathato = SorozatCimkek[i];
   SorozatPopup->addAction(lathato ? QStringLiteral("Eredmény elrejtése") : QStringLiteral("Eredmény megjelenítése"), this,
-                          [this, oszlop, lathato] {
-                            if (oszlop || AktualisStilus() == Stilus::Kor) SorozatCimkek.fill(!lathato);
-                            else SorozatCimkek[size_t(KattintottSorozat)] = !lathato;
+                          [this, i, lathato] {
+                            SorozatCimkek[i] = !lathato;
                             SorozatokEpitese();
                           });
-  if (AktualisStilus() != Stilus::Kor)
-    SorozatPopup->addAction(QStringLiteral("Szín választása"), this, [this] {
+  if (AktualisStilus() != Stilus::Kor) {
+    auto szinValasztas = [this] {
       if (const auto c = platform::DialogService::instance().color(SorozatSzinek[size_t(KattintottSorozat)])) {
         SorozatSzinek[size_t(KattintottSorozat)] = *c;
         SorozatokEpitese();
       }
-    });
+    };
+    if (ElozoEvek() > 0) {
+      SorozatPopup->addAction(QStringLiteral("Szín választása"), this, szinValasztas);
+    } else {
+      QMenu* szin = SorozatPopup->addMenu(QStringLiteral("Szín választása"));
+      auto* csoport = new QActionGroup(szin);
+      QAction* auto_ = szin->addAction(QStringLiteral("Automatikus (több szín használata)"), this,
+                                      [this] { AutomatikusSzinek(); });
+      QAction* egy = szin->addAction(QStringLiteral("Egy megadott szín használata"), this, [this] { EgySzinHasznalata(); });
+      for (QAction* a : {auto_, egy}) {
+        a->setCheckable(true);
+        csoport->addAction(a);
+      }
+      (SzinenkentPont ? auto_ : egy)->setChecked(true);
+    }
+  }
   SorozatPopup->popup(hol);
 }
 
@@ -682,6 +892,10 @@ void TGrafikonKimutForm::VillamszuresSzuresbol() {
 QString TGrafikonKimutForm::GetGrafikonDocumentName() const { return FajlnevTisztitas(GrafikonCim); }
 
 QImage TGrafikonKimutForm::GrafikonKep(double szorzo, bool feherHatter) const {
+  if (Nezet3DLathato() && Grafikon3D && Grafikon3DTarolo) {
+    const QImage kep = Grafikon3D->renderToImage(0, Grafikon3DTarolo->size() * szorzo);
+    if (!kep.isNull()) return kep;
+  }
   QChart* c = DBChart1->chart();
   const QBrush hatter = c->backgroundBrush();
   if (feherHatter) c->setBackgroundBrush(Qt::white);

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QtCharts/QChart>
+#include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QChartView>
+#include <QtCharts/QValueAxis>
 #include <array>
 
 #include "core/ui/ablak.h"
@@ -18,6 +20,9 @@
 class TGrafikonSzuresForm;
 class LinkCimke;
 class QToolButton;
+class QStackedWidget;
+class QGraphicsSimpleTextItem;
+class Q3DBars;
 
 class TGrafikonKimutForm : public TAblak {
   Q_OBJECT
@@ -45,8 +50,20 @@ class TGrafikonKimutForm : public TAblak {
   QPushButton *OpcioBtn, *NezetBtn, *SzuresBtn, *NyomtatasBtn, *ExportBtn, *FrissitesBtn, *BezarasBtn;
   QAction *MenuElozo1ev, *MenuElozo2ev, *MenuElozo3ev, *MenuNoElozoEv;
   QAction *StilusOszlop, *StilusVonal, *StilusTerulet, *StilusKor;
-  QAction *MarkErtek, *MarkSzazalek, *CimkekMutatasa;
+  QAction *MarkErtek, *MarkSzazalek, *Menu3D;
   QChartView* DBChart1;
+  QBarCategoryAxis* XTengely;
+  QValueAxis* YTengely;
+  // The 2D chart or the 3D bars; the line that says when the 3D view cannot be had here.
+  QStackedWidget* Nezetek;
+  Q3DBars* Grafikon3D = nullptr;  // made when first needed, only where OpenGL works
+  QWidget* Grafikon3DTarolo = nullptr;
+  QLabel* Nezet3DMegjegyzes;
+  // The value marks of the 2D chart (bars, lines, areas), one item per shown point.
+  QList<QGraphicsSimpleTextItem*> ErtekCimkek;
+  // "Automatikus (több szín használata)": every bar of the chosen year its own colour while no
+  // earlier year is shown ("ColorEachPoint").
+  bool SzinenkentPont = true;
   TGrafikonSzuresForm* Szures;
 
   // Quick filter: one field of the filter dialog set from the combo above the chart.
@@ -86,6 +103,12 @@ class TGrafikonKimutForm : public TAblak {
   void KepMentes();
   void NyomtatasActExecute();
   void AlapertelmezesVisszaallitasa();
+  void Nezet3DBeallitas(bool be);
+  // Whether this computer gives the program an OpenGL context (the 3D view needs one).
+  static bool OpenGLElerheto();
+  bool Nezet3DLathato() const;
+  void AutomatikusSzinek();
+  void EgySzinHasznalata();
   // The chart rendered at `szorzo` times its on-screen size, with or without its background.
   QImage GrafikonKep(double szorzo, bool feherHatter) const;
   QString GetGrafikonDocumentName() const;
@@ -98,6 +121,14 @@ class TGrafikonKimutForm : public TAblak {
   void VillamListaToltes();
   void VillamValasztas(int id);
   void SorozatokEpitese();
+  void Grafikon3DEpitese();
+  void ErtekCimkekIgazitasa();
+  struct CimkeHely {
+    QGraphicsSimpleTextItem* elem;
+    QAbstractSeries* sorozat;
+    QPointF pont;
+  };
+  QList<CimkeHely> cimkeHelyek_;
   QString Regi(const QString& nev, const QString& alap) const;
   void Ir(const QString& nev, const QString& ertek) const;
   bool betoltes_ = false;

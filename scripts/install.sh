@@ -3,7 +3,8 @@
 set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6svg6 qt6-charts-dev libqt6opengl6-dev qt6-l10n-tools
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6svg6 qt6-charts-dev qt6-datavisualization-dev qt6-declarative-dev libqt6opengl6-dev qt6-l10n-tools
+  qt6-translations-l10n
   libsqlite3-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest
   postgresql postgresql-client postgresql-contrib

@@ -22,6 +22,9 @@
 
 TAblak::TAblak(const QString& objectName, QWidget* parent) : QDialog(parent) {
   setObjectName(objectName);
+  // Number edits of the window (spin boxes and the grids' editors take the window's locale) write
+  // and read numbers the Hungarian way, as the rest of the program shows them.
+  setLocale(SzamLocale());
   keret_ = new AblakKeret(this);
   sugoLink_ = new QLabel(QStringLiteral("<a href=\"sugo\">Segítség [F1]</a>"), keret_->FejlecPanel);
   sugoLink_->setObjectName(QStringLiteral("HelpBtn"));

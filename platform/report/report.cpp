@@ -176,10 +176,13 @@ std::function<QString(const QString&, double)>& numberFormatter() {
   return f;
 }
 
-// The default: the locale's separators, the mask's decimals and grouping.
+// Hungarian signs whatever the system's locale (the program installs its own formatter with the
+// same result); the mask's decimals and grouping.
+QLocale hungarian() { return QLocale(QLocale::Hungarian, QLocale::Hungary); }
+
 QString defaultNumber(const QString& mask, double v) {
   const NumberMask m = parseNumberMask(mask);
-  QLocale l;
+  QLocale l = hungarian();
   if (!m.grouping) l.setNumberOptions(QLocale::OmitGroupSeparator);
   return m.prefix + l.toString(v, 'f', m.decimals) + m.suffix;
 }
@@ -215,6 +218,9 @@ QString formatValue(const QVariant& v, const QString& mask) {
       return v.toDateTime().toString(mask.isEmpty() ? QStringLiteral("yyyy.MM.dd. hh:mm") : mask);
     case QMetaType::Double:
     case QMetaType::Float:
+      // Without a mask as many decimals as the value needs, with a decimal comma.
+      if (mask.isEmpty()) return QString::number(v.toDouble(), 'g', 15).replace('.', ',');
+      return numberFormatter() ? numberFormatter()(mask, v.toDouble()) : defaultNumber(mask, v.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QLocale>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include "core/alkalmazas.h"
 #include "core/common.h"
 #include "core/mainform.h"
 #include "core/mainform_state.h"
@@ -40,6 +44,30 @@ TEST_F(Ablak, LifecycleRunsInOrderAndAgainForANewOpening) {
   f.show();
   f.accept();
   EXPECT_EQ(f.Naplo, (QStringList{"Create", "Show", "Activate", "Close", "Destroy"}));
+}
+
+// Number edits of a window read and write decimal commas on a C or English desktop as well.
+TEST_F(Ablak, NumberEditsAreHungarianWhateverTheLocale) {
+  const QLocale regi;
+  for (const QLocale& l : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    QLocale::setDefault(l);
+    TProbaForm f;
+    auto* e = new QDoubleSpinBox(f.Tartalom());
+    e->setDecimals(2);
+    e->setMaximum(100000);
+    e->setValue(2.5);
+    EXPECT_EQ(e->text(), "2,50") << l.name().toStdString();
+    EXPECT_DOUBLE_EQ(e->valueFromText("12,75"), 12.75) << l.name().toStdString();
+  }
+  QLocale::setDefault(regi);
+}
+
+// Qt's own dialogs and buttons speak Hungarian as the program does.
+TEST(QtForditas, QtsOwnTextsAreHungarian) {
+  ASSERT_TRUE(QtMagyarForditasBetoltese()) << "qtbase_hu.qm is missing: install qt6-translations-l10n";
+  EXPECT_TRUE(QtMagyarForditasBetoltese()) << "a second call keeps the one translation";
+  EXPECT_EQ(QFileDialog::tr("Open"), QString::fromUtf8("Megnyitás"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Mégse"));
 }
 
 TEST_F(Ablak, EnterMovesOnPressesButtonsAndConfirmsOnTheLastField) {

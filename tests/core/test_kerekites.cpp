@@ -3,6 +3,7 @@
 
 #include <QLocale>
 
+#include "core/common.h"
 #include "core/common_kerekites.h"
 #include "core/mainform_state.h"
 #include "tests/support/scripteddialogs.h"
@@ -80,53 +81,61 @@ class SzamSzoveg : public ::testing::Test {
   void SetUp() override {
     regiLocale_ = QLocale();
     regiJel_ = Munkamenet().SQLTizedesJel;
-    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-    sp_ = QLocale().groupSeparator();
   }
   void TearDown() override {
     QLocale::setDefault(regiLocale_);
     Munkamenet().SQLTizedesJel = regiJel_;
   }
-  QString hu(const char* s) { return QString::fromUtf8(s).replace(' ', sp_); }
+  // Groups of thousands are parted by a no-break space.
+  static QString hu(const char* s) { return QString::fromUtf8(s).replace(' ', QChar(0x00A0)); }
   QLocale regiLocale_;
-  QString regiJel_, sp_;
+  QString regiJel_;
 };
 
-TEST_F(SzamSzoveg, MasksAndFormatsFollowTheUsersSeparators) {
+// A Hungarian invoice must not read 2,500 as two and a half on an English or C desktop: every
+// locale gives the same Hungarian texts.
+TEST_F(SzamSzoveg, MasksAndFormatsAreHungarianWhateverTheLocale) {
   EXPECT_EQ(SzamMaszk(2), "#,###0.00");
   EXPECT_EQ(SzamMaszk(0), "#,###0");
   EXPECT_EQ(SzamMaszkEgyszeru(2), "0.00");
   EXPECT_EQ(MennyisegMaszk(2), ",0.00");
   EXPECT_EQ(OsszegMaszk(0), ",0 Ft");
-
-  EXPECT_EQ(SzamFormaz(2, 1234567.891), hu("1 234 567,89"));
-  EXPECT_EQ(SzamFormaz(0, 999), "999");
-  EXPECT_EQ(SzamFormaz(0, 1000), hu("1 000"));
-  EXPECT_EQ(SzamFormaz(0, -1234.5), hu("-1 235"));
-  EXPECT_EQ(SzamFormaz(2, 2.675), "2,68");
-  EXPECT_EQ(SzamFormaz(2, 1.005), "1,00");
-  EXPECT_EQ(SzamFormaz(2, -0.004), "0,00");
-  EXPECT_EQ(SzamFormazEgyszeru(2, 1234567.891), "1234567,89");
-  EXPECT_EQ(SzamFormazEgyszeru(0, -7.5), "-8");
-  EXPECT_EQ(MaszkosFormazas(OsszegMaszk(2), 1234.5), hu("1 234,50") + " Ft");
-  EXPECT_EQ(MaszkosFormazas(MennyisegMaszk(3), 0.0005), "0,001");
-
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  EXPECT_EQ(SzamFormaz(2, 1234567.891), "1,234,567.89");
+  for (const QLocale& l : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                           QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Hungarian, QLocale::Hungary)}) {
+    QLocale::setDefault(l);
+    SCOPED_TRACE(l.name().toStdString());
+    EXPECT_EQ(SzamFormaz(2, 1234567.891), hu("1 234 567,89"));
+    EXPECT_EQ(SzamFormaz(0, 999), "999");
+    EXPECT_EQ(SzamFormaz(0, 2500), hu("2 500"));
+    EXPECT_EQ(SzamFormaz(0, -1234.5), hu("-1 235"));
+    EXPECT_EQ(SzamFormaz(2, 3), "3,00");
+    EXPECT_EQ(SzamFormaz(2, 2.675), "2,68");
+    EXPECT_EQ(SzamFormaz(2, 1.005), "1,00");
+    EXPECT_EQ(SzamFormaz(2, -0.004), "0,00");
+    EXPECT_EQ(SzamFormazEgyszeru(2, 1234567.891), "1234567,89");
+    EXPECT_EQ(SzamFormazEgyszeru(0, -7.5), "-8");
+    EXPECT_EQ(MaszkosFormazas(OsszegMaszk(2), 1234.5), hu("1 234,50") + " Ft");
+    EXPECT_EQ(MaszkosFormazas(MennyisegMaszk(3), 0.0005), "0,001");
+    EXPECT_EQ(MaszkosFormazas("#,###0.00%", 10), "10,00%");
+    // Number edits of the windows read and write the same way.
+    EXPECT_EQ(SzamLocale().toString(2.5, 'f', 2), "2,50");
+    EXPECT_EQ(SzamLocale().toString(1234567.0, 'f', 0), SzamFormaz(0, 1234567));
+  }
 }
 
 TEST_F(SzamSzoveg, SqlNumbersUseTheServersSeparator) {
-  Munkamenet().SQLTizedesJel = ".";
-  EXPECT_EQ(SQLSzam("12,5"), "12.5");
-  EXPECT_EQ(SQLSzam("-1234,5678"), "-1234.5678");
-  // Before the first connection the separator is not known: the point of both engines.
-  Munkamenet().SQLTizedesJel.clear();
-  EXPECT_EQ(SQLSzam("12,5"), "12.5");
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  Munkamenet().SQLTizedesJel = ".";
-  EXPECT_EQ(SQLSzam("12.5"), "12.5");
-  Munkamenet().SQLTizedesJel = ",";
-  EXPECT_EQ(SQLSzam("12.5"), "12,5");
+  for (const QLocale& l : {QLocale::c(), QLocale(QLocale::Hungarian, QLocale::Hungary)}) {
+    QLocale::setDefault(l);
+    SCOPED_TRACE(l.name().toStdString());
+    Munkamenet().SQLTizedesJel = ".";
+    EXPECT_EQ(SQLSzam("12,5"), "12.5");
+    EXPECT_EQ(SQLSzam(SzamFormazEgyszeru(4, -1234.5678)), "-1234.5678");
+    // Before the first connection the separator is not known: the point of both engines.
+    Munkamenet().SQLTizedesJel.clear();
+    EXPECT_EQ(SQLSzam("12,5"), "12.5");
+    Munkamenet().SQLTizedesJel = ",";
+    EXPECT_EQ(SQLSzam("12,5"), "12,5");
+  }
 }
 
 TEST(Kerekites, SpreadsheetAlignmentAndDocumentNumbers) {

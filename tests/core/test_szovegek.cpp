@@ -196,8 +196,8 @@ TEST_F(SzamlaAllapot, TextsAndColoursByTheFirstRuleThatApplies) {
 
 TEST_F(SzamlaAllapot, AmountsWithTheirCurrency) {
   const QLocale regi;
-  QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-  const QString sp = QLocale().groupSeparator();
+  QLocale::setDefault(QLocale::c());  // Hungarian texts all the same
+  const QString sp = QString(QChar(0x00A0));
   Munkamenet().HUFTizedes = 0;
   Munkamenet().VegosszegTizedes = 1;
   EXPECT_EQ(OsszegPenznemmel("HUF", "2222", 1234.56), "1" + sp + "235 HUF");

@@ -98,7 +98,8 @@ TEST_F(SzamlaNyomtatas, DomesticInvoiceHasItsBlocksBreakdownTotalsAndWords) {
                         "Oldal: 1/1"})
     EXPECT_TRUE(t.contains(QString::fromUtf8(v))) << v << "\n" << t.toStdString();
   // 1000 + 270 and 2000 + 100: the total 3370 in figures and in words.
-  EXPECT_TRUE(t.contains(SzamFormaz(0, 3370) + " Ft")) << t.toStdString();
+  // Hungarian figures whatever the locale (pdftotext gives the no-break space back as a space).
+  EXPECT_TRUE(t.contains("3 370 Ft")) << t.toStdString();
   EXPECT_TRUE(t.contains(QString::fromUtf8("(háromezer-háromszázhetven forint)"))) << t.toStdString();
   EXPECT_FALSE(t.contains(QString::fromUtf8("Kerekítés:")));
   EXPECT_FALSE(t.contains(QString::fromUtf8("Fizetve")));
@@ -263,7 +264,7 @@ TEST_F(SzamlaNyomtatas, CertificateCarriesItsPartiesTotalsAndSignaturesButNoNumb
   for (const QString& v :
        {QString::fromUtf8("Tárgy:"), QString::fromUtf8("TELJESÍTÉSI IGAZOLÁS"), QString::fromUtf8("Teljesítés időpontja:"),
         QString("2024.05.06"), QString::fromUtf8("Szolgáltató:"), QString::fromUtf8("Megrendelő:"), QString("Szolga Kft."),
-        QString::fromUtf8("Rendelő Zrt."), QString::fromUtf8("Összesen:"), SzamFormaz(0, 3810), SzamFormaz(2, 10) + "%",
+        QString::fromUtf8("Rendelő Zrt."), QString::fromUtf8("Összesen:"), QString("3 810"), QString("10,00%"),
         SzamFormaz(2, 3) + QString::fromUtf8(" óra"), QString::fromUtf8("Kedv.")})
     EXPECT_TRUE(t.contains(v)) << v.toStdString() << "\n" << t.toStdString();
   // The surcharge leaves the discount cell empty; neither the id nor the invoice number prints.

@@ -66,7 +66,7 @@ TEST_F(TermekNyomt, SimpleAndDetailedLayouts) {
     EXPECT_FALSE(e.szovegek.contains("Termékkód"));
     EXPECT_FALSE(e.szovegek.contains("Csoport besorolás"));
     EXPECT_FALSE(e.szovegek.contains("Összesen:"));
-    EXPECT_TRUE(e.szovegek.contains("1,270.64") || e.szovegek.contains("1 270,64")) << e.szovegek.join('|').toStdString();
+    EXPECT_TRUE(e.szovegek.contains(QString::fromUtf8("1 270,64"))) << e.szovegek.join('|').toStdString();
   }
   EXPECT_EQ(RegistryOlvas(1, "Nyomtatás", "Terméknyilvántartás_lista", ""), "1");
   ASSERT_TRUE(BeallitasIr("Termékkód rögzítése", "1"));

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -390,3 +391,18 @@ TEST_F(ReportTest, FontTableNamesInstalledFamilies) {
 }
 
 }  // namespace
+
+// Numbers print the Hungarian way whatever the system's locale, also where the program has not
+// installed its own formatter.
+TEST(ReportFormat, NumbersAreHungarianWhateverTheLocale) {
+  const QLocale regi;
+  QLocale::setDefault(QLocale::c());
+  const QString nbsp(QChar(0x00A0));
+  EXPECT_EQ(report::formatValue(1234567.891, "#,##0.00"), "1" + nbsp + "234" + nbsp + "567,89");
+  EXPECT_EQ(report::formatValue(2500, "#,##0"), "2" + nbsp + "500");
+  EXPECT_EQ(report::formatValue(3.0, "0.00 Ft"), "3,00 Ft");
+  EXPECT_EQ(report::formatValue(QString("12.5"), "0.0"), "12,5");
+  EXPECT_EQ(report::formatValue(2.5, ""), "2,5");
+  EXPECT_EQ(report::formatValue(7, ""), "7");
+  QLocale::setDefault(regi);
+}

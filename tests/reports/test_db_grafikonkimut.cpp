@@ -8,6 +8,15 @@
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QValueAxis>
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
+#include <QStackedWidget>
+#include <QtDataVisualization/Q3DBars>
+#include <QtDataVisualization/QBar3DSeries>
+#include <QtDataVisualization/QBarDataProxy>
 #include <QMenu>
 #include <QComboBox>
 #include "platform/widgets/linkcimke.h"
@@ -54,7 +63,7 @@ TEST_F(GrafikonAblak, RefreshComparisonStylesAndFilter) {
   EXPECT_TRUE(w.Sorozatok[2].isEmpty());
   auto* oszlopok = qobject_cast<QAbstractBarSeries*>(w.DBChart1->chart()->series().value(0));
   ASSERT_NE(oszlopok, nullptr);
-  EXPECT_EQ(oszlopok->barSets().at(0)->at(4), 350);
+  EXPECT_EQ(oszlopok->barSets().at(4)->at(4), 350);  // every bar its own set (automatic colours)
 
   w.MenuElozo3ev->trigger();
   EXPECT_EQ(w.GrafikonCim, QString::fromUtf8("Havi nettó árbevétel (2021-2024)"));
@@ -211,7 +220,160 @@ TEST_F(GrafikonAblak, QuickFilterAndTheSeriesMenu) {
   w.SorozatPopup->actions().first()->trigger();
   w.SorozatPopup->hide();
   EXPECT_FALSE(w.SorozatCimkek[3]);
-  EXPECT_FALSE(qobject_cast<QAbstractBarSeries*>(w.DBChart1->chart()->series().value(0))->isLabelsVisible());
+  EXPECT_TRUE(w.ErtekCimkek.isEmpty());
+  w.reject();
+}
+
+// Everything of a chart that can be read on the screen: the texts of the scene's items.
+QStringList szovegek(const TGrafikonKimutForm& w) {
+  QStringList l;
+  for (QGraphicsItem* i : w.DBChart1->scene()->items()) {
+    if (!i->isVisible()) continue;
+    if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) l << t->text();
+    if (auto* t = dynamic_cast<QGraphicsTextItem*>(i)) l << t->document()->toRawText();
+  }
+  return l;
+}
+QStringList cimkek(const TGrafikonKimutForm& w) {
+  QStringList l;
+  for (const QGraphicsSimpleTextItem* e : w.ErtekCimkek) l << e->text();
+  return l;
+}
+
+TEST_F(GrafikonAblak, NegativeMonthsMarksAndRefreshesThatReplace) {
+  // A storno larger than May's invoices makes May negative; March goes above a thousand.
+  const int s = szamla("A2024/00004", QDate(2024, 5, 30), {{"HIVATKOZASJELZO", "S"}});
+  tetel(s, "Csavar", "27%", -900, 27);
+  osszesit(s);
+  const int m = szamla("A2024/00005", QDate(2024, 3, 3));
+  tetel(m, "Csavar", "27%", 15000, 27);
+  osszesit(m);
+  // The program writes its numbers in Hungarian (the default locale it sets).
+  struct Magyarul {
+    QLocale regi;
+    Magyarul() { QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary)); }
+    ~Magyarul() { QLocale::setDefault(regi); }
+  } magyarul;
+  TGrafikonKimutForm w;
+  w.Szures->SzuresTorlese();
+  w.resize(1000, 560);
+  w.show();
+  QApplication::processEvents();
+  ASSERT_EQ(ertekek(w.Sorozatok[3]).at(4), -550);
+  auto* y = qobject_cast<QValueAxis*>(w.DBChart1->chart()->axes(Qt::Vertical).value(0));
+  ASSERT_NE(y, nullptr);
+  EXPECT_LT(y->min(), -550);  // the negative bar can be seen
+  EXPECT_GT(y->max(), 15000);
+  // Marks and axis numbers with the thousands grouping; the negative mark hangs below its bar.
+  const QString ezer = QStringLiteral("15") + QChar(0xA0) + QStringLiteral("000");
+  EXPECT_TRUE(cimkek(w).contains(ezer)) << cimkek(w).join('|').toStdString();
+  EXPECT_TRUE(cimkek(w).contains(QStringLiteral("-550"))) << cimkek(w).join('|').toStdString();
+  bool tengelyen = false;
+  for (const QString& t : szovegek(w)) tengelyen |= t.contains(QChar(0xA0)) && !cimkek(w).contains(t);
+  EXPECT_TRUE(tengelyen) << szovegek(w).join('|').toStdString();
+
+  // Five refreshes leave one axis of each kind and the same items in the scene.
+  const qsizetype elemek = w.DBChart1->scene()->items().size();
+  for (int i = 0; i < 5; ++i) {
+    w.FrissitActExecute();
+    // What the window's event loop does after each key: the chart's own deferred deletions.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(w.DBChart1->chart()->axes(Qt::Vertical).size(), 1);
+  EXPECT_EQ(w.DBChart1->chart()->axes(Qt::Horizontal).size(), 1);
+  EXPECT_EQ(w.DBChart1->scene()->items().size(), elemek);
+
+  // Percentages for every style but the pie: the point's share of its year (1000 + 15000 + 550
+  // as magnitudes).
+  w.MarkSzazalek->trigger();
+  for (QAction* stilus : {w.StilusOszlop, w.StilusVonal, w.StilusTerulet}) {
+    stilus->trigger();
+    SCOPED_TRACE(stilus->text().toStdString());
+    EXPECT_TRUE(cimkek(w).contains(QStringLiteral("90,6 %"))) << cimkek(w).join('|').toStdString();
+    EXPECT_TRUE(cimkek(w).contains(QStringLiteral("-3,3 %")));
+  }
+  w.StilusOszlop->trigger();
+
+  // An earlier year beside it: each series hides its marks by itself.
+  w.MenuElozo1ev->trigger();
+  EXPECT_EQ(w.ErtekCimkek.size(), 24);
+  w.SorozatMenu(2, QPoint(10, 10));
+  w.SorozatPopup->actions().first()->trigger();
+  w.SorozatPopup->hide();
+  EXPECT_EQ(w.ErtekCimkek.size(), 12);
+  EXPECT_TRUE(w.SorozatCimkek[3]);
+  w.reject();
+}
+
+TEST_F(GrafikonAblak, EveryBarItsColourAndTheDefaultsBack) {
+  TGrafikonKimutForm w;
+  w.Szures->SzuresTorlese();
+  w.show();
+  // Automatic colours: one set per point of a stacked series, each in its palette colour.
+  auto* oszlopok = qobject_cast<QAbstractBarSeries*>(w.DBChart1->chart()->series().value(0));
+  ASSERT_NE(oszlopok, nullptr);
+  EXPECT_EQ(oszlopok->type(), QAbstractSeries::SeriesTypeStackedBar);
+  ASSERT_EQ(oszlopok->count(), 12);
+  EXPECT_NE(oszlopok->barSets().at(0)->color(), oszlopok->barSets().at(4)->color());
+  EXPECT_EQ(oszlopok->barSets().at(4)->at(4), 350);
+  EXPECT_EQ(oszlopok->barSets().at(4)->at(0), 0);
+  // One colour chosen from the series menu; a comparison always shows one colour a year.
+  w.SorozatMenu(3, QPoint(10, 10));
+  QMenu* szin = w.SorozatPopup->actions().at(1)->menu();
+  ASSERT_NE(szin, nullptr);
+  EXPECT_TRUE(szin->actions().at(0)->isChecked());
+  dialogs_->colour(QColor(Qt::darkGreen));
+  szin->actions().at(1)->trigger();
+  w.SorozatPopup->hide();
+  oszlopok = qobject_cast<QAbstractBarSeries*>(w.DBChart1->chart()->series().value(0));
+  EXPECT_EQ(oszlopok->type(), QAbstractSeries::SeriesTypeBar);
+  EXPECT_EQ(oszlopok->barSets().at(0)->color(), QColor(Qt::darkGreen));
+  w.MenuElozo2ev->trigger();
+  w.SorozatMenu(3, QPoint(10, 10));
+  EXPECT_EQ(w.SorozatPopup->actions().at(1)->menu(), nullptr);  // a plain colour item
+  w.SorozatPopup->hide();
+  w.SorozatCimkek[1] = false;
+
+  // The defaults: no comparison, 3D, every mark, the palette colours, values, bars, automatic.
+  w.Menu3D->setChecked(false);
+  w.MarkSzazalek->trigger();
+  w.StilusVonal->trigger();
+  w.AlapertelmezesVisszaallitasa();
+  EXPECT_EQ(w.ElozoEvek(), 0);
+  EXPECT_TRUE(w.Menu3D->isChecked());
+  EXPECT_EQ(w.SorozatCimkek, (std::array<bool, 4>{true, true, true, true}));
+  EXPECT_EQ(w.SorozatSzinek[3], QColor(0xF76757));
+  EXPECT_TRUE(w.MarkErtek->isChecked());
+  EXPECT_TRUE(w.StilusOszlop->isChecked());
+  EXPECT_TRUE(w.SzinenkentPont);
+  w.reject();
+}
+
+TEST_F(GrafikonAblak, ThreeDimensionalViewOrAClearLineWithoutOpenGL) {
+  TGrafikonKimutForm w;
+  w.Szures->SzuresTorlese();
+  w.show();
+  ASSERT_TRUE(w.Menu3D->isChecked());  // on by default
+  if (!TGrafikonKimutForm::OpenGLElerheto()) {
+    // No OpenGL here: the flat chart and a line that says why.
+    EXPECT_EQ(w.Nezetek->currentWidget(), w.DBChart1);
+    EXPECT_FALSE(w.Nezet3DMegjegyzes->isHidden());
+    EXPECT_FALSE(w.GrafikonKep(1, true).isNull());
+    w.Nezet3DBeallitas(false);
+    EXPECT_TRUE(w.Nezet3DMegjegyzes->isHidden());
+    GTEST_SKIP() << "no OpenGL context on this platform: the 3D bars were not drawn";
+  }
+  EXPECT_EQ(w.Nezetek->currentWidget(), w.Grafikon3DTarolo);
+  ASSERT_NE(w.Grafikon3D, nullptr);
+  ASSERT_EQ(w.Grafikon3D->seriesList().size(), 1);
+  EXPECT_EQ(w.Grafikon3D->seriesList().first()->dataProxy()->rowCount(), 1);
+  w.MenuElozo1ev->trigger();
+  EXPECT_EQ(w.Grafikon3D->seriesList().first()->dataProxy()->rowCount(), 2);
+  // A pie has no 3D bars: it is drawn flat, without the line.
+  w.StilusKor->trigger();
+  EXPECT_EQ(w.Nezetek->currentWidget(), w.DBChart1);
+  EXPECT_TRUE(w.Nezet3DMegjegyzes->isHidden());
   w.reject();
 }
 

@@ -152,7 +152,8 @@ TEST_F(ListaNyomtatas, UnfilteredListPrintsItsCountTotalsAndPageNumbers) {
   EXPECT_TRUE(text.contains("1/1 oldal"));
   EXPECT_TRUE(text.contains(QString::fromUtf8("Összesen:")));
   // Totals with the total decimals and grouping, the quantity with its own decimals and unit.
-  const QString g = QLocale().groupSeparator(), p = QLocale().decimalPoint();
+  // Hungarian whatever the locale; pdftotext gives the no-break space back as a space.
+  const QString g = QStringLiteral(" "), p = QStringLiteral(",");
   EXPECT_TRUE(text.contains("1" + g + "234" + g + "567" + p + "89")) << text.toStdString();
   EXPECT_TRUE(text.contains("-12" + p + "50"));
   EXPECT_TRUE(text.contains(QRegularExpression("6" + QRegularExpression::escape(p) + "0\\s+db")));

@@ -46,7 +46,7 @@ TEST(TigLista, PrintsTheRegistersRowsCountAndTotalsUnderItsOwnOptions) {
   for (const QString& v : {QString::fromUtf8("Teljesítési igazolások listája"), QString("( 2 db )"), QString("Sorsz."),
                            QString("Partner neve"), QString::fromUtf8("Teljesítés"), QString::fromUtf8("Nettó (Ft)"),
                            QString::fromUtf8("Számla készült"), QString::fromUtf8("Első Megrendelő Kft."), QString("2024.05.06"),
-                           QString("A2024/00003"), QString::fromUtf8("Összesen:"), SzamFormaz(0, 3810)})
+                           QString("A2024/00003"), QString::fromUtf8("Összesen:"), QString("3 810")})
     EXPECT_TRUE(t.contains(v)) << v.toStdString() << "\n" << t.toStdString();
   EXPECT_FALSE(t.contains(QString::fromUtf8("Szűrőfeltételek:")));
   EXPECT_EQ(RegistryOlvas(1, QString::fromUtf8("Nyomtatás"), QString::fromUtf8("TIG_lista_satírozás"), ""), "1");

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QUrl>
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -357,7 +358,14 @@ TEST(XlsWriter, LibreOfficeOpensIt) {
   QTemporaryDir dir;
   const QString path = saved(dir, sample());
   QProcess p;
-  p.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+  // A profile of its own: the user's profile (or another run's) would decide the CSV's charset
+  // and the locale the dates are read in.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+  env.remove(QStringLiteral("LC_ALL"));
+  p.setProcessEnvironment(env);
+  p.start(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profil"))).toString(),
+                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
                    QStringLiteral("--outdir"), dir.path(), path});
   ASSERT_TRUE(p.waitForFinished(120000));
   QFile csv(dir.filePath(QStringLiteral("minta.csv")));
