@@ -246,9 +246,9 @@ TTigszuresForm::TTigszuresForm(QWidget* parent) : TAblak(QStringLiteral("Tigszur
   connect(termeknev, &QLineEdit::textEdited, this, [this] { TermekID = 0; });
   connect(termeknevszurmod, &QComboBox::activated, this, [this] { TermekID = 0; });
 
-  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse"), QKeySequence(Qt::Key_Escape));
-  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben"), QKeySequence(Qt::Key_F10));
-  SzuresKiBtn = Gomb(QStringLiteral("SzuresKiBtn"), QStringLiteral("Szűrés KI"), QKeySequence(Qt::SHIFT | Qt::Key_F4));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(Qt::Key_Escape));
+  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10));
+  SzuresKiBtn = Gomb(QStringLiteral("SzuresKiBtn"), QStringLiteral("Szűrés KI [Shift+F4]"), QKeySequence(Qt::SHIFT | Qt::Key_F4));
   KeresesBtn = Gomb(QStringLiteral("KeresesBtn"), QStringLiteral("Keresés [F3]"), QKeySequence(Qt::Key_F3));
   MegerositoGomb(RendbenBtn);
   connect(RendbenBtn, &QPushButton::clicked, this, &TTigszuresForm::RendbenClick);

@@ -824,7 +824,15 @@ bool kategoria(TBeallitasFoForm& f, TBeallitasFoForm::Panel p, const QString& jo
 void TBeallitasFoForm::CegesBeallBtnClick() {
   if (!kategoria(*this, CimadatokPanel, QStringLiteral("BEALLIT_CEGESCIMADATOK"), CegesBeallBtn->text(), "BigCimAdatok")) return;
   CimadatokBetoltes();
-  EditCegOrszag->setFocus();
+  // The first field a user fills: the name is the company register's (read-only) and the
+  // country comes filled, so the first empty field of the address, else the country.
+  QLineEdit* elso = EditCegOrszag;
+  for (QLineEdit* e : {EditCegOrszag, EditCegIrsz, EditCegVaros, EditCegCim})
+    if (e->text().trimmed().isEmpty()) {
+      elso = e;
+      break;
+    }
+  elso->setFocus();
 }
 
 void TBeallitasFoForm::CimadatokBetoltes() {

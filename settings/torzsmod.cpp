@@ -70,6 +70,8 @@ QString Nev(QLineEdit* e) {
 
 TTorzsModForm::TTorzsModForm(QWidget* parent) : TAblak(QStringLiteral("TorzsModForm"), parent) {
   Cim(QStringLiteral("Törzsadat módosítása"));
+  // Esc and Mégse discard the row: they ask first when something was typed.
+  BezarasKerdes(QStringLiteral("Biztos benne, hogy nem menti el az adatokat?"));
   QWidget* t = Tartalom();
 
   AfakulcsPanel = new QWidget(t);

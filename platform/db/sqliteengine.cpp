@@ -193,6 +193,10 @@ bool SqliteEngine::registerFunctions(QSqlDatabase& db, QString* error) {
   return true;
 }
 
+QString SqliteEngine::sourceDescription(const ConnectParams& p) const {
+  return QStringLiteral("SQLite, adatmappa: ") + QDir::toNativeSeparators(dataFolder(p));
+}
+
 QString SqliteEngine::dataFolder(const ConnectParams& p) const {
   QString base = platform::SettingsStore::read(platform::Store::Machine, kMachineKey, QStringLiteral("SQLite adatmappa"),
                                                QString());
