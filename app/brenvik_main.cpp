@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   foablak->NavKilepes.NAVSTATUSLekerdezesFrissites = [nav](bool kenyszer) { nav->NAVSTATUSLekerdezesFrissites(0, false, kenyszer); };
   foablak->NavKilepes.SzamlaFeladas = [nav] { nav->SzamlaFeladas(0, true); };
   SzamlaKiallitasKulsoHivasok().Feladas = [nav](int id) { nav->SzamlaFeladas(id, false); };
+  SzamlaKiallitasKulsoHivasok().KovSorszamEllenorzes = [nav] { return nav->OnlineKovSorszamEllenorzesMehet(); };
   nav->UzemszunetPanel = [ablak = QPointer<TMainForm>(foablak)](bool lathato) {
     if (ablak) ablak->UzemszunetMutatas(lathato);
   };

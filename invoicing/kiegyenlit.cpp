@@ -157,16 +157,13 @@ bool StornoKiegyenlites(int eredetiId, int eredetiVerzio, int stornoId, const QD
   db::Connection& k = K();
   db::Transaction t(k);
   if (!t) return false;
-  // The storno's amount counts as one more payment of the cancelled invoice: what was paid
-  // before stays visible (a part paid before the storno shows as an overpayment to refund).
-  auto e = k.select(QStringLiteral("select FIZETENDO, KIEGYENLITVE from SZAMLA where ID=?"), {eredetiId});
-  auto s = k.select(QStringLiteral("select FIZETENDO from SZAMLA where ID=?"), {stornoId});
-  if (!e || !e->next() || !s || !s->next()) return false;
-  const double fizetendo = e->value(0).toDouble();
-  const double kiegyenlitve = e->value(1).toDouble() + std::fabs(s->value(0).toDouble());
-  const bool rendezett = std::fabs(kiegyenlitve - fizetendo) < 0.005;
-  if (SorVerzioIras(k, QStringLiteral("SZAMLA"), eredetiId, eredetiVerzio, QStringLiteral("KIEGYENLITVE=?, KIEGYENLITES=?"),
-                    {kiegyenlitve, rendezett ? QVariant(datum) : QVariant(QMetaType(QMetaType::QDate))}) != SorIrasEredmeny::Sikeres)
+  // Both become settled, as the question says: the storno on its date, the cancelled invoice
+  // on the storno's date unless it was settled before, when its own payment and date stay.
+  auto e = k.select(QStringLiteral("select KIEGYENLITES from SZAMLA where ID=?"), {eredetiId});
+  if (!e || !e->next()) return false;
+  if (e->value(0).isNull() &&
+      SorVerzioIras(k, QStringLiteral("SZAMLA"), eredetiId, eredetiVerzio, QStringLiteral("KIEGYENLITVE=FIZETENDO, KIEGYENLITES=?"),
+                    {datum}) != SorIrasEredmeny::Sikeres)
     return false;
   if (k.execCount(QStringLiteral("update SZAMLA set KIEGYENLITVE=FIZETENDO, KIEGYENLITES=?, BUILDNO=BUILDNO+1 where ID=? and "
                                  "KIEGYENLITES is null"),

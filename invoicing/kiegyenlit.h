@@ -47,8 +47,8 @@ class TKiegyenlitForm : public TAblak {
   bool datumUres_ = true;
 };
 
-// Settles a storno on its date and adds its amount to what the cancelled invoice has been paid
-// (settled on that date when the sum is its total, overpaid when part of it was paid before).
-// The cancelled invoice must still have the version read when the storno was loaded. False when
-// a row was changed meanwhile or the write failed (nothing is written).
+// Settles a storno and the invoice it cancels on the storno's date; a cancelled invoice settled
+// before keeps its payment and date. The cancelled invoice, when written, must still have the
+// version read when the storno was loaded. False when a row was changed meanwhile or the write
+// failed (nothing is written).
 bool StornoKiegyenlites(int eredetiId, int eredetiVerzio, int stornoId, const QDate& datum);

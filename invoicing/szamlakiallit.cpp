@@ -53,11 +53,19 @@ constexpr char kPartnerValaszto[] = "PartnernyilvForm";
 constexpr char kPartnerSzerkeszto[] = "PartnerszerkForm";
 constexpr char kSzamlaValaszto[] = "SzamlaTallozForm";
 constexpr char kElotagMegjegyzes[] = "Előzmény számla: ";
+constexpr char kFelretettEltunt[] =
+    "A funkció nem engedélyezett, mert a forrásul szolgáló félretett számla piszkozatot egy másik felhasználó törölte vagy "
+    "módosította!";
 
 enum FizmodSzerep { KpSzerep = Qt::UserRole + 1, AutoSzerep, NapSzerep, PecsetSzerep };
 enum TombSzerep { ElotagSzerep = Qt::UserRole + 1, NyitoSzerep, FelajTipusSzerep, FelajIdkSzerep };
 
 QString Id(int id) { return QString::number(id); }
+
+// A text matched literally inside a LIKE pattern ("\\" is the escape of both engines).
+QString LikeMinta(QString s) {
+  return s.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
+}
 
 // The columns of a stored table except its identity, for INSERT ... SELECT between the stored
 // table and its working copy.
@@ -100,6 +108,11 @@ enum OszlopIndex { oNev, oMenny, oMee, oKedv, oEar, oBrEar, oAfakulcs, oNetto, o
 SzamlaKiallitasHivasok& SzamlaKiallitasKulsoHivasok() {
   static SzamlaKiallitasHivasok h;
   return h;
+}
+
+std::function<void(const char*)>& SzamlaMentesFigyelo() {
+  static std::function<void(const char*)> f;
+  return f;
 }
 
 TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral("SzamlaKiallitForm"), parent) {
@@ -163,6 +176,7 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   UgyfelAdatok->setReadOnly(true);
   UgyfelAdatok->setTabChangesFocus(true);
   UgyfelAdatok->installEventFilter(this);
+  UgyfelAdatok->viewport()->installEventFilter(this);
   for (auto* e : {KiallitoAdatok, UgyfelAdatok}) e->setFixedHeight(72);
   g->addWidget(new QLabel(QStringLiteral("Adatok:"), t), sor, 0, Qt::AlignTop);
   g->addWidget(KiallitoAdatok, sor, 1);
@@ -421,9 +435,12 @@ void TSzamlaKiallitForm::FormShow() {
   Szamlatomb->setVisible(Szamlatomb->count() > 1);
   SzamlatombLink->setVisible(Szamlatomb->count() > 1);
   betoltes_ = true;
-  const bool ok = SzamlaAdatokBetoltese();
+  bool ok = SzamlaAdatokBetoltese();
   betoltes_ = false;
   if (ok && KiallitasiMod <= 1) KintlevosegFigyelmeztetes(Fej.value(QStringLiteral("UGYFELID")).toInt());
+  // A pad whose next number the authority already holds must not issue: that number would be
+  // refused when reported, after the customer got the invoice.
+  if (ok && SzamlaKiallitasKulsoHivasok().KovSorszamEllenorzes && !SzamlaKiallitasKulsoHivasok().KovSorszamEllenorzes()) ok = false;
   if (!ok) {
     AzonnaliBezaras = true;
     QTimer::singleShot(1, this, [this] {
@@ -537,7 +554,7 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
     UgyfelNev->setText(tigUgyfelNev);
     UgyfelAdatok->setPlainText(tigUgyfelAdatok);
     Fej[QStringLiteral("UGYFELID")] = tigUgyfel;
-    UgyfelAdatokBeallitasa(tigUgyfel, true);
+    UgyfelAdatokBeallitasa(tigUgyfel, true, true);
     GeneraltMegjegyzes = QStringLiteral("Ez a számla a ") + tigDatum_.toString(QStringLiteral("yyyy.MM.dd.")) +
                          QStringLiteral(" teljesítési dátumú teljesítési igazolás alapján készült.");
     FelsoMegjegyzes->setPlainText(GeneraltMegjegyzes);
@@ -563,15 +580,20 @@ bool TSzamlaKiallitForm::SzamlaAdatokBetoltese() {
     if (Szamlatomb->count() > 1) {
       TombForrasbol = true;
       ForrasElotag = SzamlaszamElotag(FelretettForras ? Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString() : forrasSzam);
+      // The pad choice shows the pad the number comes from.
+      for (int i = 0; i < Szamlatomb->count(); ++i)
+        if (Szamlatomb->itemData(i, ElotagSzerep).toString().compare(ForrasElotag, Qt::CaseInsensitive) == 0) {
+          Szamlatomb->setCurrentIndex(i);
+          break;
+        }
     }
     if (KiallitasiMod >= 2) ForrasNAVErintett = Fej.value(QStringLiteral("NAVSTATUS")).toInt() > 0;
     if (SzamlaTipus->isVisibleTo(this)) SzamlaTipus->setCurrentIndex(Fej.value(QStringLiteral("ESZAMLAFILE")).toString().trimmed().isEmpty() ? 0 : 1);
     fejVerzioForras_ = Fej.value(QStringLiteral("BUILDNO")).toInt();
     for (const char* m : {"NAVSTATUS", "KIEGYENLITES", "HIVATKOZASISZAM", "HIVATKOZASJELZO"}) Fej[QLatin1String(m)] = QVariant();
     for (const char* m : {"NETTO", "AFA", "BRUTTO", "FIZETENDO", "KIEGYENLITVE", "LOGOID"}) Fej[QLatin1String(m)] = 0;
-    if (FelretettForras) Fej[QStringLiteral("HIVATKOZASISZAM")] = forras.value(QStringLiteral("HIVATKOZASISZAM"));
     if (KiallitasiMod == 1) {
-      UgyfelAdatokBeallitasa(forrasUgyfel, false);
+      UgyfelAdatokBeallitasa(forrasUgyfel, true, false);
       BeszamitottSzamlak = '|' + forrasSzam + '|';
       GeneraltMegjegyzes = QStringLiteral("Előzmény számla: ") + forrasSzam;
       FelsoMegjegyzes->setPlainText(GeneraltMegjegyzes);
@@ -659,27 +681,50 @@ void TSzamlaKiallitForm::vezerlokModSzerint() {
     Tetelek->setFocus();
 }
 
-void TSzamlaKiallitForm::UgyfelAdatokBeallitasa(int partnerId, bool fizmodKell) {
+void TSzamlaKiallitForm::UgyfelAdatokBeallitasa(int partnerId, bool fizmodKell, bool szamlazasiModKell) {
   if (partnerId <= 0) return;
   auto q = K().select(QStringLiteral("select ID,SZLANEV,SZLAORSZAG,SZLAIRSZ,SZLAVAROS,SZLACIM,FIZMODKOD,ADOSZAM,EUADOSZAM,MEGJEGYZESSZLA,"
-                                     "SZAMLAZASIMOD from UGYFEL where ID=?"),
+                                     "SZAMLAZASIMOD,POSNEV,POSORSZAG,POSIRSZ,POSVAROS,POSCIM from UGYFEL where ID=?"),
                       {partnerId});
   if (!q || !q->next()) return;
   const QString mod = q->value(10).toString();
-  if (SzamlaTipus->isVisibleTo(this) && SzamlaTipus->isEnabled() && (mod == QLatin1String("P") || mod == QLatin1String("E")))
+  if (szamlazasiModKell && SzamlaTipus->isVisibleTo(this) && SzamlaTipus->isEnabled() &&
+      (mod == QLatin1String("P") || mod == QLatin1String("E")))
     SzamlaTipus->setCurrentIndex(mod == QLatin1String("E") ? 1 : 0);
   UgyfelNev->setText(q->value(1).toString());
   Fej[QStringLiteral("UGYFELID")] = partnerId;
-  const QString egyeb = q->value(9).toString().trimmed().isEmpty() ? QString() : q->value(9).toString();
+  QString egyeb = q->value(9).toString().trimmed().isEmpty() ? QString() : q->value(9).toString();
+  // The postal (shipping) address under the billing one, when the company prints it and the
+  // partner has a whole one that differs.
+  const QString szlaNev = q->value(1).toString().trimmed(), szlaOrszag = q->value(2).toString().trimmed(),
+                szlaIrsz = q->value(3).toString().trimmed(), szlaVaros = q->value(4).toString().trimmed(),
+                szlaCim = q->value(5).toString().trimmed();
+  const QString posNev = q->value(11).toString().trimmed(), posOrszag = q->value(12).toString().trimmed(),
+                posIrsz = q->value(13).toString().trimmed(), posVaros = q->value(14).toString().trimmed(),
+                posCim = q->value(15).toString().trimmed();
+  auto mas = [](const QString& a, const QString& b) { return a.toUpper() != b.toUpper(); };
+  if (BeallitasOlvas(QStringLiteral("Szállítási cím nyomtatása a számlán"), QStringLiteral("0")) == QLatin1String("1") &&
+      !posIrsz.isEmpty() && !posVaros.isEmpty() && !posCim.isEmpty() &&
+      (mas(posNev, szlaNev) || mas(posOrszag, szlaOrszag) || mas(posIrsz, szlaIrsz) || mas(posVaros, szlaVaros) ||
+       mas(posCim, szlaCim))) {
+    egyeb += QStringLiteral("\nPostázási (szállítási) cím:\n");
+    if (!posNev.isEmpty() && mas(posNev, szlaNev)) egyeb += posNev + '\n';
+    egyeb += posIrsz + ' ' + posVaros;
+    if (!posOrszag.isEmpty() && mas(posOrszag, BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország"))))
+      egyeb += QStringLiteral(", ") + posOrszag;
+    egyeb += '\n' + posCim;
+  }
   K().exec(QStringLiteral("update tempszamlacimbontas set VEVOADATOK='T', VEVO_ORSZAG=?, VEVO_IRSZ=?, VEVO_VAROS=?, VEVO_UTCA=?, "
                           "VEVO_ADOSZAM=?, VEVO_EUADOSZAM=?, VEVO_EGYEBLENT=?"),
            {q->value(2).toString().trimmed(), q->value(3).toString().trimmed(), q->value(4).toString().trimmed(),
             q->value(5).toString().trimmed(), q->value(7).toString().trimmed(), q->value(8).toString().trimmed(), egyeb});
   Ugyfelcimkijelzes();
   const int fizmod = q->value(6).toInt();
-  if (fizmodKell && fizmod != 0 && fizmod != Fizmod->currentData().toInt()) {
-    const int i = Fizmod->findData(fizmod);
-    if (i >= 0) {
+  const int i = fizmodKell && fizmod != 0 ? Fizmod->findData(fizmod) : -1;
+  if (i >= 0) {
+    // The header holds it too: loading chooses the method from the header afterwards.
+    Fej[QStringLiteral("FIZMODKOD")] = fizmod;
+    if (i != Fizmod->currentIndex()) {
       Fizmod->setCurrentIndex(i);
       FizmodValtozas();
     }
@@ -1194,19 +1239,19 @@ bool TSzamlaKiallitForm::Ellenorzesok(int menet, bool felretesz) {
   if (const int ugyfel = Fej.value(QStringLiteral("UGYFELID")).toInt();
       ugyfel > 0 && RekordokSzama(K(), QStringLiteral("ID"), QStringLiteral("UGYFEL"), QStringLiteral("ID=?"), {ugyfel}) <= 0)
     return hiba(UgyfelNev, QStringLiteral("A kiválasztott vevőt egy másik felhasználó kitörölte!"));
+  if (FelretettForras && RekordokSzama(K(), QStringLiteral("ID"), QStringLiteral("SZAMLA"), QStringLiteral("ID=? and TIPUSINFO='F'"),
+                                       {ForrasID}) <= 0)
+    return hiba(nullptr, QString::fromUtf8(kFelretettEltunt));
   if (RekordokSzama(K(), QStringLiteral("ID"), kTetel,
                     QStringLiteral("not exists (select 1 from AFAKULCS a where a.ID=tempszamlatetel.AFAKOD) or (TERMEKID>0 and "
                                    "not exists (select 1 from TERMEK t where t.ID=tempszamlatetel.TERMEKID))")) > 0)
     return hiba(nullptr, QStringLiteral("A mentés nem lehetséges, mert a bizonylatot érintő adatokat (pl. termék, áfakulcs) egy "
                                         "másik felhasználó kitörölte!"));
-  if (FelretettForras && RekordokSzama(K(), QStringLiteral("ID"), QStringLiteral("SZAMLA"), QStringLiteral("ID=? and TIPUSINFO='F'"),
-                                       {ForrasID}) <= 0)
-    return hiba(nullptr, QStringLiteral("A félretett számlát időközben egy másik felhasználó már felhasználta vagy törölte!"));
   if (!felretesz && KiallitasiMod == 2 && !HivatkozasEllenorzes(Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString(), QStringLiteral("S")))
     return hiba(nullptr, QString());
   if (!felretesz && KiallitasiMod == 3 && !HivatkozasEllenorzes(Fej.value(QStringLiteral("HIVATKOZASISZAM")).toString(), QStringLiteral("H")))
     return hiba(nullptr, QString());
-  return true;
+  return felretesz || SzamlaElotagKeltVizsgalat();
 }
 
 TSzamlaKiallitForm::Adoszamok TSzamlaKiallitForm::adoszamok(const TNavUnit& nav) const {
@@ -1350,19 +1395,23 @@ bool TSzamlaKiallitForm::mindketMenet() {
 }
 
 bool TSzamlaKiallitForm::SzamlaElotagKeltVizsgalat() {
+  const QString uzenet = elotagKeltHiba();
+  return uzenet.isEmpty() || hiba(Kelt, uzenet);
+}
+
+QString TSzamlaKiallitForm::elotagKeltHiba() const {
   const QString szam = Fej.value(QStringLiteral("SZAMLASZAM")).toString();
   const int per = int(szam.indexOf('/'));
-  if (per < 0) return true;
-  QString minta = szam.left(per + 1);
-  const QString felirat = minta;
-  minta.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
+  if (per < 0) return QString();
+  const QString felirat = szam.left(per + 1);
+  const QString minta = LikeMinta(felirat);
   const QDate utolso = Datum(K().scalar(QStringLiteral("select max(KELT) from SZAMLA where TIPUSINFO='G' and SZAMLASZAM like ?"),
                                         {minta + '%'}));
   if (utolso.isValid() && Kelt->date() < utolso)
-    return hiba(Kelt, QStringLiteral("A(z) \"") + felirat +
-                          QStringLiteral("\" számlatömbben kiállított számlák miatt a számla kelte nem lehet korábbi a következő dátumnál: ") +
-                          utolso.toString(QStringLiteral("yyyy.MM.dd.")));
-  return true;
+    return QStringLiteral("A(z) \"") + felirat +
+           QStringLiteral("\" számlatömbben kiállított számlák miatt a számla kelte nem lehet korábbi a következő dátumnál: ") +
+           utolso.toString(QStringLiteral("yyyy.MM.dd."));
+  return QString();
 }
 
 bool TSzamlaKiallitForm::AdatmentesElokeszitese(bool felretesz) {
@@ -1396,11 +1445,17 @@ bool TSzamlaKiallitForm::mentesiKiserlet(bool felretesz, int& ujId, QString& elu
   db::Connection& k = K();
   db::Transaction t(k);
   if (!t) return false;
-  // The serial is taken inside the transaction: it holds SZAMLA until the commit.
+  if (SzamlaMentesFigyelo()) SzamlaMentesFigyelo()("kezdet");
+  // The serial is taken inside the transaction: it holds SZAMLA until the commit. A refusal
+  // found from here on is shown by the caller after the rollback, so that no message box keeps
+  // the other workstations' saves waiting.
   SzamlaszamBeallitas(felretesz);
-  if (!felretesz && !SzamlaElotagKeltVizsgalat()) {
-    elutasitas = QStringLiteral("-");
-    return false;
+  if (!felretesz) {
+    elutasitas = elotagKeltHiba();
+    if (!elutasitas.isEmpty()) {
+      elutasitasFokusz_ = Kelt;
+      return false;
+    }
   }
   if (!fejMentes()) return false;
   const QString fejOszlopok = Oszlopok(QStringLiteral("SZAMLA"));
@@ -1420,9 +1475,11 @@ bool TSzamlaKiallitForm::mentesiKiserlet(bool felretesz, int& ujId, QString& elu
     return false;
   const QString szam = Fej.value(QStringLiteral("SZAMLASZAM")).toString();
   if (!felretesz && ForrasTabla.compare(QLatin1String("TELJIGAZOLAS"), Qt::CaseInsensitive) == 0 && ForrasID > 0) {
-    // One certificate becomes one invoice: the mark is written only where none is yet.
+    // One certificate becomes one standing invoice: the mark is written where none is yet, or
+    // where the invoice it names has been cancelled since (the certificate is invoiced anew).
     const int n = k.execCount(QStringLiteral("update TELJIGAZOLAS set BUILDNO=BUILDNO+1, SZAMLAKESZULT=? where ID=? and "
-                                             "(SZAMLAKESZULT is null or SZAMLAKESZULT='')"),
+                                             "(SZAMLAKESZULT is null or SZAMLAKESZULT='' or exists (select 1 from SZAMLA s where "
+                                             "s.TIPUSINFO='G' and s.HIVATKOZASJELZO='S' and s.HIVATKOZASISZAM=TELJIGAZOLAS.SZAMLAKESZULT))"),
                               {szam, ForrasID});
     if (n < 0) return false;
     if (n == 0) {
@@ -1439,7 +1496,7 @@ bool TSzamlaKiallitForm::mentesiKiserlet(bool felretesz, int& ujId, QString& elu
     const int n = k.execCount(QStringLiteral("delete from SZAMLA where ID=? and TIPUSINFO='F'"), {ForrasID});
     if (n < 0) return false;
     if (n == 0) {
-      elutasitas = QStringLiteral("A félretett számlát időközben egy másik felhasználó már felhasználta vagy törölte!");
+      elutasitas = QString::fromUtf8(kFelretettEltunt);
       return false;
     }
     if (!k.exec(QStringLiteral("delete from SZAMLATETEL where SZAMLAFEJID=?"), {ForrasID}) ||
@@ -1459,13 +1516,18 @@ bool TSzamlaKiallitForm::mentesiKiserlet(bool felretesz, int& ujId, QString& elu
     }
   }
   if (!felretesz && !BeszamitottSzamlak.isEmpty()) {
-    // An advance is offset once: no other issued invoice may name it among its offsets.
+    // An advance is offset once: no other invoice that still stands may name it among its
+    // offsets. Cancelled invoices and their stornos (which copy the remark) do not count, nor
+    // corrections, which carry the offset of the invoice they correct.
     const QStringList szamok = BeszamitottSzamlak.split('|', Qt::SkipEmptyParts);
     const QString elotag = QStringLiteral("Előzmény számla: ");
     for (const QString& s : szamok) {
       // Remarks are rich text: the number narrows the search, the plain text decides.
-      auto q = k.select(QStringLiteral("select FELSOMEGJEGYZES from SZAMLA where TIPUSINFO='G' and ID<>? and FELSOMEGJEGYZES like ?"),
-                        {ujId, '%' + s + '%'});
+      auto q = k.select(QStringLiteral("select sz.FELSOMEGJEGYZES from SZAMLA sz where sz.TIPUSINFO='G' and sz.ID<>? and "
+                                       "(sz.HIVATKOZASJELZO is null or sz.HIVATKOZASJELZO not in ('S','H')) and not exists "
+                                       "(select 1 from SZAMLA st where st.TIPUSINFO='G' and st.HIVATKOZASJELZO='S' and "
+                                       "st.HIVATKOZASISZAM=sz.SZAMLASZAM) and sz.FELSOMEGJEGYZES like ?"),
+                        {ujId, '%' + LikeMinta(s) + '%'});
       if (!q) return false;
       while (q->next()) {
         const QString m = platform::rtf::plainText(q->value(0).toString());
@@ -1478,6 +1540,7 @@ bool TSzamlaKiallitForm::mentesiKiserlet(bool felretesz, int& ujId, QString& elu
       }
     }
   }
+  if (SzamlaMentesFigyelo()) SzamlaMentesFigyelo()("commit");
   return t.commit();
 }
 
@@ -1491,11 +1554,13 @@ int TSzamlaKiallitForm::VeglegesMentes(bool felretesz) {
     if (!Ellenorzesok(1, felretesz)) return 0;
     int ujId = 0;
     QString elutasitas;
+    elutasitasFokusz_ = nullptr;
     const QVariantMap mentett = Fej;
     if (mentesiKiserlet(felretesz, ujId, elutasitas)) return ujId;
     Fej = mentett;
     if (!elutasitas.isEmpty()) {
-      if (elutasitas != QLatin1String("-")) hiba(nullptr, elutasitas);
+      // The attempt is rolled back by now: the message holds no lock.
+      hiba(elutasitasFokusz_, elutasitas);
       return 0;
     }
   }
@@ -1530,9 +1595,12 @@ void TSzamlaKiallitForm::ActMentesExecute() {
     nyomtat = panel.CBNyomtatasKell->isChecked() && !panel.CBNyomtatasKell->isHidden() && bool(h.Nyomtatas);
     email = panel.CBEmailKell->isChecked() && bool(h.EmailKuldes);
   } else {
-    // The confirming preview of the working copy; closing it returns to editing.
-    if (h.Nyomtatas && !h.Nyomtatas(FejID, QStringLiteral("Screen"), QStringLiteral("#tempszamla"), 2)) return;
-    nyomtat = bool(h.Nyomtatas);
+    // The confirming preview of the working copy; closing it returns to editing. A confirmed
+    // paper invoice is printed, a confirmed e-invoice is handed to e-mail and never printed.
+    const bool eszamla = !Fej.value(QStringLiteral("ESZAMLAFILE")).toString().isEmpty();
+    if (h.Nyomtatas && !h.Nyomtatas(FejID, QStringLiteral("Screen"), QStringLiteral("#tempszamla"), eszamla ? 12 : 2)) return;
+    nyomtat = !eszamla && bool(h.Nyomtatas);
+    email = eszamla && bool(h.EmailKuldes);
   }
   UjSzamlaID = VeglegesMentes(false);
   if (UjSzamlaID == 0) return;
@@ -1615,6 +1683,7 @@ bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
   }
   if (e->type() == QEvent::MouseButtonDblClick && isEnabled()) {
     if (o == UgyfelNev && UgyfelNev->isReadOnly()) return UgyfelTallozas(), true;
+    if (o == UgyfelAdatok->viewport() && UgyfelAdatok->isEnabled()) return cimModositas(), true;
     for (QTextEdit* m : {FelsoMegjegyzes, AlsoMegjegyzes})
       if (o == m->viewport()) {
         MegseBtn->setFocus();
@@ -1641,19 +1710,31 @@ bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
       UgyfelTallozas(enter ? QString() : k->text());
       return true;
     }
-    if (o == UgyfelAdatok && (enter || k->key() == Qt::Key_Space) && UgyfelAdatok->isEnabled()) {
+    // Any key on the customer text but Tab, Esc, the modifiers, function keys and shortcuts
+    // opens the address editor; Enter moves on under Enter navigation.
+    const bool atmenoBillentyu = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Escape ||
+                                 (k->key() >= Qt::Key_Shift && k->key() <= Qt::Key_ScrollLock) ||
+                                 (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35) ||
+                                 (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (o == UgyfelAdatok && !atmenoBillentyu && UgyfelAdatok->isEnabled()) {
       if (enter && Munkamenet().EnterNavigacio && !UgyfelAdatok->toPlainText().trimmed().isEmpty()) return focusNextChild(), true;
-      if (UgyfelNev->text().trimmed().isEmpty()) {
-        Figyelmeztetes(QStringLiteral("Kérem, először adja meg a partner nevét!"));
-        return true;
-      }
-      if (BizonylatCimModositas(QStringLiteral("#tempszamlacimbontas"), Fej.value(QStringLiteral("UGYFELID")).toInt(),
-                                UgyfelAdatok->toPlainText()))
-        Ugyfelcimkijelzes();
+      cimModositas();
       return true;
     }
   }
   return TAblak::eventFilter(o, e);
+}
+
+void TSzamlaKiallitForm::cimModositas() {
+  if (UgyfelNev->text().trimmed().isEmpty()) {
+    Figyelmeztetes(QStringLiteral("Kérem, először adja meg a partner nevét!"));
+    return;
+  }
+  if (BizonylatCimModositas(QStringLiteral("#tempszamlacimbontas"), Fej.value(QStringLiteral("UGYFELID")).toInt(),
+                            UgyfelAdatok->toPlainText())) {
+    Ugyfelcimkijelzes();
+    focusNextChild();
+  }
 }
 
 int SzamlaKiallitasMegnyitas(QWidget* szulo, const QString& forrasTabla, int forrasId, int mod) {

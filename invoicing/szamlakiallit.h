@@ -35,8 +35,15 @@ struct SzamlaKiallitasHivasok {
   std::function<void(int id)> Feladas;
   // Hands the saved invoice to the e-mail window.
   std::function<void(int id)> EmailKuldes;
+  // The authority's check of the pads' next numbers when the window opens; false: the window
+  // closes at once (the check has said why). Unset: issuing goes on.
+  std::function<bool()> KovSorszamEllenorzes;
 };
 SzamlaKiallitasHivasok& SzamlaKiallitasKulsoHivasok();
+
+// Watches a save attempt inside its transaction: "kezdet" once the transaction has begun,
+// "commit" just before it is committed. For the tests that interrupt saves; unset in the program.
+std::function<void(const char* lepes)>& SzamlaMentesFigyelo();
 
 class TSzamlaKiallitForm : public TAblak {
   Q_OBJECT
@@ -68,7 +75,9 @@ class TSzamlaKiallitForm : public TAblak {
   void FormClose() override;
   // Builds the working copy from the source; false when the window must close at once.
   bool SzamlaAdatokBetoltese();
-  void UgyfelAdatokBeallitasa(int partnerId, bool fizmodKell);
+  // The customer from a partner record: the partner's payment method when fizmodKell, its paper
+  // or electronic invoicing when szamlazasiModKell (and the choice is offered).
+  void UgyfelAdatokBeallitasa(int partnerId, bool fizmodKell, bool szamlazasiModKell = true);
   void Ugyfelcimkijelzes();
   void SzamlaszamBeallitas(bool felretesz);
   void SzamlaEsedekessegBeallitas();
@@ -168,10 +177,15 @@ class TSzamlaKiallitForm : public TAblak {
   int fizmodNapok() const;
   bool hiba(QWidget* fokusz, const QString& uzenet);
   bool mentesiKiserlet(bool felretesz, int& ujId, QString& elutasitas);
+  // The pad's date order: the refusal's text, empty when the issue date may stand.
+  QString elotagKeltHiba() const;
+  QWidget* elutasitasFokusz_ = nullptr;  // where a refusal of the save attempt sends the focus
   void vezerlokModSzerint();
   bool zarolt(int tetelId) const { return tetelId <= UtolsoEredetiTetel; }
   int aktualisTetel() const;
   void partnerSzerkesztes(int partnerId);
+  // The address editor on the customer's split address; the text rebuilt after OK.
+  void cimModositas();
   TSzamlaKiallitTetelForm* tetelForm_ = nullptr;
   QString teljFelajanlas_;
   bool betoltes_ = false;

@@ -11,6 +11,7 @@
 #include "core/common_kerekites.h"
 #include "core/common_szovegek.h"
 #include "core/dmunit.h"
+#include "core/jogosultsag.h"
 #include "core/mainform.h"
 #include "core/mainform_state.h"
 #include "core/registry.h"
@@ -31,11 +32,11 @@ TListaAblak::Beallitasok beallitasok() {
   b.racsNev = QStringLiteral("Szamlanyilvantartas");
   b.fejlec = QStringLiteral("Számlák áttekintése (%1 számla)");
   b.rendezoMezo = QStringLiteral("KELT");
-  b.kezdoOszlop = QStringLiteral("SZAMLASZAM");
+  b.kezdoOszlop = QStringLiteral("UGYFELNEV");
   b.ugrasBeallitas = true;
   b.osszegMezok = {QStringLiteral("NETTO"), QStringLiteral("AFA"), QStringLiteral("BRUTTO"), QStringLiteral("KINTLEVOSEG")};
-  b.listaJog = QStringLiteral("SZAMLANYILV_LISTA");
-  b.xlsFajlnev = QStringLiteral("Számlák");
+  b.listaJog = QStringLiteral("SZAMLALISTA_NYOMTATAS");  // "...nyomtatása, exportálása", as the list printout
+  b.xlsFajlnev = QStringLiteral("Számlák listája");
   return b;
 }
 
@@ -278,6 +279,8 @@ QColor TSzamlanyilvForm::SorSzin(int sor) const {
 void TSzamlanyilvForm::NavLogMegnyitas() {
   const int id = AktualisKulcs();
   if (id <= 0 || wwDBGrid1->AktualisErtek(QStringLiteral("NAVSTATUS")).toInt() <= 0) return;
+  // The log window can resend, mark as done and annul: it needs the reporting right.
+  if (!Jogosultsag(QStringLiteral("NAVBEKOTES"))) return;
   const QVariant v = ParameteresAblakMegnyitas(QStringLiteral("NAVOnlineszamlaLogForm"), this,
                                                {id, QStringLiteral("SZAMLANYILVFORM")});
   if (v.toBool()) {

@@ -422,12 +422,20 @@ void TSzamlanyilvForm::FelretettFolytatas() {
       if (f.exec() == QDialog::Accepted) id = f.ValasztottID;
     }
     if (id <= 0) return;
-    auto q = Kapcsolat().select(QStringLiteral("select tizedesbeallitasok from szamla where id=? and tipusinfo='F'"), {id});
-    if (!q || !q->next()) {
+    // Read into a value: a statement left open on the connection would keep the list's working
+    // table from being dropped and built again after the save.
+    bool van = false;
+    const QVariant tizedesek =
+        Kapcsolat().scalar(QStringLiteral("select tizedesbeallitasok from szamla where id=? and tipusinfo='F'"), {id}, &van);
+    if (!van) {
+      Figyelmeztetes(QStringLiteral("A számla piszkozat beolvasása nem sikerült! ") + Kapcsolat().lastError());
+      return;
+    }
+    if (!tizedesek.isValid()) {
       Figyelmeztetes(QStringLiteral("A kiválasztott számla piszkozatot egy másik felhasználó idoközben törölte vagy "
                                     "módosította!"));
       continue;
     }
-    if (TizedesBeallitasokEllenoriz(q->value(0).toString()) && Ujtetel(id, 0)) return;
+    if (TizedesBeallitasokEllenoriz(tizedesek.toString()) && Ujtetel(id, 0)) return;
   }
 }

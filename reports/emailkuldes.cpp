@@ -111,6 +111,9 @@ TEmailKuldesForm::TEmailKuldesForm(QWidget* parent) : TAblak(QStringLiteral("Ema
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListBox1->setMaximumHeight(110);
+  // A long path keeps its file name in sight: the folder part gives way first.
+  ListBox1->setTextElideMode(Qt::ElideLeft);
+  ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListBox1->setToolTip(QStringLiteral("Insert: új melléklet, Delete: eltávolítás"));
   melleklet->addWidget(ListBox1);
   fej->addLayout(melleklet, 2);

@@ -193,10 +193,9 @@ TGrafikonKimutForm::TGrafikonKimutForm(QWidget* parent) : TAblak(QStringLiteral(
   DBChart1->chart()->setBackgroundBrush(QColor(0xF4F4F0));
   DBChart1->chart()->legend()->setAlignment(Qt::AlignBottom);
   DBChart1->chart()->legend()->hide();
-  // Axis numbers with the Hungarian thousands grouping ("15 000").
-  // Axis numbers grouped as the program writes its numbers (SzamFormaz): "15 000".
+  // Axis numbers in the program's own number form, as SzamFormaz writes them: "15 000".
   DBChart1->chart()->setLocalizeNumbers(true);
-  DBChart1->chart()->setLocale(QLocale());
+  DBChart1->chart()->setLocale(SzamLocale());
   XTengely = new QBarCategoryAxis(DBChart1->chart());
   YTengely = new QValueAxis(DBChart1->chart());
   DBChart1->chart()->addAxis(XTengely, Qt::AlignBottom);
@@ -424,7 +423,7 @@ void TGrafikonKimutForm::GenerateQuery() {
 
 void TGrafikonKimutForm::SorozatokEpitese() {
   QChart* c = DBChart1->chart();
-  // Everything of the previous build goes: series, axes and marks are made anew, never added.
+  // Everything of the previous build goes: series and marks are made anew, never added to.
   for (QGraphicsSimpleTextItem* e : ErtekCimkek) delete e;
   ErtekCimkek.clear();
   cimkeHelyek_.clear();
@@ -446,7 +445,7 @@ void TGrafikonKimutForm::SorozatokEpitese() {
   f.setPointSize(11);
   f.setBold(true);
   c->setTitleFont(f);
-  const QLocale hu;  // the program's own number form, as SzamFormaz writes it
+  const QLocale hu = SzamLocale();
   auto szam = [&](double v) { return SzamFormaz(ErtekTizedes, v); };
   const QVector<TGrafikonPont>& fo = Sorozatok[3];
   QStringList kategoriak;
@@ -454,7 +453,7 @@ void TGrafikonKimutForm::SorozatokEpitese() {
   const Stilus stilus = AktualisStilus();
   const int ev = EvCombo->currentText().toInt();
   const bool harom = Nezet3DLathato();
-  Nezet3DMegjegyzes->setVisible(Menu3D->isChecked() && stilus != Stilus::Kor && !OpenGLElerheto());
+  Nezet3DMegjegyzes->setVisible(Menu3D->isChecked() && stilus == Stilus::Oszlop && !OpenGLElerheto());
   if (harom) {
     Grafikon3DEpitese();
     Nezetek->setCurrentWidget(Grafikon3DTarolo);
@@ -619,7 +618,8 @@ bool TGrafikonKimutForm::OpenGLElerheto() {
 }
 
 bool TGrafikonKimutForm::Nezet3DLathato() const {
-  return Menu3D->isChecked() && AktualisStilus() != Stilus::Kor && OpenGLElerheto();
+  // 3D bars stand for bars only: lines, areas and the pie stay flat.
+  return Menu3D->isChecked() && AktualisStilus() == Stilus::Oszlop && OpenGLElerheto();
 }
 
 namespace {

@@ -35,35 +35,42 @@ namespace {
 
 QString sqlSzovegVagyNull(const QString& s) { return s.isEmpty() ? QStringLiteral("NULL") : '\'' + SQLSzoveg(s) + '\''; }
 
-// The server's local time to the second, as it reads it for getdate().
-std::optional<QDateTime> szerverIdo(db::Connection& kapcsolat, QString* hiba) {
-  bool ok = false;
-  const QVariant v = kapcsolat.scalar(QStringLiteral("SELECT getdate()"), &ok);
-  if (!ok || !v.isValid() || v.isNull()) {
-    if (hiba) *hiba = kapcsolat.lastError();
-    return std::nullopt;
-  }
+// A time as either engine returns it, as wall-clock time without a zone.
+QDateTime faliIdo(const QVariant& v) {
   QDateTime t;
   if (v.typeId() == QMetaType::QDateTime)
     t = v.toDateTime();
   else
-    t = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (!t.isValid()) {
-    if (hiba) *hiba = QStringLiteral("A szerver ideje nem olvasható: ") + v.toString();
+    t = QDateTime::fromString(v.toString().left(19).replace(u'T', u' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return t.isValid() ? QDateTime(t.date(), t.time()) : QDateTime();
+}
+
+// The server's local time and its UTC time to the second, read together (getdate() and
+// getutcdate() of the engine layer): the UTC time does not depend on the time zone of the
+// workstation or on whether it shares the server's.
+std::optional<std::pair<QDateTime, QDateTime>> szerverIdok(db::Connection& kapcsolat, QString* hiba) {
+  auto q = kapcsolat.select(QStringLiteral("SELECT getdate(), getutcdate()"));
+  if (!q || !q->next()) {
+    if (hiba) *hiba = kapcsolat.lastError();
     return std::nullopt;
   }
-  return QDateTime(t.date(), t.time());
+  const QDateTime helyi = faliIdo(q->value(0)), utc = faliIdo(q->value(1));
+  if (!helyi.isValid() || !utc.isValid()) {
+    if (hiba) *hiba = QStringLiteral("A szerver ideje nem olvasható: ") + q->value(0).toString();
+    return std::nullopt;
+  }
+  return std::pair{helyi, utc};
 }
 
 }  // namespace
 
 bool TNavUnit::NAVLOGBejegyzes(db::Connection& kapcsolat, int trindex, const QString& transactionId, int szamlaId,
                                const QString& status, const QString& megjegyzes, QString* hiba) {
-  // Both times come from one reading of the server's clock; the UTC one follows the local
-  // time zone's rules for that moment (the layer offers no UTC clock of the server).
-  const auto helyi = szerverIdo(kapcsolat, hiba);
-  if (!helyi) return false;
-  const QDateTime utc = helyi->toUTC();
+  // Both times come from one reading of the server's clock.
+  const auto idok = szerverIdok(kapcsolat, hiba);
+  if (!idok) return false;
+  const QDateTime* helyi = &idok->first;
+  const QDateTime& utc = idok->second;
   const QString sql =
       QStringLiteral("INSERT INTO NAVLOG (TRINDEX, TRANSACTIONID, SZAMLAID, LOGDATUM, LOGDATUMUTC, STATUS, MEGJEGYZES) "
                      "VALUES (%1, %2, %3, %4, %5, '%6', %7)")
@@ -106,8 +113,13 @@ void TNavUnit::NAVSTATUSCheckboxFeltoltes(TSzuresCsopArray& tomb, QStringList& l
 }
 
 QDateTime TNavUnit::SzerverIdo(db::Connection& kapcsolat) {
-  const auto t = szerverIdo(kapcsolat, nullptr);
-  return t ? *t : QDateTime();
+  const auto t = szerverIdok(kapcsolat, nullptr);
+  return t ? t->first : QDateTime();
+}
+
+QDateTime TNavUnit::SzerverUTCIdo(db::Connection& kapcsolat) {
+  const auto t = szerverIdok(kapcsolat, nullptr);
+  return t ? t->second : QDateTime();
 }
 
 QDateTime TNavUnit::NaploIdo(const QVariant& ertek) {

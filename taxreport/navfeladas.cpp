@@ -41,11 +41,37 @@ QDateTime naploIdo(const QVariant& v) {
   return QDateTime::fromString(v.toString().left(19).replace(u'T', u' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-bool vegleges(int allapot) {
+// A change is reported against its base only while the authority holds the base's report:
+// processed (with or without messages, or marked done by hand), or still valid after an
+// annulment that did not go through.
+bool alapElfogadva(int allapot) {
   return allapot == NavStatusz::Sikeres || allapot == NavStatusz::SikeresUzenettel ||
-         allapot == NavStatusz::SikeresnekJelolve || allapot == NavStatusz::BekuldesErvenytelenitve ||
-         allapot == NavStatusz::HibaSikertelenFeldolgozas || allapot == NavStatusz::SikertelenErvenytelenites;
+         allapot == NavStatusz::SikeresnekJelolve || allapot == NavStatusz::SikertelenErvenytelenites;
 }
+
+// The authority refused the base's report or it was annulled: the authority holds no report to
+// change, and until the base is reported again a change would point at nothing.
+bool alapNincsANAVnal(int allapot) {
+  return allapot == NavStatusz::HibaSikertelenFeldolgozas || allapot == NavStatusz::BekuldesErvenytelenitve;
+}
+
+// Error codes of an answer that say nothing about the annulment itself: the service, the
+// technical user, the token or the clock. The annulment is tried again in a later round.
+bool atmenetiHibakod(const QString& kod) {
+  static const QStringList kodok{
+      QStringLiteral("OPERATION_FAILED"),      QStringLiteral("MAINTANCE_MODE"),
+      QStringLiteral("INVALID_EXCHANGE_TOKEN"), QStringLiteral("INVALID_TIMESTAMP"),
+      QStringLiteral("REQUEST_ID_NOT_UNIQUE"),  QStringLiteral("INVALID_SECURITY_USER"),
+      QStringLiteral("INVALID_REQUEST_SIGNATURE"), QStringLiteral("INVALID_CUSTOMER"),
+      QStringLiteral("INVALID_USER_RELATION"),  QStringLiteral("FORBIDDEN"),
+      QStringLiteral("INVALID_REQUEST"),        QStringLiteral("REQUEST_VERSION_NOT_ALLOWED"),
+      QStringLiteral("STATUS_QUERY_NOT_ALLOWED")};
+  return kod.isEmpty() || kodok.contains(kod);
+}
+
+const QString kKeresesHibaMegjegyzes = QStringLiteral(
+    "Várakozik, mert nem sikerült megállapítani, hogy a korábbi beküldés megérkezett-e a NAV-hoz (a program később "
+    "újra megpróbálja): ");
 
 // One NAVLOG row and, when allapot is set, the invoice's new state, in one transaction.
 bool naploEsAllapot(db::Connection& c, int szamlaId, int trindex, const QString& tid, const QString& status,
@@ -60,6 +86,43 @@ bool naploEsAllapot(db::Connection& c, int szamlaId, int trindex, const QString&
 }
 
 }  // namespace
+
+TNavUnit::KorabbiBekuldes TNavUnit::KorabbiBekuldesKeresese(const QString& szamlaszam, int szamlaId, bool ervenytelenites,
+                                                            int& kommHibak) {
+  KorabbiBekuldes k;
+  const auto sikertelen = [&](const QString& v) {
+    if (v == kKommHiba) ++kommHibak;
+    k.Eredmeny = KorabbiBekuldes::Sikertelen;
+    k.Hiba = UtolsoHiba;
+    k.TulKorai = v == u"TOOSOON";
+    return k;
+  };
+  // The authority's copy of the invoice (reports only: annulments are not invoice data).
+  if (!ervenytelenites) {
+    const QString v = FuncTAXLINK(QStringLiteral("queryInvoiceData"), szamlaszam, QStringLiteral("GETTRANSID"), szamlaId,
+                                  true, false);
+    if (!UtolsoHiba.isEmpty()) return sikertelen(v);
+    if (!v.isEmpty()) {
+      k.Eredmeny = KorabbiBekuldes::Talalt;
+      k.TranzakcioId = v;
+      return k;
+    }
+  }
+  // Every transaction around the failed sends, each asked for what it carried.
+  const QString lista = FuncTAXLINK(QStringLiteral("queryTransactionList"), szamlaszam, QString(), szamlaId, true, false);
+  if (!UtolsoHiba.isEmpty()) return sikertelen(lista);
+  for (const QString& jelolt : lista.split(u';', Qt::SkipEmptyParts)) {
+    const QString v = FuncTAXLINK(QStringLiteral("queryTransactionStatus"), QStringLiteral("RETURNORIGINALREQUEST:") + jelolt,
+                                  szamlaszam, szamlaId, true, false);
+    if (!UtolsoHiba.isEmpty()) return sikertelen(v);
+    if (v == u"1") {
+      k.Eredmeny = KorabbiBekuldes::Talalt;
+      k.TranzakcioId = jelolt;
+      return k;
+    }
+  }
+  return k;
+}
 
 void TNavUnit::SzamlaFeladas(int szamlaId, bool kenyszer) {
   CsereToken.clear();
@@ -116,17 +179,34 @@ void TNavUnit::SzamlaFeladas(int szamlaId, bool kenyszer) {
     }
     q.reset();
     const bool annul = allapot == NavStatusz::ErvenytelenitesJeloles;
+    // An annulment tried before since it was chosen may have reached the authority, whatever
+    // that attempt logged (an answer that never came, a workstation that stopped).
+    if (annul) {
+      bool ok = false;
+      const QVariant n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM NAVLOG WHERE SZAMLAID = ? AND STATUS = 'TRYSEND' AND "
+                                                 "MEGJEGYZES IS NULL AND ID > (SELECT COALESCE(MAX(ID), 0) FROM NAVLOG "
+                                                 "WHERE SZAMLAID = ? AND STATUS = 'ANNULSELECTED')"),
+                                  {sor.id, sor.id}, &ok);
+      if (!ok) continue;  // what decides a resend could not be read
+      bizonytalan = n.toInt() > 0;
+    }
 
-    // A change waits until the report of the invoice it changes has been processed.
-    if (sor.hivatkozasJelzo == u"H" || sor.hivatkozasJelzo == u"S") {
+    // A change waits until the authority holds the report of the invoice it changes.
+    if (!annul && (sor.hivatkozasJelzo == u"H" || sor.hivatkozasJelzo == u"S")) {
       const QString alap = GetOrigBizonylatHivszam(c, sor.hivatkozasiSzam, sor.hivatkozasJelzo);
       auto a = c.select(QStringLiteral("SELECT NAVSTATUS FROM SZAMLA WHERE SZAMLASZAM = ? AND NAVSTATUS IS NOT NULL AND "
                                        "NAVSTATUS >= 1"),
                         {alap});
-      if (a && a->next() && !vegleges(a->value(0).toInt())) {
+      if (!a) continue;
+      if (a->next() && !alapElfogadva(a->value(0).toInt())) {
+        const bool nincs = alapNincsANAVnal(a->value(0).toInt());
+        a.reset();
         NAVLOGBejegyzes(c, 0, QString(), sor.id, QStringLiteral("TRYSEND"),
-                        QStringLiteral("Várakozik, mert az érvénytelenítés/helyesbítés alapbizonylatának (") + alap +
-                            QStringLiteral(") NAV adatszolgáltatása még nincs feldolgozva!"));
+                        nincs ? QStringLiteral("Várakozik, mert az érvénytelenítés/helyesbítés alapbizonylatának (") + alap +
+                                    QStringLiteral(") NAV adatszolgáltatását a NAV nem fogadta el vagy érvénytelenítették: "
+                                                   "előbb az alapbizonylatot kell újra beküldeni!")
+                              : QStringLiteral("Várakozik, mert az érvénytelenítés/helyesbítés alapbizonylatának (") + alap +
+                                    QStringLiteral(") NAV adatszolgáltatása még nincs feldolgozva!"));
         continue;
       }
     }
@@ -154,61 +234,53 @@ void TNavUnit::SzamlaFeladas(int szamlaId, bool kenyszer) {
                      annul ? std::nullopt : std::optional<int>(NavStatusz::HibaXMLKeszites));
       continue;
     }
+    const bool ervenytelenites = r == u"ANNUL";
+    if (ervenytelenites) {
+      FeladasiKorSzamla->Ervenytelenites = true;
+      FeladasiKorSzamla->ErvenytelenitesKod =
+          ReadTagFromStr(SzamlaXML.join(QStringLiteral("\r\n")), QStringLiteral("<annulmentCode>")).trimmed();
+    }
 
-    CsereToken = FuncTAXLINK(QStringLiteral("tokenExchange"), QString(), sor.szam, sor.id, false, r != u"ANNUL");
+    CsereToken = FuncTAXLINK(QStringLiteral("tokenExchange"), QString(), sor.szam, sor.id, false, !ervenytelenites);
     if (CsereToken == kKommHiba) {
       CsereToken.clear();
       ++hibak;
     }
     if (CsereToken.isEmpty()) continue;
 
+    // A report whose earlier sending failed or ended unknown, and an annulment tried before,
+    // may have reached the authority all the same: look for it before sending it again. A
+    // search that could not be made is no "not there": the invoice waits for a later round.
     QString tid;
-    if (r != u"ANNUL") {
-      // A report whose earlier sending failed or ended unknown may have reached the authority
-      // all the same, whatever its kind: look for it before sending it again.
-      if (allapot == NavStatusz::HibaSikertelenBekuldes || bizonytalan) {
-        tid = FuncTAXLINK(QStringLiteral("queryInvoiceData"), sor.szam, QStringLiteral("GETTRANSID"), sor.id, true, false);
-        if (tid == kKommHiba) ++hibak;
-        if (tid.isEmpty()) {
-          QString l = FuncTAXLINK(QStringLiteral("queryTransactionList"), sor.szam, QString(), sor.id, true, false);
-          if (l == kKommHiba || l == u"TOOSOON") {
-            if (l == kKommHiba) ++hibak;
-            tid = kKommHiba;  // nothing is sent for this invoice in this round
-            l.clear();
-          }
-          for (const QString& jelolt : l.split(u';', Qt::SkipEmptyParts)) {
-            if (!tid.isEmpty()) break;
-            const QString v = FuncTAXLINK(QStringLiteral("queryTransactionStatus"),
-                                          QStringLiteral("RETURNORIGINALREQUEST:") + jelolt, sor.szam, sor.id, true, false);
-            if (v == kKommHiba) {
-              ++hibak;
-              tid = kKommHiba;
-            } else if (v == u"1") {
-              tid = jelolt;
-            }
-          }
-        }
+    if ((!ervenytelenites && allapot == NavStatusz::HibaSikertelenBekuldes) || bizonytalan) {
+      const KorabbiBekuldes k = KorabbiBekuldesKeresese(sor.szam, sor.id, ervenytelenites, hibak);
+      if (k.Eredmeny == KorabbiBekuldes::Sikertelen) {
+        if (!k.TulKorai)
+          naploEsAllapot(c, sor.id, 0, QString(), QStringLiteral("TRYSEND"), kKeresesHibaMegjegyzes + k.Hiba,
+                         ervenytelenites ? std::nullopt : std::optional<int>(NavStatusz::HibaSikertelenBekuldes));
+        continue;
       }
-      if (tid.isEmpty()) {
-        tid = FuncTAXLINK(QStringLiteral("manageInvoice"), r, sor.szam, sor.id, false, true);
-        if (tid == kKommHiba) ++hibak;
-      }
-    } else {
+      tid = k.TranzakcioId;
+    }
+    if (tid.isEmpty() && !ervenytelenites) {
+      tid = FuncTAXLINK(QStringLiteral("manageInvoice"), r, sor.szam, sor.id, false, true);
+      if (tid == kKommHiba) ++hibak;
+    } else if (tid.isEmpty()) {
       tid = FuncTAXLINK(QStringLiteral("manageAnnulment"), QStringLiteral("ANNUL"), sor.szam, sor.id, false, false);
       if (tid == kKommHiba) {
         tid.clear();
         ++hibak;
-      } else if (tid.isEmpty()) {
-        // The authority refused the annulment: it is not sent again until the user asks for it.
+      } else if (tid.isEmpty() && !atmenetiHibakod(UtolsoHibakod)) {
+        // The authority refused the annulment itself: it is not sent again until the user asks.
         naploEsAllapot(c, sor.id, 0, QString(), QStringLiteral("ANNULABORTED"),
                        QStringLiteral("A technikai érvénytelenítést a NAV elutasította: ") + UtolsoHiba,
                        NavStatusz::SikertelenErvenytelenites);
         continue;
       }
+      // Any other failure leaves the mark: the next round looks for it first, then sends again.
     }
 
     if (tid.isEmpty() || tid == kKommHiba) continue;
-    const bool ervenytelenites = r == u"ANNUL";
     while (!naploEsAllapot(c, sor.id, 1, tid, ervenytelenites ? QStringLiteral("ANNULSENT") : QStringLiteral("SENT"),
                            QStringLiteral("Tranzakció azonosító: ") + tid,
                            ervenytelenites ? NavStatusz::ErvenytelenitesBekuldve : NavStatusz::VizsgalatraBekuldve)) {

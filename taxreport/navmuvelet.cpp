@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QVariant>
+#include <QXmlStreamReader>
 
 #include "core/common.h"
 #include "core/dmunit.h"
@@ -139,9 +140,31 @@ namespace {
 
 struct Hivas {
   QString eredmeny;
-  QString hiba;    // empty: the call succeeded
-  QString valasz;  // the answer file's text
+  QString hiba;     // empty: the call succeeded
+  QString hibakod;  // the authority's error code of an error answer
+  QString valasz;   // the answer file's text
 };
+
+const QString kValaszJelolo = QStringLiteral("<<<<<<<<<<RESPONSE BODY>>>>>>>>>>");
+
+// Why the body is not a whole XML document (empty when it is one), and its root's namespace.
+QString jolFormazottsag(const QString& torzs, QString& gyokerNevter) {
+  QXmlStreamReader r(torzs);
+  bool gyoker = false;
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isStartElement() && !gyoker) {
+      gyoker = true;
+      gyokerNevter = r.namespaceUri().toString();
+    }
+  }
+  if (!r.hasError() && gyoker) return QString();
+  const QString ok = r.hasError() ? r.errorString() : QStringLiteral("üres válasz");
+  return QStringLiteral("A NAV válasza hibás vagy csonka, nem teljes XML dokumentum (%1; sor: %2, oszlop: %3)!")
+      .arg(ok)
+      .arg(r.lineNumber())
+      .arg(r.columnNumber());
+}
 
 // One request through taxlink.
 Hivas egyHivas(TNavUnit& nav, const QString& muvelet, const QString& adat, const QString& jelolo, int oldal,
@@ -206,42 +229,84 @@ Hivas egyHivas(TNavUnit& nav, const QString& muvelet, const QString& adat, const
   }
   h.valasz = QString::fromUtf8(bajtok);
   bajtok.clear();
-  if (!h.valasz.contains(QStringLiteral("Response Code: 200"), Qt::CaseInsensitive)) {
-    h.hiba = TNavUnit::HibaSzoveg(h.valasz);
-    return h;
+  h.eredmeny = nav.ValaszFeldolgozas(muvelet, adat, jelolo, h.valasz, h.hiba, &h.hibakod);
+  return h;
+}
+
+}  // namespace
+
+QString TNavUnit::ValaszFeldolgozas(const QString& muvelet, const QString& adat, const QString& jelolo,
+                                   const QString& valasz, QString& hiba, QString* hibakod) const {
+  const Leiras& l = leiras(muvelet);
+  hiba.clear();
+  if (hibakod) hibakod->clear();
+  // The status line of the helper, then the marker, then the body as the authority sent it.
+  const qsizetype hatar = valasz.indexOf(kValaszJelolo);
+  const QString fej = hatar < 0 ? valasz : valasz.left(hatar);
+  QString torzs = hatar < 0 ? QString() : valasz.mid(hatar + kValaszJelolo.size());
+  if (torzs.startsWith(QStringLiteral("\r\n")))
+    torzs.remove(0, 2);
+  else if (torzs.startsWith(u'\n'))
+    torzs.remove(0, 1);
+  QString nevter;
+  const QString xmlHiba = jolFormazottsag(torzs, nevter);
+
+  if (fej.section(u'\n', 0, 0).trimmed().compare(QStringLiteral("Response Code: 200"), Qt::CaseInsensitive) != 0) {
+    hiba = HibaSzoveg(valasz);
+    // An error status carries the body in its "ErrorMessage" line, before the status lines.
+    // Only a whole answer's code is the authority's word (a temporary failure or a refusal).
+    const qsizetype eleje = valasz.indexOf(QStringLiteral("ErrorMessage: "));
+    const qsizetype vege = valasz.lastIndexOf(QStringLiteral("\r\nResponse Code: "));
+    if (hibakod && eleje >= 0 && vege > eleje) {
+      const QString hibaTorzs = valasz.mid(eleje + 14, vege - eleje - 14);
+      QString hibaNevter;
+      if (jolFormazottsag(hibaTorzs, hibaNevter).isEmpty() &&
+          Nagybetus(ReadTagFromStr(hibaTorzs, QStringLiteral("<funcCode>"))) == u"ERROR")
+        *hibakod = Nagybetus(ReadTagFromStr(hibaTorzs, QStringLiteral("<errorCode>")).trimmed());
+    }
+    return QString();
   }
-  // An answer that is not of the API (not XML, another namespace) is no answer to rely on.
-  if (!h.valasz.contains(kApiNevter)) {
-    h.hiba = QStringLiteral("Általános kommunikációs hiba");
-    return h;
+  // Half an answer is no answer: its elements cannot be told from what was cut away.
+  if (!xmlHiba.isEmpty()) {
+    hiba = xmlHiba;
+    return QString();
   }
-  if (Nagybetus(TNavUnit::ReadTagFromStr(h.valasz, QStringLiteral("<funcCode>"))) != QStringLiteral("OK")) {
-    h.hiba = TNavUnit::HibaSzoveg(h.valasz);
-    return h;
+  // An answer that is not of the API (another namespace) is no answer to rely on.
+  if (nevter != kApiNevter) {
+    hiba = QStringLiteral("Általános kommunikációs hiba");
+    return QString();
   }
-  h.eredmeny = nav.ValaszErtelmezes(muvelet, adat, jelolo, h.valasz);
+  if (Nagybetus(ReadTagFromStr(torzs, QStringLiteral("<funcCode>"))) != QStringLiteral("OK")) {
+    hiba = HibaSzoveg(torzs);
+    if (hibakod && Nagybetus(ReadTagFromStr(torzs, QStringLiteral("<funcCode>"))) == u"ERROR")
+      *hibakod = Nagybetus(ReadTagFromStr(torzs, QStringLiteral("<errorCode>")).trimmed());
+    return QString();
+  }
+  QString eredmeny = ValaszErtelmezes(muvelet, adat, jelolo, torzs);
   switch (l.fajta) {
     case Fajta::ManageInvoice:
     case Fajta::ManageAnnulment:
-      if (h.eredmeny.isEmpty()) h.hiba = QStringLiteral("Hiányzó transactionId bejegyzés!");
+      // An id of blanks is no id: it would be stored and queried for ever.
+      if (eredmeny.trimmed().isEmpty()) {
+        eredmeny.clear();
+        hiba = QStringLiteral("Hiányzó transactionId bejegyzés!");
+      }
       break;
     case Fajta::Token:
-      if (h.eredmeny.isEmpty()) h.hiba = QStringLiteral("Hiányzó encodedExchangeToken bejegyzés!");
+      if (eredmeny.isEmpty()) hiba = QStringLiteral("Hiányzó encodedExchangeToken bejegyzés!");
       break;
     case Fajta::Status:
       // A state without its word (an unknown transaction id) is no state.
-      if (!eredetiKeres(adat) && h.eredmeny.section('|', 0, 0).isEmpty()) {
-        h.eredmeny.clear();
-        h.hiba = QStringLiteral("Hiányzó invoiceStatus bejegyzés!");
+      if (!eredetiKeres(adat) && eredmeny.section('|', 0, 0).isEmpty()) {
+        eredmeny.clear();
+        hiba = QStringLiteral("Hiányzó invoiceStatus bejegyzés!");
       }
       break;
     default:
       break;
   }
-  return h;
+  return eredmeny;
 }
-
-}  // namespace
 
 QString TNavUnit::FuncTAXLINK(const QString& muvelet, const QString& adat, const QString& jelolo, int szamlaId,
                               bool csendes, bool statuszBeallitas) {
@@ -252,22 +317,46 @@ QString TNavUnit::FuncTAXLINK(const QString& muvelet, const QString& adat, const
     db::Connection& c = CegesKapcsolat();
     QDateTime tol, ig;
     bool korai = false;
-    auto q = c.select(QStringLiteral("SELECT LOGDATUMUTC, LOGDATUM FROM NAVLOG WHERE SZAMLAID=? AND STATUS='ERROR' AND "
-                                     "TRANSACTIONID='MANAGEINVOICE' ORDER BY LOGDATUMUTC, ID"),
-                      {szamlaId});
+    // The failed sends of what is being looked for: the reports of the invoice, or, for an
+    // annulment, its annulments since it was last chosen.
+    const bool ervenytelenites = FeladasiKorSzamla && FeladasiKorSzamla->Ervenytelenites;
+    const QString muveletNev = ervenytelenites ? QStringLiteral("MANAGEANNULMENT") : QStringLiteral("MANAGEINVOICE");
+    const QString ota = ervenytelenites ? QStringLiteral(" AND ID > (SELECT COALESCE(MAX(ID), 0) FROM NAVLOG WHERE "
+                                                         "SZAMLAID=? AND STATUS='ANNULSELECTED')")
+                                        : QString();
+    const QVariantList ertekek = ervenytelenites ? QVariantList{szamlaId, szamlaId} : QVariantList{szamlaId};
     QDateTime elso, utolso, utolsoHelyi;
+    auto q = c.select(QStringLiteral("SELECT LOGDATUMUTC, LOGDATUM FROM NAVLOG WHERE SZAMLAID=? AND STATUS='ERROR' AND "
+                                     "TRANSACTIONID='") + muveletNev + "'" + ota + QStringLiteral(" ORDER BY LOGDATUMUTC, ID"),
+                      ertekek);
     while (q && q->next()) {
       if (!elso.isValid()) elso = TNavUnit::NaploIdo(q->value(0));
       utolso = TNavUnit::NaploIdo(q->value(0));
       utolsoHelyi = TNavUnit::NaploIdo(q->value(1));
+    }
+    q.reset();
+    // Without a failed send, the attempts that ended without an outcome give the window.
+    QDateTime kiserletElso, kiserletUtolso;
+    if (!utolso.isValid()) {
+      auto k = c.select(QStringLiteral("SELECT LOGDATUMUTC FROM NAVLOG WHERE SZAMLAID=? AND STATUS='TRYSEND' AND "
+                                       "MEGJEGYZES IS NULL") + ota + QStringLiteral(" ORDER BY LOGDATUMUTC, ID"),
+                        ertekek);
+      while (k && k->next()) {
+        if (!kiserletElso.isValid()) kiserletElso = TNavUnit::NaploIdo(k->value(0));
+        kiserletUtolso = TNavUnit::NaploIdo(k->value(0));
+      }
     }
     if (utolso.isValid()) {
       const QDateTime most = SzerverIdo(c);
       korai = !most.isValid() || most < utolsoHelyi.addSecs(5 * 60);
       tol = elso.addSecs(-60);
       ig = utolso.addSecs(6 * 60);
+    } else if (kiserletUtolso.isValid()) {
+      tol = kiserletElso.addSecs(-60);
+      ig = kiserletUtolso.addSecs(6 * 60);
     } else {
-      const QDateTime most = GetUTCTimestamp(GetUTCKorr(), QDateTime::currentDateTime());
+      QDateTime most = SzerverUTCIdo(c);
+      if (!most.isValid()) most = GetUTCTimestamp(GetUTCKorr(), QDateTime::currentDateTime());
       tol = most.addSecs(-60);
       ig = most.addSecs(6 * 60);
     }
@@ -291,6 +380,7 @@ QString TNavUnit::FuncTAXLINK(const QString& muvelet, const QString& adat, const
     h = egyHivas(*this, muvelet, adat, jelolo, 1, QDateTime(), QDateTime());
   }
   UtolsoHiba = h.hiba;
+  UtolsoHibakod = h.hibakod;
   if (h.hiba.isEmpty()) return h.eredmeny;
 
   // ---- what a failed call leaves behind ----

@@ -51,6 +51,10 @@ struct BekuldottSzamla {
   QDate TELJESITES;
   double BRUTTO = 0;
   QString ESZAMLAFILE;
+  // Looking for an annulment of the invoice (with the annulment code of the one being sent)
+  // instead of its report.
+  bool Ervenytelenites = false;
+  QString ErvenytelenitesKod;
 };
 
 // A timer with the status flag of the module in its tag.
@@ -167,6 +171,8 @@ class TNavUnit : public QObject {
   static QString AdozoAdatok(const QString& valasz);
   static QString CegformaReplace(const QString& nev, const QString& forma);
   static bool BekuldottSzamlaEllenorzesOk(const QString& xml, const BekuldottSzamla& szamla);
+  // The annulment document the authority returned is one of this invoice with the same code.
+  static bool BekuldottErvenytelenitesEllenorzesOk(const QString& xml, const BekuldottSzamla& szamla);
 
   // ---- API operations ------------------------------------------------------------------------
   // One call of the tax authority's API through taxlink: builds the request, writes it, runs
@@ -177,8 +183,15 @@ class TNavUnit : public QObject {
   // invoice's state and are shown unless silent. Never raises.
   QString FuncTAXLINK(const QString& muvelet, const QString& adat, const QString& jelolo, int szamlaId, bool csendes,
                       bool statuszBeallitas);
-  // The error text of the last FuncTAXLINK call (empty after a success).
+  // The error text of the last FuncTAXLINK call (empty after a success), and the error code
+  // of the authority's error answer when it gave one.
   QString UtolsoHiba;
+  QString UtolsoHibakod;
+  // The result of one answer file's text (the helper's status lines, the marker, the body)
+  // for the operation; `hiba` gets the error text of a failed call, empty on success. An
+  // answer that is not one whole XML document of the API fails, whatever it seems to say.
+  QString ValaszFeldolgozas(const QString& muvelet, const QString& adat, const QString& jelolo, const QString& valasz,
+                            QString& hiba, QString* hibakod = nullptr) const;
   // Lines of one request: the envelope and the operation's elements (page and time window are
   // used by queryTransactionList only, the window as UTC times).
   bool KeresSorok(const QString& muvelet, const QString& adat, const QString& keresAzonosito, const QString& idobelyeg,
@@ -190,6 +203,9 @@ class TNavUnit : public QObject {
   // difference against LOGDATUM is taken on this clock, the one that wrote the rows, so that
   // workstations with wrong clocks keep the one-minute and five-minute rules.
   static QDateTime SzerverIdo(db::Connection& kapcsolat);
+  // The database server's current UTC time, whatever the time zones of the server and the
+  // workstation (invalid when it cannot be read).
+  static QDateTime SzerverUTCIdo(db::Connection& kapcsolat);
   // A LOGDATUM or LOGDATUMUTC value as either engine returns it.
   static QDateTime NaploIdo(const QVariant& ertek);
   // Seconds from a log row's time to `most`; very large when either cannot be read.
@@ -265,6 +281,17 @@ class TNavUnit : public QObject {
   // Reports every invoice that waits to be sent (NAVSTATUS 1-199), or the one given; force
   // skips the outage guess. The outcome is in SZAMLA.NAVSTATUS and NAVLOG.
   void SzamlaFeladas(int szamlaId, bool kenyszer);
+  // What the search for an earlier report (or annulment) of an invoice found: the transaction
+  // id of the one the authority holds, nothing, or no answer (the search could not be made,
+  // or the transaction list was asked for too early).
+  struct KorabbiBekuldes {
+    enum { Nincs, Talalt, Sikertelen } Eredmeny = Nincs;
+    QString TranzakcioId;
+    QString Hiba;
+    bool TulKorai = false;
+  };
+  // Runs inside a send round (FeladasiKorSzamla set); calls without an answer add to kommHibak.
+  KorabbiBekuldes KorabbiBekuldesKeresese(const QString& szamlaszam, int szamlaId, bool ervenytelenites, int& kommHibak);
   // Test seam: called with the invoice's id after its state was read and before the attempt is
   // claimed (another workstation's round can run there).
   std::function<void(int szamlaId)> FeladasElott;

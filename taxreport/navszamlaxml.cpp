@@ -1,5 +1,6 @@
 // The invoice data document (InvoiceData) of one stored invoice, its references to the
 // invoice it changes, and the technical annulment document (InvoiceAnnulment).
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <array>
@@ -519,11 +520,27 @@ void tetelIras(XmlIro& x, const Tetel& t, int sorszam, bool egyszerusitett, cons
   const QString vtsz = TNavUnit::SimpleText50NotBlankType(t.VTSZ);
   if (!termekkod.isEmpty() || !vtsz.isEmpty()) {
     x.nyit(QStringLiteral("productCodes"));
-    for (const QString& kod : {termekkod, vtsz}) {
-      if (kod.isEmpty()) continue;
+    if (!termekkod.isEmpty()) {
       x.nyit(QStringLiteral("productCode"));
       x.elem(QStringLiteral("productCodeCategory"), QStringLiteral("OWN"));
-      x.elem(QStringLiteral("productCodeOwnValue"), szoveg(kod));
+      x.elem(QStringLiteral("productCodeOwnValue"), szoveg(termekkod));
+      x.zar();
+    }
+    if (!vtsz.isEmpty()) {
+      // A customs tariff number (2 to 8 digits, often written in groups with blanks) goes out as
+      // one; anything else in the field (a service list or product class number with its dots,
+      // a text) stays an own code.
+      QString szamjegyek = vtsz;
+      szamjegyek.remove(u' ');
+      static const QRegularExpression tarifa(QStringLiteral("^[0-9]{2,8}$"));
+      x.nyit(QStringLiteral("productCode"));
+      if (tarifa.match(szamjegyek).hasMatch()) {
+        x.elem(QStringLiteral("productCodeCategory"), QStringLiteral("VTSZ"));
+        x.elem(QStringLiteral("productCodeValue"), szamjegyek);
+      } else {
+        x.elem(QStringLiteral("productCodeCategory"), QStringLiteral("OWN"));
+        x.elem(QStringLiteral("productCodeOwnValue"), szoveg(vtsz));
+      }
       x.zar();
     }
     x.zar();
@@ -685,6 +702,17 @@ QString TNavUnit::NavOnlineSzamlaXMLGenerate(int szamlaId, const QString& szamla
     QString pdf;
     if (SzamlaPDFKeszites) {
       Munkamenet().UtolsoPDFFajl.clear();
+      // The uploaded copy is drawn at 108 pixels per inch and, where the PDF writer allows it,
+      // without embedded fonts; the user's own PDF settings come back afterwards in every case.
+      report::PdfOptions& beallitas = Munkamenet().ExtraOptions1;
+      const report::PdfOptions felhasznaloe = beallitas;
+      beallitas.imageDpi = 108;
+      beallitas.embedFonts = false;
+      struct Visszaallitas {
+        report::PdfOptions& b;
+        report::PdfOptions regi;
+        ~Visszaallitas() { b = regi; }
+      } visszaallitas{beallitas, felhasznaloe};
       pdf = SzamlaPDFKeszites(szamlaId);
     }
     if (pdf.isEmpty() || FajlMeret(pdf) <= 4096) {

@@ -336,9 +336,10 @@ QString TNavUnit::ValaszErtelmezes(const QString& muvelet, const QString& adat, 
     const qsizetype kettospont = adat.indexOf(':');
     if (kettospont >= 0 && egyenlo(adat.left(kettospont), u"RETURNORIGINALREQUEST")) {
       const QString eredeti = base64Szoveg(ReadTagFromStr(valasz, QStringLiteral("<originalRequest>")));
-      if (eredeti.isEmpty()) return QString();
-      return FeladasiKorSzamla && BekuldottSzamlaEllenorzesOk(eredeti, *FeladasiKorSzamla) ? QStringLiteral("1")
-                                                                                            : QString();
+      if (eredeti.isEmpty() || !FeladasiKorSzamla) return QString();
+      if (FeladasiKorSzamla->Ervenytelenites)
+        return BekuldottErvenytelenitesEllenorzesOk(eredeti, *FeladasiKorSzamla) ? QStringLiteral("1") : QString();
+      return BekuldottSzamlaEllenorzesOk(eredeti, *FeladasiKorSzamla) ? QStringLiteral("1") : QString();
     }
     return FeldolgozasiAllapot(valasz);
   }
@@ -419,4 +420,12 @@ bool TNavUnit::BekuldottSzamlaEllenorzesOk(const QString& xml, const BekuldottSz
   if (ReadTagFromStr(xml, QStringLiteral("<invoiceDeliveryDate>")) != ISODatum(szamla.TELJESITES)) return false;
   const double brutto = SzovegbolSzam(ReadTagFromStr(xml, QStringLiteral("<invoiceGrossAmount>")));
   return qRound64(brutto * 100) == qRound64(szamla.BRUTTO * 100);
+}
+
+bool TNavUnit::BekuldottErvenytelenitesEllenorzesOk(const QString& xml, const BekuldottSzamla& szamla) {
+  const QString hivatkozas = ReadTagFromStr(xml, QStringLiteral("<annulmentReference>")).trimmed();
+  if (hivatkozas.isEmpty() || hivatkozas.compare(szamla.SZAMLASZAM, Qt::CaseInsensitive) != 0) return false;
+  return szamla.ErvenytelenitesKod.isEmpty() ||
+         ReadTagFromStr(xml, QStringLiteral("<annulmentCode>")).trimmed().compare(szamla.ErvenytelenitesKod,
+                                                                                  Qt::CaseInsensitive) == 0;
 }

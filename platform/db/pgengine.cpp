@@ -110,6 +110,9 @@ bool PgEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error) co
   // The quoting of texts relies on it: with it off a backslash could end a literal.
   run(db, QStringLiteral("SET standard_conforming_strings TO on"), nullptr);
   run(db, QStringLiteral("SET client_min_messages TO warning"), nullptr);
+  // A statement waits for another session's lock as long as SQLite's busy time-out, then fails
+  // (a save is then tried again), instead of waiting without limit.
+  run(db, QStringLiteral("SET lock_timeout TO '10s'"), nullptr);
   if (database != QLatin1String("postgres")) ensureDatabaseObjects(db, nullptr);
   return true;
 }
@@ -117,7 +120,7 @@ bool PgEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error) co
 bool PgEngine::ensureDatabaseObjects(QSqlDatabase& db, QString* error) {
   {
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname='brenvik_objects_v1'")) && q.next()) return true;
+    if (q.exec(QStringLiteral("SELECT 1 FROM pg_proc WHERE proname='brenvik_objects_v2'")) && q.next()) return true;
   }
   static const QStringList statements = {
       QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"),
@@ -132,7 +135,10 @@ bool PgEngine::ensureDatabaseObjects(QSqlDatabase& db, QString* error) {
       QStringLiteral("CREATE OR REPLACE FUNCTION getdate() RETURNS timestamp LANGUAGE sql STABLE AS "
                      "'SELECT CAST(LOCALTIMESTAMP(0) AS timestamp)'"),
       QStringLiteral("CREATE OR REPLACE FUNCTION today() RETURNS date LANGUAGE sql STABLE AS 'SELECT CURRENT_DATE'"),
-      QStringLiteral("CREATE OR REPLACE FUNCTION brenvik_objects_v1() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 1'"),
+      // The server's UTC time to the second, whatever its time zone: the same instant as getdate().
+      QStringLiteral("CREATE OR REPLACE FUNCTION getutcdate() RETURNS timestamp LANGUAGE sql STABLE AS "
+                     "'SELECT CAST(CURRENT_TIMESTAMP(0) AT TIME ZONE ''UTC'' AS timestamp)'"),
+      QStringLiteral("CREATE OR REPLACE FUNCTION brenvik_objects_v2() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 1'"),
   };
   for (const QString& s : statements)
     if (!run(db, s, error)) return false;

@@ -130,6 +130,9 @@ void chrFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void getdateFunc(sqlite3_context* ctx, int, sqlite3_value**) {
   resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
+void getutcdateFunc(sqlite3_context* ctx, int, sqlite3_value**) {
+  resultText(ctx, QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
 void todayFunc(sqlite3_context* ctx, int, sqlite3_value**) {
   resultText(ctx, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
@@ -185,6 +188,7 @@ bool SqliteEngine::registerFunctions(QSqlDatabase& db, QString* error) {
   rc |= sqlite3_create_function(h, "weekday", 1, det, nullptr, datePart<3>, nullptr, nullptr);
   rc |= sqlite3_create_function(h, "chr", 1, det, nullptr, chrFunc, nullptr, nullptr);
   rc |= sqlite3_create_function(h, "getdate", 0, SQLITE_UTF8, nullptr, getdateFunc, nullptr, nullptr);
+  rc |= sqlite3_create_function(h, "getutcdate", 0, SQLITE_UTF8, nullptr, getutcdateFunc, nullptr, nullptr);
   rc |= sqlite3_create_function(h, "today", 0, SQLITE_UTF8, nullptr, todayFunc, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     setError(error, QString::fromUtf8(sqlite3_errmsg(h)));

@@ -9,13 +9,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
 
 #include "core/common.h"
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "core/splash.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/registergrid.h"
 #include "taxreport/navonlineszamla.h"
 
 namespace {
@@ -23,6 +23,8 @@ namespace {
 const QString kValtozott = QStringLiteral("A számla NAV állapota időközben megváltozott!");
 const QString kElektronikus = QStringLiteral("ELECTRONIC");
 const QString kEdi = QStringLiteral("EDI-INVOICE");
+// The name the log grid's column layout is stored under.
+const QString kRacsNev = QStringLiteral("NAV eseménynapló");
 
 QString allapot(int kod) { return TNavUnit::GetNAVStatusAllapot(kod); }
 
@@ -74,26 +76,46 @@ TNAVOnlineszamlaLogForm::TNAVOnlineszamlaLogForm(TNavUnit& nav, QWidget* parent)
   auto* also = new QGridLayout;
   also->addWidget(new QLabel(QStringLiteral("Eddig történt események:")), 0, 0);
   also->addWidget(new QLabel(QStringLiteral("Megjegyzés az eseményhez:")), 0, 1);
-  NavLogGrid = new QTableWidget(0, 3, Tartalom());
-  NavLogGrid->setObjectName(QStringLiteral("NavLogGrid"));
-  NavLogGrid->setHorizontalHeaderLabels({QStringLiteral("Azonosító"), QStringLiteral("Időpont"), QStringLiteral("Esemény")});
-  NavLogGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  NavLogGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  NavLogGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  NavLogGrid->verticalHeader()->hide();
-  NavLogGrid->horizontalHeader()->setStretchLastSection(true);
-  NavLogGrid->setColumnWidth(0, 80);
-  NavLogGrid->setColumnWidth(1, 150);
-  also->addWidget(NavLogGrid, 1, 0);
+  // The register grid of every list: column layout, Home and End, the current row's colour.
+  wwDBGrid1 = new RegisterGrid(Tartalom());
+  wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
+  wwDBGrid1->setWordWrap(false);
+  wwDBGrid1->horizontalHeader()->setStretchLastSection(true);
+  wwDBGrid1->Oszlopok({{QStringLiteral("ID"), QStringLiteral("Azonosító"), 9, false, Qt::AlignRight | Qt::AlignVCenter},
+                       {QStringLiteral("LOGDATUM"), QStringLiteral("Időpont"), 22, false, Qt::AlignCenter},
+                       {QStringLiteral("STATUS"), QStringLiteral("Esemény"), 28, true}});
+  wwDBGrid1->Modell()->megjelenites = [](int, const QString& mezo, const QVariant& tarolt) -> QVariant {
+    if (mezo.compare(QLatin1String("LOGDATUM"), Qt::CaseInsensitive) == 0)
+      return TNavUnit::NaploIdo(tarolt).toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss"));
+    if (mezo.compare(QLatin1String("STATUS"), Qt::CaseInsensitive) == 0)
+      return EsemenyFelirat(tarolt.toString().trimmed()).left(50);
+    return QVariant();
+  };
+  // The current row first, in the palette's current-row colour; then failed and successful
+  // events in the palette's status colours.
+  wwDBGrid1->Modell()->sorSzin = [this](int sor) {
+    const TMainFormState& m = Munkamenet();
+    if (sor == wwDBGrid1->currentIndex().row() && m.SzinAktualisSor != 0xFFFFFF) return WindowsSzin(m.SzinAktualisSor);
+    const QString st = wwDBGrid1->Ertek(sor, QStringLiteral("STATUS")).toString().trimmed().toUpper();
+    if (QStringList{"XMLGENERROR", "ERROR", "ABORTED", "ANNULABORTED"}.contains(st)) return WindowsSzin(m.SzinStatuszSikertelen);
+    if (QStringList{"DONE", "DONESELECTED", "ANNULDONE"}.contains(st)) return WindowsSzin(m.SzinStatuszSikeres);
+    return QColor();
+  };
+  connect(wwDBGrid1, &RegisterGrid::oszlopValtozas, this, [this] {
+    if (!elrendezesBetoltes_) RacsOszlopokMent(*wwDBGrid1, kRacsNev);
+  });
+  also->addWidget(wwDBGrid1, 1, 0);
   MemoMegjegyzes = csakOlvashato(Tartalom(), QStringLiteral("MemoMegjegyzes"));
   also->addWidget(MemoMegjegyzes, 1, 1);
   also->setColumnStretch(0, 3);
   also->setColumnStretch(1, 2);
   TartalomLayout()->addLayout(also, 1);
-  connect(NavLogGrid, &QTableWidget::currentCellChanged, this, [this](int sor) {
-    const QTableWidgetItem* i = sor >= 0 ? NavLogGrid->item(sor, 0) : nullptr;
-    MemoMegjegyzes->setPlainText(i ? i->data(Qt::UserRole).toString() : QString());
-  });
+  connect(wwDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& most, const QModelIndex&) {
+            MemoMegjegyzes->setPlainText(most.isValid() ? wwDBGrid1->Ertek(most.row(), QStringLiteral("MEGJEGYZES")).toString()
+                                                        : QString());
+            wwDBGrid1->viewport()->update();
+          });
 
   EgyebMenu = new QMenu(this);
   EgyebMenu->setObjectName(QStringLiteral("EgyebMenu"));
@@ -142,13 +164,17 @@ void TNAVOnlineszamlaLogForm::FormShow() {
   ElozoBtn->setVisible(lepes);
   KovetkezoBtn->setVisible(lepes);
   AblakUjratoltes();
-  NavLogGrid->setFocus();
+  wwDBGrid1->setFocus();
 }
 
 void TNAVOnlineszamlaLogForm::AblakUjratoltes() {
   GenerateQuery();
   ElerhetoMenukBeallitasa();
-  if (NavLogGrid->rowCount() > 1) NavLogGrid->setCurrentCell(NavLogGrid->rowCount() - 1, 0);
+  const int n = wwDBGrid1->SorokSzama();
+  if (n > 1) {
+    wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(n - 1, qMax(0, wwDBGrid1->currentIndex().column())));
+    wwDBGrid1->scrollTo(wwDBGrid1->currentIndex());
+  }
 }
 
 QString TNAVOnlineszamlaLogForm::Teendo(int s, const QString& portal) {
@@ -260,35 +286,16 @@ void TNAVOnlineszamlaLogForm::GenerateQuery() {
     MemoTeendo->setPlainText(
         Teendo(navStatus_, BeallitasOlvas(QStringLiteral("NAVONLINE-PORTAL"), QStringLiteral("https://onlineszamla.nav.gov.hu"))));
   }
-  NavLogGrid->setRowCount(0);
   MemoMegjegyzes->clear();
-  auto l = c.select(QStringLiteral("select ID, LOGDATUM, STATUS, MEGJEGYZES from NAVLOG where SZAMLAID=? order by ID"),
-                    {SzamlaID});
-  const TMainFormState& m = Munkamenet();
-  while (l && l->next()) {
-    const int r = NavLogGrid->rowCount();
-    NavLogGrid->insertRow(r);
-    const QString st = l->value(2).toString().trimmed();
-    const QDateTime ido = TNavUnit::NaploIdo(l->value(1));
-    const QString cellak[3] = {l->value(0).toString(), ido.toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")),
-                               EsemenyFelirat(st).left(50)};
-    QColor hatter;
-    if (QStringList{"XMLGENERROR", "ERROR", "ABORTED", "ANNULABORTED"}.contains(st))
-      hatter = WindowsSzin(m.SzinStatuszSikertelen);
-    else if (QStringList{"DONE", "DONESELECTED", "ANNULDONE"}.contains(st))
-      hatter = WindowsSzin(m.SzinStatuszSikeres);
-    for (int i = 0; i < 3; ++i) {
-      auto* it = new QTableWidgetItem(cellak[i]);
-      it->setData(Qt::UserRole + 1, st);
-      if (hatter.isValid()) {
-        it->setBackground(hatter);
-        it->setForeground(Qt::black);
-      }
-      NavLogGrid->setItem(r, i, it);
-    }
-    NavLogGrid->item(r, 0)->setData(Qt::UserRole, l->value(3).toString());
-  }
-  if (NavLogGrid->rowCount() > 0) NavLogGrid->setCurrentCell(0, 0);
+  RegisterLekerdezes l;
+  l.tabla = QStringLiteral("NAVLOG");
+  l.feltetel = QStringLiteral("SZAMLAID = ?");
+  l.ertekek = {SzamlaID};
+  l.rendezoMezo = QStringLiteral("ID");
+  elrendezesBetoltes_ = true;
+  if (wwDBGrid1->Lekerdez(c, l)) RacsOszlopokBetolt(*wwDBGrid1, kRacsNev);
+  elrendezesBetoltes_ = false;
+  if (wwDBGrid1->SorokSzama() > 0) wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(0, 0));
 }
 
 void TNAVOnlineszamlaLogForm::ElerhetoMenukBeallitasa() {

@@ -10,7 +10,7 @@
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QTableWidget;
+class RegisterGrid;
 class TNavUnit;
 
 class TNAVOnlineszamlaLogForm : public TAblak {
@@ -52,7 +52,7 @@ class TNAVOnlineszamlaLogForm : public TAblak {
 
   QLabel *LabelPartner, *LabelSzamlaszam, *LabelAllapot;
   QPlainTextEdit *MemoTeendo, *MemoMegjegyzes;
-  QTableWidget* NavLogGrid;
+  RegisterGrid* wwDBGrid1;
   QMenu* EgyebMenu;
   QAction *MenuUjrakuldes, *MenuNAVAllapotLeker, *MenuKeziAdatszolg, *MenuErvKelte, *MenuErvSzamlaszam,
       *MenuErvAdattartalom, *MenuErvHash, *MenuEszamlaAtminosites;
@@ -69,4 +69,5 @@ class TNAVOnlineszamlaLogForm : public TAblak {
   int navStatus_ = 0;
   QString szamlaszam_;
   QString eszamlaFile_;
+  bool elrendezesBetoltes_ = false;  // the grid's own column changes while the layout is read
 };

@@ -2,6 +2,8 @@
 // (to a PDF in place of the printer), reported to the local authority and followed up until the
 // authority has processed it.
 #include <QFile>
+#include <QJsonArray>
+#include <QTest>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -113,6 +115,38 @@ TEST_F(KiallitasNav, SavedInvoiceIsPrintedReportedAndProcessed) {
   EXPECT_EQ(allapotok.value(0), QStringLiteral("ISSUED"));
   EXPECT_TRUE(allapotok.contains(QStringLiteral("SENT")));
   EXPECT_EQ(allapotok.last(), QStringLiteral("DONE"));
+}
+
+// Opening the window asks the authority whether it already holds the pad's next number: when it
+// does, the window says so and closes at once, without the leave question; otherwise it stays.
+TEST_F(KiallitasNav, PadWhoseNextNumberTheAuthorityHoldsClosesTheWindowAtOnce) {
+  SzamlaKiallitasKulsoHivasok().KovSorszamEllenorzes = [this] { return nav_->OnlineKovSorszamEllenorzesMehet(); };
+  if (c().scalar("SELECT COUNT(*) FROM BIZONYLATTOMB WHERE TIPUS='S'").toInt() == 0) {
+    ASSERT_TRUE(c().exec("INSERT INTO BIZONYLATTOMB (TIPUS, ELOTAG, NYITOSORSZAM, ALAPERTELMEZETT) VALUES ('S', NULL, 1, 'T')"));
+  }
+  const QString kovetkezo = BizonylatszamOsszeallit(QDate::currentDate().year(), 1, QString());
+  for (const bool ismert : {true, false}) {
+    SCOPED_TRACE(ismert);
+    QJsonObject v = Alap();
+    if (ismert)
+      v["known"] = QJsonArray{QJsonObject{
+          {"invoice_number", kovetkezo},
+          {"invoice_data", QString::fromLatin1(SzamlaAdatXML(kovetkezo, QDate::currentDate(), 12700).join("\r\n").toUtf8().toBase64())},
+          {"transaction_id", QStringLiteral("ISMERT0000000001")}}};
+    Vezerles(v);
+    if (ismert) d().expectMessage(QStringLiteral("Figyelmeztetés"), QStringLiteral("(") + kovetkezo + QStringLiteral(") már létezik a NAV szerverén!"));
+    TSzamlaKiallitForm f;
+    f.show();
+    QTest::qWait(50);
+    EXPECT_EQ(f.isVisible(), !ismert);
+    if (ismert) {
+      EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+  }
+  // A clean answer is not asked again.
+  EXPECT_EQ(BeallitasOlvas(QStringLiteral("NAVONLINE-KOVSORSZAMCHECK"), QStringLiteral("1")), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTest>
+#include <cstring>
 
 #include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
@@ -345,7 +346,10 @@ TEST_F(Kiallitas, DraftIsParkedResumedOnceAndUsedUp) {
     EXPECT_TRUE(f.FelretettForras);
     EXPECT_EQ(f.Tetelek->rowCount(), 1);
     ASSERT_TRUE(f.AdatmentesElokeszitese(false));
-    ASSERT_GT(f.VeglegesMentes(false), 0);
+    const int szamla = f.VeglegesMentes(false);
+    ASSERT_GT(szamla, 0);
+    // The invoice refers to nothing: the draft's stored prefix and year stay with the draft.
+    EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where HIVATKOZASISZAM is null and ID=" + QString::number(szamla)), 1);
     EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where ID=" + QString::number(vazlat)), 0);
     EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLATETEL where SZAMLAFEJID=" + QString::number(vazlat)), 0);
     EXPECT_EQ(Szam(mc(), "select count(*) from CIMBONTAS where FEJID=" + QString::number(vazlat)), 0);
@@ -363,7 +367,8 @@ TEST_F(Kiallitas, DraftIsParkedResumedOnceAndUsedUp) {
   auto& f = Nyit(masik);
   ASSERT_TRUE(f.AdatmentesElokeszitese(false));
   ASSERT_TRUE(mc().exec("delete from SZAMLA where ID=" + QString::number(masik)));
-  d->expectMessage("Figyelmeztetés", "már felhasználta vagy törölte");
+  d->expectMessage("Figyelmeztetés", "A funkció nem engedélyezett, mert a forrásul szolgáló félretett számla piszkozatot egy "
+                                     "másik felhasználó törölte vagy módosította!");
   EXPECT_EQ(f.VeglegesMentes(false), 0);
   EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where TIPUSINFO='G'"), 1);
   f.KerdesNelkuliBezaras = true;
@@ -411,6 +416,11 @@ TEST_F(Kiallitas, CertificateBecomesOneInvoiceOnly) {
   d->expectMessage("Figyelmeztetés", "már számla készült");
   EXPECT_EQ(ujra.VeglegesMentes(false), 0);
   EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA"), 1);
+  // Once that invoice is cancelled, the certificate is invoiced anew and names the new one.
+  Szamla({.szam = Szamszam(2), .jelzo = "S", .hivatkozas = Szamszam(1), .ugyfel = vevo_});
+  const int harmadik = ujra.VeglegesMentes(false);
+  ASSERT_GT(harmadik, 0);
+  EXPECT_EQ(Szoveg(mc(), "select SZAMLAKESZULT from TELJIGAZOLAS where ID=" + QString::number(tig)), Szamszam(3));
   ujra.KerdesNelkuliBezaras = true;
   ujra.reject();
 }
@@ -498,17 +508,21 @@ TEST_F(Kiallitas, ClosingPanelPrintsAndMailsTheSavedInvoice) {
 }  // namespace
 
 namespace {
-TEST_F(Kiallitas, StornoSettlementAddsItsAmountUnderTheRowVersion) {
+TEST_F(Kiallitas, StornoSettlementSettlesBothAndKeepsAnEarlierPayment) {
+  // The cancelled invoice as it stood: paid so far, settled on; what it holds after the Yes.
+  const QDate ma = QDate::currentDate(), korabban(2024, 3, 10);
   struct Eset {
-    double fizetve, utana;
-    bool rendezett;
-  } esetek[] = {{0, 1270, true}, {500, 1770, false}};
+    double fizetve;
+    QDate kiegyenlites;
+    double utana;
+    QDate datum;
+  } esetek[] = {{0, {}, 1270, ma}, {500, {}, 1270, ma}, {1270, korabban, 1270, korabban}};
   int n = 0;
   const int atutalas = Szam(mc(), "select ID from FIZMOD where MEGNEVEZES='átutalás'");
   for (const Eset& e : esetek) {
     SCOPED_TRACE(e.fizetve);
-    const int forras =
-        Szamla({.szam = QString("2024/0000%1").arg(++n), .ugyfel = vevo_, .fizmod = atutalas, .kiegyenlitve = e.fizetve});
+    const int forras = Szamla({.szam = QString("2024/0000%1").arg(++n), .ugyfel = vevo_, .fizmod = atutalas,
+                               .kiegyenlites = e.kiegyenlites, .kiegyenlitve = e.fizetve});
     Tetel("SZAMLATETEL", "SZAMLAFEJID", forras, "Sor", 1, 1000);
     testsupport::DialogGuard d;
     auto& f = Nyit(forras, 2);
@@ -517,9 +531,9 @@ TEST_F(Kiallitas, StornoSettlementAddsItsAmountUnderTheRowVersion) {
     ASSERT_GT(f.UjSzamlaID, 0);
     const QString id = QString::number(forras), storno = QString::number(f.UjSzamlaID);
     EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + id).toDouble(), e.utana);
-    EXPECT_EQ(Szam(mc(), "select count(*) from SZAMLA where KIEGYENLITES is not null and ID=" + id), e.rendezett ? 1 : 0);
+    EXPECT_EQ(Szoveg(mc(), "select KIEGYENLITES from SZAMLA where ID=" + id).left(10), e.datum.toString(Qt::ISODate));
     EXPECT_DOUBLE_EQ(mc().scalar("select KIEGYENLITVE from SZAMLA where ID=" + storno).toDouble(), -1270);
-    EXPECT_EQ(Szoveg(mc(), "select KIEGYENLITES from SZAMLA where ID=" + storno).left(10), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(Szoveg(mc(), "select KIEGYENLITES from SZAMLA where ID=" + storno).left(10), ma.toString(Qt::ISODate));
     f_.reset();
   }
   // A payment recorded after the storno was opened: nothing is written.
@@ -707,5 +721,210 @@ TEST_F(Kiallitas, LineGridKeepsTheUsersColumnLayout) {
   EXPECT_NEAR(h->sectionSize(1), 120, g.Tetelek->fontMetrics().averageCharWidth());
   g.KerdesNelkuliBezaras = true;
   g.reject();
+}
+}  // namespace
+
+namespace {
+// What the source decides: the payment method (the partner's where the customer is taken from
+// the partner), the pad the number comes from, paper or electronic invoicing and the reference.
+TEST_F(Kiallitas, SourceDecidesPaymentMethodPadInvoicingModeAndReference) {
+  ASSERT_TRUE(BeallitasIr("Szamlazasi mod", "MIXED"));
+  const int kp = Szam(mc(), "select ID from FIZMOD where MEGNEVEZES='készpénz'");
+  const int atutalas = Szam(mc(), "select ID from FIZMOD where MEGNEVEZES='átutalás'");
+  ASSERT_TRUE(mc().exec("delete from BIZONYLATTOMB"));
+  ASSERT_TRUE(mc().exec(QString("insert into BIZONYLATTOMB (TIPUS,ELOTAG,NYITOSORSZAM,FELAJANLASTIPUS,FELAJANLASIDK,ALAPERTELMEZETT) "
+                                "values ('S','A',1,NULL,NULL,NULL),('S','B',1,NULL,NULL,'T'),('S','K',1,'F',',%1,',NULL)")
+                            .arg(kp)));
+  ASSERT_TRUE(mc().exec(QString("update UGYFEL set FIZMODKOD=%1, SZAMLAZASIMOD='E' where ID=%2").arg(kp).arg(vevo_)));
+  const int forras = Szamla({.szam = "A2024/00001", .ugyfel = vevo_, .fizmod = atutalas});
+  Tetel("SZAMLATETEL", "SZAMLAFEJID", forras, "Sor", 1, 1000);
+  ASSERT_TRUE(mc().exec(QString("insert into TELJIGAZOLAS (ID,KIALLITONEV,KIALLITOADATOK,UGYFELID,UGYFELNEV,UGYFELADATOK,KELT,"
+                                "TIZEDESBEALLITASOK) values (7,'K','K',%1,'Vevő Kft.','régi','2024-03-05','0200')")
+                            .arg(vevo_)));
+  Tetel("TELJIGAZOLASTETEL", "FEJID", 7, "Munka", 1, 1000);
+  const QDate ma = QDate::currentDate();
+  struct Eset {
+    const char* nev;
+    int mod, forras;
+    const char* tabla;
+    const char* fizmod;
+    QString tomb;      // the pad shown and the number's prefix
+    int eszamla;       // the invoicing-mode choice: 0 paper, 1 electronic
+    int hatarnap;      // due date minus today, -1: the source's
+    QString hivatkozas;
+  } esetek[] = {
+      {"new", 0, 0, "", "átutalás", "B", 0, 8, ""},
+      {"from a certificate", 0, 7, "TELJIGAZOLAS", "készpénz", "K", 1, 0, ""},
+      {"copy", 0, forras, "", "átutalás", "A", 0, 8, ""},
+      {"offset", 1, forras, "", "készpénz", "A", 0, 0, ""},
+      {"storno", 2, forras, "", "átutalás", "A", 0, -1, "A2024/00001"},
+  };
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.nev);
+    testsupport::DialogGuard d;
+    auto& f = Nyit(e.forras, e.mod, QString::fromUtf8(e.tabla));
+    EXPECT_EQ(f.Fizmod->currentText(), QString::fromUtf8(e.fizmod));
+    EXPECT_TRUE(f.Szamlatomb->currentText().startsWith(e.tomb + " előtag")) << f.Szamlatomb->currentText().toStdString();
+    EXPECT_EQ(f.Fej.value("SZAMLASZAM").toString(), BizonylatszamOsszeallit(ev_, 1, e.tomb));
+    EXPECT_EQ(f.SzamlaTipus->currentIndex(), e.eszamla);
+    if (e.hatarnap >= 0) {
+      EXPECT_EQ(f.Esedekesseg->date(), ma.addDays(e.hatarnap));
+    }
+    EXPECT_EQ(f.Fej.value("HIVATKOZASISZAM").toString(), e.hivatkozas);
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+    f_.reset();
+  }
+}
+
+// After the confirming preview ("Tovább") a paper invoice is printed, an e-invoice is previewed
+// as one and handed to e-mail, never printed.
+TEST_F(Kiallitas, ConfirmedPreviewPrintsPaperAndMailsAnEInvoice) {
+  struct Eset {
+    int eszamla;
+    QStringList hivasok;
+  } esetek[] = {{0, {"Screen 2", "Printer 0"}}, {1, {"Screen 12", "mail"}}};
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.eszamla);
+    QStringList hivasok;
+    SzamlaKiallitasKulsoHivasok().Nyomtatas = [&](int, const QString& cel, const QString&, int mod) {
+      hivasok << QString("%1 %2").arg(cel).arg(mod);
+      return true;
+    };
+    SzamlaKiallitasKulsoHivasok().EmailKuldes = [&](int) { hivasok << "mail"; };
+    testsupport::DialogGuard d;
+    auto& f = KeszUj();
+    f.SzamlaTipus->setCurrentIndex(e.eszamla);
+    f.ActMentesExecute();
+    ASSERT_GT(f.UjSzamlaID, 0);
+    EXPECT_EQ(hivasok, e.hivasok);
+    EXPECT_EQ(Szoveg(mc(), "select coalesce(ESZAMLAFILE,'') from SZAMLA where ID=" + QString::number(f.UjSzamlaID)),
+              e.eszamla ? "ELECTRONIC" : "");
+    f_.reset();
+  }
+}
+
+// The postal address goes under the billing one only when printed at all, whole and different.
+TEST_F(Kiallitas, CustomerTextCarriesThePostalAddressAndOpensTheAddressEditor) {
+  struct Eset {
+    const char* beallitas;
+    const char *nev, *orszag, *irsz, *varos, *cim;
+    const char* blokk;  // nullptr: none
+  } esetek[] = {
+      {"1", "Raktár", "", "1234", "Pécs", "Posta u. 1.", "\n\nPostázási (szállítási) cím:\nRaktár\n1234 Pécs\nPosta u. 1."},
+      {"1", "Vevő Kft.", "Ausztria", "1010", "Wien", "Ring 1.", "\n\nPostázási (szállítási) cím:\n1010 Wien, Ausztria\nRing 1."},
+      {"1", "vevő kft.", "", "2000", "SZENTENDRE", "Híd utca 2.", nullptr},
+      {"1", "Raktár", "", "", "Pécs", "Posta u. 1.", nullptr},
+      {"0", "Raktár", "", "1234", "Pécs", "Posta u. 1.", nullptr},
+  };
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE((QString::fromUtf8(e.nev) + " " + e.irsz + " " + e.beallitas).toStdString());
+    ASSERT_TRUE(BeallitasIr("Szállítási cím nyomtatása a számlán", e.beallitas));
+    ASSERT_TRUE(mc().exec("update UGYFEL set POSNEV=?, POSORSZAG=?, POSIRSZ=?, POSVAROS=?, POSCIM=? where ID=?",
+                          {QString::fromUtf8(e.nev), QString::fromUtf8(e.orszag), QString::fromUtf8(e.irsz),
+                           QString::fromUtf8(e.varos), QString::fromUtf8(e.cim), vevo_}));
+    testsupport::DialogGuard d;
+    auto& f = Nyit();
+    f.UgyfelAdatokBeallitasa(vevo_, true);
+    const QString szoveg = f.UgyfelAdatok->toPlainText();
+    EXPECT_EQ(szoveg.toStdString(), (QString("2000 Szentendre\nHíd utca 2.\nAdószám: 13579131-2-42") + QString::fromUtf8(e.blokk ? e.blokk : "")).toStdString());
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+    f_.reset();
+  }
+  // A double click or a typed key opens the address editor; Tab passes.
+  testsupport::DialogGuard d;
+  auto& f = Nyit();
+  d->expectMessage("Figyelmeztetés", "Kérem, először adja meg a partner nevét!");
+  QTest::mouseDClick(f.UgyfelAdatok->viewport(), Qt::LeftButton);
+  f.UgyfelAdatokBeallitasa(vevo_, true);
+  int nyitva = 0;
+  auto szerkeszto = [&](QDialog& w) {
+    nyitva += w.objectName() == "CimModositasCommonForm";
+    w.reject();
+  };
+  d->window(szerkeszto);
+  QTest::mouseDClick(f.UgyfelAdatok->viewport(), Qt::LeftButton);
+  d->window(szerkeszto);
+  f.UgyfelAdatok->setFocus();
+  QTest::keyClick(f.UgyfelAdatok, Qt::Key_X);
+  QTest::keyClick(f.UgyfelAdatok, Qt::Key_Tab);
+  EXPECT_EQ(nyitva, 2);
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+}
+
+// An advance offset on a final invoice that was cancelled since may be offset again, once.
+TEST_F(Kiallitas, AdvanceOfACancelledFinalInvoiceCanBeOffsetAgain) {
+  const int eloleg = Forras("2024/00001", 1);
+  auto beszamitas = [&](bool sikeres) {
+    testsupport::DialogGuard d;
+    auto& f = Nyit(eloleg, 1);
+    Tetel("tempszamlatetel", "SZAMLAFEJID", 0, "Végszámla", 1, 5000);
+    EXPECT_TRUE(f.AdatmentesElokeszitese(false));
+    if (!sikeres) d->expectMessage("Figyelmeztetés", "2024/00001 számlát egy másik számla már beszámította");
+    const int id = f.VeglegesMentes(false);
+    EXPECT_EQ(id > 0, sikeres);
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+    f_.reset();
+    return id;
+  };
+  const int vegszamla = beszamitas(true);
+  {
+    // The storno copies the final invoice's remark, offset note included.
+    testsupport::DialogGuard d;
+    auto& s = Nyit(vegszamla, 2);
+    ASSERT_TRUE(s.AdatmentesElokeszitese(false));
+    const int storno = s.VeglegesMentes(false);
+    ASSERT_GT(storno, 0);
+    EXPECT_TRUE(platform::rtf::plainText(Szoveg(mc(), "select FELSOMEGJEGYZES from SZAMLA where ID=" + QString::number(storno)))
+                    .contains("Előzmény számla: 2024/00001"));
+    s.KerdesNelkuliBezaras = true;
+    s.reject();
+    f_.reset();
+  }
+  beszamitas(true);
+  beszamitas(false);
+}
+
+// A refusal found inside the save is shown after the rollback: while the user reads it, another
+// workstation saves into the same table without waiting.
+TEST_F(Kiallitas, ARefusalInsideTheSaveHoldsNoLockWhileShown) {
+  db::Connection masik("MasikMunkaallomas", &testsupport::testEngine());
+  db::ConnectParams p = testsupport::serverParams();
+  p.database = mc().databaseName();
+  ASSERT_TRUE(masik.open(p));
+  ASSERT_TRUE(masik.exec(testsupport::usingPostgres() ? "SET lock_timeout TO '500ms'" : "PRAGMA busy_timeout=500"));
+  testsupport::DialogGuard d;
+  auto& f = KeszUj();
+  ASSERT_TRUE(f.AdatmentesElokeszitese(false));
+  // Another workstation's invoice of the same pad, dated later, turns up once the checks before
+  // the save have passed.
+  const QString elotag = QString::number(ev_) + "/";
+  SzamlaMentesFigyelo() = [&](const char* lepes) {
+    if (std::strcmp(lepes, "kezdet") == 0)
+      mc().exec("update SZAMLA set KELT=? where ID=?",
+                {QDate::currentDate().addDays(1), Szamla({.szam = elotag + "00099", .ugyfel = vevo_})});
+  };
+  int uzenetek = 0;
+  bool masikMentett = false;
+  d->whileMessageShown([&](const testsupport::RecordedMessage&) {
+    if (++uzenetek > 1) return;
+    db::Transaction t(masik);
+    masikMentett = t && masik.lockTable("SZAMLA") &&
+                   masik.exec("insert into SZAMLA (SZAMLASZAM,SZAMLAEV,SZAMLASORSZAM,KIALLITONEV,KIALLITOADATOK,UGYFELNEV,"
+                              "UGYFELADATOK,FIZMODKOD,KELT,TELJESITES,ESEDEKESSEG,TIZEDESBEALLITASOK,TIPUSINFO) values "
+                              "('B2099/00001',2099,1,'K','K','Más','V',1,?,?,?,'0200','G')",
+                              {QDate::currentDate(), QDate::currentDate(), QDate::currentDate()}) && t.commit();
+  });
+  d->expectMessage("Figyelmeztetés", "számlatömbben kiállított számlák miatt a számla kelte nem lehet korábbi");
+  EXPECT_EQ(f.VeglegesMentes(false), 0);
+  SzamlaMentesFigyelo() = nullptr;
+  EXPECT_TRUE(masikMentett) << masik.lastError().toStdString();
+  // Nothing of the attempt stayed, the other workstation's invoice did.
+  EXPECT_EQ(Oszlop(mc(), "select SZAMLASZAM from SZAMLA"), QStringList{"B2099/00001"});
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
 }
 }  // namespace

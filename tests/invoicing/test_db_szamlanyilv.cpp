@@ -64,6 +64,9 @@ TEST_F(Szamlanyilv, OpensOnThisYearSortedByDateAndNumberWithTotals) {
   EXPECT_EQ(Szamok(f), (QStringList{QString("A%1/00001").arg(ev_), QString("A%1/00002").arg(ev_),
                                     QString("A%1/00003").arg(ev_)}));
   EXPECT_EQ(f.windowTitle(), "Számlák áttekintése (3 számla)");
+  // On the last row, in the partner's column (where typing searches).
+  EXPECT_EQ(f.wwDBGrid1->currentIndex().row(), 2);
+  EXPECT_EQ(f.wwDBGrid1->currentIndex().column(), f.wwDBGrid1->MezoOszlop("UGYFELNEV"));
   EXPECT_TRUE(f.szurtlistajelzo->isVisible());
   EXPECT_DOUBLE_EQ(f.Osszeg("BRUTTO"), 1270);
   EXPECT_EQ(f.Szamitott(2, "ALLAPOT"), QString("Érvénytelenített számla: A%1/00002").arg(ev_));

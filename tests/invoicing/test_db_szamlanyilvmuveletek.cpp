@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "core/jogosultsag.h"
 #include "core/registry.h"
@@ -65,7 +66,7 @@ class SzamlanyilvMuveletek : public SzamlaTest {
     s.szam = "FELRE-XYZ";
     s.tipus = "F";
     draft_ = Szamla(s);
-    for (const char* n : {"KiegyenlitForm", "TermeknyilvForm", "PartnerszerkForm"}) {
+    for (const char* n : {"KiegyenlitForm", "TermeknyilvForm", "PartnerszerkForm", "NAVOnlineszamlaLogForm"}) {
       ParameteresAblakNyitoRegisztral(n, [this, n](QWidget*, const QVariantList& p) {
         nyitott_ << n;
         parameterek_ = p;
@@ -74,7 +75,7 @@ class SzamlanyilvMuveletek : public SzamlaTest {
     }
   }
   void TearDown() override {
-    for (const char* n : {"KiegyenlitForm", "TermeknyilvForm", "PartnerszerkForm"}) ParameteresAblakNyitoRegisztral(n, {});
+    for (const char* n : {"KiegyenlitForm", "TermeknyilvForm", "PartnerszerkForm", "NAVOnlineszamlaLogForm"}) ParameteresAblakNyitoRegisztral(n, {});
     TMainFormState& m = Munkamenet();
     m.FelhasznaloID = 0;
     m.FelhasznaloLoginNev.clear();
@@ -120,8 +121,13 @@ TEST_F(SzamlanyilvMuveletek, EachActionOpensItsWindowOrRefusesWithItsMessage) {
       {"settlement without its right", &TSzamlanyilvForm::KiegyenlitesActExecute, &id1_, "KIEGY_KEZELES", "Nincs jogosultsága", -1, nullptr},
       {"partner sheet", &TSzamlanyilvForm::UAdatlapActExecute, &id1_, nullptr, nullptr, -1, "PartnerszerkForm"},
       {"partner only on the invoice", &TSzamlanyilvForm::UAdatlapActExecute, &id2_, nullptr, "Ennek a partnernek nincs adatlapja!", -1, nullptr},
+      {"reporting log", &TSzamlanyilvForm::NavLogMegnyitas, &id1_, nullptr, nullptr, -1, "NAVOnlineszamlaLogForm"},
+      {"reporting log without its right", &TSzamlanyilvForm::NavLogMegnyitas, &id1_, "NAVBEKOTES", "Nincs jogosultsága", -1, nullptr},
       {"products", &TSzamlanyilvForm::ErintetttermekekActExecute, &id4_, nullptr, nullptr, -1, "TermeknyilvForm"},
+      {"export without the list right", &TSzamlanyilvForm::ExcelActExecute, &id1_, "SZAMLALISTA_NYOMTATAS", "Nincs jogosultsága", -1, nullptr},
+      {"list printout without the list right", &TSzamlanyilvForm::NyomtatasActExecute, &id1_, "SZAMLALISTA_NYOMTATAS", "Nincs jogosultsága", -1, nullptr},
   };
+  ASSERT_TRUE(mc().exec("UPDATE SZAMLA SET NAVSTATUS = 500 WHERE ID = ?", {id1_}));
   for (const Eset& e : esetek) {
     SCOPED_TRACE(e.nev);
     ASSERT_TRUE(rc().exec("delete from JOGOSULTSAGOK"));
@@ -342,4 +348,43 @@ TEST_F(SzamlanyilvMuveletek, ADraftDeletedMeanwhileIsToldAndTheDraftsOpenAgain) 
   f.close();
 }
 
+}  // namespace
+
+namespace {
+// A draft taken up from the register and saved: the register lists the new invoice at once, on
+// its row (the drafts' reading left nothing open on the connection that would keep the list's
+// working table from being built again).
+TEST_F(SzamlanyilvMuveletek, SavedResumedDraftIsListedAtOnce) {
+  ASSERT_TRUE(mc().exec(QString("insert into szamlatetel (szamlafejid,termekid,termeknev,mee,mennyiseg,egysegarnetto,"
+                                "egysegarbrutto,netto,afa,brutto,origegysegarnetto,origegysegarbrutto,afakod,kedvezmeny) "
+                                "values (%1,0,'x','db',1,1000,1270,1000,270,1270,1000,1270,1,0)")
+                            .arg(draft_)));
+  ASSERT_TRUE(rc().exec("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Alfa Kft.', 'x')"));
+  ASSERT_TRUE(RegistryIr(1, "Beállítások", "Számla esedékesség ellenőrzése kiállításkor", "0"));
+  ASSERT_TRUE(RegistryIr(1, "Beállítások", "Visszajáró számítása", "0"));
+  Munkamenet().OktatasiVerzio = true;  // a training company: not reported
+  const auto vege = qScopeGuard([] { Munkamenet().OktatasiVerzio = false; });
+  testsupport::DialogGuard g;
+  TSzamlanyilvForm f(nullptr);
+  f.show();
+  const int elotte = f.SorokSzama();
+  g->window([](QDialog& d) { static_cast<TFelretettSzamlanyilvForm&>(d).KivalasztActExecute(); });
+  int uj = 0;
+  g->window([&](QDialog& d) {
+    auto& k = static_cast<TSzamlaKiallitForm&>(d);
+    ASSERT_TRUE(k.FelretettForras);
+    g->answer(Answer::Yes, "Nem adta meg a vevő adószámát");
+    k.ActMentesExecute();
+    uj = k.UjSzamlaID;
+    if (uj == 0) {
+      k.KerdesNelkuliBezaras = true;
+      k.reject();
+    }
+  });
+  f.FelretettFolytatas();
+  ASSERT_GT(uj, 0);
+  EXPECT_EQ(f.SorokSzama(), elotte + 1);
+  EXPECT_EQ(f.AktualisKulcs(), uj);
+  f.close();
+}
 }  // namespace

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include "platform/widgets/linkcimke.h"
 
+#include "core/registry.h"
 #include "reports/grafikonkimut.h"
 #include "reports/grafikonkimutnyomt.h"
 #include "reports/grafikonszures.h"
@@ -248,12 +249,12 @@ TEST_F(GrafikonAblak, NegativeMonthsMarksAndRefreshesThatReplace) {
   const int m = szamla("A2024/00005", QDate(2024, 3, 3));
   tetel(m, "Csavar", "27%", 15000, 27);
   osszesit(m);
-  // The program writes its numbers in Hungarian (the default locale it sets).
-  struct Magyarul {
-    QLocale regi;
-    Magyarul() { QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary)); }
-    ~Magyarul() { QLocale::setDefault(regi); }
-  } magyarul;
+  // Whatever the system's locale, the numbers are the program's Hungarian ones.
+  struct Vissza {
+    QLocale l;
+    ~Vissza() { QLocale::setDefault(l); }
+  } vissza{QLocale()};
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   TGrafikonKimutForm w;
   w.Szures->SzuresTorlese();
   w.resize(1000, 560);
@@ -272,14 +273,21 @@ TEST_F(GrafikonAblak, NegativeMonthsMarksAndRefreshesThatReplace) {
   for (const QString& t : szovegek(w)) tengelyen |= t.contains(QChar(0xA0)) && !cimkek(w).contains(t);
   EXPECT_TRUE(tengelyen) << szovegek(w).join('|').toStdString();
 
-  // Five refreshes leave one axis of each kind and the same items in the scene.
+  // Five refreshes leave one axis of each kind: nothing more is drawn right after a refresh
+  // (what the next paint shows), nor kept once the event loop's deferred deletions ran.
+  auto lathatok = [&w] {
+    int n = 0;
+    for (QGraphicsItem* i : w.DBChart1->scene()->items()) n += i->isVisible() ? 1 : 0;
+    return n;
+  };
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const int latszik = lathatok();
   const qsizetype elemek = w.DBChart1->scene()->items().size();
   for (int i = 0; i < 5; ++i) {
     w.FrissitActExecute();
-    // What the window's event loop does after each key: the chart's own deferred deletions.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
+    EXPECT_EQ(lathatok(), latszik) << i;
   }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(w.DBChart1->chart()->axes(Qt::Vertical).size(), 1);
   EXPECT_EQ(w.DBChart1->chart()->axes(Qt::Horizontal).size(), 1);
   EXPECT_EQ(w.DBChart1->scene()->items().size(), elemek);
@@ -347,7 +355,18 @@ TEST_F(GrafikonAblak, EveryBarItsColourAndTheDefaultsBack) {
   EXPECT_TRUE(w.MarkErtek->isChecked());
   EXPECT_TRUE(w.StilusOszlop->isChecked());
   EXPECT_TRUE(w.SzinenkentPont);
+
+  // Both choices are the user's, kept per source table.
+  w.Nezet3DBeallitas(false);
+  w.SzinenkentPont = false;
   w.reject();
+  EXPECT_EQ(RegistryOlvas(1, "Grafikon", "3D SZAMLA", ""), "0");
+  EXPECT_EQ(RegistryOlvas(1, "Grafikon", "ColorEachPoint SZAMLA", ""), "0");
+  TGrafikonKimutForm masik;
+  masik.show();
+  EXPECT_FALSE(masik.Menu3D->isChecked());
+  EXPECT_FALSE(masik.SzinenkentPont);
+  masik.reject();
 }
 
 TEST_F(GrafikonAblak, ThreeDimensionalViewOrAClearLineWithoutOpenGL) {
@@ -370,10 +389,12 @@ TEST_F(GrafikonAblak, ThreeDimensionalViewOrAClearLineWithoutOpenGL) {
   EXPECT_EQ(w.Grafikon3D->seriesList().first()->dataProxy()->rowCount(), 1);
   w.MenuElozo1ev->trigger();
   EXPECT_EQ(w.Grafikon3D->seriesList().first()->dataProxy()->rowCount(), 2);
-  // A pie has no 3D bars: it is drawn flat, without the line.
-  w.StilusKor->trigger();
-  EXPECT_EQ(w.Nezetek->currentWidget(), w.DBChart1);
-  EXPECT_TRUE(w.Nezet3DMegjegyzes->isHidden());
+  // Lines and the pie have no 3D bars: they are drawn flat, without the line.
+  for (QAction* stilus : {w.StilusVonal, w.StilusKor}) {
+    stilus->trigger();
+    EXPECT_EQ(w.Nezetek->currentWidget(), w.DBChart1);
+    EXPECT_TRUE(w.Nezet3DMegjegyzes->isHidden());
+  }
   w.reject();
 }
 

@@ -26,8 +26,14 @@ ScriptedDialogs& ScriptedDialogs::colour(std::optional<QColor> c) {
   return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::whileMessageShown(std::function<void(const RecordedMessage&)> action) {
+  whileMessage_ = std::move(action);
+  return *this;
+}
+
 void ScriptedDialogs::message(platform::MessageKind kind, const QString& caption, const QString& text) {
   messages_.push_back({kind, caption, text});
+  if (whileMessage_) whileMessage_(messages_.back());
   if (expected_.empty()) {
     ADD_FAILURE() << "Unexpected message [" << caption.toStdString() << "]: " << text.toStdString();
     return;

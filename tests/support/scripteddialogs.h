@@ -31,6 +31,8 @@ class ScriptedDialogs : public platform::DialogService {
   ScriptedDialogs& colour(std::optional<QColor> c);
   // Drive the next modal window: the action runs once it is shown and must close it.
   ScriptedDialogs& window(std::function<void(QDialog&)> action);
+  // Runs while each message is shown (what the program holds then, it holds while a user reads it).
+  ScriptedDialogs& whileMessageShown(std::function<void(const RecordedMessage&)> action);
 
   const QList<RecordedMessage>& messages() const { return messages_; }
   const QStringList& questions() const { return questions_; }
@@ -63,6 +65,7 @@ class ScriptedDialogs : public platform::DialogService {
   std::deque<QStringList> fileLists_;
   std::deque<std::optional<QColor>> colours_;
   std::deque<std::function<void(QDialog&)>> windows_;
+  std::function<void(const RecordedMessage&)> whileMessage_;
   QList<RecordedMessage> messages_;
   QStringList questions_;
   QList<bool> questionDefaultsYes_;

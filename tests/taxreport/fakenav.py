@@ -36,7 +36,12 @@ The test steers it through <dir>/control.json, read again whenever it changed:
                  "refuse"; for the API:
                  "drop" (the request is processed, the answer never sent), "http500",
                  "slow:<ms>", "hang", "malformed", "notxml", "othernamespace", "truncated",
-                 "big:<MB>", "error:<CODE>"
+                 "big:<MB>", "error:<CODE>", "cutafter:<text>" (a whole HTTP answer whose body
+                 ends right after the first <text>), "notfound" (queryInvoiceData: the
+                 invoice is not found, as while the authority has not processed it yet)
+A second report of an invoice number the authority holds valid is aborted with
+INVOICE_NUMBER_NOT_UNIQUE; an annulment of an invoice whose annulment is pending or done is
+refused with ANNULMENT_IN_PROGRESS.
 Every request is logged to <dir>/requests.jsonl (operation, schema verdict, answer status) and
 the held transactions to <dir>/state.json.
 """
@@ -264,6 +269,23 @@ def add_transaction(tid, operation, data, number, login, user, final=False, annu
     return t
 
 
+def annulled(number):
+    return any(x["annulment"] and x["invoice_number"] == number and x.get("status") == "VERIFICATION_DONE"
+               for x in state["transactions"].values())
+
+
+def held_before(t):
+    """An earlier valid report of the same invoice number (processed or still being processed)."""
+    for tid in state["order"]:
+        x = state["transactions"][tid]
+        if x is t:
+            return False
+        if (not x["annulment"] and x["operation"] == "CREATE" and x["invoice_number"] == t["invoice_number"]
+                and x.get("status") != "ABORTED" and not annulled(x["invoice_number"])):
+            return True
+    return False
+
+
 def processing_result(t):
     """The state of a transaction at this query, one step further each time."""
     t["queries"] += 1
@@ -282,6 +304,11 @@ def processing_result(t):
         msg = ("<technicalValidationMessages><common:validationResultCode>ERROR</common:validationResultCode>"
                "<common:validationErrorCode>SCHEMA_VIOLATION</common:validationErrorCode>"
                "<common:message>%s</common:message></technicalValidationMessages>" % esc(one_line(t["problem"])))
+        return "ABORTED", msg, None
+    if t["operation"] == "CREATE" and held_before(t):
+        msg = ("<businessValidationMessages><validationResultCode>ERROR</validationResultCode>"
+               "<validationErrorCode>INVOICE_NUMBER_NOT_UNIQUE</validationErrorCode>"
+               "<message>A szamlaszam mar szerepel a rendszerben</message></businessValidationMessages>")
         return "ABORTED", msg, None
     msgs = ""
     for m in control.get("messages", {}).get(t["invoice_number"], []):
@@ -304,7 +331,7 @@ def address_xml(a):
             "</taxpayerAddress></taxpayerAddressItem>" % (a.get("type", "HQ"), parts))
 
 
-def handle(op, root, request_id):
+def handle(op, root, request_id, action=None):
     user = check_user(root, op)
     if op == "tokenExchange":
         token = secrets.token_hex(16) + "-" + secrets.token_hex(7) + "a"
@@ -331,6 +358,11 @@ def handle(op, root, request_id):
                 number = ET.fromstring(data).findtext("{http://schemas.nav.gov.hu/OSA/3.0/annul}annulmentReference") or ""
             except ET.ParseError:
                 number = ""
+            if any(x["annulment"] and x["invoice_number"] == number
+                   and x.get("status") not in ("VERIFICATION_REJECTED", "NOT_VERIFIABLE")
+                   for x in state["transactions"].values()):
+                raise ApiError("ANNULMENT_IN_PROGRESS", "A számlára már van folyamatban lévő vagy elfogadott "
+                               "technikai érvénytelenítés")
             add_transaction(tid, "ANNUL", data, number, user["login"], user, annulment=True, original=ET.tostring(root))
         return "ManageAnnulmentResponse", "<transactionId>%s</transactionId>" % tid
     if op == "queryTransactionStatus":
@@ -351,7 +383,7 @@ def handle(op, root, request_id):
         return "QueryTransactionStatusResponse", "<processingResults>%s</processingResults>" % res
     if op == "queryInvoiceData":
         number = text(root, "api:invoiceNumberQuery/api:invoiceNumber")
-        for tid in reversed(state["order"]):
+        for tid in ([] if action == "notfound" else reversed(state["order"])):
             t = state["transactions"][tid]
             if not t["annulment"] and t["invoice_number"] == number:
                 body = ("<invoiceDataResult><invoiceData>%s</invoiceData><auditData><insdate>%s</insdate>"
@@ -426,7 +458,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with lock:
             load_control()
             action = script_for(op)
-            code, answer, entry = self.process(op, body)
+            code, answer, entry = self.process(op, body, action)
             write_state()
             entry["action"] = action
             log(entry)
@@ -466,7 +498,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(answer)
 
-    def process(self, op, body):
+    def process(self, op, body, action=None):
         entry = {"op": op, "path": self.path}
         request_id = None
         problem = xmllint("validate-api.xsd", body)
@@ -488,7 +520,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             expected_root = op[0].upper() + op[1:] + "Request"
             if root.tag != "{%s}%s" % (API, expected_root):
                 raise ApiError("INVALID_REQUEST", "A kérés gyökéreleme nem a művelethez tartozik", 400)
-            name, content = handle(op, root, request_id)
+            name, content = handle(op, root, request_id, action)
             entry["code"] = 200
             code, answer = 200, answer_xml(name, request_id, content)
         except ApiError as e:
@@ -516,6 +548,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 code, answer = 500, b"<html><body>Internal Server Error</body></html>"
             elif kind == "malformed":
                 answer = answer[: len(answer) // 2] + b"<<<&&&"
+            elif kind == "cutafter":
+                at = answer.find(arg.encode("utf-8"))
+                if at >= 0:
+                    answer = answer[: at + len(arg.encode("utf-8"))]
             elif kind == "notxml":
                 answer = b"Ez nem XML, hanem egy karbantartasi oldal."
             elif kind == "othernamespace":

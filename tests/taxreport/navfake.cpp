@@ -155,6 +155,20 @@ QList<QJsonObject> NavFakeTest::Keresek() {
 
 QJsonObject NavFakeTest::Allapot() { return olvasJson(szerver().mappa->path() + "/state.json"); }
 
+namespace {
+int tranzakciokSzama(const QJsonObject& allapot, const QString& szamlaszam, bool ervenytelenites) {
+  int n = 0;
+  for (const QJsonValue& t : allapot) {
+    const QJsonObject o = t.toObject();
+    if (o["invoice_number"].toString() == szamlaszam && (o["operation"].toString() == "ANNUL") == ervenytelenites) ++n;
+  }
+  return n;
+}
+}  // namespace
+
+int NavFakeTest::Jelentesek(const QString& szamlaszam) { return tranzakciokSzama(Allapot(), szamlaszam, false); }
+int NavFakeTest::Ervenytelenitesek(const QString& szamlaszam) { return tranzakciokSzama(Allapot(), szamlaszam, true); }
+
 int NavFakeTest::Szamla(const QString& szamlaszam, std::optional<int> navstatus, const QDate& kelt, double brutto) {
   const int sorszam = szamlaszam.section('/', -1).toInt();
   const bool ok = c().exec(
@@ -185,13 +199,15 @@ QStringList NavFakeTest::Naplo(int szamlaId) {
 
 void NavFakeTest::Naplosor(int szamlaId, const QString& status, const QString& transactionId, int masodpercElotte,
                            const QString& megjegyzes) {
+  // Both times on the server's clock, as the module writes them, whatever this process's zone.
   const QDateTime t = TNavUnit::SzerverIdo(c()).addSecs(-masodpercElotte);
-  ASSERT_TRUE(t.isValid());
+  const QDateTime utc = TNavUnit::SzerverUTCIdo(c()).addSecs(-masodpercElotte);
+  ASSERT_TRUE(t.isValid() && utc.isValid());
   ASSERT_TRUE(c().exec(QStringLiteral("INSERT INTO NAVLOG (TRINDEX, TRANSACTIONID, SZAMLAID, LOGDATUM, LOGDATUMUTC, STATUS, "
                                       "MEGJEGYZES) VALUES (%1, %2, %3, %4, %5, '%6', %7)")
                            .arg(status == "SENT" || status == "ANNULSENT" ? "1" : "NULL",
                                 transactionId.isEmpty() ? QStringLiteral("NULL") : "'" + SQLSzoveg(transactionId) + "'",
-                                QString::number(szamlaId), SQLDatumIdo(t), SQLDatumIdo(t.toUTC()), SQLSzoveg(status),
+                                QString::number(szamlaId), SQLDatumIdo(t), SQLDatumIdo(utc), SQLSzoveg(status),
                                 megjegyzes.isEmpty() ? QStringLiteral("NULL") : "'" + SQLSzoveg(megjegyzes) + "'")))
       << c().lastError().toStdString();
 }

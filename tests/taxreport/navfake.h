@@ -39,6 +39,10 @@ class NavFakeTest : public testsupport::DbTest {
   // The requests the fake received since the last Vezerles.
   static QList<QJsonObject> Keresek();
   static QJsonObject Allapot();
+  // What the authority received for an invoice number: its reports (new, modifying and storno
+  // data) and its annulments.
+  static int Jelentesek(const QString& szamlaszam);
+  static int Ervenytelenitesek(const QString& szamlaszam);
 
   // An invoice row with the state; its id.
   int Szamla(const QString& szamlaszam, std::optional<int> navstatus, const QDate& kelt = QDate(2024, 3, 5),

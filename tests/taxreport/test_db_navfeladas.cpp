@@ -251,7 +251,15 @@ TEST_F(NavFeladas, TwoWorkstationsSendingAtOnceReportEachInvoiceOnce) {
 TEST_F(NavFeladas, ElectronicInvoiceIsUploadedBeforeItsReport) {
   QByteArray tartalom = "%PDF-1.4\n" + QByteArray(5000, 'x');
   QString pdf;
+  // The user's own PDF settings; the upload's copy is drawn with its own, and they come back.
+  report::PdfOptions& beallitas = Munkamenet().ExtraOptions1;
+  beallitas.imageDpi = 300;
+  beallitas.embedFonts = true;
+  beallitas.richTextAsImage = false;
   nav_->SzamlaPDFKeszites = [&](int) {
+    EXPECT_EQ(beallitas.imageDpi, 108);
+    EXPECT_FALSE(beallitas.embedFonts);
+    EXPECT_FALSE(beallitas.richTextAsImage);
     pdf = XmlMappa() + "/szamla.pdf";
     QFile f(pdf);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -272,6 +280,8 @@ TEST_F(NavFeladas, ElectronicInvoiceIsUploadedBeforeItsReport) {
   EXPECT_EQ(Navstatus(id), 200);
   const QString hash = QString::fromLatin1(QCryptographicHash::hash(tartalom, QCryptographicHash::Sha256).toHex().toUpper());
   EXPECT_EQ(eszamlaFajl(id), "12345676_A2024_00001_HASH" + hash + ".pdf");
+  EXPECT_EQ(beallitas.imageDpi, 300);
+  EXPECT_TRUE(beallitas.embedFonts);
   EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_EQ(Tranzakciok("A2024/00001").size(), 1);
 
@@ -306,6 +316,7 @@ TEST_F(NavFeladas, ElectronicInvoiceIsUploadedBeforeItsReport) {
   EXPECT_TRUE(Naplo(hibas).last().contains("(invoiceIssueDate)"));
   EXPECT_TRUE(pdf.isEmpty());
   EXPECT_TRUE(Keresek().isEmpty());
+  beallitas = report::PdfOptions();
 }
 
 // A report the authority accepted whose transaction id cannot be stored is never lost

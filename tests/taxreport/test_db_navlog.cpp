@@ -45,7 +45,7 @@ TEST_F(NavLog, EmptyTextsAreNullButAnEmptyStatusIsNot) {
 
 TEST_F(NavLog, ValuesAreStoredAsGivenWithLocalAndUtcTime) {
   const QString megjegyzes = "Tranzakció azonosító: 'O''Neil' -- ; DROP TABLE NAVLOG";
-  const QDateTime elotte = QDateTime::currentDateTime().addSecs(-2);
+  const QDateTime elotte = QDateTime::currentDateTimeUtc().addSecs(-2);
   ASSERT_TRUE(TNavUnit::NAVLOGBejegyzes(*c_, 1, "4Z6FJKB3LP8RZ7EO", 5, "SENT", megjegyzes));
   ASSERT_TRUE(TNavUnit::NAVLOGBejegyzes(*c_, 0, "MANAGEINVOICE", 5, "ERROR", "árvíztűrő tükörfúrógép"));
   auto q = c_->select("SELECT TRINDEX, TRANSACTIONID, STATUS, MEGJEGYZES, LOGDATUM, LOGDATUMUTC FROM NAVLOG ORDER BY ID");
@@ -57,11 +57,12 @@ TEST_F(NavLog, ValuesAreStoredAsGivenWithLocalAndUtcTime) {
   const QDateTime helyi = ido(q->value(4));
   const QDateTime utc = ido(q->value(5));
   ASSERT_TRUE(helyi.isValid() && utc.isValid());
-  EXPECT_GE(helyi, elotte);
-  EXPECT_LE(helyi, QDateTime::currentDateTime().addSecs(2));
-  // UTC = local time + the correction of that moment.
-  EXPECT_EQ(QDateTime(helyi.date(), helyi.time(), QTimeZone::utc()).addSecs(60 * TNavUnit::GetUTCKorr(helyi)),
-            QDateTime(utc.date(), utc.time(), QTimeZone::utc()));
+  // The server's local time, and the true UTC of that moment, whatever zones the server and
+  // this process keep.
+  EXPECT_LE(qAbs(helyi.secsTo(TNavUnit::SzerverIdo(*c_))), 3);
+  const QDateTime utcIdo(utc.date(), utc.time(), QTimeZone::utc());
+  EXPECT_GE(utcIdo, elotte);
+  EXPECT_LE(utcIdo, QDateTime::currentDateTimeUtc().addSecs(2));
   ASSERT_TRUE(q->next());
   EXPECT_EQ(q->value(3).toString(), "árvíztűrő tükörfúrógép");
 }

@@ -5,7 +5,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QHeaderView>
+#include <QTest>
+
+#include "core/common.h"
+#include "platform/widgets/registergrid.h"
 
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
@@ -48,6 +52,13 @@ class NavLogAblak : public SzamlaTest {
     ablak_->AllapotLekerdezes = [this](int sz) { feladva_ << QString("lekerdez %1").arg(sz); };
     ablak_->show();
     return *ablak_;
+  }
+  // A cell of the log grid as shown: its text and its background.
+  static QString Cella(TNAVOnlineszamlaLogForm& f, int sor, const QString& mezo) {
+    return f.wwDBGrid1->Modell()->index(sor, f.wwDBGrid1->MezoOszlop(mezo)).data().toString();
+  }
+  static QColor Hatter(TNAVOnlineszamlaLogForm& f, int sor) {
+    return f.wwDBGrid1->Modell()->index(sor, 0).data(Qt::BackgroundRole).value<QColor>();
   }
   QStringList Lathato() const {
     QStringList r;
@@ -103,10 +114,11 @@ TEST_F(NavLogAblak, MarkAsDoneWritesTheStateAndAGreenLogRow) {
   const int id = Szamla(500);
   ASSERT_TRUE(TNavUnit::NAVLOGBejegyzes(mc(), 0, "", id, "ABORTED", "hibás adószám"));
   TNAVOnlineszamlaLogForm& f = Nyit(id);
-  ASSERT_EQ(f.NavLogGrid->rowCount(), 1);
-  EXPECT_EQ(f.NavLogGrid->item(0, 2)->text(), TNavUnit::GetNAVStatusAllapot(500));
-  EXPECT_EQ(f.NavLogGrid->item(0, 0)->background().color(), WindowsSzin(Munkamenet().SzinStatuszSikertelen));
+  ASSERT_EQ(f.wwDBGrid1->SorokSzama(), 1);
+  EXPECT_EQ(Cella(f, 0, "STATUS"), TNavUnit::GetNAVStatusAllapot(500));
   EXPECT_EQ(f.MemoMegjegyzes->toPlainText(), "hibás adószám");
+  f.wwDBGrid1->setCurrentIndex(QModelIndex());  // the failed row in its own colour, not the current row's
+  EXPECT_EQ(Hatter(f, 0), WindowsSzin(Munkamenet().SzinStatuszSikertelen));
   g->answer(Answer::No, "sikeresnek jelöli");
   f.MenuKeziAdatszolgClick();
   EXPECT_EQ(Szam(mc(), "select navstatus from szamla"), 500);
@@ -116,9 +128,10 @@ TEST_F(NavLogAblak, MarkAsDoneWritesTheStateAndAGreenLogRow) {
   EXPECT_EQ(Szam(mc(), "select navstatus from szamla"), 1010);
   EXPECT_EQ(Naplo(id), (QStringList{"ABORTED||hibás adószám", "DONESELECTED||"}));
   EXPECT_TRUE(f.Valtozott);
-  ASSERT_EQ(f.NavLogGrid->rowCount(), 2);
-  EXPECT_EQ(f.NavLogGrid->currentRow(), 1);
-  EXPECT_EQ(f.NavLogGrid->item(1, 1)->background().color(), WindowsSzin(Munkamenet().SzinStatuszSikeres));
+  ASSERT_EQ(f.wwDBGrid1->SorokSzama(), 2);
+  EXPECT_EQ(f.wwDBGrid1->currentIndex().row(), 1);
+  f.wwDBGrid1->setCurrentIndex(f.wwDBGrid1->Modell()->index(0, 0));
+  EXPECT_EQ(Hatter(f, 1), WindowsSzin(Munkamenet().SzinStatuszSikeres));
   EXPECT_EQ(Lathato(), QStringList());
   EXPECT_TRUE(feladva_.isEmpty());
 }
@@ -214,7 +227,42 @@ TEST_F(NavLogAblak, StepsOnlyToAnotherReportedInvoiceOfTheRegister) {
   g.show();
   EXPECT_FALSE(g.ElozoBtn->isVisible());
   EXPECT_TRUE(g.LabelSzamlaszam->text().isEmpty());
-  EXPECT_EQ(g.NavLogGrid->rowCount(), 0);
+  EXPECT_EQ(g.wwDBGrid1->SorokSzama(), 0);
+}
+
+// The log is a list as every other: Home and End go to the first and last event, the current
+// one has the palette's current-row colour before its status colour, and the user's column
+// layout is kept under the log's own name.
+TEST_F(NavLogAblak, TheLogGridKeepsItsLayoutAndMarksTheCurrentRow) {
+  testsupport::DialogGuard g;
+  Munkamenet().SzinAktualisSor = 0x00FFFF;  // yellow
+  const int id = Szamla(1000);
+  for (const char* st : {"ISSUED", "TRYSEND", "SENT", "DONE"}) ASSERT_TRUE(TNavUnit::NAVLOGBejegyzes(mc(), 0, "", id, st, st));
+  TNAVOnlineszamlaLogForm& f = Nyit(id);
+  RegisterGrid* r = f.wwDBGrid1;
+  ASSERT_EQ(r->SorokSzama(), 4);
+  EXPECT_EQ(r->currentIndex().row(), 3);
+  EXPECT_EQ(Hatter(f, 3), WindowsSzin(0x00FFFF));  // the current row before the successful event's colour
+  EXPECT_EQ(f.MemoMegjegyzes->toPlainText(), "DONE");
+  QTest::keyClick(r, Qt::Key_Home);
+  EXPECT_EQ(r->currentIndex().row(), 0);
+  EXPECT_EQ(Hatter(f, 0), WindowsSzin(0x00FFFF));
+  EXPECT_EQ(Hatter(f, 3), WindowsSzin(Munkamenet().SzinStatuszSikeres));
+  EXPECT_FALSE(Hatter(f, 1).isValid());
+  EXPECT_EQ(f.MemoMegjegyzes->toPlainText(), "ISSUED");
+  QTest::keyClick(r, Qt::Key_End);
+  EXPECT_EQ(r->currentIndex().row(), 3);
+
+  // The event column moved first and widened: so it opens again.
+  const int esemeny = r->MezoOszlop("STATUS");
+  r->horizontalHeader()->moveSection(r->horizontalHeader()->visualIndex(esemeny), 0);
+  r->horizontalHeader()->resizeSection(r->MezoOszlop("LOGDATUM"), 300);
+  f.close();
+  TNAVOnlineszamlaLogForm& h = Nyit(id);
+  EXPECT_EQ(h.wwDBGrid1->horizontalHeader()->visualIndex(h.wwDBGrid1->MezoOszlop("STATUS")), 0);
+  EXPECT_NEAR(h.wwDBGrid1->columnWidth(h.wwDBGrid1->MezoOszlop("LOGDATUM")), 300, 10);
+  EXPECT_FALSE(RacsOszlopokBetolt(*h.wwDBGrid1, "NAV eseménynapló").isEmpty());
+  Munkamenet().SzinAktualisSor = 0xFFFFFF;
 }
 
 }  // namespace

@@ -219,8 +219,8 @@ TEST_F(NavSzamlaXml, LineFieldsUnitsAndIndicators) {
   s.felso = "A népegészségügyi termékadó kötelezettség az eladót terheli";
   s.tetelek = {
       TetelAdat{.nev = "Csavar\r\nM6", .mennyiseg = 2, .mee = "db.", .egysegar = 12.5, .termekkod = "CS-6", .vtsz = "7318"},
-      TetelAdat{.nev = "Betétdíj", .mee = "kg"},
-      TetelAdat{.nev = "Szállítás", .mee = "óra", .megjegyzes = "Közvetített szolgáltatás"},
+      TetelAdat{.nev = "Betétdíj", .mee = "kg", .vtsz = "62.01.11"},
+      TetelAdat{.nev = "Szállítás", .mee = "óra", .megjegyzes = "Közvetített szolgáltatás", .vtsz = "8471 30 00"},
       TetelAdat{.nev = "Javítás", .mee = "hó", .megjegyzes = "Közvetített szolgáltatást nem tartalmaz"},
       TetelAdat{.nev = "Víz", .mee = "m3"},
       TetelAdat{.nev = "Doboz", .mee = "csom"},
@@ -239,7 +239,10 @@ TEST_F(NavSzamlaXml, LineFieldsUnitsAndIndicators) {
   EXPECT_EQ(Ertek("line/unitPrice"), "12.5000");
   EXPECT_EQ(Ertek("line/lineAmountsNormal/lineNetAmountData/lineNetAmount"), "25.00");
   EXPECT_EQ(Ertek("line/lineDescription"), "Csavar M6");
-  EXPECT_EQ(Ertekek("productCodeOwnValue"), (QStringList{"CS-6", "7318"}));
+  // A tariff number goes out as one; a number with dots or a text in the same field stays an own code.
+  EXPECT_EQ(Ertekek("productCodeCategory"), (QStringList{"OWN", "VTSZ", "OWN", "VTSZ"}));
+  EXPECT_EQ(Ertekek("productCodeValue"), (QStringList{"7318", "84713000"}));
+  EXPECT_EQ(Ertekek("productCodeOwnValue"), (QStringList{"CS-6", "62.01.11"}));
   EXPECT_EQ(Ertekek("depositIndicator"), QStringList{"true"});
   EXPECT_EQ(Ertekek("intermediatedService"), QStringList{"true"});
   EXPECT_EQ(Db("netaDeclaration"), 9);  // the remark of the invoice holds the declaration

@@ -227,6 +227,110 @@ TEST(NavMuveletek, TokenAndTransactionIds) {
   }
 }
 
+// An answer is believed only whole: cut anywhere, it is a failed call with a message, never a
+// result; a whole one in another namespace or without its root is no answer either.
+TEST(NavMuveletek, OnlyAWholeAnswerIsBelieved) {
+  TNavUnit nav{BeallitasOlvaso()};
+  nav.CsereKulcs = kCsereKulcs;
+  BekuldottSzamla kor;
+  kor.SZAMLASZAM = "A2024/00012";
+  nav.FeladasiKorSzamla = kor;
+  const QString uzenet =
+      "<businessValidationMessages><validationResultCode>WARN</validationResultCode><validationErrorCode>"
+      "INVALID_VAT_DATA</validationErrorCode><message>figyelem</message></businessValidationMessages>";
+  const struct {
+    const char* muvelet;
+    const char* adat;
+    QString valasz;
+    QString eredmeny;
+  } esetek[] = {
+      {"tokenExchange", "",
+       valasz("TokenExchangeResponse",
+              fejEsEredmeny("OK") + "<encodedExchangeToken>jjdZ8Aaf4s+KEX8HvPA3ek85AlQJ32HS1AlKt5Il6HhMPpGi2nR1KT4RydrEGrih"
+                                    "</encodedExchangeToken>",
+              true),
+       "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0ABCD"},
+      {"manageInvoice", "CREATE",
+       valasz("ManageInvoiceResponse", fejEsEredmeny("OK") + "<transactionId>4Z6FJK</transactionId>", false), "4Z6FJK"},
+      {"queryTransactionStatus", "4Z6FJK",
+       valasz("QueryTransactionStatusResponse",
+              fejEsEredmeny("OK") + "<processingResults><processingResult><index>1</index><invoiceStatus>DONE"
+                                    "</invoiceStatus>" + uzenet + "</processingResult></processingResults>",
+              true),
+       {}},
+      {"queryTransactionList", "",
+       valasz("QueryTransactionListResponse",
+              fejEsEredmeny("OK") + "<transactionListResult><currentPage>1</currentPage><availablePage>1</availablePage>"
+                                    "<transaction><transactionId>T1</transactionId></transaction><transaction>"
+                                    "<transactionId>T2</transactionId></transaction></transactionListResult>",
+              false),
+       "T1;T2;"},
+  };
+  for (const auto& e : esetek) {
+    SCOPED_TRACE(e.muvelet);
+    QString hiba;
+    const QString egesz = nav.ValaszFeldolgozas(e.muvelet, e.adat, "A2024/00012", e.valasz, hiba);
+    ASSERT_TRUE(hiba.isEmpty()) << hiba.toStdString();
+    if (!e.eredmeny.isEmpty()) {
+      EXPECT_EQ(egesz, e.eredmeny);
+    }
+    // The final state keeps its warning, which only the whole answer holds.
+    if (QString(e.muvelet) == "queryTransactionStatus") {
+      EXPECT_TRUE(egesz.startsWith("DONE|Üzenet: ")) << egesz.toStdString();
+    }
+    for (qsizetype hossz = 0; hossz < e.valasz.size(); ++hossz) {
+      const QString r = nav.ValaszFeldolgozas(e.muvelet, e.adat, "A2024/00012", e.valasz.left(hossz), hiba);
+      if (hiba.isEmpty() || !r.isEmpty()) {
+        ADD_FAILURE() << "cut after " << hossz << " characters gave \"" << r.toStdString() << "\"";
+        break;
+      }
+    }
+  }
+
+  const QString fej = "Response Code: 200\r\nResponse Text: OK\r\n<<<<<<<<<<RESPONSE BODY>>>>>>>>>>\r\n";
+  const QString tr = valasz("ManageInvoiceResponse", fejEsEredmeny("OK") + "<transactionId>4Z6FJK</transactionId>", false);
+  QString hiba;
+  const struct {
+    const char* nev;
+    QString valasz;
+    const char* hibaResz;
+  } rosszak[] = {
+      {"empty body", fej, "nem teljes XML dokumentum"},
+      {"several megabytes without the closing tag",
+       tr.chopped(QStringLiteral("</ManageInvoiceResponse>").size()) + QString("<!-- kitöltés -->").repeated(300000),
+       "nem teljes XML dokumentum"},
+      {"another namespace", QString(tr).replace("http://schemas.nav.gov.hu/OSA/3.0/api", "http://example.invalid/api"),
+       "Általános kommunikációs hiba"},
+      {"an undeclared prefix", QString(tr).replace("<transactionId>4Z6FJK</transactionId>", "<x:transactionId>4Z6FJK</x:transactionId>"),
+       "nem teljes XML dokumentum"},
+      {"a page instead of the answer", fej + "<html><body>Karbantartás</body></html>", "Általános kommunikációs hiba"},
+      {"whole, without its transaction id", valasz("ManageInvoiceResponse", fejEsEredmeny("OK"), false),
+       "Hiányzó transactionId bejegyzés!"},
+      {"whole, with a transaction id of blanks",
+       valasz("ManageInvoiceResponse", fejEsEredmeny("OK") + "<transactionId>  </transactionId>", false),
+       "Hiányzó transactionId bejegyzés!"},
+  };
+  for (const auto& e : rosszak) {
+    SCOPED_TRACE(e.nev);
+    EXPECT_EQ(nav.ValaszFeldolgozas("manageInvoice", "CREATE", "A2024/00012", e.valasz, hiba), "");
+    EXPECT_TRUE(hiba.contains(QString::fromUtf8(e.hibaResz))) << hiba.toStdString();
+  }
+
+  // An error status: the authority's code counts only from a whole answer.
+  const QString hibaValasz = "Errorcode: 400\r\nMessage: Bad Request\r\nErrorMessage: " +
+                             valasz("GeneralErrorResponse", fejEsEredmeny("ERROR", "ANNULMENT_IN_PROGRESS"), true)
+                                 .section("<<<<<<<<<<RESPONSE BODY>>>>>>>>>>\r\n", 1) +
+                             "\r\nResponse Code: 400\r\nResponse Text: Bad Request\r\n<<<<<<<<<<RESPONSE BODY>>>>>>>>>>\r\n\r\n";
+  QString kod;
+  EXPECT_EQ(nav.ValaszFeldolgozas("manageAnnulment", "ANNUL", "A1", hibaValasz, hiba, &kod), "");
+  EXPECT_EQ(hiba, "Hibakód: ANNULMENT_IN_PROGRESS");
+  EXPECT_EQ(kod, "ANNULMENT_IN_PROGRESS");
+  const QString csonka = QString(hibaValasz).replace("</GeneralErrorResponse>", "");
+  nav.ValaszFeldolgozas("manageAnnulment", "ANNUL", "A1", csonka, hiba, &kod);
+  EXPECT_FALSE(hiba.isEmpty());
+  EXPECT_EQ(kod, "");
+}
+
 QString szamlaXml(const QString& szam, const QString& kelt, const QString& telj, const QString& brutto,
                   const QString& hash = QString()) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<InvoiceData><invoiceNumber>" + szam +
