@@ -87,6 +87,8 @@ QComboBox* combo(QWidget* p, const char* nev, const QList<QPair<QString, QString
   auto* c = new QComboBox(p);
   c->setObjectName(QString::fromLatin1(nev));
   for (const auto& e : elemek) c->addItem(e.first, e.second);
+  // Its longest choice is read whole: the layout gives it the room.
+  c->setMinimumWidth(c->sizeHint().width());
   return c;
 }
 
@@ -94,6 +96,7 @@ QComboBox* comboIndex(QWidget* p, const char* nev, const QStringList& elemek) {
   auto* c = new QComboBox(p);
   c->setObjectName(QString::fromLatin1(nev));
   c->addItems(elemek);
+  c->setMinimumWidth(c->sizeHint().width());
   return c;
 }
 

@@ -168,8 +168,8 @@ TTorzsModForm::TTorzsModForm(QWidget* parent) : TAblak(QStringLiteral("TorzsModF
     v->addLayout(f);
     for (QTextEdit* e : {DBMegjegysablonFelsosablon, DBMegjegysablonAlsosablon}) {
       auto* l = new QLabel(e == DBMegjegysablonFelsosablon
-                               ? QStringLiteral("Megjegyzés a számlához &felül (formázás dupla kattintással!)")
-                               : QStringLiteral("Megjegyzés a számlához &alul (formázás dupla kattintással!)"),
+                               ? QStringLiteral("Megjegyzés a számlához &felül (formázás: F2 vagy dupla kattintás)")
+                               : QStringLiteral("Megjegyzés a számlához &alul (formázás: F2 vagy dupla kattintás)"),
                            MegjegySablonPanel);
       l->setBuddy(e);
       e->setAcceptRichText(true);

@@ -93,6 +93,15 @@ bool DatumSzerkeszto::focusNextPrevChild(bool next) { return QWidget::focusNextP
 bool DatumSzerkeszto::event(QEvent* e) {
   // Tab and Shift+Tab leave the field, empty or not; the date edit would keep them to move
   // between the parts of its format (and keeps them for good while it is empty).
+  // The calendar's keys belong to the field while it has the focus, also where the window
+  // gives F4 to a button of its own.
+  if (e->type() == QEvent::ShortcutOverride) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() == Qt::Key_F4 && !k->modifiers()) || (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier))) {
+      e->accept();
+      return true;
+    }
+  }
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
@@ -143,6 +152,7 @@ void DatumSzerkeszto::NaptarMegnyitas() {
   n->setObjectName(QStringLiteral("Naptar"));
   n->setWindowFlags(Qt::Popup);
   n->setAttribute(Qt::WA_DeleteOnClose);
+  n->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
   n->setFirstDayOfWeek(Qt::Monday);
   n->setGridVisible(true);
   n->setDateRange(minimumDate().addDays(1), maximumDate());

@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -89,8 +90,12 @@ TEST(DatumSzerkeszto, CalendarOpensByKeyAndEnterChoosesItsDay) {
     EXPECT_FALSE(a.datum->Naptar() && a.datum->Naptar()->isVisible());
     EXPECT_TRUE(a.datum->hasFocus());
   }
-  // Esc closes the calendar and changes nothing; an empty field's calendar starts on today.
+  // Esc closes the calendar and changes nothing; an empty field's calendar starts on today; a
+  // window's own F4 shortcut does not take the key from the field.
   Ablak a;
+  int gyorsbillentyu = 0;
+  auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), &a.d);
+  QObject::connect(f4, &QShortcut::activated, [&] { ++gyorsbillentyu; });
   QTest::keyClick(a.datum, Qt::Key_F4);
   ASSERT_TRUE(a.datum->Naptar());
   EXPECT_EQ(a.datum->Naptar()->selectedDate(), QDate::currentDate());
@@ -98,6 +103,7 @@ TEST(DatumSzerkeszto, CalendarOpensByKeyAndEnterChoosesItsDay) {
   QTest::qWait(10);
   EXPECT_FALSE(a.datum->Naptar() && a.datum->Naptar()->isVisible());
   EXPECT_TRUE(a.datum->Ures());
+  EXPECT_EQ(gyorsbillentyu, 0);
 }
 
 }  // namespace
