@@ -130,12 +130,15 @@ bool SzerverBejelentkezes() {
 
 }  // namespace
 
-bool AdatbazisMegnyitasVagyLetrehozas(db::Connection& kapcsolat, const QString& nev, Folyamatjelzo* cimke) {
+bool AdatbazisMegnyitasVagyLetrehozas(db::Connection& kapcsolat, const QString& nev, Folyamatjelzo* cimke,
+                                      bool* kiszolgaloHiba) {
   TMainFormState& m = Munkamenet();
   db::Connection& szerver = DataModule1().SzerverConnection;
+  if (kiszolgaloHiba) *kiszolgaloHiba = false;
   Folyamatszoveg(cimke, QStringLiteral("Kapcsolódás a kiszolgálóhoz"));
   if (!SzerverBejelentkezes()) {
     szerver.close();
+    if (kiszolgaloHiba) *kiszolgaloHiba = true;
     return false;
   }
   kapcsolat.close();

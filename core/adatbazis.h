@@ -34,7 +34,10 @@ QString UjAdatbazisNev(const QString& cegnev);
 
 // Logs in to the server, connects the connection to the database and creates the database when
 // it does not exist. False when the server, the database or the accent check failed.
-bool AdatbazisMegnyitasVagyLetrehozas(db::Connection& kapcsolat, const QString& nev, Folyamatjelzo* jelzo);
+// kiszolgaloHiba (when given) tells whether it failed because the server could not be reached
+// with the connection settings of this computer.
+bool AdatbazisMegnyitasVagyLetrehozas(db::Connection& kapcsolat, const QString& nev, Folyamatjelzo* jelzo,
+                                      bool* kiszolgaloHiba = nullptr);
 
 bool EkezetVizsgalat(db::Connection& kapcsolat);
 QString SQLAdatUtvonal(db::Connection& kapcsolat);

@@ -43,12 +43,29 @@ class NyilKurzor {
 
 // ---- messages -------------------------------------------------------------------------
 
+namespace {
+int gVesztesUzenetei = 0;
+// While a lost database connection is not yet recovered, a warning or information built on what
+// was read from it (an empty setting, a missing name) would only mislead: it is held back, and
+// only the recovery's own messages reach the user.
+bool VesztesMiattVisszatartva(const QString& uzenet) {
+  if (gVesztesUzenetei > 0 || !db::Connection::lossUnresolved()) return false;
+  qWarning("Az adatbázis-kapcsolat helyreállításáig visszatartott üzenet: %s", qUtf8Printable(uzenet));
+  return true;
+}
+}  // namespace
+
+KapcsolatVesztesUzenetei::KapcsolatVesztesUzenetei() { ++gVesztesUzenetei; }
+KapcsolatVesztesUzenetei::~KapcsolatVesztesUzenetei() { --gVesztesUzenetei; }
+
 void Figyelmeztetes(const QString& uzenet, const QString& fejlec) {
+  if (VesztesMiattVisszatartva(uzenet)) return;
   NyilKurzor k;
   platform::DialogService::instance().message(platform::MessageKind::Warning, fejlec, uzenet);
 }
 
 void Informacio(const QString& uzenet, const QString& fejlec) {
+  if (VesztesMiattVisszatartva(uzenet)) return;
   NyilKurzor k;
   platform::DialogService::instance().message(platform::MessageKind::Information, fejlec, uzenet);
 }

@@ -23,6 +23,14 @@ class Connection;
 
 // ---- messages -------------------------------------------------------------------------
 void Figyelmeztetes(const QString& uzenet, const QString& fejlec = QStringLiteral("Figyelmeztetés"));
+// Figyelmeztetes and Informacio hold their message back while a lost database connection is not
+// recovered (db::Connection::lossUnresolved); the recovery shows its own under this guard.
+struct KapcsolatVesztesUzenetei {
+  KapcsolatVesztesUzenetei();
+  ~KapcsolatVesztesUzenetei();
+  KapcsolatVesztesUzenetei(const KapcsolatVesztesUzenetei&) = delete;
+  KapcsolatVesztesUzenetei& operator=(const KapcsolatVesztesUzenetei&) = delete;
+};
 void Informacio(const QString& uzenet, const QString& fejlec = QStringLiteral("Információ"));
 // Yes/No question through the dialog service; true on Yes.
 bool Kerdes(const QString& uzenet, const QString& fejlec = QStringLiteral("Kérdés"), bool alapIgen = true);

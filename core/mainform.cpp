@@ -13,6 +13,8 @@
 
 #include "brenvik_version.h"
 #include "core/adatbazis.h"
+#include "core/adatforras.h"
+#include "core/adatforrasbeall.h"
 #include "core/bejelentkezes.h"
 #include "core/cegekmod.h"
 #include "core/cegesadatbazis.h"
@@ -206,7 +208,14 @@ bool TMainForm::FormCreate(TSplashForm* splash, const QStringList& argumentumok)
   if (Adatforras().EzASzamitogep &&
       RegistryOlvas(1, QStringLiteral("Running"), QStringLiteral("SQLAgent"), QStringLiteral("1")) == QLatin1String("1"))
     SQLSzolgaltatasInditas(Adatforras(), cimke);
-  if (!AdatbazisMegnyitasVagyLetrehozas(DataModule1().RendszerConnection, RendszerAdatbazisNev(), cimke)) return false;
+  // A server that cannot be reached with this computer's settings (a first start with a wrong
+  // data source, a moved server) can be set right here, before the program gives up.
+  for (bool kiszolgaloHiba = false;
+       !AdatbazisMegnyitasVagyLetrehozas(DataModule1().RendszerConnection, RendszerAdatbazisNev(), cimke, &kiszolgaloHiba);) {
+    if (!kiszolgaloHiba || !CsatlakozasiAdatokMegadasa(argumentumok)) return false;
+    AdatforrasBeolvasas(argumentumok, m);
+    DataModule1().MotorFrissites();
+  }
   if (!RendszerTablakEllenorzese(cimke)) return false;
   if (!Bejelentkeztetes()) return false;
   if (!Cegvalasztas(splash)) return false;
@@ -214,6 +223,18 @@ bool TMainForm::FormCreate(TSplashForm* splash, const QStringList& argumentumok)
   if (!Cegbelepes()) return false;
   NapiEllenorzes(splash);
   return true;
+}
+
+bool TMainForm::CsatlakozasiAdatokMegadasa(const QStringList& argumentumok) {
+  // Connection data given on the command line are edited where they were given.
+  for (const QString& a : argumentumok)
+    if (a.left(2).compare(QLatin1String("-S"), Qt::CaseInsensitive) == 0) return false;
+  if (!Kerdes(QStringLiteral("Szeretné most megadni a csatlakozási adatokat (adatbázis motor, kiszolgáló, felhasználó, "
+                             "jelszó)?"),
+              QStringLiteral("Figyelem"), true))
+    return false;
+  TAdatforrasBeallForm f(this);
+  return f.exec() == QDialog::Accepted;
 }
 
 bool TMainForm::Bejelentkeztetes() {

@@ -104,6 +104,9 @@ class TMainForm : public QMainWindow {
   // database connection (KapcsolatVesztes) is recovered or ends the program.
   void ApplicationEvents1Exception(const QString& uzenet);
   void KapcsolatVesztes();
+  // After a failed first connection: offers the connection settings window; true when the
+  // user saved new settings to try.
+  bool CsatlakozasiAdatokMegadasa(const QStringList& argumentumok);
 
   // Buttons, menus and links.
   void UjSzamlaBtnClick();

@@ -20,6 +20,8 @@ void TMainForm::ApplicationEvents1Exception(const QString& uzenet) {
 void TMainForm::KapcsolatVesztes() {
   TDataModule1& dm = DataModule1();
   const TMainFormState& m = Munkamenet();
+  // Only this routine talks to the user until the connections work again.
+  KapcsolatVesztesUzenetei sajat;
   dm.RendszerConnection.close();
   dm.MainConnection.close();
   QString szoveg = QStringLiteral("FIGYELEM! Megszakadt a hálózati kapcsolat a kiszolgálóval (") + m.SQLAdatforras +
@@ -35,16 +37,24 @@ void TMainForm::KapcsolatVesztes() {
   Figyelmeztetes(szoveg);
 
   // Windows that work on the company connection lose their working tables with it: they are
-  // closed, so that none of them saves from a table that no longer exists.
+  // asked to close, so that none of them saves from a table that no longer exists. A window may
+  // keep itself open (its own closing question, an editor without working tables); what is said
+  // afterwards tells which happened.
   int bezart = 0;
+  int nyitvaMaradt = 0;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
       d->reject();
-      ++bezart;
+      if (d->isVisible())
+        ++nyitvaMaradt;
+      else
+        ++bezart;
     }
 
+  // One attempt, as long as the connection's time-out lets a restarting server come back.
   QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  bool ok = dm.RendszerConnection.open(dm.RendszerConnection.params()) && dm.MainConnection.open(dm.MainConnection.params());
+  bool ok = dm.RendszerConnection.reopen() && dm.MainConnection.reopen();
+  if (ok) db::Connection::lossRecovered();
   if (ok) AlabeallitasokEGYSZERIBetoltese();
   QGuiApplication::restoreOverrideCursor();
   if (!ok) {
@@ -54,9 +64,9 @@ void TMainForm::KapcsolatVesztes() {
   }
   Informacio(QStringLiteral("A hálózati kapcsolat helyreállítása sikeresen befejeződött!"));
   if (bezart > 0)
-    Figyelmeztetes(QStringLiteral("A kapcsolat megszakadásakor nyitva lévő ablakokat a program bezárta, mert a bennük "
-                                  "végzett, még el nem mentett munka elveszett. Kérem, kezdje újra a műveletet!"));
-  else
+    Figyelmeztetes(QStringLiteral("A kapcsolat megszakadásakor nyitva lévő ablakok közül ") + QString::number(bezart) +
+                   QStringLiteral(" ablakot a program bezárt; az azokban végzett, még el nem mentett munkát kérem, kezdje újra!"));
+  if (nyitvaMaradt > 0 || bezart == 0)
     Figyelmeztetes(QStringLiteral("A munka folytatásához kérem, feltétlen zárja be a program minden ablakát és lépjen "
                                   "vissza a program főképernyőjére!"));
 }

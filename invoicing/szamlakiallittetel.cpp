@@ -197,7 +197,8 @@ bool TSzamlaKiallitTetelForm::eventFilter(QObject* o, QEvent* e) {
     return true;
   }
   const bool billentyu = e->type() == QEvent::KeyPress;
-  auto* k = static_cast<QKeyEvent*>(e);
+  // Only a key press is a QKeyEvent: every use of k below is behind billentyu.
+  auto* k = billentyu ? static_cast<QKeyEvent*>(e) : nullptr;
   const bool enter = billentyu && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
                      !(k->modifiers() & ~Qt::KeypadModifier);
   // Under Enter navigation Enter leaves the remark for the next control; otherwise it breaks the line.

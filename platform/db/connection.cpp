@@ -2,8 +2,10 @@
 
 #include <QAtomicInt>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QThread>
 #include <QTimer>
 
 namespace db {
@@ -163,13 +165,32 @@ std::function<void(Connection&)>& lossHandler() {
   static std::function<void(Connection&)> h;
   return h;
 }
+bool gLossUnresolved = false;
 }  // namespace
+
+bool Connection::lossUnresolved() { return gLossUnresolved; }
+void Connection::lossRecovered() { gLossUnresolved = false; }
+
+bool Connection::reopen(QString* error) {
+  const ConnectParams p = params_;
+  QElapsedTimer eltelt;
+  eltelt.start();
+  QString err;
+  for (;;) {
+    if (open(p, &err)) return true;
+    if (!engine_->serverNotReady(err) || eltelt.elapsed() >= engine_->waitForServerMs()) break;
+    QThread::msleep(250);
+  }
+  if (error) *error = err;
+  return false;
+}
 
 void Connection::setLossHandler(std::function<void(Connection&)> handler) { lossHandler() = std::move(handler); }
 
 void Connection::lossCheck(const QSqlError& e) {
   if (lossPending_ || !lossHandler() || !engine_->connectionLost(db_, e)) return;
   lossPending_ = true;
+  gLossUnresolved = true;
   QTimer::singleShot(0, [this] {
     lossPending_ = false;
     if (lossHandler()) lossHandler()(*this);
@@ -315,7 +336,7 @@ bool Connection::rollback() {
   return db_.rollback();
 }
 
-qint64 Connection::lastInsertId(const QString& table) { return isOpen() ? engine_->lastInsertId(db_, table) : 0; }
+qint64 Connection::lastInsertId(const QString& table) { return isOpen() ? engine_->lastInsertId(db_, table, inTransaction()) : 0; }
 
 bool Connection::createTempFromSelect(const QString& name, const QString& select, QString* error) {
   return isOpen() && engine_->createTempFromSelect(db_, name, select, error);

@@ -37,6 +37,15 @@ class Connection {
   // the database file is gone): called once per loss from the event loop, after the failing
   // statement has returned its error to its caller.
   static void setLossHandler(std::function<void(Connection&)> handler);
+  // From the moment a lost connection is noticed until the program has recovered it, what the
+  // program reads from the database is not to be believed (a failed read looks like an empty
+  // setting): messages built on it are held back while this is true. The loss handler calls
+  // lossRecovered() when the connections work again.
+  static bool lossUnresolved();
+  static void lossRecovered();
+  // Opens the connection again with the parameters it was last opened with. A server that is
+  // only restarting is waited for, up to the engine's connection time-out.
+  bool reopen(QString* error = nullptr);
 
   // A statement without a result set. DDL is turned into the engine's own form.
   bool exec(const QString& sql, QString* error = nullptr);

@@ -45,6 +45,10 @@ class Engine {
   // Whether a failed statement's error means the connection itself is lost (the server went
   // away, the database file is gone or unreadable), as opposed to an error of the statement.
   virtual bool connectionLost(QSqlDatabase& db, const QSqlError& error) const;
+  // After a failed open: true when the server is only not there yet (restarting, still starting
+  // up), so that trying again within waitForServerMs() may succeed.
+  virtual bool serverNotReady(const QString&) const { return false; }
+  virtual int waitForServerMs() const { return 0; }
   // Checked before each statement: false when the engine knows that none can work (SQLite:
   // the database file was removed under the open connection).
   virtual bool statementsPossible(QSqlDatabase&, QString*) const { return true; }
@@ -56,7 +60,7 @@ class Engine {
   virtual bool beginReadTransaction(QSqlDatabase& db, QString* error) const { return beginTransaction(db, error); }
 
   // id of this connection's last insert (never another session's).
-  virtual qint64 lastInsertId(QSqlDatabase& db, const QString& table) const = 0;
+  virtual qint64 lastInsertId(QSqlDatabase& db, const QString& table, bool inTransaction) const = 0;
 
   // Working tables (TEMP tables of the connection).
   virtual bool createTempFromSelect(QSqlDatabase& db, const QString& name, const QString& select, QString* error) const = 0;

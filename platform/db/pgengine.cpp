@@ -89,6 +89,19 @@ bool PgEngine::connectionLost(QSqlDatabase& db, const QSqlError& error) const {
   return Engine::connectionLost(db, error);
 }
 
+bool PgEngine::serverNotReady(const QString& openError) const {
+  // libpq's texts of a server that is restarting: nobody listens yet, or it refuses sessions
+  // while it starts, recovers or shuts down.
+  for (const char* jel : {"Connection refused", "the database system is starting up", "the database system is shutting down",
+                          "the database system is in recovery mode", "server closed the connection unexpectedly",
+                          "No such file or directory", "timeout expired"})
+    if (openError.contains(QLatin1String(jel), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+// The connection's own time-out (connect_timeout below).
+int PgEngine::waitForServerMs() const { return 10000; }
+
 bool PgEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error) const {
   const DataSource ds = DataSource::parse(p.dataSource);
   const QString database = dbNameOf(p.database);
@@ -188,9 +201,11 @@ bool PgEngine::prepareDdl(QSqlDatabase& db, const QString& sql, QString* error) 
   return true;
 }
 
-qint64 PgEngine::lastInsertId(QSqlDatabase& db, const QString&) const {
-  // lastval() fails before the session's first insert; a savepoint keeps a transaction usable.
-  const bool inTx = run(db, QStringLiteral("SAVEPOINT brenvik_lastval"), nullptr);
+qint64 PgEngine::lastInsertId(QSqlDatabase& db, const QString&, bool inTransaction) const {
+  // lastval() fails before the session's first insert; inside a transaction a savepoint keeps the
+  // transaction usable after that failure. Outside one a failed statement harms nothing, and a
+  // savepoint there would only fill the server's log with errors.
+  const bool inTx = inTransaction && run(db, QStringLiteral("SAVEPOINT brenvik_lastval"), nullptr);
   QSqlQuery q(db);
   qint64 id = 0;
   if (q.exec(QStringLiteral("SELECT lastval()")) && q.next()) {

@@ -11,12 +11,14 @@ class PgEngine : public Engine {
   QString textSortKey(const QString& expression) const override { return QStringLiteral("lower((%1)::text)").arg(expression); }
   QString driverName() const override { return QStringLiteral("QPSQL"); }
   bool connectionLost(QSqlDatabase& db, const QSqlError& error) const override;
+  bool serverNotReady(const QString& openError) const override;
+  int waitForServerMs() const override;
   bool open(QSqlDatabase& db, const ConnectParams& p, QString* error) const override;
   QString translateDdl(const QString& sql) const override;
   bool prepareDdl(QSqlDatabase& db, const QString& sql, QString* error) const override;
   // Functions and extension every database of ours has (created with the database, checked on open).
   static bool ensureDatabaseObjects(QSqlDatabase& db, QString* error);
-  qint64 lastInsertId(QSqlDatabase& db, const QString& table) const override;
+  qint64 lastInsertId(QSqlDatabase& db, const QString& table, bool inTransaction) const override;
   bool createTempFromSelect(QSqlDatabase& db, const QString& name, const QString& select, QString* error) const override;
   bool createWorkingCopy(QSqlDatabase& db, const QString& name, const QString& table, const QString& where,
                          QString* error) const override;

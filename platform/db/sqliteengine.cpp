@@ -392,7 +392,7 @@ bool SqliteEngine::penzOszlopKerekites(QSqlDatabase& db, const QString& table, Q
   return true;
 }
 
-qint64 SqliteEngine::lastInsertId(QSqlDatabase& db, const QString&) const {
+qint64 SqliteEngine::lastInsertId(QSqlDatabase& db, const QString&, bool) const {
   sqlite3* h = handleOf(db);
   return h ? sqlite3_last_insert_rowid(h) : 0;
 }

@@ -18,7 +18,7 @@ class SqliteEngine : public Engine {
   bool statementsPossible(QSqlDatabase& db, QString* error) const override;
   // Money columns keep 4 decimals as on the server: triggers round what is written into them.
   static bool penzOszlopKerekites(QSqlDatabase& db, const QString& table, QString* error);
-  qint64 lastInsertId(QSqlDatabase& db, const QString& table) const override;
+  qint64 lastInsertId(QSqlDatabase& db, const QString& table, bool inTransaction) const override;
   bool createTempFromSelect(QSqlDatabase& db, const QString& name, const QString& select, QString* error) const override;
   bool createWorkingCopy(QSqlDatabase& db, const QString& name, const QString& table, const QString& where,
                          QString* error) const override;

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/adatbazis.h"
+#include "core/adatforrasbeall.h"
 #include "core/bejelentkezes.h"
 #include "core/cegekmod.h"
 #include "core/common.h"
@@ -125,6 +126,42 @@ TEST_F(StartUp, CancelledFirstCompanyEndsTheStartUpAndLeavesNoCompany) {
   amikorMegjelenik<TCegekModForm>([](TCegekModForm& f) { f.MegseBtn->click(); });
   EXPECT_FALSE(w.FormCreate(nullptr, {}));
   EXPECT_EQ(DataModule1().RendszerConnection.scalar("select count(*) from CEGEK").toInt(), 0);
+}
+
+TEST_F(StartUp, AnUnreachableServerOffersTheConnectionSettingsAndStartsWithTheCorrectedOnes) {
+  const auto p = testsupport::serverParams();
+  // Wrong on either engine, and refused at once: another computer for SQLite, a closed port.
+  const QString rossz = testsupport::usingPostgres() ? QStringLiteral("127.0.0.1\\1") : QStringLiteral("MASIKGEP\\OSKAVEL");
+  RegistryIr(0, "", "Adatforrás", rossz);
+  const QString ceg = QStringLiteral("Kapcsolat %1 Kft.").arg(QCoreApplication::applicationPid());
+  testsupport::DialogGuard dialogs;
+  dialogs->expectMessage("Figyelmeztetés", "Nem sikerült a kapcsolódás a kiszolgálóhoz")
+      .answer(platform::Answer::Yes, "Szeretné most megadni a csatlakozási adatokat");
+  amikorMegjelenik<TAdatforrasBeallForm>([&](TAdatforrasBeallForm& f) {
+    EXPECT_EQ(f.EditAdatforras->text(), rossz);
+    // A test with the wrong data says why; the window stays.
+    f.TesztBtn->click();
+    f.EditAdatforras->setText(p.dataSource);
+    f.EditFelhasznalo->setText(p.login);
+    f.EditJelszo->setText(p.password);
+    f.TesztBtn->click();
+    f.MentesBtn->click();
+  });
+  dialogs->expectMessage("Figyelmeztetés", "Nem sikerült a kapcsolódás a kiszolgálóhoz (")
+      .expectMessage("Információ", "A kapcsolódás sikerült");
+  firstCompany(ceg);
+  TMainForm w;
+  ASSERT_TRUE(w.FormCreate(nullptr, {}));
+  adopt(DataModule1().MainConnection.databaseName());
+  EXPECT_EQ(RegistryOlvas(0, "", "Adatforrás", ""), p.dataSource);
+  EXPECT_TRUE(DataModule1().MainConnection.isOpen());
+}
+
+TEST_F(StartUp, AServerGivenOnTheCommandLineIsNotOfferedForChange) {
+  testsupport::DialogGuard dialogs;
+  dialogs->expectMessage("Figyelmeztetés", "Nem sikerült a kapcsolódás a kiszolgálóhoz");
+  TMainForm w;
+  EXPECT_FALSE(w.FormCreate(nullptr, {testsupport::usingPostgres() ? "-S127.0.0.1\\1" : "-SMASIKGEP\\OSKAVEL"}));
 }
 
 TEST_F(StartUp, TwoUsersOpenTheLoginWindowAndDeniedCompaniesStopTheStart) {

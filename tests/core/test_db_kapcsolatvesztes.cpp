@@ -2,9 +2,14 @@
 // connection is recovered (or ends the program) once, from the event loop.
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 
 #include "core/mainform.h"
+#include "core/common.h"
+#include "platform/db/engine.h"
 #include "tests/core/rendszer_fixture.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -77,7 +82,7 @@ TEST_F(KapcsolatVesztes, AServerThatDroppedTheSessionIsReconnectedAndOpenWindows
   DialogGuard d;
   d->expectMessage("Figyelmeztetés", "- a kiszolgáló gép nem elérhető")
       .expectMessage("Információ", "A hálózati kapcsolat helyreállítása sikeresen befejeződött!")
-      .expectMessage("Figyelmeztetés", "nyitva lévő ablakokat a program bezárta");
+      .expectMessage("Figyelmeztetés", "nyitva lévő ablakok közül 1 ablakot a program bezárt");
   EXPECT_FALSE(mc().exec("insert into BEALLITASOK (CIM, ERTEK) values ('a', 'b')"));
   esemenyek();
   EXPECT_FALSE(nyitott.isVisible());
@@ -85,4 +90,46 @@ TEST_F(KapcsolatVesztes, AServerThatDroppedTheSessionIsReconnectedAndOpenWindows
   EXPECT_TRUE(mc().exec("insert into BEALLITASOK (CIM, ERTEK) values ('a', 'b')"));
 }
 
+TEST_F(KapcsolatVesztes, AServerRestartIsWaitedForAndNothingElseIsSaidWhileItIsDown) {
+  if (!testsupport::usingPostgres()) GTEST_SKIP() << "a restart of the PostgreSQL server";
+  // The company connection goes through a relay that plays the restart: every session is cut,
+  // and for two seconds nobody listens on the port.
+  const auto p = testsupport::serverParams();
+  const db::DataSource ds = db::DataSource::parse(p.dataSource);
+  QProcess relay;
+  relay.start(QStringLiteral("python3"), {qEnvironmentVariable("BRENVIK_SOURCE_DIR") + "/tests/support/tcpproxy.py",
+                                          ds.server, ds.instance.isEmpty() ? QStringLiteral("5432") : ds.instance});
+  ASSERT_TRUE(relay.waitForStarted(5000));
+  ASSERT_TRUE(relay.waitForReadyRead(5000));
+  const QString port = QString::fromLatin1(relay.readLine()).trimmed();
+  ASSERT_FALSE(port.isEmpty());
+  const QString atjaro = ds.server + '\\' + port;
+  ASSERT_TRUE(AdatbazisKapcsolodas(mc(), p.password, p.login, ceg_, atjaro, true));
+  ASSERT_TRUE(mc().exec("insert into BEALLITASOK (CIM, ERTEK) values ('elotte', 'megvan')"));
+
+  TMainForm w;
+  DialogGuard d;
+  d->expectMessage("Figyelmeztetés", "Megszakadt a hálózati kapcsolat")
+      .expectMessage("Információ", "A hálózati kapcsolat helyreállítása sikeresen befejeződött!")
+      .expectMessage("Figyelmeztetés", "feltétlen zárja be a program minden ablakát");
+  relay.write("restart 2\n");
+  ASSERT_TRUE(relay.waitForBytesWritten(2000));
+  QElapsedTimer ido;
+  ido.start();
+  // The first statement after the cut finds the connection lost; what its caller would say about
+  // the empty answer is held back until the recovery is over.
+  while (mc().exec("select 1") && ido.elapsed() < 5000) QThread::msleep(20);
+  EXPECT_TRUE(BeallitasOlvas("elotte", "").isEmpty());
+  Figyelmeztetes(QStringLiteral("Kérem, adja meg a beállításoknál a számlázási címet!"));
+  esemenyek();
+  // The recovery waited for the port to listen again (a single try would have failed at once).
+  EXPECT_GE(ido.elapsed(), 1500);
+  EXPECT_FALSE(db::Connection::lossUnresolved());
+  EXPECT_TRUE(mc().isOpen());
+  EXPECT_EQ(BeallitasOlvas("elotte", ""), "megvan");
+  relay.write("quit\n");
+  relay.waitForFinished(3000);
+}
+
 }  // namespace
+

@@ -18,9 +18,14 @@ int main(int argc, char** argv) {
   // what a test leaves there does not pile up.
   QTemporaryDir sajatTemp(QDir::tempPath() + QStringLiteral("/brenvik-test-XXXXXX"));
   if (sajatTemp.isValid()) qputenv("TMPDIR", QFile::encodeName(sajatTemp.path()));
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-    // The offscreen screen is the smallest the program supports, 1024x600 at 96 dpi (the
-    // platform's own default is 800 pixels wide), so windows meet the screen users have.
+  // Widgets always run on the offscreen platform, whatever QT_QPA_PLATFORM the environment holds
+  // (many CI set-ups export "offscreen" or a display of their own): its screen is the smallest
+  // the program supports, 1024x600 at 96 dpi (the platform's own default is 800 pixels wide), so
+  // windows meet the screen users have. BRENVIK_TEST_PLATFORM names another platform for a
+  // developer who wants to watch the tests.
+  if (qEnvironmentVariableIsSet("BRENVIK_TEST_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("BRENVIK_TEST_PLATFORM"));
+  } else {
     QByteArray platform = "offscreen";
     QFile kepernyo(sajatTemp.filePath(QStringLiteral("kepernyo.json")));
     if (sajatTemp.isValid() && kepernyo.open(QIODevice::WriteOnly)) {

@@ -357,15 +357,17 @@ TEST(XlsWriter, LibreOfficeOpensIt) {
   if (office.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
   QTemporaryDir dir;
   const QString path = saved(dir, sample());
+  // The CSV says the same on every machine: UTF-8, comma-separated, each cell as the workbook
+  // formats it; a profile of its own and a fixed locale, so neither another running LibreOffice
+  // nor the user's settings change what it writes.
   QProcess p;
-  // A profile of its own: the user's profile (or another run's) would decide the CSV's charset
-  // and the locale the dates are read in.
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
   env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-  env.remove(QStringLiteral("LC_ALL"));
   p.setProcessEnvironment(env);
   p.start(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profil"))).toString(),
-                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                   QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                   QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
                    QStringLiteral("--outdir"), dir.path(), path});
   ASSERT_TRUE(p.waitForFinished(120000));
   QFile csv(dir.filePath(QStringLiteral("minta.csv")));
