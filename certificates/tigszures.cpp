@@ -24,6 +24,9 @@ QComboBox* Mod(QWidget* p, const char* nev, const QStringList& modok) {
   auto* c = new QComboBox(p);
   c->setObjectName(QString::fromLatin1(nev));
   c->addItems(modok);
+  // "tartalmazza:" is read whole, beside its arrow.
+  c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  c->setMinimumContentsLength(13);
   return c;
 }
 QLineEdit* Szoveg(QWidget* p, const char* nev, int hossz) {
