@@ -504,7 +504,9 @@ void TTigkiallitForm::Ugyfelcimkijelzes() {
   if (!q || !q->next()) return;
   auto s = [&](int i) { return q->value(i).toString(); };
   QString b = s(0) + QLatin1Char(' ') + s(1);
-  if (s(2) != BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")))
+  // An empty country adds no separator either (as on the invoice).
+  if (!s(2).trimmed().isEmpty() &&
+      s(2) != BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")))
     b += QStringLiteral(", ") + s(2);
   b += QStringLiteral("\r\n") + s(3);
   if (!s(4).trimmed().isEmpty()) b += QStringLiteral("\r\nAdószám: ") + s(4);
@@ -735,7 +737,7 @@ bool TTigkiallitForm::Ellenorzesok(int menet) {
 }
 
 // The header fields into the working header row.
-void TTigkiallitForm::fejIras() {
+void TTigkiallitForm::fejIras(int verzio) {
   const TMainFormState& m = Munkamenet();
   double netto = 0, afa = 0;
   if (auto q = K().select(QStringLiteral("SELECT SUM(NETTO), SUM(AFA) FROM ") + kTetel, {}); q && q->next()) {
@@ -756,7 +758,7 @@ void TTigkiallitForm::fejIras() {
                          "SZAMLAKESZULT=?, FELHASZNALONEV=?"),
       {id_, DBKiallitonev->text(), DBKiallitoadatok->toPlainText(), ugyfelId_, DBUgyfelnev->text(),
        DBUgyfeladatok->toPlainText(), DBKelt->date(), netto, afa, Kerekites(vegTizedes_, netto + afa), megj(DBFelsomegjegyzes),
-       megj(DBAlsomegjegyzes), buildno_, tizedesek_,
+       megj(DBAlsomegjegyzes), verzio, tizedesek_,
        szamla.isEmpty() || ModositandoID == 0 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(szamla), felhasznalo});
   if (!ok) throw std::runtime_error(K().lastError().toStdString());
 }
@@ -768,7 +770,7 @@ bool TTigkiallitForm::AdatmentesElokeszitese() {
   bool ok = bool(t);
   if (ok) {
     try {
-      fejIras();
+      fejIras(buildno_);
     } catch (const std::exception&) {
       ok = false;
     }
@@ -785,24 +787,49 @@ bool TTigkiallitForm::AdatmentesElokeszitese() {
 
 int TTigkiallitForm::VeglegesMentes() {
   db::Connection& k = K();
+  // A modification is refused for good when the stored row no longer holds the version this
+  // window loaded: someone else changed or deleted it, and retrying would not change that.
+  auto elutasitas = [&]() {
+    bool ok = false;
+    const int most = SorVerzio(k, ModositandoID, QStringLiteral("TELJIGAZOLAS"), &ok);
+    setEnabled(true);
+    if (!ok)
+      Figyelmeztetes(QStringLiteral("A teljesítési igazolás mentése során hiba lépett fel! A művelet visszavonva!"));
+    else if (most == -1)
+      Figyelmeztetes(QStringLiteral("Ezt a teljesítési igazolást egy másik felhasználó kitörölte, így a mentés nem lehetséges!"));
+    else
+      Figyelmeztetes(QStringLiteral("Ezt a teljesítési igazolást egy másik felhasználó módosította, így a mentés nem lehetséges!"));
+    return 0;
+  };
   for (int kiserlet = 1; kiserlet <= 3; ++kiserlet) {
     if (kiserlet > 1) QThread::msleep(1000);
     if (!Ellenorzesok(1)) return 0;
-    const int betoltottVerzio = buildno_;
     db::Transaction t(k);
     if (!t) continue;
     // The number is taken inside the transaction, which holds the table until it commits, so
-    // two workstations saving at once get two numbers; a modification checks its row version
-    // again under the same hold.
+    // two workstations saving at once get two numbers.
     int n = ModositandoID;
+    int verzio = 0;
     if (ModositandoID > 0) {
-      const int v = SorVerzio(k, ModositandoID, QStringLiteral("TELJIGAZOLAS"));
-      if (v < 0 || betoltottVerzio < v) {
+      // Every attempt compares with the version the window loaded (buildno_ is never raised by
+      // an attempt), and the stored row is replaced only while it still holds the version read
+      // here: a save of another workstation that came first, committed or still running, makes
+      // the delete below find nothing.
+      bool olvasva = false;
+      const int v = SorVerzio(k, ModositandoID, QStringLiteral("TELJIGAZOLAS"), &olvasva);
+      if (!olvasva) continue;
+      if (v < 0 || buildno_ < v) {
         t.rollback();
-        if (!Ellenorzesok(1)) return 0;
-        continue;
+        return elutasitas();
       }
-      buildno_ = v + 1;
+      verzio = v + 1;
+      const int torolve =
+          k.execCount(QStringLiteral("delete from teljigazolas where id=? and buildno=?"), {ModositandoID, v});
+      if (torolve < 0) continue;
+      if (torolve == 0) {
+        t.rollback();
+        return elutasitas();
+      }
     } else {
       bool ok = false;
       n = KovetkezoSorszam(QStringLiteral("TELJIGAZOLAS"), QStringLiteral("ID"), &ok);
@@ -811,7 +838,7 @@ int TTigkiallitForm::VeglegesMentes() {
     id_ = n;
     bool ok = true;
     try {
-      fejIras();
+      fejIras(verzio);
     } catch (const std::exception&) {
       ok = false;
     }
@@ -819,8 +846,7 @@ int TTigkiallitForm::VeglegesMentes() {
     QStringList sql;
     sql << QStringLiteral("update ") + kTetel + QStringLiteral(" set fejid=") + nn;
     if (ModositandoID > 0)
-      sql << QStringLiteral("delete from teljigazolas where id=") + nn
-          << QStringLiteral("delete from teljigazolastetel where fejid=") + nn
+      sql << QStringLiteral("delete from teljigazolastetel where fejid=") + nn
           << QStringLiteral("delete from cimbontas where fejtipus='I' and fejid=") + nn;
     sql << QStringLiteral("insert into teljigazolas (id,kiallitonev,kiallitoadatok,ugyfelid,ugyfelnev,ugyfeladatok,kelt,netto,afa,"
                           "brutto,felsomegjegyzes,alsomegjegyzes,buildno,tizedesbeallitasok,szamlakeszult,felhasznalonev) "
@@ -844,7 +870,6 @@ int TTigkiallitForm::VeglegesMentes() {
     for (const QString& s : sql) ok = ok && k.exec(s);
     if (ok && t.commit()) return n;
     t.rollback();
-    buildno_ = betoltottVerzio;
   }
   Figyelmeztetes(QStringLiteral("A teljesítési igazolás mentése során hiba lépett fel! A művelet visszavonva!"));
   return 0;

@@ -109,12 +109,13 @@ class TTigkiallitForm : public TAblak {
 
  private:
   void azonnaliBezaras();
-  void fejIras();
+  // The header fields into the working header row, with the row version to store.
+  void fejIras(int verzio);
   int sorokSzama() const;
   std::unique_ptr<TSzamlaKiallitTetelForm> tetelForm_;
   TTablaOszlopok* oszlopok_ = nullptr;
   int ugyfelId_ = 0;
-  int buildno_ = 0;
+  int buildno_ = 0;  // the row version as the window loaded it
   int id_ = 0;
   QString tizedesek_;
   bool betoltes_ = false;

@@ -49,15 +49,19 @@ void PDFBeallitasok() {
   report::PdfOptions& o = Munkamenet().ExtraOptions1;
   o.embedFonts = Beall(QStringLiteral("PDF AutoEmbedFonts"), QStringLiteral("1")) == QLatin1String("1");
   const QString q = Beall(QStringLiteral("PDF quality"), QStringLiteral("108")).trimmed();
-  if (q.compare(QLatin1String("DRAFT"), Qt::CaseInsensitive) == 0) {
+  const bool vazlat = q.compare(QLatin1String("DRAFT"), Qt::CaseInsensitive) == 0;
+  if (vazlat) {
     o.imageDpi = 150;
-    o.richTextAsImage = false;
   } else {
     bool ok = false;
     const int dpi = q.toInt(&ok);
     o.imageDpi = ok && dpi > 0 ? dpi : 108;
-    o.richTextAsImage = true;
   }
+  // Rich text (remarks) goes into the PDF as text at every quality, so that it stays sharp and
+  // can be searched and copied: the PDF writer draws it with its fonts and formatting. Pictures
+  // of it are made only where the program prints texts as pictures on purpose (-KEPPDF), at
+  // the resolution of the quality setting.
+  o.richTextAsImage = !vazlat && Munkamenet().KepPDFKapcsolo;
 }
 
 namespace {

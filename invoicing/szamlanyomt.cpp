@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QFont>
 #include <QImage>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextDocument>
@@ -49,16 +51,30 @@ QString Datum(const QVariant& v) {
 QString Sz(const Sor& s, const char* mezo) { return s.value(QString::fromLatin1(mezo)).toString(); }
 double Sd(const Sor& s, const char* mezo) { return s.value(QString::fromLatin1(mezo)).toDouble(); }
 
+// A stored remark as HTML for the report's rich-text elements. What the remark does not name
+// itself (a remark without a font table names no family) takes the printout's font: the
+// document is read with a default font that no remark can name, so that every font the remark
+// does name is written out, and the default is then left out of the HTML's body.
 QString RichHtml(const QString& tarolt) {
   if (tarolt.trimmed().isEmpty()) return QString();
-  QTextDocument d;
-  if (platform::rtf::isRtf(tarolt)) {
-    if (!platform::rtf::readRtf(tarolt, &d)) d.setPlainText(platform::rtf::plainText(tarolt));
-  } else {
+  if (!platform::rtf::isRtf(tarolt)) {
     // Plain text keeps the printout's own font.
     return tarolt.trimmed().remove(QLatin1Char('\r')).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
   }
-  return d.toPlainText().trimmed().isEmpty() ? QString() : d.toHtml();
+  QTextDocument d;
+  QFont jelolo(QStringLiteral("x-brenvik-nyomtatas-betuje"));
+  jelolo.setPointSizeF(77.5);
+  d.setDefaultFont(jelolo);
+  if (!platform::rtf::readRtf(tarolt, &d)) d.setPlainText(platform::rtf::plainText(tarolt));
+  if (d.toPlainText().trimmed().isEmpty()) return QString();
+  QString html = d.toHtml();
+  static const QRegularExpression torzs(QStringLiteral("<body style=\"[^\"]*\">"));
+  const QRegularExpressionMatch m = torzs.match(html);
+  if (m.hasMatch()) {
+    static const QRegularExpression betu(QStringLiteral("\\s*font-(family|size):[^;]*;"));
+    html.replace(m.capturedStart(), m.capturedLength(), m.captured().remove(betu));
+  }
+  return html;
 }
 
 QColor SzinBeallitas(const QString& kulcs, const char* alap) {
@@ -201,18 +217,23 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
                                                            : QStringLiteral("Módosított számla: ") + hivSzam);
   hivE.align = Qt::AlignRight | Qt::AlignTop;
   hivE.visible = !jelzo.isEmpty();
+  // The certificate's title box (region 1) shows with the party boxes: on page 1, or on every
+  // page by the header setting; the invoice's title and number show on every page.
+  std::vector<report::Element*> cimDoboz;
   if (tig_) {
     // The certificate's title box instead of the invoice's title and number.
     for (report::Element* e : {&alcimE, &szamFelirat, &szamE, &hivE}) e->visible = false;
     cimE.visible = false;
-    auto& doboz = fejBand.addRect(QStringLiteral("ppCimDoboz"), {0, 0, szel, 16}, arnyek);
-    Q_UNUSED(doboz);
-    fejBand.addText(QStringLiteral("ppTargyFelirat"), {2, 2, 20, 5}, QStringLiteral("Tárgy:")).font.bold = true;
+    cimDoboz.push_back(&fejBand.addRect(QStringLiteral("ppCimDoboz"), {0, 0, szel, 16}, arnyek));
+    auto& targy = fejBand.addText(QStringLiteral("ppTargyFelirat"), {2, 2, 20, 5}, QStringLiteral("Tárgy:"));
+    targy.font.bold = true;
     auto& t = fejBand.addText(QStringLiteral("ppTigCim"), {22, 1, szel - 80, 8}, QStringLiteral("TELJESÍTÉSI IGAZOLÁS"));
     t.font.pointSize = 14;
     t.font.bold = true;
-    fejBand.addText(QStringLiteral("ppTeljesitesFelirat"), {2, 9.5, 40, 5}, QStringLiteral("Teljesítés időpontja:"));
-    fejBand.addText(QStringLiteral("ppTeljesites"), {42, 9.5, 40, 5}, Datum(fej.value(QStringLiteral("KELT")))).font.bold = true;
+    auto& tf = fejBand.addText(QStringLiteral("ppTeljesitesFelirat"), {2, 9.5, 40, 5}, QStringLiteral("Teljesítés időpontja:"));
+    auto& td = fejBand.addText(QStringLiteral("ppTeljesites"), {42, 9.5, 40, 5}, Datum(fej.value(QStringLiteral("KELT"))));
+    td.font.bold = true;
+    for (report::Element* e : {&targy, &t, &tf, &td}) cimDoboz.push_back(e);
   }
   y = 25;
 
@@ -225,7 +246,7 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
   for (int i = kSorok; i < uSorok; ++i) kiallito += '\n';
   for (int i = uSorok; i < kSorok; ++i) ugyfel += '\n';
   const double fel = (szel - 4) / 2;
-  std::vector<report::Element*> regio23;
+  std::vector<report::Element*> regio23(cimDoboz);
   regio23.push_back(&fejBand.addRect(QStringLiteral("ppArnyek1"), {0, y, szel, 5}, arnyek));
   regio23.push_back(&fejBand.addText(QStringLiteral("ppKiallitoFelirat"), {1, y + 0.5, fel, 4.5},
                                      tig_ ? QStringLiteral("Szolgáltató:") : QStringLiteral("Számla kiállító adatai:")));
@@ -298,6 +319,9 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
   }
   if (!tig_) y += 12;
   const double r23Magassag = y - r2;
+  // What the page loses when the regions are hidden: regions 2 and 3, and for a certificate
+  // also its title box above them.
+  const double rejtettMagassag = tig_ ? y : r23Magassag;
   // The upper remark, page 1 only.
   const QString felso = Sz(fej, "FELSOMEGJEGYZES");
   auto& felsoE = fejBand.addRichText(QStringLiteral("ppFelsoMegjegyzes"), {0, y, szel, 4}, RichHtml(felso));
@@ -328,6 +352,7 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
     auto& e = fejBand.addText(QString::fromLatin1(nev), {x, yy + kG, w, 4}, t);
     e.font.bold = true;
     e.font.pointSize = 8;
+    e.shrinkToFit = true;  // a wide document font never runs a heading into the next one
     if (jobb) e.align = Qt::AlignRight | Qt::AlignTop;
     oszlopfej.push_back(&e);
     return &e;
@@ -380,7 +405,7 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
     report::Element* fe = b.find(QStringLiteral("ppFelsoMegjegyzes"));
     fe->visible = ctx.page == 1 && !felsoSzoveg.isEmpty();
     const double felsoHely = fe->visible ? 0 : 5;
-    const double fel23 = regiok ? 0 : r23Magassag;
+    const double fel23 = regiok ? 0 : rejtettMagassag;
     for (auto& [e, y0] : alatta) {
       const double h = e->rect.height();
       const double uj = y0 - fel23 - (y0 > felsoY + 1e-6 ? felsoHely : 0);

@@ -13,7 +13,9 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QAbstractTextDocumentLayout>
 #include <cmath>
 
@@ -334,6 +336,21 @@ class Measurer {
   std::unordered_map<QString, std::unique_ptr<Metrics>> cache_;
 };
 
+// The text of a rich element laid out as the layout measures it (and the drawing draws it).
+void richLayout(QTextDocument& d, const QString& html, const Font& f, double widthMm) {
+  d.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(refDevice()));
+  d.setDefaultFont(qfont(f));
+  d.setDocumentMargin(0);
+  d.setHtml(html);
+  d.setTextWidth(widthMm / kMmPerInch * kRefDpi);
+}
+}  // namespace
+
+double textWidth(const Font& font, const QString& text) {
+  return QFontMetricsF(qfont(font), refDevice()).horizontalAdvance(text) / kRefDpi * kMmPerInch;
+}
+
+namespace {
 // ---------------------------------------------------------------- the layout pass
 
 class Layouter {
@@ -463,16 +480,146 @@ class Layouter {
 
   // Places a band: runs its event, measures it, and starts a new page first when it does not
   // fit (running the event again there, so that page-bound counters see the new page).
+  // A band taller than any page (a long remark) starts where it is and goes on over the next
+  // pages (`putAcrossPages`).
   void place(Band& b) {
     if (b.newPageBefore && !atTop_) newPage();
     Placed p = measure(b, true);
     if (p.height < 0) return;
-    if (y_ + p.height > bottomLimit() + 1e-6 && !atTop_) {
+    const bool fitsAPage = p.height <= bottomLimit() - r_.setup.marginTop + 1e-6;
+    if (y_ + p.height > bottomLimit() + 1e-6 && !atTop_ && fitsAPage) {
       newPage();
       p = measure(b, true);
       if (p.height < 0) return;
     }
+    putAcrossPages(std::move(p));
+  }
+
+  // Puts a placed band; what does not fit on the page continues on the next ones, cut between
+  // two lines of its texts, so that nothing is lost at a page's edge. A part that cannot be cut
+  // (a picture, a one-line text) moves to the next page whole; one taller than an empty page is
+  // placed as it is and cut by the page's edge.
+  void putAcrossPages(Placed p) {
+    for (int pages = 0; pages < 100000; ++pages) {
+      const double room = bottomLimit() - y_;
+      if (p.height <= room + 1e-6) break;
+      const double cut = cutAt(p, room);
+      if (cut <= 1e-6) {
+        if (atTop_) break;
+        newPage();
+        continue;
+      }
+      Placed rest;
+      put(splitAt(p, cut, rest));
+      newPage();
+      p = std::move(rest);
+    }
     put(p);
+  }
+
+  // The lowest place at most `room` below the band's top where no text is cut through a line.
+  double cutAt(const Placed& p, double room) {
+    double c = room;
+    for (int pass = 0; pass < 100; ++pass) {
+      double next = c;
+      for (const DrawItem& it : p.items) {
+        const double top = it.rect.top(), bottom = it.rect.bottom();
+        if (top >= next - 1e-6 || bottom <= next + 1e-6) continue;
+        switch (it.kind) {
+          case ElementKind::Text:
+            if (it.lines.size() > 1 && it.lineHeight > 0)
+              next = std::min(next, top + std::floor((next - top) / it.lineHeight + 1e-6) * it.lineHeight);
+            else
+              next = std::min(next, top);
+            break;
+          case ElementKind::RichText:
+            next = std::min(next, top + richBreak(it, next - top));
+            break;
+          case ElementKind::Line:
+          case ElementKind::Rect:
+            break;  // cut in two
+          case ElementKind::Image:
+            next = std::min(next, top);
+            break;
+        }
+      }
+      if (next >= c - 1e-9) return c;
+      c = next;
+    }
+    return c;
+  }
+
+  // The bottom of the last line of a rich text that ends at most `height` mm below the top of
+  // this piece of it (0 when not even its first line fits).
+  double richBreak(const DrawItem& it, double height) {
+    if (!it.html) return height;
+    QTextDocument d;
+    richLayout(d, *it.html, it.font, it.rect.width());
+    double best = 0;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+      const QRectF br = d.documentLayout()->blockBoundingRect(b);
+      const QTextLayout* l = b.layout();
+      if (!l) continue;
+      for (int i = 0; i < l->lineCount(); ++i) {
+        const QTextLine line = l->lineAt(i);
+        const double bottom =
+            (br.top() + l->position().y() + line.y() + line.height()) / kRefDpi * kMmPerInch - it.richOffset;
+        if (bottom <= height + 1e-6) best = std::max(best, bottom);
+      }
+    }
+    return best;
+  }
+
+  // The part of a placed band above `cut`; what lies below goes into `rest`, moved to its top.
+  Placed splitAt(const Placed& p, double cut, Placed& rest) {
+    Placed first;
+    first.height = cut;
+    rest.height = std::max(0.0, p.height - cut);
+    for (const DrawItem& it : p.items) {
+      const double top = it.rect.top(), bottom = it.rect.bottom();
+      if (bottom <= cut + 1e-6) {
+        first.items.push_back(it);
+        continue;
+      }
+      DrawItem below = it;
+      below.rect.translate(0, -cut);
+      if (top >= cut - 1e-6) {
+        rest.items.push_back(std::move(below));
+        continue;
+      }
+      DrawItem above = it;
+      switch (it.kind) {
+        case ElementKind::Text: {
+          const qsizetype k = it.lineHeight > 0 ? qsizetype(std::floor((cut - top) / it.lineHeight + 1e-6)) : 0;
+          if (k <= 0 || k >= it.lines.size()) {
+            rest.items.push_back(std::move(below));
+            continue;
+          }
+          above.lines = it.lines.mid(0, k);
+          above.rect.setHeight(double(k) * it.lineHeight);
+          below.lines = it.lines.mid(k);
+          below.rect = QRectF(it.rect.left(), top + double(k) * it.lineHeight - cut, it.rect.width(),
+                              bottom - top - double(k) * it.lineHeight);
+          break;
+        }
+        case ElementKind::RichText:
+          above.rect.setBottom(cut);
+          below.rect = QRectF(it.rect.left(), 0, it.rect.width(), bottom - cut);
+          below.richOffset = it.richOffset + (cut - top);
+          break;
+        case ElementKind::Line:
+        case ElementKind::Rect:
+          above.rect.setBottom(cut);
+          below.rect = QRectF(it.rect.left(), 0, it.rect.width(), bottom - cut);
+          break;
+        case ElementKind::Image:
+          rest.items.push_back(std::move(below));
+          continue;
+      }
+      first.items.push_back(std::move(above));
+      rest.items.push_back(std::move(below));
+    }
+    return first;
   }
 
   void keepGroupTogether(Band& header, int g, int row) {
@@ -554,6 +701,22 @@ class Layouter {
             it.lines = measurer_.wrap(e.font, s, it.rect.width());
           else
             it.lines = s.contains('\n') ? QString(s).remove('\r').split('\n') : QStringList{s};
+          if (e.shrinkToFit && !e.wordWrap && !e.stretch && it.lines.size() == 1 && it.rect.width() > 0) {
+            // Smaller by quarter points until it fits its box (the width follows the size, so
+            // the first guess is close).
+            const double w = measurer_.width(m, s);
+            if (w > it.rect.width() + 1e-6) {
+              Font f = e.font;
+              double pt = std::max(e.minPointSize, std::floor(f.pointSize * it.rect.width() / w * 4) / 4);
+              for (int i = 0; i < 40; ++i) {
+                f.pointSize = pt;
+                if (pt <= e.minPointSize || measurer_.width(measurer_.of(f), s) <= it.rect.width() + 1e-6) break;
+                pt = std::max(e.minPointSize, pt - 0.25);
+              }
+              it.font = f;
+              it.lineHeight = measurer_.of(f).lineHeight;
+            }
+          }
           if (e.stretch) {
             const double need = it.lines.size() * m.lineHeight;
             if (need > it.rect.height()) {
@@ -568,11 +731,7 @@ class Layouter {
           it.font = e.font;
           if (e.stretch) {
             QTextDocument d;
-            d.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(refDevice()));
-            d.setDefaultFont(qfont(e.font));
-            d.setDocumentMargin(0);
-            d.setHtml(e.html);
-            d.setTextWidth(it.rect.width() / kMmPerInch * kRefDpi);
+            richLayout(d, e.html, e.font, it.rect.width());
             const double need = d.size().height() / kRefDpi * kMmPerInch;
             if (need > it.rect.height()) {
               grow = need - it.rect.height();
@@ -714,12 +873,13 @@ void drawPage(QPainter& p, const Document& doc, int pageIndex, double k, const P
         lastFont.pointSize = -1;
         if (!it.html) break;
         QTextDocument d;
-        d.documentLayout()->setPaintDevice(const_cast<QPaintDevice*>(refDevice()));
-        d.setDefaultFont(qfont(it.font));
-        d.setDocumentMargin(0);
-        d.setHtml(*it.html);
-        d.setTextWidth(it.rect.width() / kMmPerInch * kRefDpi);
+        richLayout(d, *it.html, it.font, it.rect.width());
         const double s = k * kMmPerInch / kRefDpi;
+        // A piece of a text continued over pages shows its own lines only: the clip keeps a
+        // hair inside the piece, so that the line at a cut is drawn on one side of it.
+        const double off = it.richOffset / kMmPerInch * kRefDpi;
+        const double eps = 0.5;
+        const QRectF clip(0, off + eps, d.textWidth(), std::max(0.0, it.rect.height() / kMmPerInch * kRefDpi - 2 * eps));
         if (pdf.richTextAsImage) {
           const double ik = pdf.imageDpi / kMmPerInch;
           QImage img(std::max(1, int(it.rect.width() * ik)), std::max(1, int(it.rect.height() * ik)),
@@ -727,14 +887,16 @@ void drawPage(QPainter& p, const Document& doc, int pageIndex, double k, const P
           img.fill(Qt::transparent);
           QPainter ip(&img);
           ip.scale(ik * kMmPerInch / kRefDpi, ik * kMmPerInch / kRefDpi);
-          d.drawContents(&ip);
+          ip.translate(0, -off);
+          d.drawContents(&ip, clip);
           ip.end();
           p.drawImage(r, img);
         } else {
           p.save();
           p.translate(r.topLeft());
           p.scale(s, s);
-          d.drawContents(&p, QRectF(0, 0, d.textWidth(), it.rect.height() / kMmPerInch * kRefDpi));
+          p.translate(0, -off);
+          d.drawContents(&p, clip);
           p.restore();
         }
         break;

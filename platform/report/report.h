@@ -85,6 +85,10 @@ struct Element {
   QColor color = Qt::black;
   bool wordWrap = false;
   bool stretch = false;  // grows downwards with its wrapped text (implies word wrap)
+  // A one-line text wider than its box is printed in a smaller size that fits (a column heading
+  // in a wide font), never below `minPointSize`.
+  bool shrinkToFit = false;
+  double minPointSize = 5;
   // Moves down as much as this element of the same band grew (the element it stands under);
   // several names separated by "|": as much as the one that grew most.
   QString shiftWith;
@@ -212,6 +216,7 @@ struct DrawItem {
   QColor fill;
   std::shared_ptr<const QImage> image;   // Image; null: the picture did not decode
   std::shared_ptr<const QString> html;   // RichText
+  double richOffset = 0;                 // RichText continued from a page before: mm of it already printed
   bool clipMark = false;                 // element ran past the printable width and was cut
 };
 
@@ -219,11 +224,12 @@ struct Page {
   std::vector<DrawItem> items;
 };
 
-// How rich text goes into a PDF: as text, or as a picture of this resolution.
+// How rich text goes into a PDF: as text (searchable, with its fonts), or as a picture of this
+// resolution.
 struct PdfOptions {
   bool embedFonts = true;  // the PDF writer always embeds (subsets of) the fonts it uses
   int imageDpi = 108;
-  bool richTextAsImage = true;
+  bool richTextAsImage = false;
 };
 
 struct Document {
@@ -275,6 +281,9 @@ bool print(const Document& doc, const QList<int>& pages = {}, QString* error = n
 QStringList printerNames();
 QString defaultPrinterName();
 QStringList trayNames(const QString& printer);
+
+// The width in mm of a one-line text in a font, as the layout measures it.
+double textWidth(const Font& font, const QString& text);
 
 // Formats a value with a mask of the report engine: numbers "#,##0.00" (grouping and decimals
 // as the Hungarian locale prints them, a trailing "%" printed as is), dates "yyyy.MM.dd".

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 #include "certificates/tigkiallit.h"
 #include "core/common_kerekites.h"
@@ -83,6 +85,12 @@ TEST_F(Tig, NewCertificateIsSavedWithItsNumberLinesAndAddress) {
   EXPECT_EQ(f->DBUgyfelnev->text(), "Vevő Kft.");
   // A foreign country is shown, a blank billing note adds no line.
   EXPECT_EQ(f->DBUgyfeladatok->toPlainText(), "1010 Wien, Ausztria\nRing 1.\nAdószám: 87654321-2-13");
+  // An empty country leaves the separator out.
+  ASSERT_TRUE(mc().exec("update UGYFEL set SZLAORSZAG='' where ID=" + QString::number(vevo_)));
+  f->UgyfelTallozas();
+  EXPECT_EQ(f->DBUgyfeladatok->toPlainText(), "1010 Wien\nRing 1.\nAdószám: 87654321-2-13");
+  ASSERT_TRUE(mc().exec("update UGYFEL set SZLAORSZAG='Ausztria' where ID=" + QString::number(vevo_)));
+  f->UgyfelTallozas();
   Tetel("Tanácsadás", 1000, 270);
   Tetel("Szállítás", 500, 135);
   f->TeteladatokFrissitese();
@@ -304,6 +312,64 @@ TEST_F(Tig, ModifyAndCopy) {
   EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLAS"), 0);
 }
 
+// Another workstation changes the certificate while this one saves its modification: the
+// other's transaction is still open when this save starts and commits a moment later. The
+// second saver is refused and the first one's change stands, on either engine.
+TEST_F(Tig, AModificationSavedWhileAnotherWorkstationSavesIsRefused) {
+  DialogGuard d;
+  {
+    auto f = Nyit(0, 0);
+    f->UgyfelTallozas();
+    Tetel("Tanácsadás", 1000, 270);
+    f->TeteladatokFrissitese();
+    ASSERT_EQ(Mentes(d, *f), 500);
+  }
+  struct Eset {
+    const char* nev;
+    QStringList masik;  // the other workstation's statements; %1 is the next row version
+    QStringList tetelek;  // the stored lines afterwards
+    const char* szamla;   // SZAMLAKESZULT afterwards
+  };
+  const Eset esetek[] = {
+      {"an invoice made from it", {"update TELJIGAZOLAS set BUILDNO=%1, SZAMLAKESZULT='A2024/00001' where ID=500"},
+       {"Tanácsadás"}, "A2024/00001"},
+      {"saved again by another user",
+       {"delete from TELJIGAZOLASTETEL where FEJID=500", "delete from TELJIGAZOLAS where ID=500",
+        "insert into TELJIGAZOLAS (ID,KIALLITONEV,KIALLITOADATOK,UGYFELNEV,UGYFELADATOK,KELT,BUILDNO,TIZEDESBEALLITASOK,"
+        "SZAMLAKESZULT) values (500,'Alfa Kft.','x','Vevő Kft.','x','2024-01-01',%1,'0000','A2024/00001')",
+        "insert into TELJIGAZOLASTETEL (FEJID,TERMEKNEV,MEE,MENNYISEG,NETTO,AFA,BRUTTO,AFAKOD) "
+        "values (500,'Másik gép','db',1,10,2.7,12.7,1)"},
+       {"Másik gép"}, "A2024/00001"},
+  };
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.nev);
+    const int v = Szam(mc(), "select BUILDNO from TELJIGAZOLAS where ID=500");
+    auto f = Nyit(500, 500);
+    Tetel("Pótlás", 10, 2.7);
+    f->TeteladatokFrissitese();
+    std::atomic<bool> tart{false}, kesz{false};
+    std::unique_ptr<QThread> masik(QThread::create([&] {
+      auto k = connect(nev_, QStringLiteral("MasikMunkaallomas"));
+      bool ok = k->begin();
+      for (const QString& sql : e.masik) ok = ok && k->exec(sql.arg(v + 1));
+      tart = true;
+      QThread::msleep(1500);
+      kesz = ok && k->commit();
+      k->close();
+    }));
+    masik->start();
+    while (!tart) QThread::msleep(5);
+    d->expectMessage("Figyelmeztetés", "Ezt a teljesítési igazolást egy másik felhasználó módosította, így a mentés nem lehetséges!");
+    EXPECT_EQ(Mentes(d, *f), 0);
+    masik->wait();
+    EXPECT_TRUE(kesz);
+    f->reject();
+    EXPECT_EQ(Szam(mc(), "select BUILDNO from TELJIGAZOLAS where ID=500"), v + 1);
+    EXPECT_EQ(Szoveg(mc(), "select SZAMLAKESZULT from TELJIGAZOLAS where ID=500"), QString::fromUtf8(e.szamla));
+    EXPECT_EQ(Oszlop(mc(), "select TERMEKNEV from TELJIGAZOLASTETEL where FEJID=500 order by ID"), e.tetelek);
+  }
+}
+
 TEST_F(Tig, ALargeRichTextRemarkIsKeptAndFiltered) {
   DialogGuard d;
   {
@@ -331,7 +397,7 @@ TEST_F(Tig, ALargeRichTextRemarkIsKeptAndFiltered) {
   QStringList sql, leiras;
   TigSzuresFeltetelek(sz, sql, leiras);
   EXPECT_EQ(Oszlop(mc(), "select d.id from teljigazolas d " + sql.join(' ')), QStringList({"500"}));
-  // It renders (the remark is drawn as a picture in the PDF, so its words are not read back).
+  // It renders, the remark as text to its last line.
   const QString pdf = env_->path() + "/tig.pdf";
   d->window([&](QDialog& w) {
     EXPECT_TRUE(report::writePdf(dynamic_cast<TPreviewForm&>(w).Dokumentum(), pdf));
@@ -340,6 +406,7 @@ TEST_F(Tig, ALargeRichTextRemarkIsKeptAndFiltered) {
   TTignyomtForm ny;
   ny.Nyomtatas(500, "Screen", 0, "teljigazolas", "teljigazolastetel");
   EXPECT_TRUE(testsupport::pdfText(pdf).contains("Tanácsadás"));
+  EXPECT_TRUE(testsupport::pdfText(pdf).contains("Utolsó sor"));
 }
 
 TEST_F(Tig, CopyKeepsPartnerAndLinesButNotTheInvoiceNumber) {

@@ -77,13 +77,26 @@ TEST_F(Nyomtatas, PrinterSetupFromTheSettings) {
 }
 
 TEST_F(Nyomtatas, PdfQuality) {
-  PDFBeallitasok();
-  EXPECT_EQ(Munkamenet().ExtraOptions1.imageDpi, 108);
-  EXPECT_TRUE(Munkamenet().ExtraOptions1.richTextAsImage);
-  ASSERT_TRUE(RegistryIr(1, kB, "PDF quality", "DRAFT"));
-  PDFBeallitasok();
-  EXPECT_EQ(Munkamenet().ExtraOptions1.imageDpi, 150);
-  EXPECT_FALSE(Munkamenet().ExtraOptions1.richTextAsImage);
+  // Rich text is a picture only when the program prints texts as pictures (-KEPPDF), and then
+  // not at draft quality.
+  struct Eset {
+    const char* minoseg;
+    bool kepPdf;
+    int dpi;
+    bool kep;
+  };
+  for (const Eset& e : {Eset{nullptr, false, 108, false}, Eset{nullptr, true, 108, true}, Eset{"DRAFT", false, 150, false},
+                        Eset{"DRAFT", true, 150, false}, Eset{"175", true, 175, true}}) {
+    SCOPED_TRACE(std::string(e.minoseg ? e.minoseg : "default") + (e.kepPdf ? " -KEPPDF" : ""));
+    if (e.minoseg) {
+      ASSERT_TRUE(RegistryIr(1, kB, "PDF quality", e.minoseg));
+    }
+    Munkamenet().KepPDFKapcsolo = e.kepPdf;
+    PDFBeallitasok();
+    EXPECT_EQ(Munkamenet().ExtraOptions1.imageDpi, e.dpi);
+    EXPECT_EQ(Munkamenet().ExtraOptions1.richTextAsImage, e.kep);
+  }
+  Munkamenet().KepPDFKapcsolo = false;
   ASSERT_TRUE(RegistryIr(1, kB, "PDF quality", "200"));
   ASSERT_TRUE(RegistryIr(1, kB, "PDF AutoEmbedFonts", "0"));
   PDFBeallitasok();

@@ -137,7 +137,14 @@ TEST_F(KiallitasNav, PadWhoseNextNumberTheAuthorityHoldsClosesTheWindowAtOnce) {
     if (ismert) d().expectMessage(QStringLiteral("Figyelmeztetés"), QStringLiteral("(") + kovetkezo + QStringLiteral(") már létezik a NAV szerverén!"));
     TSzamlaKiallitForm f;
     f.show();
-    QTest::qWait(50);
+    // The question goes to the authority after the window is shown: wait for its outcome (the
+    // window closed, or the clean answer stored), not for a fixed time.
+    (void)QTest::qWaitFor(
+        [&] {
+          return ismert ? !f.isVisible()
+                        : BeallitasOlvas(QStringLiteral("NAVONLINE-KOVSORSZAMCHECK"), QStringLiteral("1")) == QLatin1String("0");
+        },
+        10000);
     EXPECT_EQ(f.isVisible(), !ismert);
     if (ismert) {
       EXPECT_EQ(f.result(), QDialog::Rejected);

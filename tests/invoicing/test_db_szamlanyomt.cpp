@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include "core/common_kerekites.h"
+#include "core/common_megjelenes.h"
 #include "core/common_nyomtatas.h"
 #include "core/dmunit.h"
 #include "core/mainform.h"
@@ -63,6 +64,26 @@ class SzamlaNyomtatas : public SzamlaTest {
     for (const auto& p : doc_.pages)
       for (const auto& i : p.items) s += i.lines.join(' ') + '\n';
     return s;
+  }
+  // A stored certificate of `sorok` lines ("Tétel 1." ...), with what differs from a plain one.
+  void tig(int id, int sorok, QMap<QString, QVariant> m = {}) {
+    m.insert("ID", id);
+    for (auto [k, v] : {std::pair{"KIALLITONEV", "Szolga Kft."}, {"KIALLITOADATOK", "7621 Pécs"}, {"UGYFELNEV", "Rendelő Zrt."},
+                        {"UGYFELADATOK", "1052 Budapest"}, {"TIZEDESBEALLITASOK", "2200"}})
+      if (!m.contains(k)) m.insert(k, QString::fromUtf8(v));
+    if (!m.contains("KELT")) m.insert("KELT", QDate(2024, 5, 6));
+    beszur("TELJIGAZOLAS", m);
+    for (int i = 1; i <= sorok; ++i)
+      beszur("TELJIGAZOLASTETEL", {{"FEJID", id}, {"TERMEKNEV", QString::fromUtf8("Tétel %1.").arg(i)}, {"MEE", "db"},
+                                   {"MENNYISEG", 1}, {"EGYSEGARNETTO", 100}, {"NETTO", 100}, {"AFA", 27}, {"BRUTTO", 127},
+                                   {"AFAKOD", afa("27%")}});
+  }
+  // The certificate as a PDF, its pages read back.
+  QStringList tigOldalak(int id) {
+    TTignyomtForm f;
+    EXPECT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
+    doc_ = f.ppReport1.layout();
+    return testsupport::pdfText(Munkamenet().UtolsoPDFFajl).replace(QRegularExpression(" +"), " ").split('\f', Qt::SkipEmptyParts);
   }
   testsupport::TempEnv env_;
   testsupport::DialogGuard dialogs_;
@@ -284,6 +305,65 @@ TEST_F(SzamlaNyomtatas, CertificateCarriesItsPartiesTotalsAndSignaturesButNoNumb
   EXPECT_FALSE(TTignyomtForm().Nyomtatas(4712, "PDFFile", 0, "teljigazolas", "teljigazolastetel"));
 }
 
+// A certificate of three pages: its title box and party boxes on page 1 only, or on every page
+// by the header setting; where they are left out, the lines start at the top of the page.
+TEST_F(SzamlaNyomtatas, LongCertificateShowsItsTitleBoxOnThePagesTheSettingSays) {
+  tig(9, 130);
+  for (const char* mindig : {"0", "1"}) {
+    SCOPED_TRACE(mindig);
+    BeallitasIr(QString::fromUtf8("Fejléc minden oldalon"), mindig);
+    const QStringList oldalak = tigOldalak(9);
+    ASSERT_EQ(oldalak.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+      const bool fejlec = i == 0 || *mindig == '1';
+      for (const char* t : {"Tárgy:", "TELJESÍTÉSI IGAZOLÁS", "Teljesítés időpontja:", "Szolgáltató:", "Rendelő Zrt."})
+        EXPECT_EQ(oldalak[i].contains(QString::fromUtf8(t)), fejlec) << "page " << i + 1 << ": " << t;
+      EXPECT_TRUE(oldalak[i].contains(QString::fromUtf8("Megnevezés"))) << "page " << i + 1;
+    }
+    for (int n = 1; n <= 130; ++n)
+      EXPECT_EQ(oldalak.join('\n').count(QString::fromUtf8("Tétel %1. ").arg(n)), 1) << n;
+    // The first line of page 2 stands under the column headings at the top, or under the boxes.
+    double elso = 1e9;
+    for (const auto& it : doc_.pages[1].items)
+      if (it.kind == report::ElementKind::Text && it.lines.join(' ').startsWith(QString::fromUtf8("Tétel ")))
+        elso = std::min(elso, it.rect.top());
+    if (*mindig == '0')
+      EXPECT_LT(elso, doc_.setup.marginTop + 10);
+    else
+      EXPECT_GT(elso, doc_.setup.marginTop + 30);
+  }
+}
+
+// A rich remark prints in the fonts it names; what it does not name (a remark without a font
+// table names none) prints in the document font, not in the program's own.
+TEST_F(SzamlaNyomtatas, RichRemarkWithoutAFontOfItsOwnTakesTheDocumentFont) {
+  struct Eset {
+    const char* nev;
+    const char* rtf;
+    const char* betu;  // the family the remark must print in
+  };
+  const Eset esetek[] = {
+      {"no font table", "{\\rtf1\\ansi\\ansicpg1250 {\\b Fontos:} sz\\'e1ll\\'edt\\'e1s h\\'e9tf\\'f5n\\par }",
+       "LiberationSans"},
+      {"a font of its own", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 Sz\\'e1ll\\'edt\\'e1s h\\'e9tf\\'f5n\\par }",
+       "LiberationSerif"},
+  };
+  int id = 20;
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.nev);
+    tig(++id, 1, {{"ALSOMEGJEGYZES", QString::fromLatin1(e.rtf)}});
+    const QString t = tigOldalak(id).join('\n');
+    EXPECT_TRUE(t.contains(QString::fromUtf8("szállítás hétfőn"), Qt::CaseInsensitive)) << t.toStdString();
+    bool megvan = false;
+    for (const testsupport::PdfFont& f : testsupport::pdfFonts(Munkamenet().UtolsoPDFFajl)) {
+      // The rest of the certificate prints in the document font (Arial: Liberation Sans).
+      EXPECT_TRUE(f.name.contains("LiberationSans") || f.name.contains(QString::fromLatin1(e.betu))) << f.name.toStdString();
+      megvan = megvan || f.name.contains(QString::fromLatin1(e.betu));
+    }
+    EXPECT_TRUE(megvan);
+  }
+}
+
 // The page's drawing items that hold a text, and the lines of a kind.
 const report::DrawItem* Felirat(const report::Page& p, const QString& t) {
   for (const auto& i : p.items)
@@ -300,6 +380,46 @@ bool VanKitoltes(const report::Page& p, const QColor& c) {
   for (const auto& i : p.items)
     if (i.kind == report::ElementKind::Rect && i.fill == c) return true;
   return false;
+}
+
+// The column headings fit their columns in every font the settings offer, with every
+// unit-price presentation and with the code columns: no heading's text runs out of its box and
+// no two boxes meet.
+TEST_F(SzamlaNyomtatas, ColumnHeadingsFitTheirColumnsInEveryOfferedFont) {
+  const int id = belfoldi("A2024/00050");
+  const QStringList fejek{"#", "Megnevezés", "Termékkód", "Vtsz/Szj/Teszor", "Menny.", "Mee.", "Kedv.", "Nettó egységár",
+                          "Egységár (Ft)", "ÁFA", "Nettó (Ft)", "ÁFA (Ft)", "Bruttó (Ft)"};
+  int betuk = 0;
+  for (const QString& betu : NyomtatasiBetutipusok()) {
+    if (!BetutipusTelepitve(betu)) continue;
+    ++betuk;
+    BeallitasIr("Bizonylat font name", betu);
+    for (const char* ar : {"0", "1", "2"}) {
+      for (const char* kod : {"0", "1"}) {
+        SCOPED_TRACE(betu.toStdString() + ", price " + ar + ", codes " + kod);
+        BeallitasIr(QString::fromUtf8("Számlán eredeti egységár feltüntetése"), ar);
+        BeallitasIr(QString::fromUtf8("Termékkód nyomtatása a számlán"), kod);
+        BeallitasIr("VTSZ nyomtatása a számlán", kod);
+        TSzamlaNyomtForm f;
+        ASSERT_TRUE(f.Nyomtatas(id, "PDFFile", 0, "szamla", env_.path()));
+        const report::Document d = f.ppReport1.layout();
+        std::vector<const report::DrawItem*> talalt;
+        for (const QString& t : fejek)
+          if (const report::DrawItem* i = Felirat(d.pages[0], t)) talalt.push_back(i);
+        ASSERT_GE(talalt.size(), 9u);
+        for (const report::DrawItem* i : talalt) {
+          const double w = report::textWidth(i->font, i->lines.join(QString()));
+          EXPECT_LE(w, i->rect.width() + 0.01) << i->lines.join(QString()).toStdString() << " in " << i->font.pointSize << " pt";
+          EXPECT_GE(i->font.pointSize, 5);
+        }
+        for (size_t a = 0; a < talalt.size(); ++a)
+          for (size_t b = a + 1; b < talalt.size(); ++b)
+            EXPECT_FALSE(talalt[a]->rect.adjusted(0.01, 0.01, -0.01, -0.01).intersects(talalt[b]->rect))
+                << talalt[a]->lines.join(QString()).toStdString() << " / " << talalt[b]->lines.join(QString()).toStdString();
+      }
+    }
+  }
+  EXPECT_GT(betuk, 3);
 }
 
 TEST_F(SzamlaNyomtatas, DocumentStyleSettingsShapeThePrintout) {
@@ -410,7 +530,7 @@ TEST_F(SzamlaNyomtatas, RichUpperRemarkAndTheTwinsOfPicturePrinting) {
   cur.insertText(QString::fromUtf8("Harmadik bekezdés"));
   const int id = belfoldi("A2024/00040", {{"FELSOMEGJEGYZES", platform::rtf::writeRtf(&rd)}});
   TSzamlaNyomtForm f;
-  // Rich text goes into the PDF as text at draft quality, as a picture otherwise.
+  // Rich text goes into the PDF as text, or as a picture when asked for.
   Munkamenet().ExtraOptions1.richTextAsImage = false;
   const QString t = pdf(id);
   Munkamenet().ExtraOptions1.richTextAsImage = true;

@@ -122,6 +122,76 @@ TEST_F(ReportTest, StretchingTextGrowsItsBandAndPushesWhatLiesUnder) {
   EXPECT_GE(items[4].rect.top(), items[3].rect.bottom() - 0.01) << "the next row starts under the grown band";
 }
 
+// A remark taller than a page, rich or plain, goes on over the next pages cut between lines:
+// every line printed once, nothing below the page's printable bottom, what stands under the
+// remark after its end, and the page header and footer on every page.
+TEST_F(ReportTest, TextTallerThanAPageContinuesOnTheNextPages) {
+  QStringList sorok;
+  for (int i = 1; i <= 150; ++i) sorok << QString::fromUtf8("Megjegyzés %1. sora").arg(i);
+  for (const bool rich : {true, false}) {
+    for (const bool kep : {false, true}) {
+      if (!rich && kep) continue;
+      SCOPED_TRACE(std::string(rich ? "rich" : "plain") + (kep ? " as picture" : ""));
+      Report r;
+      r.addBand(BandKind::PageHeader, 6).addText("fej", {0, 0, 100, 5}, "Fejléc");
+      r.addBand(BandKind::PageFooter, 6).addText("lab", {0, 1, 100, 5}, "{page}. oldal");
+      Band& s = r.addBand(BandKind::Summary, 20);
+      s.addText("elotte", {0, 0, 100, 5}, "Összesen:");
+      Element& m = rich ? s.addRichText("megj", {0, 6, 120, 5}, "<p>" + sorok.join("</p><p>") + "</p>")
+                        : s.addText("megj", {0, 6, 120, 5}, sorok.join('\n'));
+      m.stretch = true;
+      s.addText("utana", {0, 12, 100, 5}, QString::fromUtf8("Aláírás")).shiftWith = "megj";
+      const Document d = r.layout();
+      ASSERT_GE(d.pageCount(), 3);
+      const double alja = r.setup.paperHeight - r.setup.marginBottom - 6;
+      for (int p = 0; p < d.pageCount(); ++p)
+        for (const DrawItem& it : d.pages[size_t(p)].items)
+          if (!it.lines.join(' ').contains("oldal")) {  // the footer stands below
+            EXPECT_LE(it.rect.bottom(), alja + 1e-6) << "page " << p + 1;
+          }
+      PdfOptions o;
+      o.richTextAsImage = kep;
+      const QString f = dir_.filePath("hosszu.pdf");
+      ASSERT_TRUE(writePdf(d, f, o));
+      if (kep) {
+        EXPECT_EQ(testsupport::pdfPageCount(f), d.pageCount());
+        continue;
+      }
+      const QStringList oldalak = testsupport::pdfText(f).split('\f', Qt::SkipEmptyParts);
+      ASSERT_EQ(oldalak.size(), d.pageCount());
+      const QString t = oldalak.join('\n');
+      for (const QString& sor : sorok) EXPECT_EQ(t.count(sor + '\n'), 1) << sor.toStdString();
+      for (const QString& o : oldalak) {
+        EXPECT_TRUE(o.contains(QString::fromUtf8("Fejléc")));
+        EXPECT_TRUE(o.contains(QString::fromUtf8(". oldal")));
+      }
+      EXPECT_TRUE(oldalak.last().contains(QString::fromUtf8("Aláírás")));
+      EXPECT_GT(oldalak.last().indexOf(QString::fromUtf8("Aláírás")), oldalak.last().indexOf(sorok.last()));
+    }
+  }
+}
+
+TEST_F(ReportTest, OneLineTextShrinksToFitItsBox) {
+  Report r;
+  Band& b = r.addBand(BandKind::Title, 10);
+  for (const char* nev : {"fer", "szuk", "nagyonszuk"}) {
+    Element& e = b.addText(nev, {0, 0, QLatin1String(nev) == QLatin1String("fer") ? 100.0 : nev[0] == 's' ? 15.0 : 2.0, 5},
+                           QString::fromUtf8("Nettó egységár"));
+    e.font.bold = true;
+    e.font.pointSize = 8;
+    e.shrinkToFit = true;
+  }
+  const Document d = r.layout();
+  ASSERT_EQ(d.pages[0].items.size(), 3u);
+  EXPECT_EQ(d.pages[0].items[0].font.pointSize, 8) << "a text that fits keeps its size";
+  const DrawItem& szuk = d.pages[0].items[1];
+  EXPECT_LT(szuk.font.pointSize, 8);
+  EXPECT_GT(szuk.font.pointSize, 5);
+  EXPECT_LE(textWidth(szuk.font, szuk.lines.join(QString())), 15 + 1e-6);
+  EXPECT_GT(textWidth(szuk.font, szuk.lines.join(QString())), 14) << "no smaller than needed";
+  EXPECT_EQ(d.pages[0].items[2].font.pointSize, 5) << "never below the smallest size";
+}
+
 // A second line below the designed height that grows (a postal address under the billing one)
 // still pushes the next row down.
 TEST_F(ReportTest, GrownElementBelowTheDesignedHeightKeepsTheRowsApart) {
@@ -243,6 +313,7 @@ TEST_F(ReportTest, RichTextAsTextOrAsPicture) {
   ASSERT_TRUE(writePdf(d, p1, szoveg));
   PdfOptions kep;
   kep.imageDpi = 150;
+  kep.richTextAsImage = true;
   ASSERT_TRUE(writePdf(d, p2, kep));
   EXPECT_TRUE(testsupport::pdfText(p1).contains(QString::fromUtf8("átutalás"))) << "drawn as text";
   EXPECT_FALSE(testsupport::pdfText(p2).contains(QString::fromUtf8("átutalás"))) << "drawn as a picture";

@@ -187,7 +187,9 @@ TEST(NavAllapotValasz, EveryMessageIsReadInOnePass) {
   QElapsedTimer ido;
   ido.start();
   const QString m = TNavUnit::FeldolgozasiAllapot(allapotValasz("DONE", sok, true));
-  EXPECT_LT(ido.elapsed(), 1000);
+  // One pass takes milliseconds; a reading that starts over for each message takes minutes. The
+  // bound is loose so that a loaded machine or a sanitizer build does not fail it.
+  EXPECT_LT(ido.elapsed(), 10000);
   EXPECT_EQ(m.count("Nem megfelelő ÁFA kulccsal"), 8000);
   EXPECT_TRUE(m.endsWith("Eredeti NAV üzenet: 7999\r\n\r\nÜzenetkód:\r\nINVALID_VAT_DATA\r\n"));
 }
