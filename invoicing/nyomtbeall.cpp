@@ -155,9 +155,25 @@ void TNyomtBeallForm::MargokZarolasa(bool zarolt) {
   Alsomargo->setEnabled(!zarolt);
 }
 
+QString UresOldalvalasztasUzenet(int oldalak) {
+  return QStringLiteral("A megadott oldalak nem szerepelnek a dokumentumban, amely ") + QString::number(oldalak) +
+         QStringLiteral(" oldalból áll!\rKérem, adjon meg érvényes oldaltartományt!");
+}
+
 void TNyomtBeallForm::RendbenActExecute() {
   PeldanyszamKilepes();
   if (RBResz->isChecked() && EditOldaltol->value() == 0 && EditOldalig->value() == 0) RBOsszes->setChecked(true);
+  // A range that holds no page of the document ("7-9" of five pages, a reversed "5-2") would
+  // print nothing: it is refused here rather than printing something else.
+  if (RBResz->isChecked() && OldalakSzama > 0) {
+    const int tol = EditOldaltol->value() > 0 ? EditOldaltol->value() : 1;
+    const int ig = EditOldalig->value() > 0 ? EditOldalig->value() : OldalakSzama;
+    if (tol > ig || tol > OldalakSzama) {
+      Figyelmeztetes(UresOldalvalasztasUzenet(OldalakSzama));
+      EditOldaltol->setFocus();
+      return;
+    }
+  }
   if (FelsoMargo->value() + Alsomargo->value() > 100 &&
       !Kerdes(QStringLiteral("A szélsőséges margó beállítás hibás nyomtatáshoz vezethet! Biztos benne, hogy elfogadja a "
                              "beállításokat?"),

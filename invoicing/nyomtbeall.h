@@ -10,6 +10,9 @@
 #include "core/ui/ablak.h"
 #include "platform/report/report.h"
 
+// The warning of a page selection that holds none of the document's pages.
+QString UresOldalvalasztasUzenet(int oldalak);
+
 class TNyomtBeallForm : public TAblak {
   Q_OBJECT
 
@@ -25,6 +28,8 @@ class TNyomtBeallForm : public TAblak {
   void OldalvalasztasValtozas();
   // Envelopes keep their margins.
   void MargokZarolasa(bool zarolt);
+  // The page count of the preview's document, against which a range is checked (0: unknown).
+  int OldalakSzama = 0;
 
   // The printer chosen, in the report's form ("Default" for "Alapértelmezett").
   QString Nyomtato() const;

@@ -239,11 +239,15 @@ void TPreviewForm::NyomtatasActExecute() {
     accept();
     return;
   }
-  if (NincsNyomtato()) {
+  const QList<int> oldalak = report::parsePageList(OldalValasztas, doc_.pageCount());
+  if (!OldalValasztas.trimmed().isEmpty() && oldalak.isEmpty()) {
+    // A selection without a page of this document prints nothing (never every page).
+    Figyelmeztetes(UresOldalvalasztasUzenet(doc_.pageCount()));
+  } else if (NincsNyomtato()) {
     Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
   } else {
     MotorRiport r(*riport_);
-    r.oldalak = report::parsePageList(OldalValasztas, doc_.pageCount());
+    r.oldalak = oldalak;
     const bool ok = PeldanyonkentiNyomtatas(r);
     OldalValasztas.clear();
     if (ok) {
@@ -271,6 +275,7 @@ void TPreviewForm::BeallitasokBtnClick() {
   if (!riport_) return;
   TNyomtBeallForm f(*riport_, OldalValasztas, this);
   f.MargokZarolasa(ElonezetTipus == 3);
+  f.OldalakSzama = OldalakSzama();
   if (f.exec() != QDialog::Accepted) return;
   report::PageSetup& s = riport_->setup;
   s.copies = f.EditPeldanyszam->value();

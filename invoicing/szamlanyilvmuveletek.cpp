@@ -339,11 +339,10 @@ void TSzamlanyilvForm::KotegeltSzamlaNyomtatas(bool pdf) {
     Informacio(QStringLiteral("A következő ablakban válassza ki a PDF exportálás helyét, majd kattintson a Megnyitás gombra!"));
     const QString eddigi = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Szamla PDF export helye"),
                                          QCoreApplication::applicationDirPath());
-    const QString fajl = platform::DialogService::instance().openFileName(
-        QStringLiteral("PDF exportálás helye"), QDir(eddigi).filePath(QStringLiteral("pdfexporthelye.pdf")),
-        QStringLiteral("PDF fájlok (*.pdf)"));
-    if (fajl.isEmpty()) return;
-    mappa = QFileInfo(fajl).absolutePath();
+    // A folder dialog: the files are made there, none of them has to exist yet.
+    mappa = platform::DialogService::instance().existingDirectory(QStringLiteral("PDF exportálás helye"), eddigi);
+    if (mappa.isEmpty()) return;
+    mappa = QDir(mappa).absolutePath();
     RegistryIr(1, QStringLiteral("Beállítások"), QStringLiteral("Szamla PDF export helye"), mappa);
   }
   const QString ige = pdf ? QStringLiteral("PDF-be menteni") : QStringLiteral("kinyomtatni");

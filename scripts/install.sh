@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6svg6 qt6-charts-dev qt6-datavisualization-dev qt6-declarative-dev libqt6opengl6-dev qt6-l10n-tools
   qt6-translations-l10n
-  libsqlite3-dev libssl-dev libcurl4-openssl-dev
+  libsqlite3-dev libssl-dev libcurl4-openssl-dev libcups2-dev
   libgtest-dev libgmock-dev googletest
   postgresql postgresql-client postgresql-contrib
   poppler-utils libxml2-utils python3 python3-aiosmtpd python3-xlrd python3-xlwt python3-cryptography libfreexl-dev

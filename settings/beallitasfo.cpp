@@ -483,8 +483,20 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
                              {QStringLiteral("Kikapcsolva"), QStringLiteral("Nyomtatóvezérelt leválogatás"), QStringLiteral("Szimulált leválogatás")});
     BoritekNyomtatoCombo = comboIndex(ny, "BoritekNyomtatoCombo", {});
     BoritekTalcaCombo = comboIndex(ny, "BoritekTalcaCombo", {});
-    PDFCombo = comboIndex(ny, "PDFCombo",
-                          {QStringLiteral("Beágyazott betűk nélkül (kis fájlméret)"), QStringLiteral("Beágyazott betűkkel (nagy fájlméret)")});
+    // No "PDF exportálás módja": the PDF writer always embeds the fonts it uses, so the choice
+    // without embedded fonts could not be honoured and the one left is no choice.
+    // Each printer offers its own trays: a change of printer lists them and picks its default.
+    for (const std::pair<QComboBox*, QComboBox*>& par :
+         {std::pair{NyomtatoCombo, TalcaCombo}, std::pair{BoritekNyomtatoCombo, BoritekTalcaCombo}}) {
+      QComboBox* nyomtato = par.first;
+      QComboBox* talca = par.second;
+      connect(nyomtato, &QComboBox::currentTextChanged, this, [this, nyomtato, talca] {
+        if (!talcaKovetes_) return;
+        talca->clear();
+        talca->addItems(Talcak(nyomtato));
+        talca->setCurrentIndex(0);
+      });
+    }
     PDFComboQual = combo(ny, "PDFComboQual",
                          {{QStringLiteral("Vázlat (formázás nélkül)"), QStringLiteral("DRAFT")},
                           {QStringLiteral("Gyors"), QStringLiteral("108")},
@@ -506,7 +518,6 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     nf->addRow(QStringLiteral("Duplex (kétoldalas) nyomtatás:"), ComboDuplex);
     nf->addRow(QStringLiteral("Boríték nyomtató:"), BoritekNyomtatoCombo);
     nf->addRow(QStringLiteral("Alapértelmezett tálca:"), BoritekTalcaCombo);
-    nf->addRow(QStringLiteral("PDF exportálás módja:"), PDFCombo);
     nf->addRow(QStringLiteral("PDF exportálás minősége:"), PDFComboQual);
     auto* mf = new QFormLayout;
     mf->addRow(QStringLiteral("Listák felső margó (mm):"), EditListaFelsoMargo);
@@ -712,7 +723,7 @@ QList<TBeallitasFoForm::Kotes> TBeallitasFoForm::kotesek(Panel p) const {
               reg(ComboAutMentes, "Automatamentés programból", "1", 1),
               reg(ComboAutMentesFajlok, "Automatamentés max fájlok", "5", 1)};
     case NyomtPanel:
-      return {reg(ComboDuplex, "Duplex", "0"), reg(PDFCombo, "PDF AutoEmbedFonts", "1"),
+      return {reg(ComboDuplex, "Duplex", "0"), 
               reg(PDFComboQual, "PDF quality", "108", 1), reg(EditListaFelsoMargo, "Margó felső", "8"),
               reg(EditListaAlsoMargo, "Margó alsó", "8"), reg(EditSzamlaFelsoMargo, "BIZONYLAT Margó felső", "8"),
               reg(EditSzamlaAlsoMargo, "BIZONYLAT Margó alsó", "8")};
@@ -1160,18 +1171,25 @@ void TBeallitasFoForm::NyomtBetoltes() {
   for (const QString& n : NullReportNyomtatok())
     if (n != QLatin1String("Screen")) nyomtatok << NyomtatoNevForditas(n);
   if (nyomtatok.isEmpty()) nyomtatok << NyomtatoNevForditas(QStringLiteral("Default"));
-  const QStringList talcak{NyomtatoNevForditas(QStringLiteral("Default"))};
   const auto tolt = [this](QComboBox* c, const QStringList& elemek, const char* nev) {
     c->clear();
     c->addItems(elemek);
     c->setCurrentIndex(c->findText(NyomtatoNevForditas(RegistryOlvas(1, kBeall, QString::fromUtf8(nev), QStringLiteral("Default")))));
   };
+  talcaKovetes_ = false;
   tolt(NyomtatoCombo, nyomtatok, "Nyomtató");
-  tolt(TalcaCombo, talcak, "Tálca");
+  tolt(TalcaCombo, Talcak(NyomtatoCombo), "Tálca");
   tolt(BoritekNyomtatoCombo, nyomtatok, "Boríték nyomtató");
-  tolt(BoritekTalcaCombo, talcak, "Boríték Tálca");
+  tolt(BoritekTalcaCombo, Talcak(BoritekNyomtatoCombo), "Boríték Tálca");
+  talcaKovetes_ = true;
   KotesekBetoltese(kotesek(NyomtPanel));
   SzinMintaSzin(CO_listasatir, Munkamenet().SzinListaSatir);
+}
+
+QStringList TBeallitasFoForm::Talcak(const QComboBox* nyomtato) const {
+  QStringList l;
+  for (const QString& t : report::trayNames(NyomtatoNevForditas(nyomtato->currentText()))) l << NyomtatoNevForditas(t);
+  return l;
 }
 
 bool TBeallitasFoForm::NyomtMentes() {

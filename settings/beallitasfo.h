@@ -81,7 +81,7 @@ class TBeallitasFoForm : public TAblak {
 
   QPushButton* CO_listasatir;
   QComboBox *BetutipusLista, *NyomtatoCombo, *TalcaCombo, *ComboDuplex, *BoritekNyomtatoCombo, *BoritekTalcaCombo,
-      *PDFCombo, *PDFComboQual;
+      *PDFComboQual;
   QLineEdit *EditListaFelsoMargo, *EditListaAlsoMargo, *EditSzamlaFelsoMargo, *EditSzamlaAlsoMargo;
 
   QList<QPushButton*> Szinmintak;  // the grid colours, in the order of their stored names
@@ -95,6 +95,9 @@ class TBeallitasFoForm : public TAblak {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // The trays of the printer chosen in a combo, as the combos show them.
+  QStringList Talcak(const QComboBox* nyomtato) const;
+  bool talcaKovetes_ = true;  // the tray lists follow their printer combos (not while loading)
   struct Kotes;
   void CimadatokBetoltes();
   void SzamlazasBetoltes();

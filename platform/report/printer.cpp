@@ -4,10 +4,13 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <cmath>
 
+#include "platform/report/cupsqueue.h"
 #include "platform/report/report.h"
 
 namespace report {
@@ -55,10 +58,14 @@ bool acceptsJobs(const QString& name) {
 }  // namespace
 
 QStringList trayNames(const QString& printer) {
-  // Qt learns nothing of a printer's trays from the print service here: every printer offers
-  // its own choice ("Default"); a stored standard tray name is still handed to the printer.
-  Q_UNUSED(printer);
-  return {QStringLiteral("Default")};
+  // Qt's printer knows no trays of a queue; the print service does. A printer that describes
+  // none, or one that is not installed, offers its default tray only.
+  QStringList l{QStringLiteral("Default")};
+  const QString name = resolvePrinter(printer);
+  if (name.isEmpty() || !printerNames().contains(name)) return l;
+  for (const QString& t : cups::trays(name))
+    if (!l.contains(t)) l << t;
+  return l;
 }
 
 bool print(const Document& doc, const QList<int>& pages, QString* error) {
@@ -71,6 +78,37 @@ bool print(const Document& doc, const QList<int>& pages, QString* error) {
   if (!printerNames().contains(name))
     return fail(QStringLiteral("A(z) \"") + name + QStringLiteral("\" nyomtató nem található!"));
   if (!acceptsJobs(name)) return fail(QStringLiteral("A(z) \"") + name + QStringLiteral("\" nyomtató nem fogad nyomtatást!"));
+  const PageSetup& ps = doc.setup;
+  if (cups::available()) {
+    // One job of the print service, with the options Qt's printer cannot pass (the tray): the
+    // pages as a PDF, which the service turns into what the printer takes.
+    QList<int> list;
+    for (int n : pages)
+      if (n >= 1 && n <= doc.pageCount()) list << n;
+    if (!pages.isEmpty() && list.isEmpty()) return fail(QStringLiteral("A kiválasztott oldalak nem szerepelnek a dokumentumban!"));
+    QTemporaryFile pdf(QDir::tempPath() + QStringLiteral("/brenvik-nyomtatas-XXXXXX.pdf"));
+    if (!pdf.open()) return fail(QStringLiteral("A nyomtatandó állomány nem hozható létre!"));
+    pdf.close();
+    QString err;
+    if (!writePdf(doc, pdf.fileName(), list, PdfOptions(), &err)) return fail(err);
+    cups::Job j;
+    j.printer = name;
+    j.title = doc.name;
+    j.file = pdf.fileName();
+    j.copies = std::max(1, ps.copies);
+    j.collate = ps.collate;
+    j.sides = ps.duplex == Duplex::Horizontal ? QStringLiteral("two-sided-short-edge")
+              : ps.duplex == Duplex::Vertical ? QStringLiteral("two-sided-long-edge")
+                                              : QString();
+    const QString tray = ps.tray.trimmed();
+    if (!tray.isEmpty() && tray.compare(QLatin1String("Default"), Qt::CaseInsensitive) != 0 &&
+        cups::trays(name).contains(tray))
+      j.tray = tray;
+    if (!cups::printFile(j, &err))
+      return fail(QStringLiteral("A(z) \"") + name + QStringLiteral("\" nyomtató nem fogadta a nyomtatást!") +
+                  (err.isEmpty() ? QString() : QStringLiteral("\n") + err));
+    return true;
+  }
   QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
   if (!printer.isValid()) return fail(QStringLiteral("A(z) \"") + name + QStringLiteral("\" nyomtató nem használható!"));
   printer.setFullPage(true);

@@ -965,6 +965,10 @@ QPageLayout pageLayout(const PageSetup& s) {
 }  // namespace
 
 bool writePdf(const Document& doc, const QString& path, const PdfOptions& opt, QString* error) {
+  return writePdf(doc, path, QList<int>(), opt, error);
+}
+
+bool writePdf(const Document& doc, const QString& path, const QList<int>& pages, const PdfOptions& opt, QString* error) {
   auto fail = [&](const QString& m) {
     if (error) *error = m;
     return false;
@@ -984,10 +988,12 @@ bool writePdf(const Document& doc, const QString& path, const PdfOptions& opt, Q
       file.cancelWriting();
       return fail(QStringLiteral("A PDF fájl nem írható: ") + path);
     }
-    const int n = std::max(1, doc.pageCount());
-    for (int i = 0; i < n; ++i) {
+    QList<int> list = pages;
+    if (list.isEmpty())
+      for (int i = 1; i <= std::max(1, doc.pageCount()); ++i) list << i;
+    for (qsizetype i = 0; i < list.size(); ++i) {
       if (i > 0) w.newPage();
-      drawPage(p, doc, i, kDpi / kMmPerInch, opt);
+      drawPage(p, doc, list[i] - 1, kDpi / kMmPerInch, opt);
     }
     if (!p.end()) {
       file.cancelWriting();

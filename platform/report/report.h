@@ -270,6 +270,9 @@ class Report {
 void drawPage(QPainter& p, const Document& doc, int pageIndex, double dotsPerMm, const PdfOptions& pdf = PdfOptions());
 // Writes a PDF to a temporary file beside `path` and renames it over `path` only when whole.
 bool writePdf(const Document& doc, const QString& path, const PdfOptions& opt = PdfOptions(), QString* error = nullptr);
+// The same with some of the pages only (1-based; empty: all), numbered as in the whole document.
+bool writePdf(const Document& doc, const QString& path, const QList<int>& pages, const PdfOptions& opt,
+              QString* error = nullptr);
 // A page as a picture for the preview.
 QImage pageImage(const Document& doc, int pageIndex, double dpi);
 // Pages to print: empty for all, otherwise 1-based page numbers.
@@ -277,7 +280,8 @@ QList<int> parsePageList(const QString& selection, int pageCount);
 // Sends the document to the printer of its set-up ("Default": the default printer); false
 // when the printer does not exist or refuses the job.
 bool print(const Document& doc, const QList<int>& pages = {}, QString* error = nullptr);
-// Names of the installed printers (empty when none), and the trays known for one.
+// Names of the installed printers (empty when none), and the trays of one: "Default" first, then
+// those the print service describes for it (CUPS: its "InputSlot" or "media-source" choices).
 QStringList printerNames();
 QString defaultPrinterName();
 QStringList trayNames(const QString& printer);

@@ -269,7 +269,7 @@ TEST_F(SzamlanyilvMuveletek, BatchPdfWritesThePaperInvoicesAndTellsWhatWasLeftOu
   f.show();
   auto futtat = [&](const QString& vege) {
     g->expectMessage("Információ", "válassza ki a PDF exportálás helyét");
-    g->fileName(mappa.filePath("pdfexporthelye.pdf"));
+    g->fileName(mappa.path());  // the folder dialog's answer: a folder, no file in it needed
     g->answer(Answer::Yes, "PDF-be menteni a táblázatban látható számlákat ebbe a mappába");
     g->expectMessage("Információ", vege);
     f.KotegeltSzamlaNyomtatas(true);

@@ -139,6 +139,47 @@ TEST_F(Preview, PrintingWithoutAPrinterSaysSoAndStaysOpen) {
   p_.reject();
 }
 
+// A page range that holds no page of the document is refused with a message, in the settings
+// dialog and when printing, never printed as every page; one reaching past the end is cut to it.
+TEST_F(Preview, PageRangesOutsideTheDocumentAreRefused) {
+  auto r = lista(report::Orientation::Portrait);
+  mutat(*r, 0);
+  const int n = p_.OldalakSzama();
+  ASSERT_GE(n, 3);
+  struct Eset {
+    int tol, ig;
+    bool elfogadva;
+  };
+  for (const Eset& e : {Eset{n + 2, n + 4, false}, Eset{3, 2, false}, Eset{n + 1, 0, false}, Eset{2, n + 5, true},
+                        Eset{0, 2, true}}) {
+    SCOPED_TRACE(std::to_string(e.tol) + "-" + std::to_string(e.ig));
+    p_.OldalValasztas.clear();
+    if (!e.elfogadva)
+      dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"),
+                              QString::fromUtf8("nem szerepelnek a dokumentumban, amely %1 oldalból áll").arg(n));
+    bool nyitva = false;
+    dialogs_->window([&](QDialog& d) {
+      auto& f = dynamic_cast<TNyomtBeallForm&>(d);
+      f.RBResz->setChecked(true);
+      f.EditOldaltol->setValue(e.tol);
+      f.EditOldalig->setValue(e.ig);
+      f.RendbenActExecute();
+      nyitva = f.isVisible() && f.result() != QDialog::Accepted;
+      if (nyitva) f.reject();
+    });
+    p_.BeallitasokBtnClick();
+    EXPECT_EQ(nyitva, !e.elfogadva) << "the dialog stays open for a range without pages";
+    EXPECT_EQ(p_.OldalValasztas.isEmpty(), !e.elfogadva);
+  }
+  // A selection left from elsewhere that names no page prints nothing and says why.
+  p_.OldalValasztas = QString("%1-%2").arg(n + 2).arg(n + 4);
+  dialogs_->expectMessage(QString::fromUtf8("Figyelmeztetés"), QString::fromUtf8("nem szerepelnek a dokumentumban"));
+  p_.NyomtatasActExecute();
+  EXPECT_TRUE(p_.isVisible());
+  EXPECT_TRUE(p_.NyomtatasBtn->isEnabled());
+  p_.reject();
+}
+
 TEST_F(Preview, SettingsDialogHandsItsValuesToTheReport) {
   auto r = lista(report::Orientation::Portrait);
   r->setup.copies = 2;

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QPainter>
@@ -423,6 +424,36 @@ TEST_F(ReportTest, PrintingOnARealQueue) {
   r->setup.printer = printers.first();
   QString err;
   EXPECT_TRUE(print(r->layout(), {1}, &err)) << err.toStdString();
+}
+
+// The trays come from the print service: on a CUPS queue (cups-pdf) the default comes first,
+// the queue's own after it, and a job printed from the last one is taken.
+TEST_F(ReportTest, TraysOfAPrinterComeFromThePrintService) {
+  const QStringList printers = printerNames();
+  if (printers.isEmpty()) GTEST_SKIP() << "no print queue (cups-pdf) on this computer";
+  const QStringList trays = trayNames(printers.first());
+  ASSERT_FALSE(trays.isEmpty());
+  EXPECT_EQ(trays.first(), "Default");
+  EXPECT_EQ(trays.count("Default"), 1);
+  auto r = listReport(3);
+  r->setup.printer = printers.first();
+  r->setup.tray = trays.last();
+  QString err;
+  EXPECT_TRUE(print(r->layout(), {1}, &err)) << err.toStdString();
+}
+
+// Without a print service nothing waits: every printer offers its default tray only, and
+// printing says that there is no printer.
+TEST_F(ReportTest, WithoutAPrintServiceNothingWaits) {
+  qputenv("CUPS_SERVER", dir_.filePath("nincs-nyomtatasi-szolgaltatas.sock").toUtf8());
+  QElapsedTimer ido;
+  ido.start();
+  EXPECT_EQ(trayNames(QString::fromUtf8("Régen leszerelt nyomtató")), QStringList{"Default"});
+  EXPECT_EQ(trayNames("Default"), QStringList{"Default"});
+  QString err;
+  EXPECT_FALSE(print(listReport(3)->layout(), {}, &err));
+  EXPECT_FALSE(err.isEmpty());
+  EXPECT_LT(ido.elapsed(), 3000);
 }
 
 TEST_F(ReportTest, RowsOfAListWindowsModel) {
