@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "platform/backup/adatbazismentes.h"
 #include "platform/db/connection.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
       f.cegNev = "Mérés Kft.";
       f.programVerzio = "3.0.0.1000";
       const double mentes = best(3, [&] { return mentes::AdatbazisMentese(f, c).ok(); });
-      double alap;
+      double alap, alapSync = -1;
       const char* mi;
       if (pg) {
         mi = "pg_dump";
@@ -100,6 +101,13 @@ int main(int argc, char** argv) {
           QFile::remove(dir.filePath("copy.tmp"));
           return QFile::copy(src, dir.filePath("copy.tmp"));
         });
+        // The backup puts its set on the disk before it replaces the earlier one; a copy that
+        // does the same is flushed too.
+        alapSync = best(3, [&] {
+          QFile::remove(dir.filePath("copy.tmp"));
+          QFile f(dir.filePath("copy.tmp"));
+          return QFile::copy(src, f.fileName()) && f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
+        });
       }
       if (mentes < 0 || alap <= 0) {
         std::fprintf(stderr, "backup failed\n");
@@ -107,6 +115,9 @@ int main(int argc, char** argv) {
       } else {
         std::printf("backup of %d invoices x 5 lines (%s): %.2fx (%.0f ms against %s %.0f ms)\n", szamlak, qPrintable(e.name()),
                     mentes / alap, mentes, mi, alap);
+        if (alapSync > 0)
+          std::printf("backup of %d invoices x 5 lines (%s), against a flushed copy: %.2fx (%.0f ms against %s and fsync %.0f ms)\n",
+                      szamlak, qPrintable(e.name()), mentes / alapSync, mentes, mi, alapSync);
       }
     }
     c.close();

@@ -22,6 +22,7 @@
 #include "platform/backup/infofajl.h"
 #include "platform/backup/mentesfajlok.h"
 #include "platform/dialogs/dialogservice.h"
+#include "platform/settings/privatefiles.h"
 #include "platform/widgets/registergrid.h"
 
 namespace {
@@ -76,6 +77,13 @@ QString stagingNev(const QString& cel) {
 bool sajatAdatbazisNev(const QString& nev) {
   return db::isSafeIdentifier(nev) && (nev.startsWith(mentes::kElotag + '_', Qt::CaseInsensitive) ||
                                        nev.compare(RendszerAdatbazisNev(), Qt::CaseInsensitive) == 0);
+}
+
+// Who is to leave the database before it can be deleted or overwritten.
+QString hasznalokSzovege(const QStringList& kik, bool rendszer) {
+  return QStringLiteral("\r\rAz adatbázist jelenleg használja:\r- ") + kik.join(QStringLiteral("\r- ")) + QStringLiteral("\r") +
+         (rendszer ? QStringLiteral("Kérje meg a felhasználókat, hogy lépjenek ki a programból, majd próbálja újra!")
+                   : QStringLiteral("Kérje meg a felhasználókat, hogy lépjenek ki ebből a cégből, majd próbálja újra!"));
 }
 
 }  // namespace
@@ -197,6 +205,18 @@ void TCegekForm::TorlesActExecute() {
   const QString adatbazis = wwDBGrid1->AktualisErtek(QStringLiteral("ADATBAZIS")).toString();
   db::Connection& r = DataModule1().RendszerConnection;
   Homokora h;
+  const QString nemSikerult = QStringLiteral(
+      "A cég adatbázisának eltávolítása a kiszolgálóról nem sikerült!\r(Ennek lehetséges oka, hogy az adatbázis épp használatban van!)");
+  const db::ConnectParams p = szerverParameterek(r);
+  QString hiba;
+  // Nobody may be working in it, on any computer: a check that could not run refuses too.
+  if (db::isSafeIdentifier(adatbazis)) {
+    const std::optional<QStringList> kik = r.engine().otherSessions(p, adatbazis, &hiba);
+    if (!kik || !kik->isEmpty()) {
+      Figyelmeztetes(nemSikerult + (kik ? hasznalokSzovege(*kik, false) : QStringLiteral("\r\r(") + hiba + ')'));
+      return;
+    }
+  }
   // The rows go in a transaction that commits only after the database has gone: a failed drop
   // leaves both, and a failed commit leaves a row whose database is missing, which deleting it
   // again finishes.
@@ -207,12 +227,10 @@ void TCegekForm::TorlesActExecute() {
     Figyelmeztetes(hibaUzenet);
     return;
   }
-  const db::ConnectParams p = szerverParameterek(r);
   if (db::isSafeIdentifier(adatbazis) && r.engine().databaseExists(p, adatbazis, nullptr) &&
-      !r.engine().dropDatabase(p, adatbazis, nullptr)) {
+      !r.engine().dropDatabase(p, adatbazis, &hiba)) {
     t.rollback();
-    Figyelmeztetes(QStringLiteral("A cég adatbázisának eltávolítása a kiszolgálóról nem sikerült!\r(Ennek lehetséges oka, hogy az "
-                                  "adatbázis épp használatban van!)"));
+    Figyelmeztetes(nemSikerult + (hiba.isEmpty() ? QString() : QStringLiteral("\r\r(") + hiba + ')'));
     return;
   }
   if (!t.commit()) Figyelmeztetes(hibaUzenet);
@@ -230,7 +248,10 @@ bool TCegekForm::szervergepE(const QString& funkcio) {
 
 QString TCegekForm::mentesUtvonal() const {
   QString u = RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Mentés path"), QString());
-  if (u.isEmpty()) u = Munkamenet().ProgramUtvonal;
+  if (u.isEmpty()) {
+    u = AdatMappa();
+    platform::makePrivateDirs(u);  // the dialogs offer only a folder that exists
+  }
   if (!u.isEmpty() && !u.endsWith('/')) u += '/';
   return u;
 }
@@ -415,6 +436,8 @@ bool TCegekForm::AdatbazisVisszatoltes(db::Connection& kapcsolat, const QString&
   }
   if (rendszerAdatbazis || teljesCege) {
     VisszatoltesCelAdatbazis = f.ertek(mentes::kSzakaszInfo, QStringLiteral("Adatbázis eredeti neve")).trimmed();
+    VisszatoltesCegNev = f.ertek(mentes::kSzakaszInfo, QStringLiteral("Mentett cég neve")).trimmed();
+    if (VisszatoltesCegNev.isEmpty()) VisszatoltesCegNev = VisszatoltesCelAdatbazis;
     const bool rendszerNev = VisszatoltesCelAdatbazis.compare(RendszerAdatbazisNev(), Qt::CaseInsensitive) == 0;
     if (VisszatoltesCelAdatbazis.isEmpty() || !sajatAdatbazisNev(VisszatoltesCelAdatbazis) || rendszerNev != rendszerAdatbazis) {
       Figyelmeztetes(QStringLiteral("A mentésállomány (") + utvonal +
@@ -451,16 +474,20 @@ bool TCegekForm::AdatbazisVisszatoltes(db::Connection& kapcsolat, const QString&
   if (!visszatoltesElokeszites(kapcsolat, utvonal, VisszatoltesCelAdatbazis, &staging)) return false;
   Homokora h;
   // The company one works in is let go only now that its replacement is ready, and taken up
-  // again when the replacement fails.
+  // again when the replacement fails. Nobody else may be working in it: their invoices would
+  // vanish under them and the next numbers be issued twice.
   db::Connection& main = DataModule1().MainConnection;
   const bool mainNyitva = aktualis && main.isOpen();
   const db::ConnectParams mainParameterek = main.params();
   if (aktualis) main.close();
+  const db::ConnectParams p = szerverParameterek(kapcsolat);
   QString hiba;
-  if (!kapcsolat.engine().replaceDatabase(szerverParameterek(kapcsolat), staging, VisszatoltesCelAdatbazis, aktualis, &hiba)) {
-    kapcsolat.engine().dropDatabase(szerverParameterek(kapcsolat), staging, nullptr);
+  const std::optional<QStringList> kik = kapcsolat.engine().otherSessions(p, VisszatoltesCelAdatbazis, &hiba);
+  if (!kik || !kik->isEmpty() || !kapcsolat.engine().replaceDatabase(p, staging, VisszatoltesCelAdatbazis, false, &hiba)) {
+    kapcsolat.engine().dropDatabase(p, staging, nullptr);
     if (mainNyitva) main.open(mainParameterek);
-    visszatoltesHiba(kapcsolat, utvonal, hiba);
+    visszatoltesHiba(kapcsolat, utvonal, kik && !kik->isEmpty() ? QString() : hiba,
+                     kik && !kik->isEmpty() ? hasznalokSzovege(*kik, false) : QString());
     return false;
   }
   return true;
@@ -492,7 +519,8 @@ bool TCegekForm::visszatoltesElokeszites(db::Connection& kapcsolat, const QStrin
   return true;
 }
 
-void TCegekForm::visszatoltesHiba(db::Connection& kapcsolat, const QString& utvonal, const QString& reszlet) {
+void TCegekForm::visszatoltesHiba(db::Connection& kapcsolat, const QString& utvonal, const QString& reszlet,
+                                  const QString& hasznalok) {
   QString utolso = QStringLiteral("- a mentésállomány SQL verziója újabb, mint a jelenleg használt SQL szerver verziója");
   if (!masterVerzio_.trimmed().isEmpty()) {
     const QString szerver = AdatbazisVerzio(kapcsolat, QStringLiteral("master"));
@@ -508,7 +536,7 @@ void TCegekForm::visszatoltesHiba(db::Connection& kapcsolat, const QString& utvo
                  QStringLiteral("Lehetséges okok:") + QStringLiteral("\r") +
                  QStringLiteral("- más felhasználó is használja a felülírni kívánt adatbázist") + QStringLiteral("\r") +
                  QStringLiteral("- a mentésállomány megsérült") + (utolso.isEmpty() ? QString() : QStringLiteral("\r") + utolso) +
-                 (reszlet.isEmpty() ? QString() : QStringLiteral("\r\r(") + reszlet + ')'));
+                 (reszlet.isEmpty() ? QString() : QStringLiteral("\r\r(") + reszlet + ')') + hasznalok);
 }
 
 void TCegekForm::Kivlasztottcgvisszatltse1Click() {
@@ -568,7 +596,7 @@ void TCegekForm::Teljesrendszervisszatltse1Click() {
   const QString rendszerCel = VisszatoltesCelAdatbazis;
   const QStringList lista = VisszatoltendoCegekListaja;
   struct Cel {
-    QString fajl, adatbazis, staging;
+    QString fajl, adatbazis, staging, cegNev;
   };
   QList<Cel> celok;
   for (const QString& bejegyzes : lista) {
@@ -576,6 +604,7 @@ void TCegekForm::Teljesrendszervisszatltse1Click() {
     c.fajl = FajlKonyvtara(grs) + KarakterUtan(bejegyzes, '=');
     if (!AdatbazisVisszatoltes(dm.RendszerConnection, c.fajl, false, true, true)) return;
     c.adatbazis = VisszatoltesCelAdatbazis;
+    c.cegNev = VisszatoltesCegNev;
     celok << c;
   }
   TFolyamatbanForm& f = Folyamatban();
@@ -612,39 +641,83 @@ void TCegekForm::Teljesrendszervisszatltse1Click() {
       return;
     }
   }
-  // Everything is ready: the current companies go, the restored databases take their places.
-  QStringList regiAdatbazisok;
-  for (int i = 0; i < CegekSzama(); ++i) regiAdatbazisok << wwDBGrid1->Ertek(i, QStringLiteral("ADATBAZIS")).toString().toLower();
-  f.Uzenet(QStringLiteral("Jelenlegi cégek törlése..."));
+  // The current companies that the restored system does not list (read while the list is open).
+  GenerateQuery();
+  QStringList nemSzereplo;
+  for (int i = 0; i < CegekSzama(); ++i) {
+    const QString regi = wwDBGrid1->Ertek(i, QStringLiteral("ADATBAZIS")).toString();
+    bool listazott = false;
+    for (const Cel& c : celok) listazott = listazott || c.adatbazis.compare(regi, Qt::CaseInsensitive) == 0;
+    if (!listazott) nemSzereplo << wwDBGrid1->Ertek(i, QStringLiteral("CEGNEV")).toString();
+  }
+  // Everything is ready. Nobody else may be in the program: every workstation holds the
+  // system database, so a session on it means somebody is still working.
+  const db::ConnectParams mainParameterek = dm.MainConnection.params();
+  const db::ConnectParams rendszerParameterek = dm.RendszerConnection.params();
+  const bool mainNyitva = dm.MainConnection.isOpen();
   dm.MainConnection.close();
   dm.RendszerConnection.close();
-  Homokora h;
-  bool ok = true;
-  QStringList visszaallitott;
-  for (const Cel& c : celok) {
-    QString hiba;
-    if (sz.engine().replaceDatabase(p, c.staging, c.adatbazis, true, &hiba)) {
-      visszaallitott << c.adatbazis.toLower();
-    } else {
-      ok = false;
-      sz.engine().dropDatabase(p, c.staging, nullptr);
-      visszatoltesHiba(sz, c.fajl, hiba);
+  // Nothing has changed yet: the program goes on with its own connections.
+  auto visszavon = [&](const QString& uzenet) {
+    eldob(celok, rendszerStaging);
+    f.Bezar();
+    sz.close();
+    Figyelmeztetes(uzenet);
+    const bool rendben = dm.RendszerConnection.open(rendszerParameterek) && (!mainNyitva || dm.MainConnection.open(mainParameterek));
+    if (!rendben) {
+      Informacio(kUjrainditas);
+      ProgramLeallitas();
     }
-  }
+  };
+  Homokora h;
   f.Uzenet(QStringLiteral("Rendszeradatbázis eltávolítása"));
   QString hiba;
-  if (!sz.engine().replaceDatabase(p, rendszerStaging, rendszerCel, true, &hiba)) {
-    ok = false;
-    sz.engine().dropDatabase(p, rendszerStaging, nullptr);
-    Figyelmeztetes(QStringLiteral("A rendszeradatbázis eltávolítása a kiszolgálóról nem sikerült!") + QStringLiteral("\r\r(") + hiba + ')');
-  } else {
-    // The companies the restored system does not know are gone with the old state.
-    for (const QString& regi : regiAdatbazisok)
-      if (!visszaallitott.contains(regi) && sajatAdatbazisNev(regi)) sz.engine().dropDatabase(p, regi, nullptr);
+  const QString rendszerHiba = QStringLiteral("A rendszeradatbázis eltávolítása a kiszolgálóról nem sikerült!");
+  const std::optional<QStringList> rendszerKik = sz.engine().otherSessions(p, rendszerCel, &hiba);
+  if (!rendszerKik || !rendszerKik->isEmpty()) {
+    visszavon(rendszerHiba + (rendszerKik ? hasznalokSzovege(*rendszerKik, true) : QStringLiteral("\r\r(") + hiba + ')') +
+              QStringLiteral("\r\rA jelenlegi adatok nem változtak."));
+    return;
+  }
+  if (!sz.engine().replaceDatabase(p, rendszerStaging, rendszerCel, false, &hiba)) {
+    visszavon(rendszerHiba + QStringLiteral("\r\r(") + hiba + QStringLiteral(")\r\rA jelenlegi adatok nem változtak."));
+    return;
+  }
+  // Each company is replaced unless somebody works in it; one that cannot be replaced keeps
+  // its current database, which the restored system lists under the same name. Nothing is
+  // deleted that was not replaced: a company the restored system does not list keeps its
+  // database on the server.
+  f.Uzenet(QStringLiteral("Cégadatok visszatöltése..."));
+  QStringList visszaallitott, megtartott;
+  for (int i = 0; i < celok.size(); ++i) {
+    Cel& c = celok[i];
+    f.ProgressBar1->setValue(i + 1);
+    hiba.clear();
+    const std::optional<QStringList> kik = sz.engine().otherSessions(p, c.adatbazis, &hiba);
+    if (kik && kik->isEmpty() && sz.engine().replaceDatabase(p, c.staging, c.adatbazis, false, &hiba)) {
+      visszaallitott << c.cegNev;
+      continue;
+    }
+    sz.engine().dropDatabase(p, c.staging, nullptr);
+    megtartott << c.cegNev + QStringLiteral(" (") + (kik && !kik->isEmpty() ? QStringLiteral("használja: ") + kik->join(QStringLiteral("; ")) : hiba) +
+                      ')';
   }
   f.Bezar();
   sz.close();
-  if (ok) Informacio(kSikeresVissza);
+  const QString kimaradt =
+      nemSzereplo.isEmpty() ? QString()
+                            : QStringLiteral("\r\rA mentésben nem szereplő cégek adatbázisai megmaradtak a kiszolgálón (a cégek listájában nem "
+                                             "jelennek meg):\r- ") +
+                                  nemSzereplo.join(QStringLiteral("\r- "));
+  if (megtartott.isEmpty()) {
+    Informacio(kSikeresVissza + kimaradt);
+  } else {
+    Figyelmeztetes(QStringLiteral("A visszatöltés nem sikerült minden cégnél!") +
+                   (visszaallitott.isEmpty() ? QString()
+                                             : QStringLiteral("\r\rVisszatöltött cégek:\r- ") + visszaallitott.join(QStringLiteral("\r- "))) +
+                   QStringLiteral("\r\rA következő cégek megtartották jelenlegi adataikat, mert adatbázisuk nem volt felülírható:\r- ") +
+                   megtartott.join(QStringLiteral("\r- ")) + kimaradt);
+  }
   Informacio(kUjrainditas);
   ProgramLeallitas();
 }

@@ -48,8 +48,9 @@ class TCegekForm : public TRendszerListaAblak {
   QMenu* ToltMenu;
   // Entries "FajlN=file name" of the "Cégek" section of the system backup being restored.
   QStringList VisszatoltendoCegekListaja;
-  // The database the last checked information file restores into.
+  // The database the last checked information file restores into, and the company it names.
   QString VisszatoltesCelAdatbazis;
+  QString VisszatoltesCegNev;
 
   // Seams the tests replace: the company dialog (returns the saved id, -1 when cancelled),
   // where a popup menu opens, and ending the program after a restore.
@@ -60,7 +61,8 @@ class TCegekForm : public TRendszerListaAblak {
  private:
   bool szervergepE(const QString& funkcio);
   bool visszatoltesElokeszites(db::Connection& kapcsolat, const QString& utvonal, const QString& cel, QString* staging);
-  void visszatoltesHiba(db::Connection& kapcsolat, const QString& utvonal, const QString& reszlet);
+  void visszatoltesHiba(db::Connection& kapcsolat, const QString& utvonal, const QString& reszlet,
+                        const QString& hasznalok = QString());
   QString mentesUtvonal() const;
   void mentesUtvonalTarolas(const QString& fajl);
   QString masterVerzio_;

@@ -584,6 +584,8 @@ QString TempUtvonal() {
   return t.endsWith('/') ? t : t + '/';
 }
 
+QString AdatMappa() { return mentes::AlapMentesMappa(); }
+
 QString SajatTempMappa() {
   static QTemporaryDir mappa(TempUtvonal() + QStringLiteral("brenvik-XXXXXX"));
   if (!mappa.isValid()) return TempUtvonal();

@@ -118,6 +118,10 @@ QString GepNev();
 QString FajlKonyvtara(const QString& utvonal);
 void FajlTorles(const QString& fajl);
 QString TempUtvonal();
+// The user's data folder (beside the SQLite databases), without a trailing "/": where backups by
+// hand and exports are offered until the user names another folder. An installed program's own
+// folder is not writable for its users.
+QString AdatMappa();
 // A folder of this program run's own (only its user may enter it), removed when the program
 // ends: documents written for an e-mail attachment keep their readable names there without
 // meeting another run's or another user's files in the shared temporary folder. Ends with '/'.

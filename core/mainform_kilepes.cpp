@@ -14,6 +14,7 @@
 #include "core/splash.h"
 #include "platform/backup/mentesfajlok.h"
 #include "platform/dialogs/dialogservice.h"
+#include "platform/settings/privatefiles.h"
 
 namespace {
 
@@ -38,9 +39,21 @@ bool TMainForm::NAVStatusCegkilepesvaltasOk() {
   const TMainFormState& m = Munkamenet();
   if (m.HelpdeskGep || m.OktatasiVerzio || BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()) return true;
   if (NavKilepes.NavlogSzerintUzemszunet && NavKilepes.NAVSTATUSLekerdezesFrissites) {
+    TFolyamatbanForm& f = Folyamatban();
+    // The window comes back on every path, also when a hook throws: the error then reaches
+    // the main window's handler, and the exit or the switch does not happen.
+    struct Visszaallitas {
+      TMainForm* w;
+      TFolyamatbanForm& f;
+      ~Visszaallitas() {
+        w->setEnabled(true);
+        f.Bezar();
+        QGuiApplication::restoreOverrideCursor();
+      }
+    };
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
-    TFolyamatbanForm& f = Folyamatban();
+    Visszaallitas visszaallitas{this, f};
     f.ProgressBar1->hide();
     f.Mutat();
     f.Uzenet(QStringLiteral("NAV számla lekérdezés..."));
@@ -57,9 +70,6 @@ bool TMainForm::NAVStatusCegkilepesvaltasOk() {
       NavKilepes.NAVSTATUSLekerdezesFrissites(true);
       if (NavKilepes.SzamlaFeladas) NavKilepes.SzamlaFeladas();
     }
-    setEnabled(true);
-    f.Bezar();
-    QGuiApplication::restoreOverrideCursor();
   }
   const int n = DataModule1()
                     .MainConnection
@@ -88,9 +98,9 @@ bool TMainForm::NAVStatusCegkilepesvaltasOk() {
 void TMainForm::AutomataMentes(int cegId) {
   try {
     const TMainFormState& m = Munkamenet();
-    const mentes::AutomataBeallitasok b = mentes::AutomataBeallitasokOlvasasa(m.ProgramUtvonal);
+    const mentes::AutomataBeallitasok b = mentes::AutomataBeallitasokOlvasasa();
     if (b.mod == 0 || !SzerverEzAGep(m)) return;
-    if (!QFileInfo(b.mappa).isDir() && !QDir().mkdir(b.mappa)) return;
+    if (!QFileInfo(b.mappa).isDir() && !platform::makePrivateDirs(b.mappa)) return;
     auto q = DataModule1().RendszerConnection.select(QStringLiteral("select * from cegek where id=?"), {cegId});
     if (!q || !q->next()) return;
     const QString cegnev = q->value(QStringLiteral("CEGNEV")).toString();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include "platform/backup/adatbazismentes.h"
 #include "platform/backup/mentesfajlok.h"
 #include "platform/db/sqliteengine.h"
+#include "platform/settings/privatefiles.h"
 #include "platform/settings/settingsstore.h"
 #include "platform/version/fileversion.h"
 
@@ -72,9 +74,11 @@ QString TMainForm::Ertekresz(const QString& szoveg, const QString& elvalaszto) {
 QString TMainForm::NaploMappa() { return QFileInfo(platform::SettingsStore::filePath(platform::Store::User)).absolutePath(); }
 
 void TMainForm::LOGMessage(const QString& uzenet) {
-  if (!errorLog_) return;
-  Naplo << QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + ' ' + sor_.megjelenoNev + QStringLiteral(": ") +
-               uzenet;
+  const QString sor =
+      QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + ' ' + sor_.megjelenoNev + QStringLiteral(": ") + uzenet;
+  // Standard error reaches the scheduler's log (the journal, cron's mail) with or without -ERRORLOG.
+  std::fprintf(stderr, "%s\n", qPrintable(sor));
+  if (errorLog_) Naplo << sor;
 }
 
 QString TMainForm::GetRegFuggo(bool gep, const QString& szekcio, const QString& nev, const QString& alapertek) const {
@@ -131,7 +135,8 @@ int TMainForm::FormCreate(const QStringList& argumentumok) {
   if (errorLog_ && !Naplo.isEmpty()) {
     QSaveFile f(QDir(NaploMappa()).filePath(QStringLiteral("dbvault_errorlog_") + DatumStamp(false, QDateTime::currentDateTime()) +
                                             QStringLiteral(".txt")));
-    if (QDir().mkpath(NaploMappa()) && f.open(QIODevice::WriteOnly)) {
+    if (platform::makePrivateDirs(NaploMappa()) && f.open(QIODevice::WriteOnly)) {
+      f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
       QStringEncoder enc("windows-1250");
       f.write(enc.encode(kFelirat + QStringLiteral("\r\n") + Naplo.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
       f.commit();
@@ -142,10 +147,16 @@ int TMainForm::FormCreate(const QStringList& argumentumok) {
 
 bool TMainForm::ExecuteProcess(const ProgramSor& sor) {
   sor_ = sor;
+  // The main program takes its own folder when the setting is empty, and nothing writes the
+  // setting: dbvault lies beside it, so its own folder is the same default.
   programMappa_ = GetRegFuggo(true, QString(), QStringLiteral("Program útvonala"), QString());
-  if (programMappa_.isEmpty()) return true;
+  if (programMappa_.isEmpty()) programMappa_ = QCoreApplication::applicationDirPath();
+  // A run that backs up nothing because of its settings is no success: it says why and fails.
   mod_ = GetRegFuggo(false, QStringLiteral("Beállítások"), QStringLiteral("Automatamentés programból"), QStringLiteral("1")).trimmed().toInt();
-  if (mod_ == 0) return true;
+  if (mod_ == 0) {
+    LOGMessage(QStringLiteral("Az automatikus mentés ki van kapcsolva (\"Automatamentés programból\" = 0), nem készült mentés!"));
+    return false;
+  }
   rendszerAdatbazis_ = sor.elotag == mentes::kElotag ? mentes::RendszerAdatbazisNev() : sor.elotag + QStringLiteral("_rendszer");
   login_ = GetRegFuggo(true, QString(), QStringLiteral("SQLUSER"), parancssoriLogin_.isEmpty() ? QStringLiteral("sa") : parancssoriLogin_);
   QString gyari = parancssoriJelszo_;
@@ -158,11 +169,15 @@ bool TMainForm::ExecuteProcess(const ProgramSor& sor) {
   jelszo_ = GetRegFuggo(true, QString(), QStringLiteral("SQLPASS"), gyari);
   AdatforrasFeldolgozas(GetRegFuggo(true, QString(), QStringLiteral("Adatforrás"), QString()), gepNev_, &adatforras_, &szerver_,
                         &peldany_);
-  if (!skip_ && !db::isThisComputer(szerver_)) return true;
-  const mentes::AutomataBeallitasok b = mentes::AutomataBeallitasokOlvasasa(programMappa_);
+  if (!skip_ && !db::isThisComputer(szerver_)) {
+    LOGMessage(QStringLiteral("Az adatforrás kiszolgálója (") + szerver_ +
+               QStringLiteral(") nem ez a számítógép, nem készült mentés! (A mentés a kiszolgálón fut, vagy a -SKIP kapcsolóval.)"));
+    return false;
+  }
+  const mentes::AutomataBeallitasok b = mentes::AutomataBeallitasokOlvasasa();
   mentesMappa_ = b.mappa;
   megtartott_ = b.maxFajlok;
-  if (!QFileInfo(mentesMappa_).isDir() && !QDir().mkdir(mentesMappa_)) {
+  if (!QFileInfo(mentesMappa_).isDir() && !platform::makePrivateDirs(mentesMappa_)) {
     LOGMessage(QStringLiteral("A mentés helyeként megadott mappa (") + mentesMappa_ + QStringLiteral(") nem létezik!"));
     return false;
   }
@@ -194,7 +209,10 @@ bool TMainForm::ExecuteProcess(const ProgramSor& sor) {
       cegek << Ceg{q->value(QStringLiteral("ID")).toInt(), q->value(QStringLiteral("CEGNEV")).toString(),
                    q->value(QStringLiteral("ADATBAZIS")).toString()};
   }
-  if (cegek.isEmpty()) return true;
+  if (cegek.isEmpty()) {
+    LOGMessage(QStringLiteral("Nem találhatók cégek a rendszerben!"));
+    return false;
+  }
   bool ok = true;
   const QDir dir(mentesMappa_);
   QDate ma = Ma();

@@ -203,7 +203,7 @@ void TFeladasKonyvelesnekForm::FormatumComboChange() {
   if (i > 0) {
     const QString kiterjesztes = i == 1 ? QStringLiteral("xls") : FeladFormatumFromCombo().toLower();
     EditUtvonal->setText(RegistryOlvas(1, kSzekcio, utvonalErtekNev(i),
-                                       Munkamenet().ProgramUtvonal + QStringLiteral("/feladas.") + kiterjesztes));
+                                       AdatMappa() + QStringLiteral("/feladas.") + kiterjesztes));
   } else {
     EditUtvonal->clear();
   }

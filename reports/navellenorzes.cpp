@@ -137,7 +137,7 @@ QString TNavEllenorzesForm::UtvonalErtekNev() {
 }
 
 QString TNavEllenorzesForm::TaroltUtvonal() {
-  return RegistryOlvas(1, QStringLiteral("NAV ELL"), UtvonalErtekNev(), Munkamenet().ProgramUtvonal + QStringLiteral("/szamlak.xml"));
+  return RegistryOlvas(1, QStringLiteral("NAV ELL"), UtvonalErtekNev(), AdatMappa() + QStringLiteral("/szamlak.xml"));
 }
 
 void TNavEllenorzesForm::FormShow() { ShowEljaras(0, QString()); }

@@ -33,6 +33,7 @@
 #include "core/sqlhelpers.h"
 #include "core/ui/ablaknyitok.h"
 #include "invoicing/bizonylatszabalyok.h"
+#include "platform/backup/mentesfajlok.h"
 #include "settings/stilusbeall.h"
 
 namespace {
@@ -465,11 +466,15 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     auto* mh = new QHBoxLayout;
     mh->addWidget(EditAutMentesHelye);
     mh->addWidget(mappaBtn);
+    // The default lies in the user's data folder, as the manual backups' and the exports'.
     ff->addRow(QStringLiteral("Automatikus biztonsági mentések helye:"), mh);
+    EditAutMentesHelye->setToolTip(QStringLiteral("Alapértelmezés: ") + mentes::AlapAutomataMentesMappa() +
+                                   QStringLiteral("\nA kézi mentések és az exportok is a felhasználó adatmappájába kerülnek, amíg "
+                                                  "másik helyet nem választ."));
     auto* l = new QVBoxLayout(kez);
     l->addWidget(csoport(kez, QStringLiteral("ENTER billentyű használata"), el));
     l->addWidget(csoport(kez, QStringLiteral("Egyéb"), eg));
-    l->addWidget(csoport(kez, QStringLiteral("Felajánlások"), ff));
+    l->addWidget(csoport(kez, QStringLiteral("Felajánlások (a mentések és az exportok helye alapértelmezésben: a felhasználó adatmappája)"), ff));
   }
   lapokLayout->addWidget(kez);
 
@@ -1129,8 +1134,7 @@ void TBeallitasFoForm::KezelesBeallBtnClick() {
 void TBeallitasFoForm::KezelesBetoltes() {
   (Munkamenet().EnterNavigacio ? CBENTERKELL : CBENTERNEMKELL)->setChecked(true);
   KotesekBetoltese(kotesek(KezelesPanel));
-  EditAutMentesHelye->setText(RegistryOlvas(1, kBeall, QStringLiteral("Automatamentés útvonal"),
-                                            QDir(Munkamenet().ProgramUtvonal).filePath(QStringLiteral("Automatikus mentés"))));
+  EditAutMentesHelye->setText(RegistryOlvas(1, kBeall, QStringLiteral("Automatamentés útvonal"), mentes::AlapAutomataMentesMappa()));
   ComboAutMentesChange();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/crypto/crypto.h"
 #include "platform/db/connection.h"
 #include "platform/process/helperrun.h"
+#include "platform/settings/privatefiles.h"
 #include "taxreport/navbelso.h"
 #include "taxreport/navonlineszamla.h"
 
@@ -185,10 +186,12 @@ Hivas egyHivas(TNavUnit& nav, const QString& muvelet, const QString& adat, const
     return h;
   }
   {
-    QDir().mkpath(mappa);
+    // The request holds the technical user's login and password hash: the owner's alone.
+    platform::makePrivateDirs(mappa);
     QFile f(keresFajl);
     const QByteArray tartalom = (sorok.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(tartalom) != tartalom.size() || !f.flush()) {
+    if (!platform::createPrivateFile(keresFajl) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(tartalom) != tartalom.size() || !f.flush()) {
       h.eredmeny = kCommErr;
       h.hiba = QStringLiteral("Fájl létrehozása nem sikerült: ") + keresFajl;
       return h;

@@ -1,5 +1,7 @@
 #include "platform/backup/adatbazismentes.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include <QDateTime>
@@ -69,7 +71,8 @@ MentesEredmeny AdatbazisMentese(const MentesFeladat& f, db::Connection& rendszer
   l.masterVerzio = motor.databaseVersion(f.szerver, QStringLiteral("master"), nullptr);
   l.dbVerzio = motor.databaseVersion(f.szerver, f.adatbazis, nullptr);
   l.motor = motor.name();
-  if (!InfoFajlLeirasbol(l).kiir(tmpInfo)) {
+  if (!(!f.lepesProba || f.lepesProba(MentesLepes::InfoIras)) || !InfoFajlLeirasbol(l).kiir(tmpInfo)) {
+    QFile::remove(tmpInfo);
     e.hiba = MentesHiba::InfoFajl;
     return e;
   }
@@ -95,20 +98,52 @@ MentesEredmeny AdatbazisMentese(const MentesFeladat& f, db::Connection& rendszer
     }
   }
 
+  // The new pair replaces the earlier one so that a failure at any step leaves the earlier set
+  // and its information file as they were: the earlier set keeps a second name (a hard link)
+  // until both new files have taken their names, and gets its own name back in one step when
+  // the information file could not take its.
+  const QString regiSet = f.cel + QStringLiteral(".") + egyedi + QStringLiteral(".regi.tmp");
+  auto lepes = [&](MentesLepes l) { return !f.lepesProba || f.lepesProba(l); };
   QString hiba;
-  bool ok = motor.backupDatabase(f.szerver, f.adatbazis, tmpSet, &hiba) && motor.verifyBackup(f.szerver, tmpSet, &hiba, false);
-  if (ok && !csere(tmpSet, f.cel)) {
+  bool ok = lepes(MentesLepes::Mentes) && motor.backupDatabase(f.szerver, f.adatbazis, tmpSet, &hiba) &&
+            lepes(MentesLepes::Ellenorzes) && motor.verifyBackup(f.szerver, tmpSet, &hiba, false);
+  if (!ok && hiba.isEmpty()) hiba = QStringLiteral("A mentésállomány nem készült el: %1").arg(f.cel);
+  enum { Nincs, Link, Felre } regiAllapot = Nincs;  // where the earlier set's second name came from
+  if (ok && QFileInfo::exists(f.cel)) {
+    if (!lepes(MentesLepes::Megorzes)) {
+      ok = false;
+    } else if (::link(QFile::encodeName(f.cel).constData(), QFile::encodeName(regiSet).constData()) == 0) {
+      regiAllapot = Link;
+    } else if (csere(f.cel, regiSet)) {
+      regiAllapot = Felre;  // a file system without hard links: the earlier set steps aside
+    } else {
+      ok = false;
+    }
+    if (!ok) hiba = QStringLiteral("A korábbi mentésállomány nem őrizhető meg: %1").arg(f.cel);
+  }
+  bool regiVisszaKell = false;
+  if (ok && !(lepes(MentesLepes::SetCsere) && csere(tmpSet, f.cel))) {
     ok = false;
     hiba = QStringLiteral("A mentésállomány nem nevezhető át: %1").arg(f.cel);
-  }
-  if (ok && !csere(tmpInfo, info)) {
+    regiVisszaKell = regiAllapot == Felre;
+  } else if (ok && !(lepes(MentesLepes::InfoCsere) && csere(tmpInfo, info))) {
     ok = false;
     hiba = QStringLiteral("Az információs fájl nem nevezhető át: %1").arg(info);
-    QFile::remove(f.cel);  // a set without its information file would be refused anyway
+    // Without an earlier set the new one goes: beside another backup's information file it
+    // would be restored as that backup.
+    regiVisszaKell = regiAllapot != Nincs;
+    if (regiAllapot == Nincs) QFile::remove(f.cel);
+  }
+  if (regiVisszaKell && !csere(regiSet, f.cel)) {
+    // Never deleted: the earlier set stays under its second name.
+    hiba += QStringLiteral(" (a korábbi mentésállomány itt maradt: %1)").arg(regiSet);
+  } else if (ok || regiAllapot == Link) {
+    QFile::remove(regiSet);
   }
   QFile::remove(tmpSet);
   QFile::remove(tmpInfo);
   if (!ok) {
+    // The live database keeps the check switched on after a failed backup.
     e.hiba = MentesHiba::Mentes;
     e.reszlet = hiba;
     return e;

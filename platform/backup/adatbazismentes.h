@@ -5,10 +5,21 @@
 // the set has been verified, so a failed backup leaves the files of an earlier one untouched.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/db/connection.h"
 
 namespace mentes {
+
+// The steps of a backup that touch files, in their order.
+enum class MentesLepes {
+  InfoIras,     // the information file under its temporary name
+  Mentes,       // the engine writes the set under its temporary name
+  Ellenorzes,   // the set is checked
+  Megorzes,     // the earlier set is kept under a second name until the new pair is in place
+  SetCsere,     // the new set takes the set's name
+  InfoCsere,    // the new information file takes its name
+};
 
 struct MentesFeladat {
   db::ConnectParams szerver;  // login, password and data source (the database is ignored)
@@ -19,6 +30,8 @@ struct MentesFeladat {
   QString cegNev;
   QStringList cegekFajljai;   // system backups: the company backups of the same run
   QString programVerzio;
+  // Tests make a step fail by returning false for it, as if the file system had refused it.
+  std::function<bool(MentesLepes)> lepesProba;
 };
 
 enum class MentesHiba {

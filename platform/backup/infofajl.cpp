@@ -78,6 +78,7 @@ std::optional<InfoFajl> InfoFajl::beolvas(const QString& utvonal) {
 bool InfoFajl::kiir(const QString& utvonal) const {
   QSaveFile f(utvonal);
   if (!f.open(QIODevice::WriteOnly)) return false;
+  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
   const QByteArray b = szoveg();
   return f.write(b) == b.size() && f.commit();
 }

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "platform/db/engine.h"
+#include "platform/db/sqliteengine.h"
 #include "platform/settings/settingsstore.h"
 
 namespace mentes {
@@ -100,14 +101,18 @@ int RegiMentesekTorlese(const QString& mappa, const std::function<QStringList(co
   return torolt;
 }
 
-AutomataBeallitasok AutomataBeallitasokOlvasasa(const QString& programMappa) {
+QString AlapMentesMappa() { return db::SqliteEngine::userDataFolder(); }
+
+QString AlapAutomataMentesMappa() { return QDir(AlapMentesMappa()).filePath(QStringLiteral("Automatikus mentés")); }
+
+AutomataBeallitasok AutomataBeallitasokOlvasasa() {
   using platform::SettingsStore;
   using platform::Store;
   const QString kulcs = kBeallitasKulcs + QStringLiteral("\\Beállítások");
   AutomataBeallitasok b;
   b.mod = SettingsStore::read(Store::User, kulcs, QStringLiteral("Automatamentés programból"), QStringLiteral("1")).trimmed().toInt();
-  b.mappa = SettingsStore::read(Store::User, kulcs, QStringLiteral("Automatamentés útvonal"),
-                                QDir(programMappa).filePath(QStringLiteral("Automatikus mentés")));
+  b.mappa = SettingsStore::read(Store::User, kulcs, QStringLiteral("Automatamentés útvonal"), QString()).trimmed();
+  if (b.mappa.isEmpty()) b.mappa = AlapAutomataMentesMappa();
   b.maxFajlok = SettingsStore::read(Store::User, kulcs, QStringLiteral("Automatamentés max fájlok"), QStringLiteral("5")).trimmed().toInt();
   return b;
 }

@@ -63,7 +63,11 @@ struct AutomataBeallitasok {
   QString mappa;
   int maxFajlok = 5;
 };
-// programMappa gives the default folder: programMappa + "/Automatikus mentés".
-AutomataBeallitasok AutomataBeallitasokOlvasasa(const QString& programMappa);
+// The default folder of the automatic backups: "Automatikus mentés" in the user's data folder,
+// beside the databases (an installed program's own folder is not the user's to write).
+QString AlapAutomataMentesMappa();
+// Where backups by hand and exports are offered by default: the user's data folder.
+QString AlapMentesMappa();
+AutomataBeallitasok AutomataBeallitasokOlvasasa();
 
 }  // namespace mentes

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -91,6 +92,7 @@ class Engine {
   // Server-level calls. p.database is ignored; p's login and data source reach the server.
   virtual bool databaseExists(const ConnectParams& p, const QString& database, QString* error) const = 0;
   virtual bool createDatabase(const ConnectParams& p, const QString& database, QString* error) const = 0;
+  // Refused while another session uses the database: nobody's work is ended by it.
   virtual bool dropDatabase(const ConnectParams& p, const QString& database, QString* error) const = 0;
   virtual QStringList listDatabases(const ConnectParams& p, QString* error) const = 0;
   virtual bool endConnections(const ConnectParams& p, const QString& database, QString* error) const = 0;
@@ -110,6 +112,10 @@ class Engine {
   virtual QStringList databaseFiles(const ConnectParams& p, const QString& database) const = 0;
   // True when a database of the server uses the file, and whenever that cannot be told.
   virtual bool fileInUse(const ConnectParams& p, const QString& path) const = 0;
+  // Who else is using a database, one description each (PostgreSQL: the other sessions on it,
+  // by computer; SQLite: the processes holding its file, found by trying an exclusive lock).
+  // Empty when nobody is; nullopt when it could not be told, which is never a "nobody".
+  virtual std::optional<QStringList> otherSessions(const ConnectParams& p, const QString& database, QString* error) const = 0;
 
   // Statements one engine cannot express in the shared subset.
   // Gives an existing column a new definition in the neutral dialect ("varchar(255) NULL",
@@ -137,8 +143,8 @@ class Engine {
   virtual bool restoreToNewDatabase(const ConnectParams& p, const QString& file, const QString& staging,
                                     QString* error) const = 0;
   // Puts `staging` in the place of `target` (which may be missing); `staging` is gone afterwards.
-  // With endSessions the target's other sessions are ended first; without it a target in use
-  // by others is refused where the engine can tell.
+  // A target that others use is refused. With endSessions PostgreSQL ends the target's other
+  // sessions first; SQLite cannot end another process's use of a file and refuses all the same.
   virtual bool replaceDatabase(const ConnectParams& p, const QString& staging, const QString& target, bool endSessions,
                                QString* error) const = 0;
   // Free bytes where the engine writes backup sets and restored databases; -1 when unknown.

@@ -8,9 +8,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QUuid>
 
 #include "platform/db/sqliteengine.h"
+#include "platform/settings/privatefiles.h"
 
 namespace db {
 namespace {
@@ -47,6 +49,24 @@ QString dbNameOf(const QString& database) {
   if (database.isEmpty() || database.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
     return QStringLiteral("postgres");
   return database.toLower();
+}
+
+// "brenvik-" + this computer's name: the other sessions of a database are told apart by it,
+// so that a user can be told on which computer somebody is still working in a company.
+QString applicationName() {
+  QString host;
+  for (QChar c : QSysInfo::machineHostName())
+    if (c.isLetterOrNumber() && c.unicode() < 128) host += c;
+    else if (c == '-' || c == '.' || c == '_') host += c;
+  return (QStringLiteral("brenvik-") + host).left(63);
+}
+
+// One line for a session of pg_stat_activity.
+QString sessionText(const QString& app, const QString& user, const QString& addr) {
+  if (app.startsWith(QLatin1String("brenvik-")) && app.size() > 8)
+    return app.mid(8) + QStringLiteral(" számítógép (adatbázis-felhasználó: ") + user + ')';
+  return (app.isEmpty() ? QStringLiteral("ismeretlen program") : app) + QStringLiteral(" (adatbázis-felhasználó: ") + user +
+         (addr.isEmpty() ? QString() : QStringLiteral(", cím: ") + addr) + ')';
 }
 
 // A short-lived connection to the server's maintenance database.
@@ -114,7 +134,7 @@ bool PgEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error) co
   db.setDatabaseName(database);
   db.setUserName(p.login);
   db.setPassword(p.password);
-  db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=brenvik"));
+  db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") + applicationName());
   if (!db.open()) {
     setError(error, db.lastError().text());
     return false;
@@ -361,7 +381,32 @@ bool PgEngine::dropDatabase(const ConnectParams& p, const QString& database, QSt
   }
   ServerSession s(p, error);
   if (!s.ok()) return false;
-  return run(s.db(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoteIdent(dbNameOf(database))), error);
+  // Without FORCE: a database somebody works in is refused, never taken from under them.
+  return run(s.db(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoteIdent(dbNameOf(database))), error);
+}
+
+std::optional<QStringList> PgEngine::otherSessions(const ConnectParams& p, const QString& database, QString* error) const {
+  if (!isSafeIdentifier(database)) {
+    setError(error, QStringLiteral("Érvénytelen adatbázisnév: %1").arg(database));
+    return std::nullopt;
+  }
+  ServerSession s(p, error);
+  if (!s.ok()) return std::nullopt;
+  QSqlQuery q(s.db());
+  q.prepare(QStringLiteral("SELECT COALESCE(application_name,''), COALESCE(usename,''), COALESCE(host(client_addr),'') "
+                           "FROM pg_stat_activity WHERE datname=? AND pid<>pg_backend_pid() AND backend_type='client backend' "
+                           "ORDER BY backend_start"));
+  q.addBindValue(dbNameOf(database));
+  if (!q.exec()) {
+    setError(error, q.lastError().text());
+    return std::nullopt;
+  }
+  QStringList out;
+  while (q.next()) {
+    const QString t = sessionText(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    if (!out.contains(t)) out << t;
+  }
+  return out;
 }
 
 QStringList PgEngine::listDatabases(const ConnectParams& p, QString* error) const {
@@ -546,6 +591,11 @@ bool PgEngine::backupDatabase(const ConnectParams& p, const QString& database, c
                               QString* error) const {
   if (!isSafeIdentifier(database)) {
     setError(error, QStringLiteral("Érvénytelen adatbázisnév: %1").arg(database));
+    return false;
+  }
+  // pg_dump truncates the file and keeps its mode: the set is the owner's alone.
+  if (!platform::createPrivateFile(file)) {
+    setError(error, QStringLiteral("A mentésállomány nem hozható létre: %1").arg(file));
     return false;
   }
   QStringList args = connectionArgs(p);

@@ -41,6 +41,7 @@ class PgEngine : public Engine {
   QString databaseVersion(const ConnectParams& p, const QString& database, QString* error) const override;
   QStringList databaseFiles(const ConnectParams& p, const QString& database) const override;
   bool fileInUse(const ConnectParams& p, const QString& path) const override;
+  std::optional<QStringList> otherSessions(const ConnectParams& p, const QString& database, QString* error) const override;
   bool alterColumn(QSqlDatabase& db, const QString& table, const QString& column, const QString& definition,
                    QString* error) const override;
   bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const override;

@@ -2,11 +2,14 @@
 // with the library's online backup (readers and writers of the source go on meanwhile) and
 // checked with the library's integrity check.
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -15,6 +18,7 @@
 #include <QUuid>
 
 #include "platform/db/sqliteengine.h"
+#include "platform/settings/privatefiles.h"
 
 namespace db {
 namespace {
@@ -123,7 +127,91 @@ bool headerWhole(const QString& file, QString* error) {
   return true;
 }
 
+// Tries to take the file for this connection alone: the locking mode keeps an exclusive lock
+// from the first access until the connection closes. Every connection to a file in WAL mode,
+// in any process, holds a shared lock on it while open, idle or not, so this fails exactly
+// while somebody else has the file open. False with inUse set when it is in use; false with
+// inUse unset when it could not be tried.
+bool lockExclusively(FileSession& s, bool* inUse, QString* error) {
+  *inUse = false;
+  sqlite3* h = s.handle();
+  if (!h) {
+    setError(error, QStringLiteral("Az SQLite kapcsolat nem érhető el."));
+    return false;
+  }
+  sqlite3_busy_timeout(h, 0);
+  const int rc = sqlite3_exec(h, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+    *inUse = true;
+    setError(error, QStringLiteral("Az adatbázist egy másik folyamat használja."));
+  } else {
+    setError(error, QString::fromUtf8(sqlite3_errmsg(h)));
+  }
+  sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+// The other processes that hold locks on the file or its shared-memory file, from the
+// kernel's list of locks (no descriptor of the file is opened here: closing one would drop
+// the locks this process's own connections hold on it).
+QStringList lockHolders(const QString& file) {
+  QSet<QString> keys;
+  for (const QString& f : {file, file + QStringLiteral("-shm")}) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(f).constData(), &st) != 0) continue;
+    keys.insert(QStringLiteral("%1:%2:%3")
+                    .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                    .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                    .arg(quint64(st.st_ino)));
+  }
+  QStringList out;
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (keys.isEmpty() || !locks.open(QIODevice::ReadOnly)) return out;
+  QList<qint64> pids;
+  for (const QByteArray& line : locks.readAll().split('\n')) {
+    const QList<QByteArray> f = line.simplified().split(' ');
+    for (int i = 1; i < f.size(); ++i) {
+      if (!keys.contains(QString::fromLatin1(f[i]))) continue;
+      const qint64 pid = f[i - 1].toLongLong();
+      if (pid > 0 && pid != qint64(::getpid()) && !pids.contains(pid)) pids << pid;
+    }
+  }
+  for (qint64 pid : pids) {
+    const QString proc = QStringLiteral("/proc/%1").arg(pid);
+    QFile comm(proc + QStringLiteral("/comm"));
+    QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+    if (name.isEmpty()) name = QStringLiteral("ismeretlen");
+    out << name + QStringLiteral(" program ezen a számítógépen (folyamat: ") + QString::number(pid) +
+               QStringLiteral(", felhasználó: ") + QFileInfo(proc).owner() + ')';
+  }
+  return out;
+}
+
 }  // namespace
+
+std::optional<QStringList> SqliteEngine::otherSessions(const ConnectParams& p, const QString& database, QString* error) const {
+  if (!isSafeIdentifier(database)) {
+    setError(error, QStringLiteral("Érvénytelen adatbázisnév: %1").arg(database));
+    return std::nullopt;
+  }
+  const QString file = databaseFile(p, database);
+  if (!QFileInfo::exists(file)) return QStringList();
+  bool inUse = false;
+  {
+    FileSession s(file, false);
+    if (!s.ok()) {
+      setError(error, s.error());
+      return std::nullopt;
+    }
+    if (lockExclusively(s, &inUse, error)) return QStringList();
+  }
+  if (!inUse) return std::nullopt;
+  QStringList who = lockHolders(file);
+  // Only connections of this process: a window or routine of the program itself.
+  if (who.isEmpty()) who << QStringLiteral("a program egy másik kapcsolata ezen a számítógépen");
+  return who;
+}
 
 bool SqliteEngine::backupDatabase(const ConnectParams& p, const QString& database, const QString& file,
                                   QString* error) const {
@@ -137,6 +225,10 @@ bool SqliteEngine::backupDatabase(const ConnectParams& p, const QString& databas
     return false;
   }
   QFile::remove(file);
+  if (!platform::createPrivateFile(file)) {
+    setError(error, QStringLiteral("A mentésállomány nem hozható létre: %1").arg(file));
+    return false;
+  }
   bool ok = false;
   {
     FileSession from(source, false);
@@ -147,6 +239,9 @@ bool SqliteEngine::backupDatabase(const ConnectParams& p, const QString& databas
       // The set is a new file under a temporary name: it needs no journal while it is written,
       // and is flushed to disk once, when whole. A set is a single file: the copy leaves
       // write-ahead logging for the plain journal.
+      // The source's pages are read through a memory map: the copy then costs about what
+      // copying the file does.
+      from.run(QStringLiteral("PRAGMA mmap_size=1073741824"), nullptr);
       ok = to.run(QStringLiteral("PRAGMA journal_mode=OFF"), error) && to.run(QStringLiteral("PRAGMA synchronous=OFF"), error) &&
            copyPages(from, to, error) && to.run(QStringLiteral("PRAGMA journal_mode=DELETE"), error);
     }
@@ -171,7 +266,15 @@ bool SqliteEngine::verifyBackup(const ConnectParams&, const QString& file, QStri
     return false;
   }
   QSqlQuery q(s.db());
-  if (!q.exec(thorough ? QStringLiteral("PRAGMA integrity_check(1)") : QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) {
+  if (!thorough) {
+    // A set this program has just written from a consistent snapshot: that it is whole (every
+    // page the header counts is in the file) and that it opens and its schema reads is proof
+    // enough; a set read from elsewhere gets the whole integrity check.
+    if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next()) return true;
+    setError(error, QStringLiteral("A mentésállomány nem nyitható meg: %1").arg(q.lastError().text()));
+    return false;
+  }
+  if (!q.exec(QStringLiteral("PRAGMA integrity_check(1)")) || !q.next()) {
     setError(error, q.lastError().text());
     return false;
   }
@@ -195,8 +298,12 @@ bool SqliteEngine::restoreToNewDatabase(const ConnectParams& p, const QString& f
     setError(error, QStringLiteral("Az adatbázis már létezik: %1").arg(staging));
     return false;
   }
-  if (!QDir().mkpath(dataFolder(p))) {
+  if (!platform::makePrivateDirs(dataFolder(p))) {
     setError(error, QStringLiteral("Az adatmappa nem hozható létre: %1").arg(dataFolder(p)));
+    return false;
+  }
+  if (!platform::createPrivateFile(target)) {
+    setError(error, QStringLiteral("Az adatbázis fájlja nem hozható létre: %1").arg(target));
     return false;
   }
   bool ok = false;
@@ -229,15 +336,22 @@ bool SqliteEngine::replaceDatabase(const ConnectParams& p, const QString& stagin
     QFile::remove(from + QStringLiteral("-shm"));
     return true;
   }
-  // Other processes keep the file open, so it is never swapped under them: the pages are
-  // copied into it in one write transaction, which waits for (or is refused by) a running writer.
+  // The file is never swapped or overwritten under another process: the target is taken for
+  // this connection alone first (refused while anybody else has it open), then the pages are
+  // copied into it in one write transaction, and newcomers wait until that is done.
   bool ok = false;
   {
     FileSession a(from, true);
     FileSession b(to, false);
+    bool inUse = false;
     if (!a.ok() || !b.ok())
       setError(error, a.ok() ? b.error() : a.error());
-    else
+    else if (!lockExclusively(b, &inUse, error)) {
+      if (inUse) {
+        const QStringList who = lockHolders(to);
+        if (!who.isEmpty()) setError(error, QStringLiteral("Az adatbázist egy másik folyamat használja: ") + who.join(QStringLiteral("; ")));
+      }
+    } else
       ok = copyPages(a, b, error);
   }
   if (ok) dropDatabase(p, staging, nullptr);

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include "platform/settings/privatefiles.h"
 #include "platform/settings/settingsstore.h"
 
 namespace db {
@@ -201,12 +202,17 @@ QString SqliteEngine::sourceDescription(const ConnectParams& p) const {
   return QStringLiteral("SQLite, adatmappa: ") + QDir::toNativeSeparators(dataFolder(p));
 }
 
-QString SqliteEngine::dataFolder(const ConnectParams& p) const {
+QString SqliteEngine::userDataFolder() {
   QString base = platform::SettingsStore::read(platform::Store::Machine, kMachineKey, QStringLiteral("SQLite adatmappa"),
                                                QString());
   if (base.isEmpty()) base = qEnvironmentVariable(kDataDirEnv);
   if (base.isEmpty())
     base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Oskavel/Brenvik");
+  return base;
+}
+
+QString SqliteEngine::dataFolder(const ConnectParams& p) const {
+  const QString base = userDataFolder();
   const DataSource ds = DataSource::parse(p.dataSource);
   QString instance = ds.instance;
   instance.replace('/', '_');
@@ -227,7 +233,7 @@ bool SqliteEngine::open(QSqlDatabase& db, const ConnectParams& p, QString* error
   const QString folder = dataFolder(p);
   if (isMasterName(p.database)) {
     // The "server" connection: the data folder must be usable.
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
+    if (!platform::makePrivateDirs(folder) || !QFileInfo(folder).isWritable()) {
       setError(error, QStringLiteral("Az adatmappa nem írható: %1").arg(folder));
       return false;
     }
@@ -507,13 +513,18 @@ bool SqliteEngine::createDatabase(const ConnectParams& p, const QString& databas
     return false;
   }
   const QString folder = dataFolder(p);
-  if (!QDir().mkpath(folder)) {
+  if (!platform::makePrivateDirs(folder)) {
     setError(error, QStringLiteral("Az adatmappa nem hozható létre: %1").arg(folder));
     return false;
   }
   const QString file = databaseFile(p, database);
   if (QFileInfo::exists(file)) {
     setError(error, QStringLiteral("Az adatbázis már létezik: %1").arg(database));
+    return false;
+  }
+  // The file is the owner's alone: its -wal and -shm files take its mode.
+  if (!platform::createPrivateFile(file)) {
+    setError(error, QStringLiteral("Az adatbázis fájlja nem hozható létre: %1").arg(file));
     return false;
   }
   bool ok = false;
@@ -549,6 +560,14 @@ bool SqliteEngine::dropDatabase(const ConnectParams& p, const QString& database,
     return false;
   }
   const QString file = databaseFile(p, database);
+  // A file another process has open is never removed under it: it would go on writing into
+  // the deleted file and lose everything it writes.
+  const std::optional<QStringList> others = otherSessions(p, database, error);
+  if (!others) return false;
+  if (!others->isEmpty()) {
+    setError(error, QStringLiteral("Az adatbázist egy másik folyamat használja: ") + others->join(QStringLiteral("; ")));
+    return false;
+  }
   QFile::remove(file + QStringLiteral("-wal"));
   QFile::remove(file + QStringLiteral("-shm"));
   if (QFileInfo::exists(file) && !QFile::remove(file)) {
@@ -577,7 +596,7 @@ QString SqliteEngine::serverVersion(const ConnectParams&, QString*) const {
 
 bool SqliteEngine::startLocalServer(const ConnectParams& p, QString* error) const {
   const QString folder = dataFolder(p);
-  if (!QDir().mkpath(folder)) {
+  if (!platform::makePrivateDirs(folder)) {
     setError(error, QStringLiteral("Az adatmappa nem hozható létre: %1").arg(folder));
     return false;
   }

@@ -41,6 +41,7 @@ class SqliteEngine : public Engine {
   QString databaseVersion(const ConnectParams& p, const QString& database, QString* error) const override;
   QStringList databaseFiles(const ConnectParams& p, const QString& database) const override;
   bool fileInUse(const ConnectParams& p, const QString& path) const override;
+  std::optional<QStringList> otherSessions(const ConnectParams& p, const QString& database, QString* error) const override;
   bool alterColumn(QSqlDatabase& db, const QString& table, const QString& column, const QString& definition,
                    QString* error) const override;
   bool lockTable(QSqlDatabase& db, const QString& table, QString* error) const override;
@@ -55,6 +56,10 @@ class SqliteEngine : public Engine {
   // Environment variable and machine setting that move the folder of the database files.
   static constexpr const char* kDataDirEnv = "BRENVIK_DATA_DIR";
   QString databaseFile(const ConnectParams& p, const QString& database) const;
+  // The user's data folder: machine setting "SQLite adatmappa", else BRENVIK_DATA_DIR, else
+  // ~/.local/share/Oskavel/Brenvik. The SQLite databases lie in a sub-folder per instance, and
+  // the backups and exports go here by default, whatever the engine.
+  static QString userDataFolder();
   // Registers the Hungarian collation, like(), upper(), lower() and the date functions.
   static bool registerFunctions(QSqlDatabase& db, QString* error);
 };

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 
 #include "core/adatbazis.h"
 #include "core/cegekmod.h"
@@ -82,6 +83,21 @@ class CegekTest : public testsupport::DbTest {
   QByteArray checksum(int id) {
     auto c = open(id);
     return testsupport::tablaChecksum(*c, {"AFAKULCS", "BEALLITASOK", "FIZMOD", "MEGJEGYSABLON", "EMAILSABLON", "UGYFEL"});
+  }
+  // Another program holding the company's database open, as another workstation's program
+  // does, until it is stopped (or destroyed).
+  std::unique_ptr<QProcess> masikProgram(int id) {
+    auto p = std::make_unique<QProcess>();
+    const auto sp = testsupport::serverParams();
+    p->start(QCoreApplication::applicationDirPath() + "/brenvik_cegtarto",
+             {testsupport::testEngine().name(), sp.dataSource, sp.login, adatbazis(id)});
+    EXPECT_TRUE(p->waitForReadyRead(20000)) << p->readAllStandardError().toStdString();
+    EXPECT_EQ(p->readLine().trimmed(), "nyitva");
+    return p;
+  }
+  static void leallit(QProcess& p) {
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(20000));
   }
   void reconnectSystem() {
     const auto p = testsupport::serverParams();

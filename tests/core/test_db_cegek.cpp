@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTest>
 
 #include "core/cegek.h"
@@ -316,6 +317,120 @@ TEST_F(Cegek, DeletionRefusesTheCurrentCompanyAndRemovesRowsAndDatabase) {
     form(gamma)->TorlesActExecute();
   }
   EXPECT_EQ(rc().scalar(QString("select count(*) from CEGEK where ID=%1").arg(gamma)).toInt(), 0);
+}
+
+TEST_F(Cegek, ACompanySomebodyElseWorksInIsNeitherDeletedNorRestoredAndLosesNothing) {
+  const QString path = backup(alfa_);
+  change(alfa_);
+  const QByteArray changed = checksum(alfa_);
+  const QString db = adatbazis(alfa_);
+  {
+    // Another connection, in this program or another: the deletion is refused before anything goes.
+    auto masik = open(alfa_);
+    ASSERT_TRUE(masik->scalar("select count(*) from beallitasok").isValid());
+    testsupport::DialogGuard d;
+    d->answer(Answer::Yes, "véglegesen törölni")
+        .expectMessage("Figyelmeztetés", "A cég adatbázisának eltávolítása a kiszolgálóról nem sikerült!");
+    form(alfa_)->TorlesActExecute();
+    EXPECT_TRUE(d->messages().value(0).text.contains("Az adatbázist jelenleg használja:"));
+  }
+  EXPECT_TRUE(testsupport::testEngine().databaseExists(testsupport::serverParams(), db, nullptr));
+  EXPECT_EQ(rc().scalar(QString("select count(*) from CEGEK where ID=%1").arg(alfa_)).toInt(), 1);
+  EXPECT_EQ(checksum(alfa_), changed);
+  // Another program holds it: the restore is refused and names the program.
+  auto program = masikProgram(alfa_);
+  {
+    testsupport::DialogGuard d;
+    d->answer(Answer::Yes, "visszatöltésére készül")
+        .fileName(path)
+        .expectMessage("Figyelmeztetés", "más felhasználó is használja a felülírni kívánt adatbázist");
+    form(alfa_)->Kivlasztottcgvisszatltse1Click();
+    const QString uzenet = d->messages().value(0).text;
+    EXPECT_TRUE(uzenet.contains(testsupport::usingPostgres() ? QSysInfo::machineHostName() : QString("brenvik_cegtart")))
+        << uzenet.toStdString();
+    EXPECT_TRUE(uzenet.contains("lépjenek ki ebből a cégből"));
+  }
+  EXPECT_EQ(checksum(alfa_), changed);
+  // Its own work goes on in the database it had.
+  leallit(*program);
+  EXPECT_EQ(program->exitCode(), 0);
+  // Once it has left, both work.
+  {
+    testsupport::DialogGuard d;
+    d->answer(Answer::Yes, "visszatöltésére készül").fileName(path).expectMessage("Információ", "A visszatöltés sikeresen befejeződött!");
+    form(alfa_)->Kivlasztottcgvisszatltse1Click();
+  }
+  EXPECT_NE(checksum(alfa_), changed);
+  {
+    testsupport::DialogGuard d;
+    d->answer(Answer::Yes, "véglegesen törölni");
+    form(alfa_)->TorlesActExecute();
+  }
+  EXPECT_FALSE(testsupport::testEngine().databaseExists(testsupport::serverParams(), db, nullptr));
+}
+
+TEST_F(Cegek, AWholeRestoreKeepsTheCompanyAnotherProgramHoldsAndRestoresTheOthers) {
+  const QString grs = mappa_ + "/" + mentes::kKeziRendszerMentesNev;
+  {
+    testsupport::DialogGuard d;
+    d->answer(Answer::Yes, "teljes rendszer elmentésére").fileName(grs).expectMessage("Információ", "A mentés sikeresen befejeződött!");
+    form(alfa_)->Teljesrendszersszescgmentse1Click();
+  }
+  const QByteArray b = checksum(beta_);
+  const QString alfaNev = cegnev(alfa_), betaNev = cegnev(beta_);
+  change(alfa_);
+  change(beta_);
+  const QByteArray alfaMost = checksum(alfa_);
+  // A company made after the backup: the restored system does not list it, its data stay.
+  const int gamma = create(uniq("Gamma "));
+  const QString gammaDb = adatbazis(gamma);
+  auto program = masikProgram(alfa_);
+  openMain(beta_);
+  {
+    testsupport::DialogGuard d;
+    d->answer(Answer::Yes, "korábbi rendszerállapot")
+        .fileName(grs)
+        .expectMessage("Figyelmeztetés", "A visszatöltés nem sikerült minden cégnél!")
+        .expectMessage("Információ", "azonnali újraindítása szükséges");
+    form(alfa_)->Teljesrendszervisszatltse1Click();
+    const QString uzenet = d->messages().value(0).text;
+    const QString megtartott = uzenet.mid(uzenet.indexOf("megtartották"));
+    EXPECT_TRUE(megtartott.contains(alfaNev)) << uzenet.toStdString();
+    EXPECT_FALSE(megtartott.left(megtartott.indexOf("nem szereplő")).contains(betaNev)) << uzenet.toStdString();
+    EXPECT_TRUE(uzenet.contains(uniq("Gamma "))) << uzenet.toStdString();
+  }
+  EXPECT_EQ(leallitas_, 1);
+  leallit(*program);
+  reconnectSystem();
+  EXPECT_EQ(checksum(alfa_), alfaMost) << "the company in use keeps its current data";
+  EXPECT_EQ(checksum(beta_), b);
+  EXPECT_EQ(rc().scalar(QString("select count(*) from CEGEK where ID=%1").arg(gamma)).toInt(), 0);
+  EXPECT_TRUE(testsupport::testEngine().databaseExists(testsupport::serverParams(), gammaDb, nullptr));
+}
+
+TEST_F(Cegek, AWholeRestoreWhileSomebodyIsInTheProgramChangesNothing) {
+  const QString grs = mappa_ + "/" + mentes::kKeziRendszerMentesNev;
+  {
+    testsupport::DialogGuard d;
+    d->answer(Answer::Yes, "teljes rendszer elmentésére").fileName(grs).expectMessage("Információ", "A mentés sikeresen befejeződött!");
+    form(alfa_)->Teljesrendszersszescgmentse1Click();
+  }
+  change(alfa_);
+  const QByteArray a = checksum(alfa_);
+  // Another workstation's program holds the system database.
+  auto masik = connect(sys_, "MasikMunkaallomas");
+  ASSERT_TRUE(masik->scalar("select count(*) from cegek").isValid());
+  {
+    testsupport::DialogGuard d;
+    d->answer(Answer::Yes, "korábbi rendszerállapot")
+        .fileName(grs)
+        .expectMessage("Figyelmeztetés", "A rendszeradatbázis eltávolítása a kiszolgálóról nem sikerült!");
+    form(alfa_)->Teljesrendszervisszatltse1Click();
+    EXPECT_TRUE(d->messages().value(0).text.contains("lépjenek ki a programból"));
+  }
+  EXPECT_EQ(leallitas_, 0) << "nothing changed: the program goes on";
+  EXPECT_TRUE(rc().isOpen());
+  EXPECT_EQ(checksum(alfa_), a);
 }
 
 TEST_F(Cegek, BackupAndRestoreOnlyOnTheServerAndOneCompanyBacksUpTheWholeSystem) {

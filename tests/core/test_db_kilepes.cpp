@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <stdexcept>
 
 #include "core/mainform.h"
+#include "core/splash.h"
 #include "core/ui/ablaknyitok.h"
 #include "platform/backup/mentesfajlok.h"
 #include "tests/core/cegek_fixture.h"
@@ -78,6 +81,32 @@ TEST_F(Kilepes, AutomaticBackupOncePerDayOrEveryTimeAndKeptToTheNewest) {
   beallit("Automatamentés programból", "0");
   w_->AutomataMentes(ceg_);
   EXPECT_EQ(mentesek(), marad);
+}
+
+TEST_F(Kilepes, AnErrorOfTheReportingRefreshGivesTheWindowBackAndStopsTheExit) {
+  ASSERT_TRUE(DataModule1().MainConnection.exec("insert into beallitasok (cim,ertek) values ('NAVONLINE-USER','tech')"));
+  const QStringList elotte = mentesek();
+  struct Eset {
+    const char* mi;
+    bool uzemszunet;
+  };
+  for (const Eset e : {Eset{"refresh", false}, Eset{"outage question, then the resend", true}}) {
+    SCOPED_TRACE(e.mi);
+    w_->NavKilepes.NavlogSzerintUzemszunet = [&] { return e.uzemszunet; };
+    w_->NavKilepes.NAVSTATUSLekerdezesFrissites = [&](bool) {
+      EXPECT_FALSE(w_->isEnabled());
+      if (!e.uzemszunet) throw std::runtime_error("a kapcsolat megszakadt");
+    };
+    w_->NavKilepes.SzamlaFeladas = [] { throw std::runtime_error("a kapcsolat megszakadt"); };
+    testsupport::DialogGuard d;
+    if (e.uzemszunet) d->answer(Answer::Yes, "NAV kapcsolat helyreállítását").answer(Answer::Yes, "NAV kapcsolat helyreállítását");
+    EXPECT_THROW(w_->FormCloseQuery(), std::runtime_error);
+    EXPECT_THROW(w_->CegkilepesEllenorzes(), std::runtime_error);
+    EXPECT_TRUE(w_->isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(Folyamatban().isVisible());
+  }
+  EXPECT_EQ(mentesek(), elotte) << "no backup: the exit did not happen";
 }
 
 TEST_F(Kilepes, ExitQuestionAndBackupReminder) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <sys/stat.h>
 
 #include "brenvik_version.h"
 #include "core/cegek.h"
@@ -16,6 +17,11 @@
 #include "tests/core/cegek_fixture.h"
 
 namespace {
+
+int mod(const QString& f) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(f).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
 
 // dbvault writes its error log beside the user's settings.
 QString naploMappa() { return QFileInfo(platform::SettingsStore::filePath(platform::Store::User)).absolutePath(); }
@@ -93,24 +99,66 @@ TEST_F(DbVaultRun, BacksUpEveryDatabasePrunesAndTheMainProgramRestoresItsFiles) 
   EXPECT_EQ(checksum(alfa_), a);
 }
 
-TEST_F(DbVaultRun, AFailureGivesANonZeroExitAndALogLineWithoutThePassword) {
-  // A data source of another computer is skipped silently: nothing to do there, nothing failed.
-  RegistryIr(0, "", "Adatforrás", "MASIKGEP\\OSKAVEL");
-  EXPECT_EQ(run({"-START", "-ERRORLOG"}), 0);
-  EXPECT_TRUE(QDir(mappa_).entryList(QDir::Files).isEmpty());
-  EXPECT_TRUE(QDir(naploMappa()).entryList({"dbvault_errorlog_*"}).isEmpty());
-  RegistryIr(0, "", "Adatforrás", testsupport::serverParams().dataSource);
-  RegistryIr(1, "Beállítások", "Automatamentés útvonal", mappa_ + "/nincs/ilyen");
-  EXPECT_EQ(run({"-START", "-ERRORLOG", "-SQLPASS:titok123"}), 1);
-  const QStringList naplo = QDir(naploMappa()).entryList({"dbvault_errorlog_*.txt"});
-  ASSERT_EQ(naplo.size(), 1);
-  QFile f(naploMappa() + "/" + naplo[0]);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray b = f.readAll();
-  EXPECT_TRUE(b.contains(") nem l\xe9tezik!\r\n"));
-  EXPECT_FALSE(b.contains("titok123"));
-  // Without -ERRORLOG nothing is written, and the exit code still tells.
-  ASSERT_TRUE(f.remove());
+TEST_F(DbVaultRun, OnADefaultInstallItBacksUpIntoTheUsersDataFolderWithOwnerOnlyFiles) {
+  // Nothing written by an installer: no program folder, no backup folder, mode or count; only
+  // the server it reaches. The data folder's default backup folder does not exist yet.
+  for (const char* n : {"Program útvonala"}) ASSERT_TRUE(platform::SettingsStore::remove(platform::Store::Machine, mentes::kBeallitasKulcs, n));
+  for (const char* n : {"Automatamentés útvonal", "Automatamentés max fájlok"})
+    ASSERT_TRUE(platform::SettingsStore::remove(platform::Store::User, mentes::kBeallitasKulcs + "\\Beállítások", n));
+  const QString mappa = mentes::AlapAutomataMentesMappa();
+  ASSERT_TRUE(mappa.startsWith(env_->dataDir())) << mappa.toStdString();
+  const mode_t regi = ::umask(022);
+  const int rc = run({"-START", "-ERRORLOG"});
+  ::umask(regi);
+  ASSERT_EQ(rc, 0);
+  const QDate ma = QDate::currentDate();
+  QStringList vart{mentes::AutomataRendszerMentesNev(ma), nev(alfa_, ma), nev(beta_, ma)};
+  for (const QString& f : QStringList(vart)) vart << mentes::InfoFajlIrasra(f);
+  vart.sort();
+  EXPECT_EQ(QDir(mappa).entryList(QDir::Files, QDir::Name), vart);
+  EXPECT_EQ(mod(mappa), 0700);
+  for (const QString& f : vart) EXPECT_EQ(mod(mappa + "/" + f), 0600) << f.toStdString();
+}
+
+TEST_F(DbVaultRun, ARunThatBacksUpNothingFailsWithALogLineWithoutThePassword) {
+  struct Eset {
+    const char* mi;
+    const char* beallitas;
+    QString ertek;
+    const char* naplo;
+  };
+  QFile akadaly(mappa_ + "/fajl");
+  ASSERT_TRUE(akadaly.open(QIODevice::WriteOnly));
+  akadaly.close();
+  const QList<Eset> esetek = {
+      {"another computer's data source", "Adatforrás", "MASIKGEP\\OSKAVEL", "(MASIKGEP) nem ez a sz\xe1m\xedt\xf3g\xe9p"},
+      {"automatic backups off", "Automatamentés programból", "0", "ki van kapcsolva"},
+      {"a folder that cannot be made", "Automatamentés útvonal", mappa_ + "/fajl/mentes", ") nem l\xe9tezik!\r\n"},
+  };
+  for (const Eset& e : esetek) {
+    SCOPED_TRACE(e.mi);
+    const bool gep = std::string(e.beallitas) == "Adatforrás";
+    const QString regi = RegistryOlvas(gep ? 0 : 1, gep ? "" : "Beállítások", e.beallitas, QString());
+    RegistryIr(gep ? 0 : 1, gep ? "" : "Beállítások", e.beallitas, e.ertek);
+    EXPECT_EQ(run({"-START", "-ERRORLOG", "-SQLPASS:titok123"}), 1);
+    if (regi.isEmpty())
+      platform::SettingsStore::remove(gep ? platform::Store::Machine : platform::Store::User,
+                                      mentes::kBeallitasKulcs + (gep ? QString() : QStringLiteral("\\Beállítások")), e.beallitas);
+    else
+      RegistryIr(gep ? 0 : 1, gep ? "" : "Beállítások", e.beallitas, regi);
+    EXPECT_EQ(QDir(mappa_).entryList(QDir::Files), QStringList{"fajl"}) << "nothing written";
+    const QStringList naplo = QDir(naploMappa()).entryList({"dbvault_errorlog_*.txt"});
+    ASSERT_EQ(naplo.size(), 1);
+    QFile f(naploMappa() + "/" + naplo[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mod(f.fileName()), 0600);
+    const QByteArray b = f.readAll();
+    EXPECT_TRUE(b.contains(e.naplo)) << b.toStdString();
+    EXPECT_FALSE(b.contains("titok123"));
+    ASSERT_TRUE(f.remove());
+  }
+  // Without -ERRORLOG no file is written, and the exit code still tells.
+  RegistryIr(1, "Beállítások", "Automatamentés útvonal", mappa_ + "/fajl/mentes");
   EXPECT_EQ(run({"-START"}), 1);
   EXPECT_TRUE(QDir(naploMappa()).entryList({"dbvault_errorlog_*"}).isEmpty());
 }

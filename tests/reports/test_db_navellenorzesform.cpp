@@ -34,7 +34,7 @@ TEST_F(NavEllenorzesAblak, ChecksTheInputInOrder) {
   f.show();
   QApplication::setActiveWindow(&f);
   EXPECT_EQ(f.ComboElotag->count(), 3);  // minden, A, AB: every number has a prefix
-  EXPECT_EQ(f.EditUtvonal->text(), Munkamenet().ProgramUtvonal + "/szamlak.xml");
+  EXPECT_EQ(f.EditUtvonal->text(), AdatMappa() + "/szamlak.xml");  // the user's data folder, not the program's
   struct Lepes {
     QDate tol, ig;
     QString ut;

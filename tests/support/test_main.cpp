@@ -18,6 +18,12 @@ int main(int argc, char** argv) {
   // what a test leaves there does not pile up.
   QTemporaryDir sajatTemp(QDir::tempPath() + QStringLiteral("/brenvik-test-XXXXXX"));
   if (sajatTemp.isValid()) qputenv("TMPDIR", QFile::encodeName(sajatTemp.path()));
+  // A test without a TempEnv of its own keeps its settings, databases and backups there too:
+  // never in the user's settings and data folders, nor beside the build's programs.
+  if (sajatTemp.isValid())
+    for (const char* valtozo : {"BRENVIK_MACHINE_SETTINGS_DIR", "BRENVIK_USER_SETTINGS_DIR", "BRENVIK_DATA_DIR"})
+      if (!qEnvironmentVariableIsSet(valtozo))
+        qputenv(valtozo, QFile::encodeName(sajatTemp.filePath(QString::fromLatin1(valtozo).toLower())));
   // Widgets always run on the offscreen platform, whatever QT_QPA_PLATFORM the environment holds
   // (many CI set-ups export "offscreen" or a display of their own): its screen is the smallest
   // the program supports, 1024x600 at 96 dpi (the platform's own default is 800 pixels wide), so

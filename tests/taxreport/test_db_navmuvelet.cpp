@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 #include "core/common.h"
 #include "platform/settings/settingsstore.h"
@@ -203,14 +204,20 @@ TEST_F(NavMuvelet, LargeAndSilentAnswers) {
   EXPECT_EQ(nav_->FuncTAXLINK("tokenExchange", "", "A1", 0, true, true), "COMMUNICATION_ERROR");
   EXPECT_LT(ido.elapsed(), 10000);
   EXPECT_EQ(Naplo(0).size(), 2);
-  // With "XML delete" off both files stay.
+  // With "XML delete" off both files stay; the request, which holds the login and the password
+  // hash, is the owner's alone whatever the umask.
   Vezerles(Alap());
   ASSERT_TRUE(RegistryIr(1, "NAVONLINESZAMLA", "XML delete", "0"));
   ASSERT_TRUE(nav_->FuncTAXLINKInit(true));
+  const mode_t umaszk = ::umask(022);
   nav_->FuncTAXLINK("tokenExchange", "", "A1", 0, true, true);
+  ::umask(umaszk);
   const QStringList fajlok = QDir(XmlMappa()).entryList(QDir::Files);
   ASSERT_EQ(fajlok.size(), 2);
   EXPECT_TRUE(fajlok[0].startsWith("TOK") && fajlok[0].endsWith("A1-ok.xml"));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(QDir(XmlMappa()).filePath(fajlok[1])).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << fajlok[1].toStdString();
 }
 
 }  // namespace
