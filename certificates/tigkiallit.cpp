@@ -910,7 +910,8 @@ void TTigkiallitForm::ActMentesExecute() {
 void TTigkiallitForm::reject() {
   if (!bezarasAzonnal_ && ModositandoID == 0) {
     MegseBtn->setFocus();
-    if (!Kerdes(QStringLiteral("Biztos benne, hogy nem menti el az adatokat?"))) return;
+    // The default answer keeps the work.
+    if (!Kerdes(QStringLiteral("Biztos benne, hogy nem menti el az adatokat?"), QStringLiteral("Kérdés"), false)) return;
   }
   TAblak::reject();
 }

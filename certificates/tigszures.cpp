@@ -122,6 +122,8 @@ TTigszuresForm::TTigszuresForm(QWidget* parent) : TAblak(QStringLiteral("Tigszur
 
   auto* bizonylat = new QWidget(Lapok);
   auto* fb = new QFormLayout(bizonylat);
+  // Tight rows: the window must fit a 600-pixel screen with its title bar.
+  fb->setVerticalSpacing(2);
   sorszamtol = Szoveg(bizonylat, "sorszamtol", 6);
   sorszamig = Szoveg(bizonylat, "sorszamig", 6);
   for (QLineEdit* e : {sorszamtol, sorszamig}) e->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,6}"), e));
@@ -182,6 +184,7 @@ TTigszuresForm::TTigszuresForm(QWidget* parent) : TAblak(QStringLiteral("Tigszur
 
   auto* tetelek = new QWidget(Lapok);
   auto* ft = new QFormLayout(tetelek);
+  ft->setVerticalSpacing(2);
   termeknevszurmod = Mod(tetelek, "termeknevszurmod", kSzovegModok);
   termeknev = Szoveg(tetelek, "termeknev", 100);
   ft->addRow(QStringLiteral("Szolgáltatás/cikk neve:"), ModSor(tetelek, termeknevszurmod, termeknev));

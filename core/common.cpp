@@ -139,7 +139,11 @@ void AblakPozicioMent(QWidget* ablak) {
   if (!ablak) return;
   QString& lista = Munkamenet().AblakPoziciok;
   const QString nev = ablak->objectName();
-  const QString e = QStringLiteral("%1=%2,%3|").arg(nev).arg(ablak->x()).arg(ablak->y());
+  // The window's own area is stored and restored, not its frame: a window that is restored
+  // before the window manager has framed it would otherwise take the frame's corner for its own
+  // and climb by a title bar at every opening.
+  const QPoint p = ablak->geometry().topLeft();
+  const QString e = QStringLiteral("%1=%2,%3|").arg(nev).arg(p.x()).arg(p.y());
   const int i = bejegyzesHelye(lista, nev);
   if (i >= 0) {
     const int vege = lista.indexOf('|', i);
@@ -161,7 +165,7 @@ void AblakPozicioBetolt(QWidget* ablak) {
   const int y = lista.mid(vesszo + 1, vege - vesszo - 1).toInt(&oky);
   if (!okx || !oky) return;
   ablak->setWindowState(ablak->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-  ablak->move(x, y);
+  ablak->setGeometry(QRect(QPoint(x, y), ablak->size()));
 }
 
 void AblakPozicioIgazitas(QWidget* ablak) {
@@ -199,10 +203,24 @@ void AblakKozepre(QWidget* ablak, QWidget* referencia) {
   ablak->move(x, y);
 }
 
+QSize AblakKeretMeret(const QWidget* ablak) {
+  QSize k(kAblakKeretSzelesseg, kAblakKeretMagassag);
+  if (ablak) k = k.expandedTo(ablak->frameGeometry().size() - ablak->geometry().size());
+  return k;
+}
+
+QSize AblakHelye(const QWidget* ablak) {
+  const QScreen* s = ablak ? ablak->screen() : QGuiApplication::primaryScreen();
+  const QSize kepernyo = s ? s->availableGeometry().size() : QSize(1024, 600);
+  return (kepernyo - AblakKeretMeret(ablak)).expandedTo(QSize(0, 0));
+}
+
 void AblakKepernyore(QWidget* ablak) {
   const QScreen* s = ablak ? ablak->screen() : nullptr;
   if (!s) return;
-  const QRect hely = s->availableGeometry(), k = ablak->frameGeometry();
+  // The frame counts as large as a desktop's even before the window manager has told it.
+  const QRect hely = s->availableGeometry();
+  const QRect k(ablak->frameGeometry().topLeft(), ablak->size() + AblakKeretMeret(ablak));
   const int x = qBound(hely.left(), k.left(), qMax(hely.left(), hely.right() - k.width() + 1));
   const int y = qBound(hely.top(), k.top(), qMax(hely.top(), hely.bottom() - k.height() + 1));
   if (x != k.left() || y != k.top()) ablak->move(x, y);

@@ -51,6 +51,16 @@ void AblakPozicioIgazitas(QWidget* ablak);
 void AblakKozepre(QWidget* ablak, QWidget* referencia = nullptr);
 // Moves a window, its frame included, within its screen's free area where it stands over an edge.
 void AblakKepernyore(QWidget* ablak);
+// What a desktop's window manager adds around a window (title bar and borders, 20 + 2 x 5 pixels
+// under openbox) as long as the window does not know its frame yet. The offscreen platform adds
+// nothing, so a window sized to the whole 1024x600 screen there would be cut on a desktop.
+inline constexpr int kAblakKeretMagassag = 30;
+inline constexpr int kAblakKeretSzelesseg = 10;
+// The frame's width and height around the window: the known one, at least the sizes above.
+QSize AblakKeretMeret(const QWidget* ablak);
+// The largest size of a window's own area (without its frame) on its screen's free area; the
+// smallest supported screen (1024x600) when the window has no screen.
+QSize AblakHelye(const QWidget* ablak);
 void AblakKozeppontOlvas(QWidget* ablak, int& x, int& y);
 void AblakKozeppontraHelyez(QWidget* ablak, int x, int y);
 int KomponensIndex(QWidget* ablak, const QString& nev);

@@ -134,12 +134,13 @@ void TMainForm::FormShow() {
   }
   AblakMeretBetolt(this);
   // A remembered (or the default) size larger than the screen shrinks to it.
+  // The frame (title bar and borders) counts as a desktop's before the window manager has told it.
+  const QSize hely = AblakHelye(this);
   if (s && !isMaximized()) {
-    const QRect hely = s->availableGeometry();
     resize(qMin(width(), hely.width()), qMin(height(), hely.height()));
     AblakKepernyore(this);
   }
-  setMinimumSize(qMin(qRound(800 * ppi / 96), s ? s->availableGeometry().width() : 800), qMin(600, s ? s->availableGeometry().height() : 600));
+  setMinimumSize(qMin(qRound(800 * ppi / 96), hely.width()), qMin(600 - kAblakKeretMagassag, hely.height()));
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {

@@ -391,7 +391,9 @@ void TMainForm::FeliratCegnevKiirasFrissites() {
   const QWidget* fejlec = FeliratCegnev->parentWidget();
   const int jobb = fejlec->contentsRect().right() - fejlec->layout()->contentsMargins().right();
   const int bal = AblakFejFelirat->geometry().right() + 20;
-  const int hely = qMax(0, jobb - bal);
+  // Never wider than the label itself: a right-aligned text wider than its label loses its start.
+  int hely = qMax(0, jobb - bal);
+  if (FeliratCegnev->isVisible() && FeliratCegnev->width() > 0) hely = qMin(hely, FeliratCegnev->contentsRect().width());
   const QFontMetrics fm(FeliratCegnev->font());
   QString szoveg = teljes;
   QString kiiras = teljes;

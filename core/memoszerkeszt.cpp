@@ -1,5 +1,7 @@
 #include "core/memoszerkeszt.h"
 
+#include "core/common.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -73,7 +75,8 @@ TMemoSzerkesztForm::TMemoSzerkesztForm(QWidget* parent) : TAblak(QStringLiteral(
   connect(DBRichEdit1, &QTextEdit::textChanged, this, &TMemoSzerkesztForm::DBRichEdit1Change);
 
   const qreal ppi = screen() ? screen()->logicalDotsPerInch() : 96.0;
-  setMinimumSize(qRound(800 * ppi / 96.0), qMin(599, qRound(599 * ppi / 96.0)));
+  // The designed 599 pixels is the whole window: the desktop's title bar comes off it.
+  setMinimumSize(qRound(800 * ppi / 96.0), qMin(600 - kAblakKeretMagassag, qRound(599 * ppi / 96.0)));
   resize(minimumSize());
 }
 

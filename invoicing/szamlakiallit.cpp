@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,10 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   g->addWidget(new QLabel(QStringLiteral("Név:"), t), sor, 0);
   g->addWidget(KiallitoNev, sor, 1);
   UgyfelNev->installEventFilter(this);
+  // A long name set by the program shows its start; the user's typing keeps its own cursor.
+  connect(UgyfelNev, &QLineEdit::textChanged, this, [this] {
+    if (!UgyfelNev->hasFocus()) UgyfelNev->setCursorPosition(0);
+  });
   KeresesBtn = new QPushButton(QStringLiteral("Keresés [F3]"), t);
   KeresesBtn->setObjectName(QStringLiteral("KeresesBtn"));
   UjVevoBtn = new QPushButton(QStringLiteral("Új vevő [F2]"), t);
@@ -267,11 +272,16 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   g->setColumnStretch(1, 1);
   g->setColumnStretch(3, 1);
 
-  UjTetelBtn = Gomb(QStringLiteral("UjTetelBtn"), QStringLiteral("Új tétel"), QKeySequence(Qt::Key_Insert));
-  ModositasBtn = Gomb(QStringLiteral("ModositasBtn"), QStringLiteral("Módosítás"), QKeySequence(Qt::ALT | Qt::Key_D));
-  MasolasBtn = Gomb(QStringLiteral("MasolasBtn"), QStringLiteral("Másolás"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb"), QKeySequence(Qt::Key_F12));
+  // The buttons show their keys, as every other window's do.
+  UjTetelBtn = Gomb(QStringLiteral("UjTetelBtn"), QStringLiteral("Új tétel [Ins]"), QKeySequence(Qt::Key_Insert));
+  ModositasBtn = Gomb(QStringLiteral("ModositasBtn"), QStringLiteral("Módosítás [Alt+D]"), QKeySequence(Qt::ALT | Qt::Key_D));
+  MasolasBtn = Gomb(QStringLiteral("MasolasBtn"), QStringLiteral("Másolás [Ctrl+Ins]"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés [Del]"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  // Delete in the line grid deletes the line too (Ctrl+Del works everywhere in the window).
+  auto* torlesRacsban = new QShortcut(QKeySequence(Qt::Key_Delete), Tetelek);
+  torlesRacsban->setContext(Qt::WidgetShortcut);
+  connect(torlesRacsban, &QShortcut::activated, this, [this] { TetelTorles(); });
+  EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12));
   auto* egyeb = new QMenu(this);
   auto* athelyezes = egyeb->addMenu(QStringLiteral("Aktuális sor áthelyezése"));
   FelAct = athelyezes->addAction(QStringLiteral("Egy sorral feljebb"));
@@ -290,10 +300,10 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   connect(EgyebBtn, &QPushButton::clicked, this, [this, egyeb] {
     if (isEnabled()) egyeb->popup(EgyebBtn->mapToGlobal(QPoint(0, EgyebBtn->height())));
   });
-  ElonezetBtn = Gomb(QStringLiteral("ElonezetBtn"), QStringLiteral("Előnézet"), QKeySequence(Qt::Key_F9));
-  FelreteszBtn = Gomb(QStringLiteral("FelreteszBtn"), QStringLiteral("Félretesz"), QKeySequence(Qt::SHIFT | Qt::Key_F10));
-  MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Tovább"), QKeySequence(Qt::Key_F10));
-  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse"), QKeySequence(Qt::Key_Escape));
+  ElonezetBtn = Gomb(QStringLiteral("ElonezetBtn"), QStringLiteral("Előnézet [F9]"), QKeySequence(Qt::Key_F9));
+  FelreteszBtn = Gomb(QStringLiteral("FelreteszBtn"), QStringLiteral("Félretesz [Shift+F10]"), QKeySequence(Qt::SHIFT | Qt::Key_F10));
+  MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Tovább [F10]"), QKeySequence(Qt::Key_F10));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(Qt::Key_Escape));
   MegerositoGomb(MentesBtn);
   connect(UjTetelBtn, &QPushButton::clicked, this, [this] { UjTetel(); });
   connect(ModositasBtn, &QPushButton::clicked, this, [this] { TetelModositas(); });
@@ -369,7 +379,7 @@ void TSzamlaKiallitForm::FormShow() {
   UjSzamlaID = 0;
   teljFelajanlas_ = BeallitasOlvas(QStringLiteral("Teljesítés felajánlás dátuma"), QStringLiteral("ESEDEKESSEG"));
   mentesMod_ = BeallitasOlvas(QStringLiteral("Számla mentése nyomtatás nélkül"), QStringLiteral("0")) == QLatin1String("1");
-  MentesBtn->setText(mentesMod_ ? QStringLiteral("&Mentés") : QStringLiteral("&Tovább"));
+  MentesBtn->setText(mentesMod_ ? QStringLiteral("&Mentés [F10]") : QStringLiteral("&Tovább [F10]"));
   ElonezetBtn->setVisible(mentesMod_);
   FelreteszBtn->setVisible(mentesMod_ && KiallitasiMod < 2);
   UgyfelNev->setReadOnly(BeallitasOlvas(QStringLiteral("Számlázás partnertörzs nélkül"), QStringLiteral("0")) == QLatin1String("0"));
@@ -406,6 +416,7 @@ void TSzamlaKiallitForm::FormShow() {
     w->setFocusPolicy(Munkamenet().EnterNavigacio ? Qt::ClickFocus : Qt::StrongFocus);
   ModositasBtn->setShortcut(Munkamenet().EnterNavigacio ? QKeySequence() : QKeySequence(Qt::ALT | Qt::Key_D));
   ModositasBtn->setToolTip(Munkamenet().EnterNavigacio ? QStringLiteral("[ Enter ]") : QStringLiteral("[ Alt+D ]"));
+  ModositasBtn->setText(Munkamenet().EnterNavigacio ? QStringLiteral("Módosítás [Enter]") : QStringLiteral("Módosítás [Alt+D]"));
   // Paper or electronic invoice: the company's mode; the choice is offered only in the mixed mode.
   const QString szamlazasiMod = BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty()
                                     ? QStringLiteral("PAPER")
@@ -912,6 +923,7 @@ void TSzamlaKiallitForm::UjTetel() {
   tetelForm_->MentettTetelID = 0;
   tetelForm_->exec();
   TetelekFrissitese(tetelForm_->MentettTetelID);
+  Tetelek->setFocus();  // the arrow keys that follow are meant for the lines
 }
 
 void TSzamlaKiallitForm::TetelMasolas() {
@@ -926,6 +938,7 @@ void TSzamlaKiallitForm::TetelMasolas() {
   tetelForm_->MentettTetelID = 0;
   tetelForm_->exec();
   TetelekFrissitese(tetelForm_->MentettTetelID);
+  Tetelek->setFocus();  // the arrow keys that follow are meant for the lines
 }
 
 void TSzamlaKiallitForm::TetelModositas() {
@@ -941,6 +954,7 @@ void TSzamlaKiallitForm::TetelModositas() {
   tetelForm_->UgyfelID = Fej.value(QStringLiteral("UGYFELID")).toInt();
   tetelForm_->exec();
   TetelekFrissitese(id);
+  Tetelek->setFocus();
 }
 
 void TSzamlaKiallitForm::TetelTorles() {
@@ -952,6 +966,7 @@ void TSzamlaKiallitForm::TetelTorles() {
   if (!Kerdes(QStringLiteral("Biztos benne, hogy törölni szeretné ezt a tételt?"), QStringLiteral("Törlés (") + nev + ')', false)) return;
   K().exec(QStringLiteral("delete from tempszamlatetel where ID=?"), {id});
   TetelekFrissitese();
+  Tetelek->setFocus();
 }
 
 void TSzamlaKiallitForm::TetelMozgatas(bool fel) {
@@ -1324,7 +1339,8 @@ bool TSzamlaKiallitForm::adoszamSzabalyok(TNavUnit& nav) {
   if (BeallitasOlvas(QStringLiteral("NAVONLINE-USER"), QString()).isEmpty())
     return hiba(nullptr, QStringLiteral("Ön jelenleg nem állíthat ki számlát, mert a programot még nem kötötte össze a NAV-val!\n"
                                         "A Beállítások\\Céges címadatok ablak NAV bekötés funkcióján keresztül végezze el az "
-                                        "összekötést!"));
+                                        "összekötést!\n\nA program kipróbálásához hozzon létre egy oktatási céget (a cég "
+                                        "nevében szerepeljen: OKTATÁSI VERZIÓ): annak számlái nem kerülnek a NAV-hoz."));
   if (Kelt->date() != QDate::currentDate())
     return hiba(Kelt, QStringLiteral("A NAV bekötés miatt a számla kelte csak a mai nap lehet!\n(Ne próbálja átállítani a "
                                      "számítógép rendszeridejét, mert a NAV a jelenlegi aktuális időpontot figyeli!)"));
@@ -1658,7 +1674,7 @@ void TSzamlaKiallitForm::ActFelreteszExecute() {
 
 void TSzamlaKiallitForm::done(int r) {
   if (r != QDialog::Accepted && !KerdesNelkuliBezaras &&
-      !Kerdes(QStringLiteral("Biztos benne, hogy nem menti el az adatokat?"), QStringLiteral("Kérdés")))
+      !Kerdes(QStringLiteral("Biztos benne, hogy nem menti el az adatokat?"), QStringLiteral("Kérdés"), false))  // No keeps the work
     return;
   TAblak::done(r);
 }

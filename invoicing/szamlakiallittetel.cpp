@@ -430,12 +430,17 @@ void TSzamlaKiallitTetelForm::TermekAdatokbetoltese() {
   arakKi();
   Cim(cim);
   TermekkodValtozott = false;
-  if (RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Termék felajánlás mező"), QStringLiteral("MEGNEVEZES")) ==
-          QLatin1String("TERMEKKOD") &&
-      DBTermekkod->isVisible())
+  if (!UjTetelFelvitel && DBTermeknev->isReadOnly()) {
+    // A line being modified has its product: typing goes into the quantity, not into a search.
+    EditMennyiseg->setFocus();
+    EditMennyiseg->selectAll();
+  } else if (RegistryOlvas(1, QStringLiteral("Beállítások"), QStringLiteral("Termék felajánlás mező"), QStringLiteral("MEGNEVEZES")) ==
+                 QLatin1String("TERMEKKOD") &&
+             DBTermekkod->isVisible()) {
     DBTermekkod->setFocus();
-  else
+  } else {
     DBTermeknev->setFocus();
+  }
 }
 
 void TSzamlaKiallitTetelForm::EditOrigEgysegarExit() {

@@ -133,6 +133,7 @@ QGroupBox* csoport(QWidget* szulo, const QString& nev, const QString& cim, QList
   auto* l = new QVBoxLayout(g);
   lista = new QListWidget(g);
   lista->setObjectName(QStringLiteral("List") + nev);
+  lista->setMinimumHeight(48);  // it scrolls; the window must fit a 600-pixel screen
   l->addWidget(lista, 1);
   auto* sor = new QHBoxLayout;
   auto* mind = new QPushButton(QStringLiteral("Mind kijelöl"), g);
@@ -183,6 +184,9 @@ TSzamlaSzuresForm::TSzamlaSzuresForm(QWidget* parent) : TAblak(QStringLiteral("S
   lap1->setObjectName(QStringLiteral("TabSzamla"));
   auto* h1 = new QHBoxLayout(lap1);
   auto* g1 = new QGridLayout;
+  // Tight rows: the window must fit a 600-pixel screen with its title bar.
+  h1->setContentsMargins(6, 6, 6, 6);
+  g1->setVerticalSpacing(2);
   h1->addLayout(g1, 3);
   int s = 0;
   SzamlaszamMod = lista(lap1, QStringLiteral("SzamlaszamMod"), modok(3));
@@ -262,6 +266,7 @@ TSzamlaSzuresForm::TSzamlaSzuresForm(QWidget* parent) : TAblak(QStringLiteral("S
   g1->setColumnStretch(2, 1);
 
   auto* jobb = new QGridLayout;
+  jobb->setVerticalSpacing(2);
   h1->addLayout(jobb, 2);
   auto* gJelleg = new QGroupBox(QStringLiteral("Számla jellege szerint"), lap1);
   auto* lj = new QGridLayout(gJelleg);
@@ -319,6 +324,8 @@ TSzamlaSzuresForm::TSzamlaSzuresForm(QWidget* parent) : TAblak(QStringLiteral("S
   lap2->setObjectName(QStringLiteral("TabTetel"));
   auto* h2 = new QHBoxLayout(lap2);
   auto* g2 = new QGridLayout;
+  h2->setContentsMargins(6, 6, 6, 6);
+  g2->setVerticalSpacing(2);
   h2->addLayout(g2, 3);
   s = 0;
   TermeknevMod = lista(lap2, QStringLiteral("TermeknevMod"), modok(4));

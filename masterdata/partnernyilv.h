@@ -48,6 +48,7 @@ class TPartnernyilvForm : public TListaAblak {
   bool Lekerdezes(RegisterLekerdezes& l) override;
   db::Connection& Kapcsolat() override;
   void AlapMuvelet() override;
+  bool ValasztoAblak() const override { return Valaszto; }
   void SzuresAlaphelyzet() override;
   QColor SorSzin(int sor) const override;
   void FormShow() override;

@@ -88,35 +88,41 @@ TPartnerszerkForm::TPartnerszerkForm(QWidget* parent) : TAblak(QStringLiteral("P
   QFont vastag = Ugyfelkod->font();
   vastag.setBold(true);
   Ugyfelkod->setFont(vastag);
-  Maganszemely = new QCheckBox(QStringLiteral("Magánszemély"), Tartalom());
+  Maganszemely = new QCheckBox(QStringLiteral("Magánszemél&y"), Tartalom());
   Maganszemely->setObjectName(QStringLiteral("Maganszemely"));
   connect(Maganszemely, &QCheckBox::toggled, this, [this] { MaganszemelyClick(); });
   InaktivLabel = new QLabel(QStringLiteral("(INAKTÍV (REJTETT) PARTNER!) "), Tartalom());
   InaktivLabel->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
 
+  // A label beside a row of several fields names the first of them (its key goes there).
+  const auto cimke = [](QFormLayout* f, const QString& szoveg, QLayout* sor, QWidget* elso) {
+    auto* l = new QLabel(szoveg);
+    l->setBuddy(elso);
+    f->addRow(l, sor);
+  };
   auto* racs = new QGridLayout;
   auto* szla = new QGroupBox(QStringLiteral("Számlázási cím"), Tartalom());
   auto* sf = new QFormLayout(szla);
   auto* nevSor = new QHBoxLayout;
   nevSor->addWidget(SZLANEV, 1);
   nevSor->addWidget(Maganszemely);
-  sf->addRow(QStringLiteral("Név:"), nevSor);
-  sf->addRow(QStringLiteral("Ország:"), SZLAORSZAG);
+  cimke(sf, QStringLiteral("&Név:"), nevSor, SZLANEV);
+  sf->addRow(QStringLiteral("&Ország:"), SZLAORSZAG);
   auto* irszSor = new QHBoxLayout;
   SZLAIRSZ->setMaximumWidth(80);
   irszSor->addWidget(SZLAIRSZ);
   irszSor->addWidget(SZLAVAROS, 1);
-  sf->addRow(QStringLiteral("Irsz., város:"), irszSor);
-  sf->addRow(QStringLiteral("Cím:"), SZLACIM);
+  cimke(sf, QStringLiteral("&Irsz., város:"), irszSor, SZLAIRSZ);
+  sf->addRow(QStringLiteral("Cí&m:"), SZLACIM);
   auto* pos = new QGroupBox(QStringLiteral("Postázási cím"), Tartalom());
   auto* pf = new QFormLayout(pos);
-  pf->addRow(QStringLiteral("Név:"), POSNEV);
-  pf->addRow(QStringLiteral("Ország:"), POSORSZAG);
+  pf->addRow(QStringLiteral("Né&v:"), POSNEV);
+  pf->addRow(QStringLiteral("Orszá&g:"), POSORSZAG);
   auto* pirszSor = new QHBoxLayout;
   POSIRSZ->setMaximumWidth(80);
   pirszSor->addWidget(POSIRSZ);
   pirszSor->addWidget(POSVAROS, 1);
-  pf->addRow(QStringLiteral("Irsz., város:"), pirszSor);
+  cimke(pf, QStringLiteral("Ir&sz., város:"), pirszSor, POSIRSZ);
   pf->addRow(QStringLiteral("Cím:"), POSCIM);
   auto* atvetel = new QPushButton(QStringLiteral("Számlázási &cím átvétele >>"), pos);
   atvetel->setObjectName(QStringLiteral("CimAtvetelBtn"));
@@ -124,11 +130,11 @@ TPartnerszerkForm::TPartnerszerkForm(QWidget* parent) : TAblak(QStringLiteral("P
   connect(atvetel, &QPushButton::clicked, this, [this] { CimAtvetel(); });
   pf->addRow(QString(), atvetel);
   auto* egyeb = new QFormLayout;
-  egyeb->addRow(QStringLiteral("Adószám:"), ADOSZAM);
-  egyeb->addRow(QStringLiteral("EU adószám:"), EUADOSZAM);
-  egyeb->addRow(QStringLiteral("Kapcsolattartó:"), KAPCSOLATTARTO);
-  egyeb->addRow(QStringLiteral("Telefon:"), TELEFON);
-  egyeb->addRow(QStringLiteral("Fax:"), FAX);
+  egyeb->addRow(QStringLiteral("A&dószám:"), ADOSZAM);
+  egyeb->addRow(QStringLiteral("E&U adószám:"), EUADOSZAM);
+  egyeb->addRow(QStringLiteral("Ka&pcsolattartó:"), KAPCSOLATTARTO);
+  egyeb->addRow(QStringLiteral("&Telefon:"), TELEFON);
+  egyeb->addRow(QStringLiteral("&Fax:"), FAX);
   auto* emailSor = new QHBoxLayout;
   emailSor->addWidget(EMAIL, 1);
   EmailBtn = new QPushButton(QStringLiteral("E-m&ail"), Tartalom());
@@ -136,14 +142,14 @@ TPartnerszerkForm::TPartnerszerkForm(QWidget* parent) : TAblak(QStringLiteral("P
   EmailBtn->setFocusPolicy(Qt::TabFocus);
   connect(EmailBtn, &QPushButton::clicked, this, [this] { EmailActExecute(); });
   emailSor->addWidget(EmailBtn);
-  egyeb->addRow(QStringLiteral("E-mail:"), emailSor);
+  cimke(egyeb, QStringLiteral("E-mai&l:"), emailSor, EMAIL);
   auto* egyeb2 = new QFormLayout;
-  egyeb2->addRow(QStringLiteral("Partnercsoport:"), CSOPORT1);
-  egyeb2->addRow(QStringLiteral("Fizetési mód:"), FIZMODKOD);
+  egyeb2->addRow(QStringLiteral("Partnercsopo&rt:"), CSOPORT1);
+  egyeb2->addRow(QStringLiteral("Fi&zetési mód:"), FIZMODKOD);
   egyeb2->addRow(QStringLiteral("Kedvezmény (%):"), KEDVEZMENY);
   egyeb2->addRow(QStringLiteral("Számla típus:"), SZAMLAZASIMOD);
   szamlaTipusCimke_ = egyeb2->labelForField(SZAMLAZASIMOD);
-  egyeb2->addRow(QStringLiteral("Megjegyzés:"), MEGJEGYZES);
+  egyeb2->addRow(QStringLiteral("Meg&jegyzés:"), MEGJEGYZES);
   egyeb2->addRow(QStringLiteral("Számla megjegyzés:"), MEGJEGYZESSZLA);
   racs->addWidget(szla, 0, 0);
   racs->addWidget(pos, 0, 1);
@@ -498,6 +504,6 @@ void TPartnerszerkForm::MegseActExecute() { reject(); }
 
 void TPartnerszerkForm::reject() {
   const bool kerdes = !kerdesNelkul_ && (PartnerID == 0 ? !SZLANEV->text().trimmed().isEmpty() : Valtozott);
-  if (kerdes && !Kerdes(QStringLiteral("Biztos benne, hogy nem menti el az adatokat?"))) return;
+  if (kerdes && !Kerdes(QStringLiteral("Biztos benne, hogy nem menti el az adatokat?"), QStringLiteral("Kérdés"), false)) return;
   TAblak::reject();
 }

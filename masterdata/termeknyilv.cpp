@@ -168,6 +168,13 @@ void TTermeknyilvForm::FormShow() {
   if (o >= 0 && wwDBGrid1->currentIndex().isValid())
     wwDBGrid1->setCurrentIndex(wwDBGrid1->model()->index(wwDBGrid1->currentIndex().row(), o));
   wwDBGrid1->setFocus();
+  // The picker goes on with what was typed into the line's name, as the partner picker does.
+  if (Valaszto() && !KezdoKeresoszoveg.isEmpty()) {
+    KeresoMezo->setFocus();
+    KeresoMezo->setText(KezdoKeresoszoveg);
+    KeresoMezo->setCursorPosition(int(KezdoKeresoszoveg.size()));
+    KeresesAlkalmazas(KezdoKeresoszoveg);
+  }
 }
 
 void TTermeknyilvForm::FormClose() {

@@ -21,6 +21,7 @@ class TTermeknyilvForm : public TListaAblak {
   int ValasztottID = -1;
   QString KezdoKeresoszoveg, KeresettNev, KezdoOszlop;
   bool Valaszto() const { return ValasztottID >= 0; }
+  bool ValasztoAblak() const override { return Valaszto(); }
   // The chosen row's id after OK in picker mode.
   int TermekQID = 0;
 

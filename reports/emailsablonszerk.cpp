@@ -76,8 +76,9 @@ TEmailSablonSzerkForm::TEmailSablonSzerkForm(QWidget* parent) : TAblak(QStringLi
   connect(OkBtn, &QPushButton::clicked, this, &TEmailSablonSzerkForm::RendbenActExecute);
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
   const qreal ppi = screen() ? screen()->logicalDotsPerInch() : 96.0;
-  setMinimumSize(qRound(600 * ppi / 96.0), qMin(599, qRound(599 * ppi / 96.0)));
-  resize(760, 599);
+  // The designed 599 pixels is the whole window: the desktop's title bar comes off it.
+  setMinimumSize(qRound(600 * ppi / 96.0), qMin(600 - kAblakKeretMagassag, qRound(599 * ppi / 96.0)));
+  resize(760, minimumHeight());
 }
 
 bool TEmailSablonSzerkForm::eventFilter(QObject* o, QEvent* e) {

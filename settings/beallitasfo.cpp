@@ -471,7 +471,16 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
     EditAutMentesHelye->setToolTip(QStringLiteral("Alapértelmezés: ") + mentes::AlapAutomataMentesMappa() +
                                    QStringLiteral("\nA kézi mentések és az exportok is a felhasználó adatmappájába kerülnek, amíg "
                                                   "másik helyet nem választ."));
+    // Tight rows and margins: the panel must fit a 600-pixel screen with the window's title bar.
+    for (QBoxLayout* b : {static_cast<QBoxLayout*>(el), static_cast<QBoxLayout*>(eg)}) {
+      b->setSpacing(1);
+      b->setContentsMargins(9, 4, 9, 4);
+    }
+    ff->setVerticalSpacing(1);
+    ff->setContentsMargins(9, 4, 9, 4);
     auto* l = new QVBoxLayout(kez);
+    l->setSpacing(2);
+    l->setContentsMargins(9, 0, 9, 0);
     l->addWidget(csoport(kez, QStringLiteral("ENTER billentyű használata"), el));
     l->addWidget(csoport(kez, QStringLiteral("Egyéb"), eg));
     l->addWidget(csoport(kez, QStringLiteral("Felajánlások (a mentések és az exportok helye alapértelmezésben: a felhasználó adatmappája)"), ff));
@@ -874,16 +883,22 @@ bool vanTechnikaiFelhasznalo() { return !BeallitasOlvas(QStringLiteral("NAVONLIN
 
 // Eight digits, a VAT code digit and a two-digit county code, with or without hyphens, and a
 // right check digit.
-bool magyarAdoszamForma(const QString& s) {
-  static const QRegularExpression re(QStringLiteral("^(\\d{8})-?([1-5])-?(\\d{2})$"));
-  const auto m = re.match(s.trimmed());
-  if (!m.hasMatch()) return false;
-  const QString t = m.captured(1);
-  static const int sulyok[] = {9, 7, 3, 1, 9, 7, 3};
+// A Hungarian tax number in the form 12345678-1-12 (hyphens optional).
+bool magyarAdoszamAlak(const QString& s) {
+  static const QRegularExpression re(QStringLiteral("^\\d{8}-?[1-5]-?\\d{2}$"));
+  return re.match(s.trimmed()).hasMatch();
+}
+
+// The check digit of the taxpayer id (the 8th digit) against the weights 9, 7, 3, 1, 9, 7, 3.
+bool adoszamEllenorzoSzamjegy(const QString& s) {
+  const QString t = s.trimmed();
   int osszeg = 0;
+  static const int sulyok[] = {9, 7, 3, 1, 9, 7, 3};
   for (int i = 0; i < 7; ++i) osszeg += t[i].digitValue() * sulyok[i];
   return (10 - osszeg % 10) % 10 == t[7].digitValue();
 }
+
+bool magyarAdoszamForma(const QString& s) { return magyarAdoszamAlak(s) && adoszamEllenorzoSzamjegy(s); }
 }  // namespace
 
 bool TBeallitasFoForm::CimadatokMentes() {
@@ -902,17 +917,31 @@ bool TBeallitasFoForm::CimadatokMentes() {
   const QString adoszam = EditAdoszam->text().trimmed();
   const bool valtozott = adoszam != BetoltottAdoszam.trimmed();
   const bool technikai = vanTechnikaiFelhasznalo();
+  // A Hungarian company's own tax number is checked as a partner's is: its form and the check
+  // digit of its first eight. An EU number ("HU" prefix) has the question below instead.
+  const bool euSzam = adoszam.startsWith(QStringLiteral("HU"), Qt::CaseInsensitive);
+  if (!euSzam && MagyarorszagE(EditCegOrszag->text())) {
+    if (!magyarAdoszamAlak(adoszam))
+      return hiba(EditAdoszam, QStringLiteral("A megadott adószám (") + adoszam +
+                                   QStringLiteral(") formátuma hibás!\rKérem, a cég adószámát 12345678-1-12 alakban adja meg!"));
+    if (!adoszamEllenorzoSzamjegy(adoszam))
+      return hiba(EditAdoszam, QStringLiteral("A megadott adószám (") + adoszam +
+                                   QStringLiteral(") nem valódi: az első nyolc számjegy ellenőrző száma hibás!\r"
+                                                  "Kérem, ellenőrizze az adószámot!"));
+  }
   if (valtozott && technikai && AdoszamEllenorzes && !AdoszamEllenorzes(adoszam, true)) {
     EditAdoszam->setFocus();
     return false;
   }
-  if (valtozott && adoszam.startsWith(QStringLiteral("HU"), Qt::CaseInsensitive) &&
+  if (valtozott && euSzam &&
       !Kerdes(QStringLiteral("Figyelem! Az adószám mezőben csak akkor adjon meg magyar EU adószámot, ha nem rendelkezik "
                              "belföldi adószámmal!\rEbben az esetben a számlák nem kerülnek feladásra a NAV-nak, mivel az "
                              "adatszolgáltatás csak a belföldi adószámmal kiállított számlákra vonatkozik!\rBiztosan folytatja?"),
               QStringLiteral("Kérdés"), false))
     return false;
-  if (!Munkamenet().OktatasiVerzio && BetoltottAdoszam.trimmed().isEmpty() && !technikai && magyarAdoszamForma(adoszam) &&
+  // The reminder of the connection comes with the first valid Hungarian tax number: also when an
+  // earlier save had stored one that was not valid.
+  if (!Munkamenet().OktatasiVerzio && !magyarAdoszamForma(BetoltottAdoszam) && !technikai && magyarAdoszamForma(adoszam) &&
       MagyarorszagE(EditCegOrszag->text()) &&
       !Kerdes(QStringLiteral("Figyelem! A NAV bekötés gombbal tudja összekötni a programot a NAV-val! Ameddig nem köti össze "
                              "a programot a NAV-val, addig nem fog tudni számlát kiállítani!\rBiztosan folytatja?"),

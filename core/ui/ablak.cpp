@@ -81,8 +81,8 @@ void TAblak::TartalomhozMeretez(int minSzelesseg) {
   // Cached hints of nested layouts would keep the size of what was shown before.
   for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
   if (layout()) layout()->activate();
-  const QSize kell = sizeHint();
-  resize(qMin(qMax(kell.width(), minSzelesseg), 1024), qMin(kell.height(), 600));
+  const QSize kell = sizeHint(), hely = AblakHelye(this);
+  resize(qMin(qMax(kell.width(), minSzelesseg), hely.width()), qMin(kell.height(), hely.height()));
 }
 
 int TAblak::exec() { return platform::DialogService::instance().modal(*this); }
@@ -114,9 +114,12 @@ void TAblak::showEvent(QShowEvent* e) {
     kezdoBevitel_ = BevitelAllapot();
     // The buttons FormShow added or hid count too. A window the wide bar had already widened
     // before it was shown goes back within the screen.
-    const int hely = screen() ? screen()->availableGeometry().width() - qMax(0, frameGeometry().width() - width()) : width();
-    keret_->GombsorIgazitas(qMin(width(), hely));
-    if (width() > hely) resize(qMax(hely, minimumSizeHint().width()), height());
+    // The frame counts as a desktop's (title bar and borders) even where it is not known yet.
+    const QSize hely = AblakHelye(this);
+    keret_->GombsorIgazitas(qMin(width(), hely.width()));
+    if (width() > hely.width() || height() > hely.height())
+      resize(qMax(qMin(width(), hely.width()), minimumSizeHint().width()),
+             qMax(qMin(height(), hely.height()), minimumSizeHint().height()));
   }
   FormActivate();
 }

@@ -217,12 +217,14 @@ void TListaAblak::SzinekBeallitasa() {
 void TListaAblak::FormShow() {
   const QScreen* s = screen();
   const double dpi = s ? s->logicalDotsPerInch() : 96.0;
-  // The designed sizes are the whole window, its title bar and frame included.
-  const int oldalak = qMax(0, frameGeometry().width() - geometry().width());
-  setMinimumWidth(qMin(int(b_.minSzelesseg * dpi / 96.0 + 0.5), s ? s->availableGeometry().width() - oldalak : 1 << 16));
-  const int keret = qMax(0, frameGeometry().height() - geometry().height());
-  setMinimumHeight(qMin(600, s ? s->availableGeometry().height() : 600) - keret);
+  // The designed sizes are the whole window, its title bar and frame included; the frame counts
+  // as a desktop's before the window manager has told it.
+  const QSize hely = AblakHelye(this), keret = AblakKeretMeret(this);
+  setMinimumWidth(qMin(int(b_.minSzelesseg * dpi / 96.0 + 0.5), hely.width()));
+  setMinimumHeight(qMin(600 - keret.height(), hely.height()));
   if (height() < minimumHeight()) resize(width(), minimumHeight());
+  if (width() > hely.width() || height() > hely.height())
+    resize(qMin(width(), hely.width()), qMin(height(), hely.height()));
   KeresesInfoLabel->setText(kKeresesTipp);
   SzuresLeiras.clear();
   osszegek_.clear();
@@ -444,6 +446,7 @@ bool TListaAblak::eventFilter(QObject* o, QEvent* e) {
       // Enter and Esc end the search (Esc does not close the window from here).
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape) {
         wwDBGrid1->setFocus();
+        if (k->key() != Qt::Key_Escape && ValasztoAblak() && AktualisKulcs() != 0) AlapMuvelet();
         return true;
       }
       if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {

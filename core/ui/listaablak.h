@@ -67,6 +67,8 @@ class TListaAblak : public TAblak {
   virtual db::Connection& Kapcsolat() = 0;
   // The member's default action (Enter, double click); nothing by default.
   virtual void AlapMuvelet() {}
+  // A picker (the register opened to choose a row): Enter in the search field chooses at once.
+  virtual bool ValasztoAblak() const { return false; }
   // Resets the member's filter to its defaults (Szűrés kikapcsolása).
   virtual void SzuresAlaphelyzet() {}
   // A row's own background colour (invalid: none).

@@ -55,6 +55,9 @@ void TTablaLablec::paintEvent(QPaintEvent*) {
     const QRect cella = Cella(o);
     if (cellak_[o].first.isEmpty() || cella.isEmpty()) continue;
     p.setClipRect(cella.intersected(rect()));
-    p.drawText(cella.adjusted(3, 0, -3, 0), int(cellak_[o].second | Qt::AlignVCenter), cellak_[o].first);
+    // A text wider than its cell is cut visibly at its end ("..."), never at its start.
+    const QRect hely = cella.adjusted(3, 0, -3, 0);
+    const QString szoveg = p.fontMetrics().elidedText(cellak_[o].first, Qt::ElideRight, hely.width());
+    p.drawText(hely, int(cellak_[o].second | Qt::AlignVCenter), szoveg);
   }
 }

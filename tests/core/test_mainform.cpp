@@ -76,7 +76,8 @@ TEST(StartUp, DateFormatQuestionOnlyForFormatsNotStartingWithTheYear) {
     TMainForm w;
     w.FormShow();
     EXPECT_TRUE(dialogs->questions().isEmpty());
-    EXPECT_EQ(w.size(), QSize(800, 600));  // the default 800x720, shrunk to the 600-pixel screen
+    // The default 800x720, shrunk to the 600-pixel screen less a desktop's title bar and borders.
+    EXPECT_EQ(w.size(), QSize(800, 570));
   }
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
   {

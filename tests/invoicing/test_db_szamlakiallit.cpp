@@ -2,6 +2,7 @@
 // with numbering in one transaction, drafts, and the change and settlement dialogs.
 #include <QApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <cstring>
@@ -145,7 +146,7 @@ TEST_F(Kiallitas, NewInvoiceOffersTodayTheDefaultMethodAndItsDueDate) {
   EXPECT_EQ(f.Kelt->date(), QDate::currentDate());
   EXPECT_EQ(f.Esedekesseg->date(), QDate::currentDate().addDays(8));
   EXPECT_EQ(f.Teljesites->date(), f.Esedekesseg->date());
-  EXPECT_EQ(f.MentesBtn->text(), "&Tovább");
+  EXPECT_EQ(f.MentesBtn->text(), "&Tovább [F10]");
   EXPECT_FALSE(f.FelreteszBtn->isVisible());
   // The locked issue date says why.
   d->expectMessage("Figyelmeztetés", "A NAV online kapcsolat miatt a számla kelte módosítása nem engedélyezett!");
@@ -494,7 +495,7 @@ TEST_F(Kiallitas, ClosingPanelPrintsAndMailsTheSavedInvoice) {
   SzamlaKiallitasKulsoHivasok().EmailKuldes = [&](int id) { hivasok << QString("mail %1").arg(id); };
   testsupport::DialogGuard d;
   auto& f = KeszUj();
-  EXPECT_EQ(f.MentesBtn->text(), "&Mentés");
+  EXPECT_EQ(f.MentesBtn->text(), "&Mentés [F10]");
   d->window([](QDialog& w) {
     auto& p = dynamic_cast<TSimplePanelForm&>(w);
     p.CBNyomtatasKell->setChecked(true);
@@ -604,6 +605,33 @@ TEST_F(Kiallitas, PartnerKeysPickCreateAndShowThePartner) {
   EXPECT_TRUE(valaszto.isEmpty());
   s.KerdesNelkuliBezaras = true;
   s.reject();
+}
+
+// After a line action the keys go to the lines again: the arrow keys that follow must not change
+// the payment method. Delete in the grid deletes the line; the buttons show their keys.
+TEST_F(Kiallitas, LineActionsGiveTheFocusBackToTheLinesAndDeleteDeletesThere) {
+  testsupport::DialogGuard d;
+  auto& f = KeszUj();
+  QApplication::setActiveWindow(&f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  for (QPushButton* b : {f.UjTetelBtn, f.MasolasBtn, f.TorlesBtn, f.EgyebBtn, f.MentesBtn, f.MegseBtn})
+    EXPECT_TRUE(b->text().contains(QRegularExpression("\\[.+\\]"))) << b->objectName().toStdString();
+  const QString fizmod = f.Fizmod->currentText();
+  f.Fizmod->setFocus();
+  d->window([](QDialog& w) { w.reject(); });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+  // The window manager gives the window back its activation (the offscreen platform does not).
+  QApplication::setActiveWindow(&f);
+  EXPECT_EQ(QApplication::focusWidget(), f.Tetelek);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(f.Fizmod->currentText(), fizmod);
+  d->answer(platform::Answer::No, "törölni");
+  QTest::keyClick(f.Tetelek, Qt::Key_Delete);
+  EXPECT_EQ(f.Tetelek->rowCount(), 1);
+  d->answer(platform::Answer::Yes, "törölni");
+  QTest::keyClick(f.Tetelek, Qt::Key_Delete);
+  EXPECT_EQ(f.Tetelek->rowCount(), 0);
+  EXPECT_EQ(f.focusWidget(), f.Tetelek);
 }
 
 TEST_F(Kiallitas, OffsetAppendsTheNegatedLinesAndNamesTheInvoicesInTheRemark) {

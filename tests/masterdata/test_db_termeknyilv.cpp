@@ -149,6 +149,20 @@ TEST_F(TermekNyilv, OpenersOfTheMainWindowAndTheLineEditor) {
   const TermekValaszto valaszto = TermekValasztoCsere({});
   TermekValasztoCsere(valaszto);
   EXPECT_EQ(valaszto(nullptr, v), kave_);
+  // Opened by typing into the line's name, it goes on with the typed text, and one Enter in the
+  // search field picks the row it found.
+  TermekValasztas gepelt;
+  gepelt.ValasztottID = 0;
+  gepelt.KezdoKeresoszoveg = "T";
+  gepelt.KezdoOszlop = "MEGNEVEZES";
+  d->window([&](QDialog& w) {
+    auto& r = dynamic_cast<TTermeknyilvForm&>(w);
+    EXPECT_EQ(r.KeresoMezo->text(), "T");
+    EXPECT_EQ(r.AktualisKulcs(), tea_);
+    QTest::keyClick(r.KeresoMezo, Qt::Key_E);
+    QTest::keyClick(r.KeresoMezo, Qt::Key_Return);
+  });
+  EXPECT_EQ(valaszto(nullptr, gepelt), tea_);
   TermekValasztoCsere({});
   TermekSzerkesztoCsere({});
   ParameteresAblakNyitoRegisztral(foablak::kTermeknyilv, {});

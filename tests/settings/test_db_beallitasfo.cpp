@@ -117,6 +117,46 @@ TEST_F(Settings, CompanyDataChecksKeepThePanelOpen) {
   EXPECT_EQ(f.AktualisPanel(), TBeallitasFoForm::FoPanel);
 }
 
+// The company's own tax number is checked as a partner's; the reminder of the authority
+// connection comes with the first valid one, also after a wrong one had been stored before.
+TEST_F(Settings, CompanyTaxNumberIsCheckedAndTheConnectionReminderFollowsTheFirstValidOne) {
+  for (const char* elozo : {"", "12345678-2-42"}) {
+    SCOPED_TRACE(elozo);
+    ASSERT_TRUE(BeallitasIr("CEG_ADOSZAM", elozo));
+    testsupport::DialogGuard dialogs;
+    TBeallitasFoForm f;
+    f.show();
+    f.CegesBeallBtnClick();
+    fillAddress(f);
+    const struct {
+      const char* adoszam;
+      const char* uzenet;
+    } rosszak[] = {{"12345678-2-42", "nem valódi"}, {"1234567-2-42", "formátuma hibás"}, {"12345676-9-41", "formátuma hibás"}};
+    for (const auto& r : rosszak) {
+      f.EditAdoszam->setText(r.adoszam);
+      dialogs->expectMessage("Figyelmeztetés", QString::fromUtf8(r.uzenet));
+      f.RendbenActExecute();
+      EXPECT_EQ(f.AktualisPanel(), TBeallitasFoForm::CimadatokPanel) << r.adoszam;
+      EXPECT_EQ(ceg("CEG_ADOSZAM"), elozo) << r.adoszam;
+    }
+    f.EditAdoszam->setText("12345676-2-41");
+    dialogs->answer(Answer::Yes, "NAV bekötés gombbal");
+    f.RendbenActExecute();
+    EXPECT_EQ(ceg("CEG_ADOSZAM"), "12345676-2-41");
+    EXPECT_EQ(dialogs->questions().size(), 1) << "the reminder was asked once";
+  }
+  // A company abroad keeps a tax number of its own form.
+  testsupport::DialogGuard dialogs;
+  TBeallitasFoForm f;
+  f.show();
+  f.CegesBeallBtnClick();
+  fillAddress(f);
+  f.EditCegOrszag->setText("Ausztria");
+  f.EditAdoszam->setText("ATU12345678");
+  f.RendbenActExecute();
+  EXPECT_EQ(ceg("CEG_ADOSZAM"), "ATU12345678");
+}
+
 TEST_F(Settings, ChangedTaxNumberIsCheckedOnlineOnlyWithATechnicalUser) {
   testsupport::DialogGuard dialogs;
   ASSERT_TRUE(BeallitasIr("NAVONLINE-USER", "tech"));
