@@ -191,8 +191,8 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   for (QTextEdit* m : {DBFelsomegjegyzes, DBAlsomegjegyzes}) {
     m->setFixedHeight(QFontMetrics(m->font()).lineSpacing() * 2 + 10);
     m->setTabChangesFocus(true);
-    m->setToolTip(QStringLiteral("Dupla kattintásra szerkeszthető"));
     m->viewport()->installEventFilter(this);
+    MemoSzerkesztoBillentyu(m, [m] { MemoSzerkesztes(m); });
   }
   DBFelsomegjegyzes->setPlaceholderText(QStringLiteral("Felső megjegyzés"));
   DBAlsomegjegyzes->setPlaceholderText(QStringLiteral("Alsó megjegyzés"));
@@ -664,7 +664,7 @@ void TTigkiallitForm::TetelTorles() {
   const int id = AktualisTetelID();
   if (!isEnabled() || id == 0) return;
   const QString nev = wwDBGrid1->item(wwDBGrid1->currentRow(), cNev)->text();
-  if (!Kerdes(QStringLiteral("Biztos benne, hogy törölni szeretné ezt a tételt?"), QStringLiteral("Törlés (") + nev + QLatin1Char(')')))
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy törölni szeretné ezt a tételt?"), QStringLiteral("Törlés (") + nev + QLatin1Char(')'), false))
     return;
   K().exec(QStringLiteral("delete from ") + kTetel + QStringLiteral(" where id=?"), {id});
   TeteladatokFrissitese();

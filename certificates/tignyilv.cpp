@@ -279,7 +279,7 @@ void TTignyilvForm::TorlesClick() {
       !SajatBizonylatJogosultsag(QStringLiteral("USER_OWNDELETE"), wwDBGrid1->AktualisErtek("FELHASZNALONEV").toString(), false))
     return;
   if (!Kerdes(QStringLiteral("Biztos benne, hogy törölni szeretné ezt a teljesítési igazolást?"),
-              QStringLiteral("Sorszám (%1)").arg(id)))
+              QStringLiteral("Sorszám (%1)").arg(id), false))
     return;
   db::Connection& k = Kapcsolat();
   db::Transaction t(k);

@@ -10,6 +10,7 @@
 #include "core/common_idoszak.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
+#include "platform/widgets/datumszerkeszto.h"
 #include "core/mainform_state.h"
 #include "core/registry.h"
 #include "invoicing/szamlakiallittetel.h"
@@ -23,6 +24,9 @@ QComboBox* Mod(QWidget* p, const char* nev, const QStringList& modok) {
   auto* c = new QComboBox(p);
   c->setObjectName(QString::fromLatin1(nev));
   c->addItems(modok);
+  // "tartalmazza:" is read whole, beside its arrow.
+  c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  c->setMinimumContentsLength(13);
   return c;
 }
 QLineEdit* Szoveg(QWidget* p, const char* nev, int hossz) {
@@ -62,12 +66,8 @@ QDoubleSpinBox* Szam(QWidget* p, const char* nev, int tizedes, const QString& ut
   return e;
 }
 QDateEdit* Datum(QWidget* p, const char* nev) {
-  auto* e = new QDateEdit(p);
+  auto* e = new DatumSzerkeszto(p);
   e->setObjectName(QString::fromLatin1(nev));
-  e->setCalendarPopup(true);
-  e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-  e->setMinimumDate(QDate(1899, 12, 30));
-  e->setSpecialValueText(QStringLiteral(" "));
   return e;
 }
 QString Hatar(const QDoubleSpinBox* e) {
@@ -252,9 +252,9 @@ TTigszuresForm::TTigszuresForm(QWidget* parent) : TAblak(QStringLiteral("Tigszur
   connect(termeknev, &QLineEdit::textEdited, this, [this] { TermekID = 0; });
   connect(termeknevszurmod, &QComboBox::activated, this, [this] { TermekID = 0; });
 
-  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse"), QKeySequence(Qt::Key_Escape));
-  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben"), QKeySequence(Qt::Key_F10));
-  SzuresKiBtn = Gomb(QStringLiteral("SzuresKiBtn"), QStringLiteral("Szűrés KI"), QKeySequence(Qt::SHIFT | Qt::Key_F4));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(Qt::Key_Escape));
+  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10));
+  SzuresKiBtn = Gomb(QStringLiteral("SzuresKiBtn"), QStringLiteral("Szűrés KI [Shift+F4]"), QKeySequence(Qt::SHIFT | Qt::Key_F4));
   KeresesBtn = Gomb(QStringLiteral("KeresesBtn"), QStringLiteral("Keresés [F3]"), QKeySequence(Qt::Key_F3));
   MegerositoGomb(RendbenBtn);
   connect(RendbenBtn, &QPushButton::clicked, this, &TTigszuresForm::RendbenClick);

@@ -17,6 +17,7 @@ QString BelephetoCegekSQL(int felhasznaloId) {
 }
 
 TBejelentkezesForm::TBejelentkezesForm(QWidget* parent) : TAblak(QStringLiteral("BejelentkezesForm"), parent) {
+  SugoTemakor(QStringLiteral("fokepernyo.htm#bejelentkezes"));
   JelszoPanel = new QWidget(Tartalom());
   JelszoPanel->setObjectName(QStringLiteral("JelszoPanel"));
   auto* fl = new QFormLayout(JelszoPanel);

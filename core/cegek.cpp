@@ -34,7 +34,10 @@ const QString kSikeresVissza = QStringLiteral("A visszatöltés sikeresen befeje
 const QString kUjrainditas = QStringLiteral("A visszatöltés után a program azonnali újraindítása szükséges!");
 
 platform::DialogService& dialogs() { return platform::DialogService::instance(); }
-bool Igen(const QString& fejlec, const QString& szoveg) { return dialogs().question(fejlec, szoveg) == platform::Answer::Yes; }
+// Deleting, backing up and restoring companies: the safe answer, No, is the default.
+bool Igen(const QString& fejlec, const QString& szoveg) {
+  return dialogs().question(fejlec, szoveg, false, false) == platform::Answer::Yes;
+}
 
 // The hourglass for as long as the scope lasts.
 struct Homokora {

@@ -30,6 +30,7 @@ TCegekModForm::TCegekModForm(QWidget* parent)
       CegLetrehozConnection(QStringLiteral("CegLetrehozConnection"), Adatforras().Motor),
       ForrasConnection(QStringLiteral("ForrasConnection"), Adatforras().Motor) {
   FejlecKep(QStringLiteral("BigCegek"));
+  SugoTemakor(QStringLiteral("cegek_rogzites.htm"));
   auto* fl = new QFormLayout;
   DBCegekCegnev = new QLineEdit(Tartalom());
   DBCegekCegnev->setObjectName(QStringLiteral("DBCegekCegnev"));

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "core/common.h"
+#include "platform/widgets/datumszerkeszto.h"
 
 namespace {
 const QDate kUres(1899, 12, 30);
@@ -74,14 +75,8 @@ void IdoszakDatummezokre(QDateTimeEdit* tol, QDateTimeEdit* ig, const QString& k
 }
 
 QDateEdit* UresDatumMezo(QWidget* parent, const QString& nev) {
-  auto* d = new QDateEdit(parent);
+  auto* d = new DatumSzerkeszto(parent, kUres);
   d->setObjectName(nev);
-  d->setCalendarPopup(true);
-  d->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-  d->setMinimumDate(kUres);
-  d->setSpecialValueText(QStringLiteral(" "));
-  d->setDate(kUres);
-  d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("2024.05.31.")) + 48);
   return d;
 }
 

@@ -19,7 +19,8 @@ void IdoszakBeallit(QDateTime& tol, QDateTime& ig, const QString& kod);
 // counts as empty.
 void IdoszakDatummezokre(QDateTimeEdit* tol, QDateTimeEdit* ig, const QString& kod);
 
-// A date field whose lowest value shows as empty ("no date").
+// A date field whose lowest value shows as empty ("no date"), typed as a date is written, left
+// by Tab and opening its calendar by Alt+Down or F4 (DatumSzerkeszto).
 QDateEdit* UresDatumMezo(QWidget* parent, const QString& nev);
 QDate DatumMezoErtek(const QDateEdit* mezo);
 void DatumMezoBeallit(QDateEdit* mezo, const QDate& datum);

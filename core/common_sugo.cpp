@@ -11,6 +11,7 @@
 
 const QList<SugoTemakor>& SugoTemakorok() {
   static const QList<SugoTemakor> t = {
+      {"altalanos_kezeles.htm", "Általános kezelés"},
       {"fokepernyo.htm", "Főképernyő"},
       {"nyomtatasielokep.htm", "Nyomtatási előkép"},
       {"nyomtatasielokep_beallitasok.htm", "Nyomtatási előkép beállításai"},
@@ -99,8 +100,17 @@ QString SugoMappa() {
   return QDir(program).filePath(QStringLiteral("help"));
 }
 
+SugoCel SugoTemakorBontas(const QString& temakor) {
+  const QString t = temakor.trimmed();
+  const int kettoskereszt = t.indexOf('#');
+  if (kettoskereszt < 0) return {t.isEmpty() ? QStringLiteral("index.html") : t, QString()};
+  const QString fajl = t.left(kettoskereszt).trimmed();
+  return {fajl.isEmpty() ? QStringLiteral("index.html") : fajl, t.mid(kettoskereszt + 1).trimmed()};
+}
+
 bool SugoMegnyitas(const QString& temakor) {
-  const QString nev = temakor.trimmed().isEmpty() ? QStringLiteral("index.html") : temakor.trimmed();
+  const SugoCel cel = SugoTemakorBontas(temakor);
+  const QString& nev = cel.fajl;
   // A topic is a page of the help folder itself, never a path leading elsewhere.
   const bool egyszeruNev =
       !nev.contains('/') && !nev.contains('\\') && nev != QLatin1String("..") && nev != QLatin1String(".");
@@ -110,7 +120,9 @@ bool SugoMegnyitas(const QString& temakor) {
                    QStringLiteral("Keresett fájl: ") + QDir::toNativeSeparators(utvonal));
     return false;
   }
-  const QUrl url = QUrl::fromLocalFile(QFileInfo(utvonal).absoluteFilePath());
+  QUrl url = QUrl::fromLocalFile(QFileInfo(utvonal).absoluteFilePath());
+  // The part after "#" names a place on the page.
+  if (!cel.horgony.isEmpty()) url.setFragment(cel.horgony);
   const bool ok = megjelenito() ? megjelenito()(url) : QDesktopServices::openUrl(url);
   if (!ok)
     Figyelmeztetes(QStringLiteral("A súgó megnyitása nem sikerült!") + QChar(13) +

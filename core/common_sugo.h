@@ -17,6 +17,13 @@ const QList<SugoTemakor>& SugoTemakorok();
 // program) + "/help".
 QString SugoMappa();
 
+// A topic is a page, optionally followed by "#" and a place on it ("altalanos_kezeles.htm#szűrés").
+struct SugoCel {
+  QString fajl;     // the page; "index.html" for an empty topic
+  QString horgony;  // the place on it, empty when none
+};
+SugoCel SugoTemakorBontas(const QString& temakor);
+
 // Shows the topic (empty: the index page). A missing topic or a failed opening is reported
 // with a warning; the result is true when the page was handed to the viewer.
 bool SugoMegnyitas(const QString& temakor);

@@ -37,6 +37,7 @@ TFelhasznalokForm::TFelhasznalokForm(QWidget* parent)
     : TRendszerListaAblak(QStringLiteral("FelhasznalokForm"), {kRacsNev, QStringLiteral("FULLNAME")}, parent) {
   Cim(QStringLiteral("Felhasználói fiókok karbantartása"));
   FejlecKep(QStringLiteral("BigBejelentkezes"));
+  SugoTemakor(QStringLiteral("felhasznalok.htm"));
   AblakElrendezes(Elrendezes::Meret);
   wwDBGrid1->Oszlopok({{QStringLiteral("LOGINNAME"), QStringLiteral("Bejelentkezési név"), 30},
                        {QStringLiteral("FULLNAME"), QStringLiteral("Teljes név"), 59}});
@@ -113,7 +114,8 @@ void TFelhasznalokForm::TorlesActExecute() {
     return;
   }
   if (platform::DialogService::instance().question(QStringLiteral("Törlés"),
-                                                   QStringLiteral("Biztos benne, hogy törölni szeretné ezt a felhasználói fiókot?")) !=
+                                                   QStringLiteral("Biztos benne, hogy törölni szeretné ezt a felhasználói fiókot?"), false,
+                                                   false) !=
       platform::Answer::Yes)
     return;
   if (!DataModule1().RendszerConnection.execBatch({QStringLiteral("delete from felhasznalok where id=%1").arg(id),
@@ -140,6 +142,7 @@ void TFelhasznalokForm::JogokActExecute() {
 
 TFelhasznalokModForm::TFelhasznalokModForm(QWidget* parent) : TAblak(QStringLiteral("FelhasznalokModForm"), parent) {
   FejlecKep(QStringLiteral("BigBejelentkezes"));
+  SugoTemakor(QStringLiteral("felhasznalok_rogzites.htm"));
   auto* fl = new QFormLayout;
   DBLoginname = new QLineEdit(Tartalom());
   DBLoginname->setObjectName(QStringLiteral("DBLoginname"));

@@ -133,6 +133,7 @@ QStringList TJogosultsagokForm::Kulcsok() {
 
 TJogosultsagokForm::TJogosultsagokForm(QWidget* parent) : TAblak(QStringLiteral("JogosultsagokForm"), parent) {
   FejlecKep(QStringLiteral("BigJogosultsagok"));
+  SugoTemakor(QStringLiteral("felhasznalok_jogosultsag.htm"));
   AblakElrendezes(Elrendezes::Meret);
   auto* felso = new QHBoxLayout;
   auto* cegGroup = new QGroupBox(QStringLiteral("Cég kiválasztása"), Tartalom());

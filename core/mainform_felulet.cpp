@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
+#include <QKeyEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -81,6 +83,8 @@ QToolButton* TMainForm::NagyGomb(const QString& nev, const QString& felirat, con
   cimke->setFont(f);
   billentyuk_.insert(gomb, cimke);
   if (billentyu) *billentyu = cimke;
+  // Enter on a focused big button presses it, as Space does.
+  gomb->installEventFilter(this);
   return gomb;
 }
 
@@ -545,6 +549,15 @@ bool TMainForm::eventFilter(QObject* o, QEvent* e) {
     Httrkpmegvltoztatsa1Click();
     return true;
   }
+  if (e->type() == QEvent::KeyPress) {
+    auto* gomb = qobject_cast<QToolButton*>(o);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (gomb && billentyuk_.contains(gomb) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+        !(k->modifiers() & ~Qt::KeypadModifier)) {
+      if (gomb->isEnabled()) gomb->click();
+      return true;
+    }
+  }
   return QMainWindow::eventFilter(o, e);
 }
 
@@ -553,6 +566,26 @@ bool TMainForm::eventFilter(QObject* o, QEvent* e) {
 void TMainForm::MenuNyitas(QMenu* menu) {
   BejegyzesekFrissitese();
   UtolsoMenu = menu;
+  // A click opens the menu at the mouse pointer; a key (Alt+letter, Enter, Space) under the
+  // button, where the keyboard user is.
+  QToolButton* gomb = menu == UjBizonylatMenu ? UjSzamlaBtn
+                      : menu == BizonylatMenu  ? SzamlakBtn
+                      : menu == KimutMenu      ? KimutatBtn
+                                               : nullptr;
+  const bool egerrel = gomb && gomb->rect().contains(gomb->mapFromGlobal(QCursor::pos()));
+  if (gomb && !egerrel) {
+    QPoint hely = gomb->mapToGlobal(QPoint(0, gomb->height()));
+    // The bar stands at the bottom of the window: the menu opens above the button when it
+    // does not fit under it.
+    if (const QScreen* s = gomb->screen()) {
+      const QSize meret = menu->sizeHint();
+      const QRect r = s->availableGeometry();
+      if (hely.y() + meret.height() > r.bottom()) hely.setY(gomb->mapToGlobal(QPoint(0, 0)).y() - meret.height());
+      hely.setX(qBound(r.left(), hely.x(), qMax(r.left(), r.right() - meret.width())));
+    }
+    menu->popup(hely);
+    return;
+  }
   menu->popup(QCursor::pos());
 }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -178,4 +179,50 @@ void RTFBetutipusIgazitas(QTextEdit* mezo, const QString& sablon) {
   QTextCursor vege = mezo->textCursor();
   vege.clearSelection();
   mezo->setTextCursor(vege);
+}
+
+namespace {
+// Keeps the key label in the lower right corner of the field's text area.
+class BillentyuCimkeHely : public QObject {
+ public:
+  BillentyuCimkeHely(QTextEdit* mezo, QLabel* cimke) : QObject(cimke), mezo_(mezo), cimke_(cimke) {
+    mezo->installEventFilter(this);
+    igazit();
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == mezo_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest))
+      igazit();
+    return false;
+  }
+
+ private:
+  void igazit() {
+    cimke_->adjustSize();
+    const QRect v = mezo_->viewport()->geometry();
+    cimke_->move(v.right() - cimke_->width() - 2, v.bottom() - cimke_->height() - 1);
+    cimke_->raise();
+  }
+  QTextEdit* mezo_;
+  QLabel* cimke_;
+};
+}  // namespace
+
+void MemoSzerkesztoBillentyu(QTextEdit* mezo, std::function<void()> megnyitas) {
+  auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), mezo);
+  f2->setObjectName(mezo->objectName() + QStringLiteral("F2"));
+  f2->setContext(Qt::WidgetShortcut);
+  QObject::connect(f2, &QShortcut::activated, mezo, [mezo, megnyitas = std::move(megnyitas)] {
+    if (mezo->isEnabled() && megnyitas) megnyitas();
+  });
+  mezo->setToolTip(QStringLiteral("Szerkesztés nagyobb ablakban: F2 vagy dupla kattintás"));
+  auto* cimke = new QLabel(QStringLiteral("[F2]"), mezo);
+  cimke->setObjectName(mezo->objectName() + QStringLiteral("F2Cimke"));
+  cimke->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QFont f = cimke->font();
+  f.setPointSizeF(f.pointSizeF() * 0.8);
+  cimke->setFont(f);
+  QPalette p = cimke->palette();
+  p.setColor(QPalette::WindowText, QColor(Qt::gray));
+  cimke->setPalette(p);
+  new BillentyuCimkeHely(mezo, cimke);
 }

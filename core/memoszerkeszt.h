@@ -3,6 +3,7 @@
 // the remark being edited in a smaller field. MemoSzerkesztes opens it for a field; the field
 // gets the edited text only when the editor closes with Rendben.
 #include <QString>
+#include <functional>
 
 #include <QPushButton>  // complete type for the base class's button pointer
 
@@ -74,3 +75,8 @@ void RTFBetutipusIgazitas(QTextEdit* mezo, const QString& sablon);
 // The remark of a field as it is stored (RTF), and a stored remark (RTF or plain text) into a field.
 QString MezoRtf(const QTextEdit* mezo);
 void MezoRtfBetoltes(QTextEdit* mezo, const QString& tarolt);
+
+// The key of the larger editor on a remark field: F2 in the field runs `megnyitas` (which opens
+// the editor, as the field's double click does), and a small "[F2]" in the field's lower right
+// corner says so. The field's tooltip names both ways.
+void MemoSzerkesztoBillentyu(QTextEdit* mezo, std::function<void()> megnyitas);

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 
+#include "core/adatforras.h"
 #include "core/common.h"
 #include "core/common_sugo.h"
 #include "core/dmunit.h"
@@ -23,6 +24,7 @@ QString Gyarto(const char* nev, const char* alap) {
 TNevjegyForm::TNevjegyForm(QWidget* parent) : TAblak(QStringLiteral("NevjegyForm"), parent) {
   Cim(QStringLiteral("Oskavel Brenvik"));
   setWindowTitle(QStringLiteral("Névjegy"));
+  SugoTemakor(QStringLiteral("fokepernyo.htm#nevjegy"));
   ProgramArgumentumok = QCoreApplication::arguments().mid(1);
   auto* adatok = new QFormLayout;
   LabelVerzio = new QLabel(Tartalom());
@@ -55,6 +57,12 @@ TNevjegyForm::TNevjegyForm(QWidget* parent) : TAblak(QStringLiteral("NevjegyForm
   adatok->addRow(QStringLiteral("Verziószám:"), LabelVerzio);
   adatok->addRow(QStringLiteral("Számítógép neve:"), LabelComputerName);
   adatok->addRow(QStringLiteral("Csatlakozik ehhez:"), csatlakozas);
+  // What the data source means: the engine and its data folder or server.
+  LabelAdatbazis = new QLabel(Tartalom());
+  LabelAdatbazis->setObjectName(QStringLiteral("LabelAdatbazis"));
+  LabelAdatbazis->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  LabelAdatbazis->setWordWrap(true);
+  adatok->addRow(QStringLiteral("Adatbázis:"), LabelAdatbazis);
   TartalomLayout()->addLayout(adatok);
 
   auto* doboz = new QGroupBox(QStringLiteral("A programot készítette"), Tartalom());
@@ -114,6 +122,8 @@ void TNevjegyForm::FormActivate() {
   LabelVerzio->setText(m.ProgramVerzio);
   LabelComputerName->setText(m.Szamitogepnev);
   if (EditAdatforras->isHidden()) fcLabelCsatlakozasInfo->setText(m.SQLAdatforras);
+  const TAdatforras a = Adatforras();
+  LabelAdatbazis->setText(a.Motor ? a.Motor->sourceDescription(a.Parameterek()) : QString());
   AdatForrasButtonsRefresh();
 }
 

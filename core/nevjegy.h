@@ -31,6 +31,7 @@ class TNevjegyForm : public TAblak {
   QLabel* LabelVerzio;
   QLabel* LabelComputerName;
   LinkCimke* fcLabelCsatlakozasInfo;
+  QLabel* LabelAdatbazis;
   QLineEdit* EditAdatforras;
   QToolButton* ButtonSave;
   QToolButton* ButtonCancel;

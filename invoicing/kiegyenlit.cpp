@@ -29,6 +29,7 @@ QDoubleSpinBox* Osszeg(QWidget* szulo, const char* nev, bool csakOlvas) {
 
 TVisszajaroForm::TVisszajaroForm(QWidget* parent) : TAblak(QStringLiteral("VisszajaroForm"), parent) {
   Cim(QStringLiteral("Visszajáró számítása"));
+  SugoTemakor(QStringLiteral("kiegyenlites.htm"));
   AblakElrendezes(Elrendezes::Pozicio);
   auto* f = new QFormLayout();
   TartalomLayout()->addLayout(f);

@@ -11,6 +11,7 @@ const QString kSzakasz = QStringLiteral("Beállítások");
 }
 
 TSimplePanelForm::TSimplePanelForm(QWidget* parent) : TAblak(QStringLiteral("SimplePanelForm"), parent) {
+  SugoTemakor(QStringLiteral("szamlakiallitas.htm"));
   auto* panel = new QWidget(Tartalom());
   panel->setObjectName(QStringLiteral("BizonylatZarPanel"));
   auto* l = new QVBoxLayout(panel);

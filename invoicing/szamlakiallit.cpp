@@ -222,6 +222,10 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
     e->setTabChangesFocus(true);
     e->setAcceptRichText(false);
     e->viewport()->installEventFilter(this);
+    MemoSzerkesztoBillentyu(e, [this, e] {
+      MegseBtn->setFocus();
+      MemoSzerkesztes(e);
+    });
   }
   auto* felsoSor = new QHBoxLayout();
   auto* felsoCimke = new QLabel(QStringLiteral("Tetszőleges megjegyzés a számlához &felül (formázás dupla kattintással!)"), t);
@@ -959,7 +963,7 @@ void TSzamlaKiallitForm::TetelTorles() {
   if (!isEnabled() || !TorlesBtn->isEnabled() || id == 0) return;
   if (zarolt(id)) return Figyelmeztetes(QStringLiteral("Számla előzmények miatt ez a tétel nem törölhető!"));
   const QString nev = Tetelek->item(Tetelek->currentRow(), 0)->text();
-  if (!Kerdes(QStringLiteral("Biztos benne, hogy törölni szeretné ezt a tételt?"), QStringLiteral("Törlés (") + nev + ')')) return;
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy törölni szeretné ezt a tételt?"), QStringLiteral("Törlés (") + nev + ')', false)) return;
   K().exec(QStringLiteral("delete from tempszamlatetel where ID=?"), {id});
   TetelekFrissitese();
   Tetelek->setFocus();

@@ -411,10 +411,10 @@ TSzamlaSzuresForm::TSzamlaSzuresForm(QWidget* parent) : TAblak(QStringLiteral("S
       csoport(lap3, QStringLiteral("TermekCsop"), QStringLiteral("Szolgáltatás/cikk csoport"), ListTermekCsop));
   PageControl1->addTab(lap3, QStringLiteral("&Csoportosítás szerint [ Alt+C ]"));
 
-  auto* rendben = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [ F10 ]"), QKeySequence(Qt::Key_F10),
+  auto* rendben = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10),
                        QStringLiteral("Rendben"));
-  auto* megse = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [ Esc ]"), QKeySequence(), QStringLiteral("Megse"));
-  auto* szuresKi = Gomb(QStringLiteral("SzuresKiBtn"), QStringLiteral("Szűrés KI [ Shift+F4 ]"),
+  auto* megse = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(), QStringLiteral("Megse"));
+  auto* szuresKi = Gomb(QStringLiteral("SzuresKiBtn"), QStringLiteral("Szűrés KI [Shift+F4]"),
                         QKeySequence(Qt::SHIFT | Qt::Key_F4), QStringLiteral("SzuresKi"));
   MegerositoGomb(rendben);
   connect(rendben, &QPushButton::clicked, this, [this] { RendbenActExecute(); });

@@ -1,5 +1,6 @@
 #include "masterdata/termekszerk.h"
 
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QTimer>
 #include <cmath>
@@ -147,11 +148,24 @@ TTermekszerkForm::TTermekszerkForm(QWidget* parent) : TAblak(QStringLiteral("Ter
   });
   for (QLineEdit* e : {DBMegnevezes, DBTermekkod, DBMee, DBVtsz})
     connect(e, &QLineEdit::textEdited, this, &TTermekszerkForm::valtozas);
-  for (QPlainTextEdit* e : {DBMegjegyzes, DBMegjegyzesSzla})
+  for (QPlainTextEdit* e : {DBMegjegyzes, DBMegjegyzesSzla}) {
     connect(e, &QPlainTextEdit::textChanged, this, &TTermekszerkForm::valtozas);
+    e->installEventFilter(this);
+  }
   for (QDoubleSpinBox* e : {NettoAr, BruttoAr}) connect(e, &QDoubleSpinBox::valueChanged, this, &TTermekszerkForm::valtozas);
   connect(DBCsoport1, &QComboBox::currentIndexChanged, this, &TTermekszerkForm::valtozas);
   connect(NincsKedvezmenyBox, &QCheckBox::toggled, this, &TTermekszerkForm::valtozas);
+}
+
+bool TTermekszerkForm::eventFilter(QObject* o, QEvent* e) {
+  if ((o == DBMegjegyzes || o == DBMegjegyzesSzla) && e->type() == QEvent::KeyPress && Munkamenet().EnterNavigacio) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier)) {
+      focusNextChild();
+      return true;
+    }
+  }
+  return TAblak::eventFilter(o, e);
 }
 
 void TTermekszerkForm::valtozas() {
@@ -173,9 +187,9 @@ void TTermekszerkForm::FormShow() {
   DBTermekkod->setVisible(kod);
   VtszLabel->setVisible(vtsz);
   DBVtsz->setVisible(vtsz);
-  // Under Enter navigation the memos would swallow Enter: they are left out of the walk.
-  for (QPlainTextEdit* e : {DBMegjegyzes, DBMegjegyzesSzla})
-    e->setFocusPolicy(m.EnterNavigacio ? Qt::ClickFocus : Qt::StrongFocus);
+  // The memos stand in the Tab order; under Enter navigation Enter in them moves on as in every
+  // field (Shift+Enter starts a new line).
+  for (QPlainTextEdit* e : {DBMegjegyzes, DBMegjegyzesSzla}) e->setFocusPolicy(Qt::StrongFocus);
   // Nor is the group's clear button: Enter on it would clear the group just chosen.
   Csoport1ClearBtn->setFocusPolicy(m.EnterNavigacio ? Qt::ClickFocus : Qt::TabFocus);
   const bool lep = TermekID != 0 && HivoAblak == QLatin1String("TermeknyilvForm") && Szomszed;

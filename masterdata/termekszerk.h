@@ -69,6 +69,9 @@ class TTermekszerkForm : public TAblak {
  // Esc, "Mégse": asks before a typed new product or a changed one is thrown away.
   void reject() override;
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
   void listak();
   void lista(QComboBox* c, const QString& select, const QString& feltetel, const QString& vege);

@@ -153,7 +153,8 @@ TEmailKuldesBeallForm::TEmailKuldesBeallForm(QWidget* parent) : TAblak(QStringLi
   ssl->addWidget(CBSSL);
   TLSCombo = new QComboBox(GroupBoxKiszolgalo);
   TLSCombo->setObjectName(QStringLiteral("TLSCombo"));
-  TLSCombo->addItems({QStringLiteral("TLS 1.0"), QStringLiteral("TLS 1.1/1.2")});
+  // Both ways speak TLS 1.2 or newer; the second sends through the mailrelay helper.
+  TLSCombo->addItems({QStringLiteral("TLS 1.2 vagy újabb"), QStringLiteral("TLS 1.2 vagy újabb (mailrelay)")});
   ssl->addWidget(TLSCombo);
   ssl->addStretch(1);
   k->addRow(QString(), ssl);

@@ -41,6 +41,8 @@ TFeladasKonyvelesnekForm::TFeladasKonyvelesnekForm(QWidget* parent)
   Cim(QStringLiteral("Általános feladás készítése"));
   FejlecKep(QStringLiteral("BigFeladas"));
   SugoTemakor(QStringLiteral("feladaskonyvelesnek.htm"));
+  // Esc asks before what was entered is thrown away.
+  BezarasKerdes(QStringLiteral("Biztos benne, hogy bezárja az ablakot?"));
 
   auto* idoszak = new QGroupBox(QStringLiteral("Feladni kívánt időszak"), Tartalom());
   auto* il = new QFormLayout(idoszak);
@@ -100,9 +102,9 @@ TFeladasKonyvelesnekForm::TFeladasKonyvelesnekForm(QWidget* parent)
   fl->addRow(FormatumNote);
   TartalomLayout()->addWidget(formatum);
 
-  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [ F10 ]"), QKeySequence(Qt::Key_F10),
+  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10),
                     QStringLiteral("Rendben"));
-  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [ Esc ]"), QKeySequence(), QStringLiteral("Megse"));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(), QStringLiteral("Megse"));
   MegerositoGomb(RendbenBtn);
 
   DatumPopup = IdoszakMenu(this, [this](const QString& nev) {

@@ -8,6 +8,7 @@
 
 #include "core/common_idoszak.h"
 #include "core/registry.h"
+#include "platform/widgets/datumszerkeszto.h"
 #include "invoicing/szurescommon.h"
 
 namespace {
@@ -21,14 +22,7 @@ QComboBox* ModCombo(QWidget* szulo, bool torzsbol) {
   return c;
 }
 
-QDateEdit* DatumMezo(QWidget* szulo) {
-  auto* d = new QDateEdit(szulo);
-  d->setCalendarPopup(true);
-  d->setDateRange(kUresDatum, QDate(2099, 12, 31));
-  d->setSpecialValueText(QStringLiteral(" "));
-  d->setDate(kUresDatum);
-  return d;
-}
+QDateEdit* DatumMezo(QWidget* szulo) { return new DatumSzerkeszto(szulo, kUresDatum); }
 
 QDate DatumErtek(const QDateEdit* d) { return d->date() == kUresDatum ? QDate() : d->date(); }
 

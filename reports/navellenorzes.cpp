@@ -41,6 +41,8 @@ TNavEllenorzesForm::TNavEllenorzesForm(QWidget* parent)
   Cim(QStringLiteral("Adóhatósági ellenőrzési adatszolgáltatás"));
   FejlecKep(QStringLiteral("BigFeladas"));
   SugoTemakor(QStringLiteral("navellenorzes.htm"));
+  // Esc asks before what was entered is thrown away.
+  BezarasKerdes(QStringLiteral("Biztos benne, hogy bezárja az ablakot?"));
 
   auto* info = new QFrame(Tartalom());
   info->setObjectName(QStringLiteral("InfoShape"));
@@ -110,9 +112,9 @@ TNavEllenorzesForm::TNavEllenorzesForm(QWidget* parent)
   fl->addLayout(ut);
   TartalomLayout()->addWidget(fajl);
 
-  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [ F10 ]"), QKeySequence(Qt::Key_F10),
+  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10),
                     QStringLiteral("Rendben"));
-  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [ Esc ]"), QKeySequence(), QStringLiteral("Megse"));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(), QStringLiteral("Megse"));
   MegerositoGomb(RendbenBtn);
 
   DatumPopup = IdoszakMenu(this, [this](const QString& nev) { IdoszakDatummezokre(kelttol, keltig, nev); });
@@ -224,6 +226,8 @@ void TNavEllenorzesForm::RendbenActExecute() {
     accept();
     return;
   }
+  // The file is written: what stands in the window now is nothing to lose.
+  BevitelRogzites();
   ComboElotag->setFocus();
 }
 

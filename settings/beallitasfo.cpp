@@ -88,6 +88,8 @@ QComboBox* combo(QWidget* p, const char* nev, const QList<QPair<QString, QString
   auto* c = new QComboBox(p);
   c->setObjectName(QString::fromLatin1(nev));
   for (const auto& e : elemek) c->addItem(e.first, e.second);
+  // Its longest choice is read whole: the layout gives it the room.
+  c->setMinimumWidth(c->sizeHint().width());
   return c;
 }
 
@@ -95,6 +97,7 @@ QComboBox* comboIndex(QWidget* p, const char* nev, const QStringList& elemek) {
   auto* c = new QComboBox(p);
   c->setObjectName(QString::fromLatin1(nev));
   c->addItems(elemek);
+  c->setMinimumWidth(c->sizeHint().width());
   return c;
 }
 
@@ -849,7 +852,15 @@ bool kategoria(TBeallitasFoForm& f, TBeallitasFoForm::Panel p, const QString& jo
 void TBeallitasFoForm::CegesBeallBtnClick() {
   if (!kategoria(*this, CimadatokPanel, QStringLiteral("BEALLIT_CEGESCIMADATOK"), CegesBeallBtn->text(), "BigCimAdatok")) return;
   CimadatokBetoltes();
-  EditCegOrszag->setFocus();
+  // The first field a user fills: the name is the company register's (read-only) and the
+  // country comes filled, so the first empty field of the address, else the country.
+  QLineEdit* elso = EditCegOrszag;
+  for (QLineEdit* e : {EditCegOrszag, EditCegIrsz, EditCegVaros, EditCegCim})
+    if (e->text().trimmed().isEmpty()) {
+      elso = e;
+      break;
+    }
+  elso->setFocus();
 }
 
 void TBeallitasFoForm::CimadatokBetoltes() {

@@ -83,7 +83,7 @@ void TBizonylattombForm::ToroltActExecute() {
   }
   const QString elotag = wwDBGrid1->AktualisErtek(QStringLiteral("ELOTAG")).toString().trimmed();
   if (!Kerdes(QStringLiteral("Biztos benne, hogy törölni szeretné a kijelölt számlatömbre vonatkozó beállítást?"),
-              QStringLiteral("Törlés (Előtag: ") + (elotag.isEmpty() ? QStringLiteral("nincs megadva") : elotag) + ')'))
+              QStringLiteral("Törlés (Előtag: ") + (elotag.isEmpty() ? QStringLiteral("nincs megadva") : elotag) + ')', false))
     return;
   // The last pad is kept also when another workstation deleted one meanwhile.
   db::Transaction tr(k);

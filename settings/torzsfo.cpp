@@ -309,7 +309,7 @@ void TTorzsfoForm::TorlesActExecute() {
       return;
     }
   }
-  if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné ezt a tételt?"), QStringLiteral("Törlés"))) return;
+  if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné ezt a tételt?"), QStringLiteral("Törlés"), false)) return;
   // The rows that keep this one: what refers to it by id, and for a payment method the document
   // pads that offer themselves for it.
   QStringList hivatkozok;

@@ -19,6 +19,12 @@
 #include "taxreport/navonlineszamla.h"
 
 namespace {
+// A category inside a sentence ("Új fizetési mód rögzítése"); an abbreviation ("ÁFA kulcs") keeps
+// its capitals.
+QString KisKezdobetu(const QString& s) {
+  if (s.size() < 2 || !s.at(1).isLower()) return s;
+  return s.left(1).toLower() + s.mid(1);
+}
 db::Connection& mc() { return DataModule1().MainConnection; }
 QVariant SzovegVagyNull(const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); }
 QVariant Jelzo(const QCheckBox* cb) { return SzovegVagyNull(cb->isChecked() ? QStringLiteral("T") : QString()); }
@@ -64,6 +70,8 @@ QString Nev(QLineEdit* e) {
 
 TTorzsModForm::TTorzsModForm(QWidget* parent) : TAblak(QStringLiteral("TorzsModForm"), parent) {
   Cim(QStringLiteral("Törzsadat módosítása"));
+  // Esc and Mégse discard the row: they ask first when something was typed.
+  BezarasKerdes(QStringLiteral("Biztos benne, hogy nem menti el az adatokat?"));
   QWidget* t = Tartalom();
 
   AfakulcsPanel = new QWidget(t);
@@ -149,6 +157,8 @@ TTorzsModForm::TTorzsModForm(QWidget* parent) : TAblak(QStringLiteral("TorzsModF
   DBMegjegysablonFelsosablon->setObjectName(QStringLiteral("DBMegjegysablonFelsosablon"));
   DBMegjegysablonAlsosablon = new QTextEdit(MegjegySablonPanel);
   DBMegjegysablonAlsosablon->setObjectName(QStringLiteral("DBMegjegysablonAlsosablon"));
+  for (QTextEdit* m : {DBMegjegysablonFelsosablon, DBMegjegysablonAlsosablon})
+    MemoSzerkesztoBillentyu(m, [this, m] { SablonSzerkesztes(m); });
   {
     auto* v = new QVBoxLayout(MegjegySablonPanel);
     v->setContentsMargins(4, 4, 4, 4);
@@ -158,8 +168,8 @@ TTorzsModForm::TTorzsModForm(QWidget* parent) : TAblak(QStringLiteral("TorzsModF
     v->addLayout(f);
     for (QTextEdit* e : {DBMegjegysablonFelsosablon, DBMegjegysablonAlsosablon}) {
       auto* l = new QLabel(e == DBMegjegysablonFelsosablon
-                               ? QStringLiteral("Megjegyzés a számlához &felül (formázás dupla kattintással!)")
-                               : QStringLiteral("Megjegyzés a számlához &alul (formázás dupla kattintással!)"),
+                               ? QStringLiteral("Megjegyzés a számlához &felül (formázás: F2 vagy dupla kattintás)")
+                               : QStringLiteral("Megjegyzés a számlához &alul (formázás: F2 vagy dupla kattintás)"),
                            MegjegySablonPanel);
       l->setBuddy(e);
       e->setAcceptRichText(true);
@@ -352,7 +362,7 @@ void TTorzsModForm::FormShow() {
         break;
     }
   } else {
-    Cim(QStringLiteral("Új ") + Kategoria + QStringLiteral(" rögzítése"));
+    Cim(QStringLiteral("Új ") + KisKezdobetu(Kategoria) + QStringLiteral(" rögzítése"));
   }
   EditAfakulcsChange();
   TartalomhozMeretez(420);

@@ -3,6 +3,11 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -158,6 +163,7 @@ void TAblak::showEvent(QShowEvent* e) {
       AblakPozicioBetolt(this);
     FormShow();
     NulSzures(this);
+    kezdoBevitel_ = BevitelAllapot();
     // The buttons FormShow added or hid count too. A window the wide bar had already widened
     // before it was shown goes back within the screen.
     // The frame counts as a desktop's (title bar and borders) even where it is not known yet.
@@ -192,6 +198,44 @@ void TAblak::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QDialog::keyPressEvent(e);
+}
+
+QString TAblak::BevitelAllapot() const {
+  QStringList reszek;
+  for (const QWidget* w : Tartalom()->findChildren<QWidget*>()) {
+    QString ertek;
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+      ertek = e->text();
+    else if (const auto* t = qobject_cast<const QTextEdit*>(w))
+      ertek = t->toHtml();
+    else if (const auto* p = qobject_cast<const QPlainTextEdit*>(w))
+      ertek = p->toPlainText();
+    else if (const auto* c = qobject_cast<const QComboBox*>(w))
+      ertek = QString::number(c->currentIndex()) + QLatin1Char('|') + c->currentText();
+    else if (const auto* d = qobject_cast<const QDateTimeEdit*>(w))
+      ertek = d->dateTime().toString(Qt::ISODate);
+    else if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w))
+      ertek = s->text();
+    else if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
+      ertek = b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    else
+      continue;
+    // A spin box's or combo's own line edit is counted with its owner.
+    if (qobject_cast<const QLineEdit*>(w) &&
+        (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<const QComboBox*>(w->parentWidget())))
+      continue;
+    reszek << w->objectName() + QLatin1Char('=') + ertek;
+  }
+  return reszek.join(QChar(0x1f));
+}
+
+void TAblak::BevitelRogzites() { kezdoBevitel_ = BevitelAllapot(); }
+
+void TAblak::reject() {
+  if (!bezarasKerdes_.isEmpty() && nyitva_ && isVisible() && BevitelAllapot() != kezdoBevitel_ &&
+      !Kerdes(bezarasKerdes_, QStringLiteral("Figyelem"), false))
+    return;
+  QDialog::reject();
 }
 
 void TAblak::done(int r) {

@@ -73,12 +73,23 @@ class TAblak : public QDialog {
   void SugoTemakor(const QString& temakor);
   const QString& SugoTemakor() const { return sugo_; }
   void AblakElrendezes(Elrendezes e) { elrendezes_ = e; }
+  // Esc, "Mégse" and the window's close button ask this question (caption "Figyelem", No by
+  // default) when the window's input differs from what it held when it opened (or when
+  // BevitelRogzites last ran); empty: they never ask.
+  void BezarasKerdes(const QString& kerdes) { bezarasKerdes_ = kerdes; }
+  // Takes the window's input as it stands now as the unchanged state (after a save or an export
+  // that keeps the window open).
+  void BevitelRogzites();
+  // The values of the window's input controls in one text, to compare two moments.
+  QString BevitelAllapot() const;
   // Sizes the window to what its visible controls need (at least the given width), never beyond
   // the smallest screen the program supports.
   void TartalomhozMeretez(int minSzelesseg = 0);
 
   // Modal windows open through the dialog service (tests script them there).
   int exec() override;
+  // Esc, "Mégse" and the close button: asks first when BezarasKerdes says so.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -91,6 +102,8 @@ class TAblak : public QDialog {
   QPointer<QPushButton> megerosito_;
   QPointer<QWidget> enterMegerosito_;
   QString sugo_;
+  QString bezarasKerdes_;
+  QString kezdoBevitel_;
   Elrendezes elrendezes_ = Elrendezes::Pozicio;
   bool letrehozva_ = false;
   bool nyitva_ = false;

@@ -70,6 +70,12 @@ void AblakNyitoRegisztral(const QString& nev, AblakNyito nyito) {
 
 bool AblakNyitoVan(const QString& nev) { return nyitok().contains(nev); }
 
+QStringList AblakNyitoNevek() {
+  QStringList nevek = nyitok().keys();
+  nevek.sort();
+  return nevek;
+}
+
 QVariant ParameteresAblakMegnyitas(const QString& nev, QWidget* parent, const QVariantList& parameterek) {
   const auto it = nyitok().constFind(nev);
   if (it == nyitok().constEnd()) return QVariant();

@@ -23,6 +23,8 @@ using ParameteresAblakNyito = std::function<QVariant(QWidget* parent, const QVar
 void AblakNyitoRegisztral(const QString& nev, AblakNyito nyito);
 void ParameteresAblakNyitoRegisztral(const QString& nev, ParameteresAblakNyito nyito);
 bool AblakNyitoVan(const QString& nev);
+// The names that have an opener, in alphabetical order.
+QStringList AblakNyitoNevek();
 // Opens the named window; false when no opener is registered under the name.
 bool AblakMegnyitas(const QString& nev, QWidget* parent = nullptr);
 // Opens the named window with arguments; an invalid QVariant when no opener is registered.

@@ -412,12 +412,18 @@ void TListaAblak::KeresoMezoEnter() {
     return;
   }
   KeresoMezo->setReadOnly(false);
-  if (oszlop.compare(RendezoMezo, Qt::CaseInsensitive) != 0) Rendezes(oszlop, QStringLiteral("ASC"));
-  const QString felirat = MezoFelirat(RendezoMezo);
+  // The list is sorted by the searched column only when a search is typed: Tab passing through
+  // the box leaves the order (and the row) as they were.
+  keresoOszlop_ = oszlop;
+  const QString felirat = MezoFelirat(oszlop);
   KeresesInfoLabel->setText(felirat.isEmpty() ? QString() : QStringLiteral("(Keresés ") + felirat + QStringLiteral(" szerint.)"));
 }
 
 void TListaAblak::KeresesAlkalmazas(const QString& szoveg) {
+  if (!szoveg.isEmpty() && !keresoOszlop_.isEmpty()) {
+    if (keresoOszlop_.compare(RendezoMezo, Qt::CaseInsensitive) != 0) Rendezes(keresoOszlop_, QStringLiteral("ASC"));
+    keresoOszlop_.clear();
+  }
   if (VillamSzuresMezo()) VillamSzures(szoveg);
   else if (!szoveg.isEmpty()) wwDBGrid1->Keres(RendezoMezo, szoveg);
 }
@@ -428,6 +434,7 @@ void TListaAblak::KeresoMezoExit() {
     wwDBGrid1->Keres(RendezoMezo, KeresoMezo->text());
   KeresoMezo->clear();
   KeresesInfoLabel->setText(kKeresesTipp);
+  keresoOszlop_.clear();
   aktualisSorKulcs_ = AktualisKulcs();
 }
 

@@ -182,4 +182,5 @@ class TListaAblak : public TAblak {
   QSet<QString> indexeltMezok_;  // sort columns indexed in the current working set
   bool elrendezesBetoltes_ = false;  // the grid's columns are being set up, not moved by the user
   int aktualisSorKulcs_ = 0;
+  QString keresoOszlop_;  // the column a search typed into the box sorts by (empty: none pending)
 };

@@ -99,6 +99,9 @@ class Engine {
   virtual QString serverVersion(const ConnectParams& p, QString* error) const = 0;
   // Where the server keeps its files (SQLite: the folder of the database files).
   virtual QString dataFolder(const ConnectParams& p) const = 0;
+  // What the data source means, for the user (Hungarian): the engine and where the databases are
+  // (SQLite: the data folder; PostgreSQL: the host and port). Asks nothing of the server.
+  virtual QString sourceDescription(const ConnectParams& p) const = 0;
   // The engine's "start the local server": true when the server answers.
   virtual bool startLocalServer(const ConnectParams& p, QString* error) const = 0;
   // The version number of a database as the engine records it; for "master" the engine's own.

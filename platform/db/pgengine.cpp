@@ -440,6 +440,11 @@ QString PgEngine::serverVersion(const ConnectParams& p, QString* error) const {
   return QString();
 }
 
+QString PgEngine::sourceDescription(const ConnectParams& p) const {
+  const DataSource ds = DataSource::parse(p.dataSource);
+  return QStringLiteral("PostgreSQL, kiszolgáló: %1, port: %2").arg(hostOf(ds.server)).arg(portOf(ds.instance));
+}
+
 QString PgEngine::dataFolder(const ConnectParams& p) const {
   ServerSession s(p, nullptr);
   if (!s.ok()) return QString();

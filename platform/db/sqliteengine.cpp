@@ -198,6 +198,10 @@ bool SqliteEngine::registerFunctions(QSqlDatabase& db, QString* error) {
   return true;
 }
 
+QString SqliteEngine::sourceDescription(const ConnectParams& p) const {
+  return QStringLiteral("SQLite, adatmappa: ") + QDir::toNativeSeparators(dataFolder(p));
+}
+
 QString SqliteEngine::userDataFolder() {
   QString base = platform::SettingsStore::read(platform::Store::Machine, kMachineKey, QStringLiteral("SQLite adatmappa"),
                                                QString());

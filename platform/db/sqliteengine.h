@@ -36,6 +36,7 @@ class SqliteEngine : public Engine {
   bool endConnections(const ConnectParams& p, const QString& database, QString* error) const override;
   QString serverVersion(const ConnectParams& p, QString* error) const override;
   QString dataFolder(const ConnectParams& p) const override;
+  QString sourceDescription(const ConnectParams& p) const override;
   bool startLocalServer(const ConnectParams& p, QString* error) const override;
   QString databaseVersion(const ConnectParams& p, const QString& database, QString* error) const override;
   QStringList databaseFiles(const ConnectParams& p, const QString& database) const override;

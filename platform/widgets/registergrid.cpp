@@ -324,6 +324,9 @@ RegisterGrid::RegisterGrid(QWidget* parent) : QTableView(parent), model_(new Reg
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the grid for the next control; the arrows move in it. Otherwise Tab would walk
+  // the cells and change the current row, on which the next Enter or Ctrl+Del acts.
+  setTabKeyNavigation(false);
   verticalHeader()->hide();
   // Rows of one height: the view then never measures rows it does not show.
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

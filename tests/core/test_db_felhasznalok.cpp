@@ -164,6 +164,14 @@ TEST_F(Users, TypingInTheGridSearches) {
   QTest::keyClick(f.KeresoMezo, Qt::Key_Escape);
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(f.KeresesLabel->text(), "(A kereséshez kezdjen el gépelni a táblázat kívánt oszlopában!)");
+  // Tab leaves the grid and keeps its row (the next Enter or Ctrl+Del acts on it); the arrows move in it.
+  f.wwDBGrid1->setFocus();
+  QTest::keyClick(f.wwDBGrid1, Qt::Key_Down);
+  const QString sor = f.wwDBGrid1->AktualisErtek("FULLNAME").toString();
+  EXPECT_NE(sor, "Nagy Béla");
+  QTest::keyClick(f.wwDBGrid1, Qt::Key_Tab);
+  EXPECT_FALSE(f.wwDBGrid1->hasFocus());
+  EXPECT_EQ(f.wwDBGrid1->AktualisErtek("FULLNAME").toString(), sor);
 }
 
 }  // namespace

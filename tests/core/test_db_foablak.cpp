@@ -137,6 +137,34 @@ TEST_F(Foablak, CertificatesSwitchCaptionsKeysAndMenusAndMissingOpenersDisable) 
   EXPECT_EQ(nyitott_, QStringList{foablak::kSzamlaKiallit});
 }
 
+TEST_F(Foablak, BigButtonsWorkFromTheKeyboardAndTheirMenusOpenAtTheButton) {
+  TMainForm w;
+  nyito(foablak::kTermektoplista);
+  nyito(foablak::kPartnernyilv);
+  w.BejegyzesekFrissitese();
+  w.resize(1000, 560);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  // Enter on a focused button presses it, as Space does.
+  w.PartnerekBtn->setFocus();
+  QTest::keyClick(w.PartnerekBtn, Qt::Key_Return);
+  EXPECT_EQ(nyitott_, QStringList{foablak::kPartnernyilv});
+  // A menu opened from the keyboard stands at its button, not at the mouse pointer.
+  QCursor::setPos(w.mapToGlobal(QPoint(2, 2)));
+  w.KimutatBtn->setFocus();
+  QTest::keyClick(w.KimutatBtn, Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_EQ(w.UtolsoMenu, w.KimutMenu);
+  ASSERT_TRUE(w.KimutMenu->isVisible());
+  const QRect gomb(w.KimutatBtn->mapToGlobal(QPoint(0, 0)), w.KimutatBtn->size());
+  const QRect menu = w.KimutMenu->geometry();
+  EXPECT_EQ(menu.left(), gomb.left());
+  EXPECT_TRUE(menu.top() == gomb.bottom() + 1 || menu.bottom() + 1 == gomb.top())
+      << menu.top() << " " << menu.bottom() << " / " << gomb.top() << " " << gomb.bottom();
+  w.KimutMenu->close();
+  w.close();
+}
+
 TEST_F(Foablak, LinksOfTheCompanyAreaAndTheCaption) {
   TMainForm w;
   w.resize(900, 600);

@@ -53,6 +53,12 @@ TEST_F(Sugo, OpensTheTopicOfTheProgramFoldersHelp) {
   EXPECT_TRUE(SugoMegnyitas(""));
   ASSERT_EQ(megnyitott_.size(), 2);
   EXPECT_TRUE(megnyitott_[1].toLocalFile().endsWith("/help/index.html"));
+  // A place on the page after "#" is not part of the file name.
+  Munkamenet().ProgramUtvonal = programMappa({"altalanos_kezeles.htm"});
+  EXPECT_TRUE(SugoMegnyitas("altalanos_kezeles.htm#szűrés"));
+  ASSERT_EQ(megnyitott_.size(), 3);
+  EXPECT_TRUE(megnyitott_[2].toLocalFile().endsWith("/help/altalanos_kezeles.htm"));
+  EXPECT_EQ(megnyitott_[2].fragment(), "szűrés");
   EXPECT_TRUE(dialogs_->messages().isEmpty());
 }
 

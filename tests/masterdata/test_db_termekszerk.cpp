@@ -243,6 +243,13 @@ TEST_F(TermekSzerk, TabFollowsTheFieldsOnTheWindow) {
     fokusz << QApplication::focusWidget()->objectName();
   }
   EXPECT_EQ(fokusz.join(' ').toStdString(), "DBTermekkod DBVtsz DBMee DBCsoport1 DBAfakod NettoAr");
+  // The two remarks are reached by Tab too, and Enter moves on from them.
+  for (int i = 0; i < 6 && QApplication::focusWidget() != f_->DBMegjegyzes; ++i)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), f_->DBMegjegyzes);
+  QTest::keyClick(f_->DBMegjegyzes, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f_->DBMegjegyzesSzla);
+  EXPECT_TRUE(f_->DBMegjegyzes->toPlainText().isEmpty());
   f_->reject();
 }
 

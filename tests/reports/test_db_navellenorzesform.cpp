@@ -90,3 +90,37 @@ TEST_F(NavEllenorzesAblak, OneInvoiceWithoutAWindow) {
   EXPECT_FALSE(NavEllenorzesSzamlaXML(QStringLiteral("X2024/00009"), dir_.filePath(QStringLiteral("nincs.xml"))));
   EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("nincs.xml"))));
 }
+
+// From the keyboard: the issue date is typed as written and Tab goes on to the next field;
+// Esc on the filled window asks before it throws the input away, on an untouched one it does not.
+TEST_F(NavEllenorzesAblak, DatesTypedAndTabbedOutOfAndEscAsksOnAFilledForm) {
+  DialogGuard g;
+  {
+    TNavEllenorzesForm f;
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+  }
+  TNavEllenorzesForm f;
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  ASSERT_EQ(QApplication::focusWidget(), f.kelttol);
+  QTest::keyClicks(f.kelttol, QStringLiteral("2024.05.01"));
+  QTest::keyClick(f.kelttol, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), f.keltig);
+  QTest::keyClicks(f.keltig, QStringLiteral("20240531"));
+  QTest::keyClick(f.keltig, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), f.keltig);
+  EXPECT_EQ(DatumMezoErtek(f.kelttol), QDate(2024, 5, 1));
+  EXPECT_EQ(DatumMezoErtek(f.keltig), QDate(2024, 5, 31));
+  g->answer(Answer::No, "Biztos benne, hogy bezárja az ablakot?");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_FALSE(g->questionDefaultsYes().last());
+  g->answer(Answer::Yes, "Biztos benne, hogy bezárja az ablakot?");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(f.isVisible());
+}

@@ -57,7 +57,7 @@ TEST_F(EmailKuldesBeall, SenderAddressPresetsTheServer) {
   w_->ComboHostClick();
   EXPECT_EQ(w_->EditPort->text(), "587");
   EXPECT_TRUE(w_->CBSSL->isChecked());
-  EXPECT_EQ(w_->TLSCombo->currentText(), "TLS 1.1/1.2");
+  EXPECT_EQ(w_->TLSCombo->currentText(), "TLS 1.2 vagy újabb (mailrelay)");
   EXPECT_TRUE(w_->TLSCombo->isEnabled());
 }
 
@@ -67,7 +67,7 @@ TEST_F(EmailKuldesBeall, StoredValuesShowAndSaveBack) {
   EmailBeallitasIr("Kódolás", "UTF-8 (ismeretlen)");
   EmailBeallitasIr("Jelszó", platform::szovegKever("titok"));
   open();
-  EXPECT_EQ(w_->TLSCombo->currentText(), "TLS 1.1/1.2");
+  EXPECT_EQ(w_->TLSCombo->currentText(), "TLS 1.2 vagy újabb (mailrelay)");
   EXPECT_FALSE(w_->TLSCombo->isEnabled());
   EXPECT_EQ(w_->ComboKodolas->currentText(), "ISO-8859-2 (Latin-2/közép-európai, magyar)");
   EXPECT_EQ(w_->EditPassword->text(), "titok");

@@ -112,6 +112,8 @@ TEST_F(CodeTables, DeleteHidesARowInUseAndDeletesOneNotInUse) {
   dialogs->answer(Answer::Yes, "véglegesen törölni");
   f.TorlesActExecute();
   EXPECT_EQ(afa("5%"), 0);
+  // The safe answer is the default of every delete question.
+  EXPECT_FALSE(dialogs->questionDefaultsYes().contains(true));
 }
 
 TEST_F(CodeTables, AnInUseTestThatCannotRunRefusesTheDeleteAndTheRenameOfAUsedKey) {
@@ -193,7 +195,7 @@ TEST_F(CodeTables, NewRowFromAnEmptyTableAndTheGridStandsOnIt) {
   ASSERT_EQ(f.SorokSzama(), 0);
   dialogs->window([](QDialog& d) {
     auto& m = static_cast<TTorzsModForm&>(d);
-    EXPECT_EQ(m.windowTitle(), "Új Partnercsoport rögzítése");
+    EXPECT_EQ(m.windowTitle(), "Új partnercsoport rögzítése");
     EXPECT_TRUE(testsupport::ElferAKepernyon(m));
     m.DBCsoportokMEGNEVEZES->setText("  Törzsvevők\n ");
     m.MentesActExecute();
@@ -411,6 +413,19 @@ TEST_F(CodeTables, DefaultFlagsHiddenFlagAndTypes) {
   });
   QTest::mouseDClick(s.f.DBMegjegysablonFelsosablon->viewport(), Qt::LeftButton);
   EXPECT_EQ(s.f.DBMegjegysablonFelsosablon->toPlainText(), "Felső szöveg");
+  // F2 in the field does the same from the keyboard, and the field shows its key.
+  EXPECT_EQ(s.f.windowTitle(), "Új teljesítési igazolás sablon rögzítése");
+  s.f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&s.f));
+  s.f.DBMegjegysablonAlsosablon->setFocus();
+  EXPECT_TRUE(s.f.findChild<QLabel*>("DBMegjegysablonAlsosablonF2Cimke")->isVisible());
+  dialogs->window([](QDialog& d) {
+    auto& m = static_cast<TMemoSzerkesztForm&>(d);
+    m.DBRichEdit1->setPlainText("Alsó szöveg");
+    m.RendbenActExecute();
+  });
+  QTest::keyClick(s.f.DBMegjegysablonAlsosablon, Qt::Key_F2);
+  EXPECT_EQ(s.f.DBMegjegysablonAlsosablon->toPlainText(), "Alsó szöveg");
   s.f.CBMegjegysablonAlapertelmezett->setChecked(true);
   s.f.MentesActExecute();
   ASSERT_GT(s.f.MentettID, 0);

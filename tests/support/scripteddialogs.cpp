@@ -47,8 +47,9 @@ void ScriptedDialogs::message(platform::MessageKind kind, const QString& caption
   }
 }
 
-platform::Answer ScriptedDialogs::question(const QString& caption, const QString& text, bool, bool) {
+platform::Answer ScriptedDialogs::question(const QString& caption, const QString& text, bool, bool defaultYes) {
   questions_ << caption + ": " + text;
+  questionDefaultsYes_ << defaultYes;
   if (answers_.empty()) {
     ADD_FAILURE() << "Unexpected question [" << caption.toStdString() << "]: " << text.toStdString();
     return platform::Answer::No;

@@ -36,6 +36,8 @@ class ScriptedDialogs : public platform::DialogService {
 
   const QList<RecordedMessage>& messages() const { return messages_; }
   const QStringList& questions() const { return questions_; }
+  // For each question asked: whether Yes was its default button.
+  const QList<bool>& questionDefaultsYes() const { return questionDefaultsYes_; }
   // Fails the test for expectations never met (called by the guard's destructor).
   void verifyDone();
 
@@ -66,6 +68,7 @@ class ScriptedDialogs : public platform::DialogService {
   std::function<void(const RecordedMessage&)> whileMessage_;
   QList<RecordedMessage> messages_;
   QStringList questions_;
+  QList<bool> questionDefaultsYes_;
   QString nextFile(const QString& what);
 };
 
