@@ -160,8 +160,13 @@ int main(int argc, char** argv) {
       meres::olvas(k, QStringLiteral("select * from ") + tabla + QStringLiteral(" order by ") + mezo +
                    QStringLiteral(" asc, id asc limit %1").arg(RegisterGridModel::kLapMeret));
     });
+    const double rendezAdat = ido(ismetles, [&](int i) {
+      f->wwDBGrid1->setCurrentIndex(f->wwDBGrid1->Modell()->index(0, 0));
+      f->wwDBGrid1TitleButtonClick(mezok[(i + 1) % mezok.size()]);
+    });
     std::printf("first sort by a column (its index built): %.2f ms\n", elsoRendez);
     kiir("sort change", rendez, rendezAlap);
+    kiir("sort change without painting", rendezAdat, rendezAlap);
     f->Rendezes(QStringLiteral("SZLANEV"), QStringLiteral("ASC"));
 
     // With the quick filter on, a keystroke rebuilds the working set on the typed name.

@@ -835,6 +835,16 @@ int TTigkiallitForm::VeglegesMentes() {
       n = KovetkezoSorszam(QStringLiteral("TELJIGAZOLAS"), QStringLiteral("ID"), &ok);
       if (!ok || n <= 0) continue;
     }
+    // The partner and what the lines refer to are held until the commit (see the invoice save).
+    if (const BizonylatHivatkozas h = BizonylatHivatkozasokTartasa(k, ugyfelId_, 0, kTetel); h != BizonylatHivatkozas::Rendben) {
+      t.rollback();
+      if (h == BizonylatHivatkozas::Hiba) continue;
+      Figyelmeztetes(h == BizonylatHivatkozas::VevoNincs
+                         ? QStringLiteral("A kiválasztott partnert egy másik felhasználó kitörölte!")
+                         : QStringLiteral("A mentés nem lehetséges, mert a bizonylatot érintő adatokat (pl. termék, áfakulcs) egy "
+                                          "másik felhasználó kitörölte!"));
+      return 0;
+    }
     id_ = n;
     bool ok = true;
     try {

@@ -367,6 +367,8 @@ QString FajlnevTisztitas(const QString& szoveg) { return mentes::FajlnevTisztita
 
 QString SQLSzoveg(const QString& ertek, bool like) {
   QString s = ertek;
+  // A NUL would end the statement's text where it stands: it is never part of a value.
+  s.remove(QChar(0));
   s.replace('\'', QStringLiteral("''"));
   if (!like) return s;
   s.replace('\\', QStringLiteral("\\\\"));

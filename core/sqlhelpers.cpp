@@ -42,22 +42,32 @@ int MezoHossz(db::Connection& kapcsolat, const QString& tabla, const QString& me
   return kapcsolat.columnLength(tabla, mezo);
 }
 
-bool RekordLetezik(db::Connection& kapcsolat, int azonosito, const QString& tabla, const QString& mezo) {
-  if (azonosito == 0 || !Nev(tabla) || !Nev(mezo)) return false;
+bool RekordLetezik(db::Connection& kapcsolat, int azonosito, const QString& tabla, const QString& mezo, bool* ok) {
+  Jelez(ok, true);
+  if (azonosito == 0) return false;
+  if (!Nev(tabla) || !Nev(mezo)) {
+    Jelez(ok, false);
+    return false;
+  }
   auto q = kapcsolat.select(QStringLiteral("select %1 from %2 where %1=%3 LIMIT 1").arg(mezo, tabla).arg(azonosito));
+  Jelez(ok, q.has_value());
   return q && q->next();
 }
 
 bool RekordLetezikTablakban(db::Connection& kapcsolat, const QString& tablak, const QString& mezo, const QString& ertek,
-                            bool szoveges) {
+                            bool szoveges, bool* ok) {
+  Jelez(ok, false);
   if (!Nev(mezo)) return false;
   QString e;
   if (szoveges) {
     e = '\'' + SQLSzoveg(ertek) + '\'';
   } else {
-    // An id taken from text reaches SQL only as a number.
+    // An id taken from text reaches SQL only as a number; anything else is found nowhere.
     qint64 n = 0;
-    if (!EgeszSzam(ertek, n)) return false;
+    if (!EgeszSzam(ertek, n)) {
+      Jelez(ok, true);
+      return false;
+    }
     e = QString::number(n);
   }
   QStringList reszek;
@@ -67,7 +77,93 @@ bool RekordLetezikTablakban(db::Connection& kapcsolat, const QString& tablak, co
   }
   if (reszek.isEmpty()) return false;
   auto q = kapcsolat.select(reszek.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1"));
+  Jelez(ok, q.has_value());
   return q && q->next();
+}
+
+int SorokTartasa(db::Connection& kapcsolat, const QString& tabla, const QString& feltetel, const QVariantList& ertekek) {
+  if (!Nev(tabla) || feltetel.trimmed().isEmpty()) return -1;
+  // A write that changes nothing: it takes the rows' write lock until the transaction ends.
+  return kapcsolat.execCount(QStringLiteral("update ") + tabla + QStringLiteral(" set ID=ID where ") + feltetel, ertekek);
+}
+
+BizonylatHivatkozas BizonylatHivatkozasokTartasa(db::Connection& kapcsolat, int ugyfelId, int fizmodKod, const QString& tetelTabla) {
+  if (!Nev(tetelTabla)) return BizonylatHivatkozas::Hiba;
+  if (ugyfelId > 0) {
+    const int n = SorokTartasa(kapcsolat, QStringLiteral("UGYFEL"), QStringLiteral("ID=?"), {ugyfelId});
+    if (n < 0) return BizonylatHivatkozas::Hiba;
+    if (n == 0) return BizonylatHivatkozas::VevoNincs;
+  }
+  if (fizmodKod > 0) {
+    const int n = SorokTartasa(kapcsolat, QStringLiteral("FIZMOD"), QStringLiteral("ID=?"), {fizmodKod});
+    if (n < 0) return BizonylatHivatkozas::Hiba;
+    if (n == 0) return BizonylatHivatkozas::AdatNincs;
+  }
+  // Every distinct product and VAT key of the lines must be held; fewer held means one is gone.
+  for (const auto& [tabla, mezo] : {std::pair{QStringLiteral("TERMEK"), QStringLiteral("TERMEKID")},
+                                    std::pair{QStringLiteral("AFAKULCS"), QStringLiteral("AFAKOD")}}) {
+    const QString lista = QStringLiteral("select %1 from %2 where %1>0").arg(mezo, tetelTabla);
+    bool ok = false;
+    const QVariant kell = kapcsolat.scalar(QStringLiteral("select count(distinct %1) from %2 where %1>0").arg(mezo, tetelTabla), {}, &ok);
+    if (!ok || !kell.isValid()) return BizonylatHivatkozas::Hiba;
+    if (kell.toInt() == 0) continue;
+    const int n = SorokTartasa(kapcsolat, tabla, QStringLiteral("ID in (") + lista + ')');
+    if (n < 0) return BizonylatHivatkozas::Hiba;
+    if (n < kell.toInt()) return BizonylatHivatkozas::AdatNincs;
+  }
+  return BizonylatHivatkozas::Rendben;
+}
+
+QString HivatkozasFeltetel(const QStringList& hivatkozok, int azonosito, const QString& egyeb) {
+  QStringList reszek;
+  for (const QString& h : hivatkozok) {
+    const QString tabla = h.section('.', 0, 0).trimmed(), mezo = h.section('.', 1).trimmed();
+    if (!Nev(tabla) || !Nev(mezo)) return QString();
+    reszek << QStringLiteral("exists (select 1 from %1 where %2=%3)").arg(tabla, mezo).arg(azonosito);
+  }
+  if (!egyeb.trimmed().isEmpty()) reszek << '(' + egyeb + ')';
+  return reszek.join(QStringLiteral(" or "));
+}
+
+TorlesEredmeny TorlesVagyRejtes(db::Connection& kapcsolat, const QString& tabla, int azonosito, const QStringList& hivatkozok,
+                                const QString& egyebHivatkozas, const QString& rejtes, const QString& torlesFeltetel,
+                                QString* hiba) {
+  const auto hibaval = [&] {
+    if (hiba) *hiba = kapcsolat.lastError();
+    return TorlesEredmeny::Hiba;
+  };
+  const QString hivatkozott = HivatkozasFeltetel(hivatkozok, azonosito, egyebHivatkozas);
+  if (!Nev(tabla) || hivatkozott.isEmpty()) {
+    if (hiba) *hiba = QStringLiteral("Érvénytelen tábla- vagy mezőnév.");
+    return TorlesEredmeny::Hiba;
+  }
+  db::Transaction t(kapcsolat);
+  if (!t) return hibaval();
+  // The row is held first: a document being saved against it is either committed before this
+  // looks for references, or waits and then finds the row gone (or hidden).
+  const int tartott = SorokTartasa(kapcsolat, tabla, QStringLiteral("ID=?"), {azonosito});
+  if (tartott < 0) return hibaval();
+  if (tartott == 0) return t.commit() ? TorlesEredmeny::Nincs : hibaval();
+  bool ok = false;
+  const QVariant v =
+      kapcsolat.scalar(QStringLiteral("select case when ") + hivatkozott + QStringLiteral(" then 1 else 0 end"), {}, &ok);
+  if (!ok || !v.isValid()) return hibaval();
+  TorlesEredmeny e;
+  if (v.toInt() == 1) {
+    if (kapcsolat.execCount(QStringLiteral("update ") + tabla + QStringLiteral(" set ") + rejtes + QStringLiteral(" where ID=?"),
+                            {azonosito}) < 0)
+      return hibaval();
+    e = TorlesEredmeny::Rejtve;
+  } else {
+    // The delete repeats the reference test itself: it can never remove a row in use.
+    const int n = kapcsolat.execCount(QStringLiteral("delete from ") + tabla + QStringLiteral(" where ID=? and not (") +
+                                          hivatkozott + ')' +
+                                          (torlesFeltetel.isEmpty() ? QString() : QStringLiteral(" and ") + torlesFeltetel),
+                                      {azonosito});
+    if (n < 0) return hibaval();
+    e = n > 0 ? TorlesEredmeny::Torolve : TorlesEredmeny::Megmaradt;
+  }
+  return t.commit() ? e : hibaval();
 }
 
 int RekordokSzama(db::Connection& kapcsolat, const QString& mezo, const QString& tabla, const QString& feltetel,

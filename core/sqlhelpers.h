@@ -24,11 +24,34 @@ bool TablaLetezik(db::Connection& kapcsolat, const QString& tabla);
 bool MezoLetezik(db::Connection& kapcsolat, const QString& tabla, const QString& mezo);
 // The declared length of a text column; -1 when the column is missing or has no length.
 int MezoHossz(db::Connection& kapcsolat, const QString& tabla, const QString& mezo);
-bool RekordLetezik(db::Connection& kapcsolat, int azonosito, const QString& tabla, const QString& mezo);
+// Whether the table has a row whose column holds the id. A query that could not run answers
+// false and clears *ok: callers that decide a delete or a change on the answer must refuse then.
+bool RekordLetezik(db::Connection& kapcsolat, int azonosito, const QString& tabla, const QString& mezo, bool* ok = nullptr);
 // Whether any table of the comma-separated list has a row whose column holds the value. Without
-// the text flag the value must be a number; anything else finds nothing.
+// the text flag the value must be a number; anything else finds nothing. *ok as above.
 bool RekordLetezikTablakban(db::Connection& kapcsolat, const QString& tablak, const QString& mezo, const QString& ertek,
-                            bool szoveges);
+                            bool szoveges, bool* ok = nullptr);
+// Inside a transaction: holds the table's rows matching the condition ("?" for the values) until
+// it ends, with a write that changes nothing. A delete of another workstation then waits for
+// this transaction, or this one finds the row gone. The number of rows held; -1 on an error.
+int SorokTartasa(db::Connection& kapcsolat, const QString& tabla, const QString& feltetel, const QVariantList& ertekek = {});
+// Inside a document's saving transaction: holds the partner (0: none), the payment method (0:
+// none) and the products and VAT keys that the lines of the working table refer to, so that
+// none of them is deleted before the document is committed, and tells when one is gone.
+enum class BizonylatHivatkozas { Rendben, VevoNincs, AdatNincs, Hiba };
+BizonylatHivatkozas BizonylatHivatkozasokTartasa(db::Connection& kapcsolat, int ugyfelId, int fizmodKod, const QString& tetelTabla);
+// The SQL condition "a row refers to this id": each "TABLE.COLUMN" of the list names rows that
+// hold the id in that column; `egyeb` is a further condition of the caller's (may be empty).
+QString HivatkozasFeltetel(const QStringList& hivatkozok, int azonosito, const QString& egyeb = QString());
+// Delete-or-hide of a master row, in one transaction: the row is held, its references are
+// looked for, and it is hidden (`rejtes`, the SET list of the hide) when referred to, else
+// deleted by a statement that repeats the reference test (and `torlesFeltetel`, when given), so
+// that no order of events removes a row in use. Nincs: the row was gone already; Megmaradt:
+// the delete's own condition kept it. A failed step rolls back and gives Hiba with the error.
+enum class TorlesEredmeny { Torolve, Rejtve, Nincs, Megmaradt, Hiba };
+TorlesEredmeny TorlesVagyRejtes(db::Connection& kapcsolat, const QString& tabla, int azonosito, const QStringList& hivatkozok,
+                                const QString& egyebHivatkozas, const QString& rejtes, const QString& torlesFeltetel = QString(),
+                                QString* hiba = nullptr);
 // count(column) of the rows matching the condition (SQL text of the caller; may be empty).
 // An SQL error gives -1 and clears *ok.
 int RekordokSzama(db::Connection& kapcsolat, const QString& mezo, const QString& tabla, const QString& feltetel,

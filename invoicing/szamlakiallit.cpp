@@ -1473,6 +1473,23 @@ bool TSzamlaKiallitForm::mentesiKiserlet(bool felretesz, int& ujId, QString& elu
       return false;
     }
   }
+  // The partner, the payment method and what the lines refer to are held until the commit and
+  // looked at again under the hold: one deleted since the checks refuses the save, and a delete
+  // on another workstation waits for this one (and then hides the row instead).
+  switch (BizonylatHivatkozasokTartasa(k, Fej.value(QStringLiteral("UGYFELID")).toInt(), Fej.value(QStringLiteral("FIZMODKOD")).toInt(),
+                                       QStringLiteral("tempszamlatetel"))) {
+    case BizonylatHivatkozas::Rendben:
+      break;
+    case BizonylatHivatkozas::VevoNincs:
+      elutasitas = QStringLiteral("A kiválasztott vevőt egy másik felhasználó kitörölte!");
+      return false;
+    case BizonylatHivatkozas::AdatNincs:
+      elutasitas = QStringLiteral("A mentés nem lehetséges, mert a bizonylatot érintő adatokat (pl. termék, áfakulcs) egy másik "
+                                  "felhasználó kitörölte!");
+      return false;
+    case BizonylatHivatkozas::Hiba:
+      return false;
+  }
   if (!fejMentes()) return false;
   const QString fejOszlopok = Oszlopok(QStringLiteral("SZAMLA"));
   if (!k.exec(QStringLiteral("insert into SZAMLA (") + fejOszlopok + QStringLiteral(") select ") + fejOszlopok +

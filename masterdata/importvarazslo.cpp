@@ -355,11 +355,10 @@ void TImportVarazslo::TovabbBtnClick() {
       if (!naplo_.isEmpty() &&
           !Kerdes(QStringLiteral("A feltárt hibák ellenére biztos benne, hogy folytatja az adatok beemelését?")))
         return;
-      { QElapsedTimer d3; d3.start();
       oldalra(3);
       ImportFolyamatjelzoalaphelyzet();
       Oldal4Megjelenites();
-      if (isVisible()) setWindowState(windowState() | Qt::WindowMaximized); }
+      if (isVisible()) setWindowState(windowState() | Qt::WindowMaximized);
       return;
     case 3:
       if (ImportalasVeglegesitese()) {
@@ -550,8 +549,12 @@ bool TImportVarazslo::VerziosFrissites(const QString& tabla, const QString& idMe
     if (db < 0) return false;
     if (db > 0) irt.insert(id, verzio + 1);
     // A row deleted meanwhile is left out; one changed meanwhile is kept and told.
-    if (db == 0 && RekordLetezik(k, id, tabla, QStringLiteral("id")))
-      valtozott << QStringLiteral("%1 (%2)").arg(id).arg(s.value(nevMezo).toString());
+    if (db == 0) {
+      bool ok = false;
+      if (RekordLetezik(k, id, tabla, QStringLiteral("id"), &ok))
+        valtozott << QStringLiteral("%1 (%2)").arg(id).arg(s.value(nevMezo).toString());
+      if (!ok) return false;
+    }
   }
   return true;
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "core/common.h"
+#include "core/common_nyomtatas.h"
 #include "core/mainform.h"
 #include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
@@ -90,17 +91,21 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
   Cim(QStringLiteral("Partnernyilvántartás"));
   FejlecKep(QStringLiteral("Partnerek"));
   SugoTemakor(QStringLiteral("partnernyilvantartas.htm"));
-  QList<RegisterGrid::Oszlop> oszlopok{{QStringLiteral("SZLANEV"), QStringLiteral("Név"), 34},
+  QList<RegisterGrid::Oszlop> oszlopok{{QStringLiteral("ID"), QStringLiteral("Kód"), 6},
+                                       {QStringLiteral("SZLANEV"), QStringLiteral("Név"), 34},
+                                       {QStringLiteral("ADOSZAM"), QStringLiteral("Adószám"), 16},
+                                       {QStringLiteral("EUADOSZAM"), QStringLiteral("EU Adószám"), 12},
+                                       {QStringLiteral("SZLAORSZAG"), QStringLiteral("Ország"), 15},
                                        {QStringLiteral("SZLAIRSZ"), QStringLiteral("Irsz."), 6},
                                        {QStringLiteral("SZLAVAROS"), QStringLiteral("Város"), 15},
                                        {QStringLiteral("SZLACIM"), QStringLiteral("Cím"), 24},
-                                       {QStringLiteral("ADOSZAM"), QStringLiteral("Adószám"), 17},
+                                       {QStringLiteral("KAPCSOLATTARTO"), QStringLiteral("Kapcsolattartó"), 16},
                                        {QStringLiteral("TELEFON"), QStringLiteral("Telefon"), 14},
+                                       {QStringLiteral("FAX"), QStringLiteral("FAX"), 12},
                                        {QStringLiteral("EMAIL"), QStringLiteral("E-mail"), 18},
-                                       {QStringLiteral("UCSOP1"), QStringLiteral("Partnercsoport"), 14},
+                                       {QStringLiteral("UCSOP1"), QStringLiteral("Csoport"), 14},
                                        {QStringLiteral("FIZETESIMOD"), QStringLiteral("Fizetési mód"), 12},
-                                       {QStringLiteral("KEDVEZMENY"), QStringLiteral("Kedvezmény"), 8},
-                                       {QStringLiteral("ID"), QStringLiteral("Kód"), 6}};
+                                       {QStringLiteral("KEDVEZMENY"), QStringLiteral("Kedvezmény"), 8}};
   // Where the company bills both ways, the partner's billing mode as a column of its own.
   if (BeallitasOlvas(QStringLiteral("Szamlazasi mod"), QStringLiteral("PAPER")).contains(QLatin1String("MIXED-")))
     oszlopok << RegisterGrid::Oszlop{QStringLiteral("CALCSZAMLAZASIMOD"), QStringLiteral("Számla típus"), 10, true};
@@ -360,6 +365,15 @@ void TPartnernyilvForm::AlapMuvelet() {
 void TPartnernyilvForm::SzuresAlaphelyzet() { Szuro.Torles(); }
 
 void TPartnernyilvForm::NyomtatasActExecute() {
+  if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("PARTNERLISTA_NYOMTATAS"))) return;
+  if (NincsNyomtato()) {
+    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
+    return;
+  }
+  NyomtatasMegnyitas();
+}
+
+void TPartnernyilvForm::NyomtatasMegnyitas() {
   if (SorokSzama() == 0) return;
   ListaNyomtatasMegnyitas(std::make_unique<TPartnernyomtForm>(PartnerNyomtatasForras(*this), this));
 }
@@ -406,18 +420,20 @@ void TPartnernyilvForm::TorlesActExecute() {
   if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné ezt a partnert?"),
               QStringLiteral("Törlés (") + nev + ')', false))
     return;
-  db::Connection& k = Kapcsolat();
-  // A partner on a document stays, hidden; hiding is a change of the row like any other.
-  if (RekordLetezikTablakban(k, QStringLiteral("SZAMLA,TELJIGAZOLAS"), QStringLiteral("ugyfelid"), QString::number(id), false)) {
-    if (!k.exec(QStringLiteral("update ugyfel set torolt='T', buildno=buildno+1 where id=?"), {id})) {
-      Figyelmeztetes(QStringLiteral("A partner rejtetté tétele nem sikerült!\r") + k.lastError());
+  // A partner on a document stays, hidden; hiding is a change of the row like any other. The
+  // test and the delete are one transaction that an invoice being saved to the partner waits for.
+  QString hiba;
+  switch (TorlesVagyRejtes(Kapcsolat(), QStringLiteral("UGYFEL"), id, {QStringLiteral("SZAMLA.UGYFELID"), QStringLiteral("TELJIGAZOLAS.UGYFELID")},
+                           QString(), QStringLiteral("TOROLT='T', BUILDNO=BUILDNO+1"), QString(), &hiba)) {
+    case TorlesEredmeny::Hiba:
+      Figyelmeztetes(QStringLiteral("A partner törlése nem sikerült!\r") + hiba);
       return;
-    }
-    Figyelmeztetes(QStringLiteral("Ez a partner véglegesen nem törölhető, mert a rendszerben hivatkozás történik rá!\r"
-                                  "A partner státusza rejtettre állítva, így alapesetben nem lesz látható!"));
-  } else if (!k.exec(QStringLiteral("delete from ugyfel where id=?"), {id})) {
-    Figyelmeztetes(QStringLiteral("A partner törlése nem sikerült!\r") + k.lastError());
-    return;
+    case TorlesEredmeny::Rejtve:
+      Figyelmeztetes(QStringLiteral("Ez a partner véglegesen nem törölhető, mert a rendszerben hivatkozás történik rá!\r"
+                                    "A partner státusza rejtettre állítva, így alapesetben nem lesz látható!"));
+      break;
+    default:
+      break;
   }
   EmlekezettSor = id;
   Frissites();
@@ -482,12 +498,12 @@ QList<RacsMezo> TPartnernyilvForm::ExportOszlopok() const {
   const auto hozza = [&](const char* nev, const char* felirat) {
     ExportOszlop(oszlopok, QString::fromLatin1(nev), QString::fromUtf8(felirat));
   };
-  hozza("POSNEV", "Postázási név");
-  hozza("POSORSZAG", "Postázási ország");
-  hozza("POSIRSZ", "Postázási irsz.");
-  hozza("POSVAROS", "Postázási város");
+  hozza("POSNEV", "Címzett neve");
+  hozza("POSORSZAG", "Ország (postázási)");
+  hozza("POSIRSZ", "Irsz. (postázási)");
+  hozza("POSVAROS", "Város (postázási)");
   hozza("POSCIM", "Postázási cím");
-  hozza("TOROLT", "Rejtett");
+  hozza("TOROLT", "Törölt (inaktív)");
   if (MegjegyzesekIs) {
     hozza("MEGJEGYZES", "Megjegyzés");
     hozza("MEGJEGYZESSZLA", "Számla megjegyzés");

@@ -71,7 +71,10 @@ class TPartnernyilvForm : public TListaAblak {
   void VillamSzures(const QString& szoveg) override;
   // The filter window; OK rebuilds the list. Tests replace the window.
   void SzuresActExecute();
+  // "Nyomtatás": refused without an installed printer; the printout window itself (tests open
+  // it whatever the machine's printers).
   void NyomtatasActExecute();
+  void NyomtatasMegnyitas();
   std::function<bool(TPartnerSzuro&)> SzuresMegnyitas;
   // The administrator's changes of the whole list shown.
   void TomegesTorles();

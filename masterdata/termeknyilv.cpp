@@ -5,6 +5,7 @@
 #include <QShortcut>
 
 #include "core/common.h"
+#include "core/common_nyomtatas.h"
 #include "core/mainform.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
@@ -50,16 +51,16 @@ TTermeknyilvForm::TTermeknyilvForm(TTermekSzuresForm* szuro, QWidget* parent)
                                 {QStringLiteral("MEGNEVEZES"), QStringLiteral("Megnevezés"), 34}};
   if (BeallitasOlvas(QStringLiteral("Termékkód rögzítése"), QStringLiteral("0")) == QLatin1String("1"))
     o << RegisterGrid::Oszlop{QStringLiteral("TERMEKKOD"), QStringLiteral("Termékkód"), 12};
-  o << RegisterGrid::Oszlop{QStringLiteral("NETTOAR"), QStringLiteral("Nettó ár"), 12}
-    << RegisterGrid::Oszlop{QStringLiteral("BRUTTOAR"), QStringLiteral("Bruttó ár"), 12}
+  o << RegisterGrid::Oszlop{QStringLiteral("NETTOAR"), QStringLiteral("Nettó ár"), 15}
+    << RegisterGrid::Oszlop{QStringLiteral("BRUTTOAR"), QStringLiteral("Bruttó ár"), 15}
     << RegisterGrid::Oszlop{QStringLiteral("AFAKULCS"), QStringLiteral("ÁFA"), 6}
     << RegisterGrid::Oszlop{QStringLiteral("MEE"), QStringLiteral("Mee."), 6}
     << RegisterGrid::Oszlop{QStringLiteral("TCSOP1"), QStringLiteral("Csoport"), 14};
   if (BeallitasOlvas(QStringLiteral("VTSZ rögzítése"), QStringLiteral("0")) == QLatin1String("1"))
     o << RegisterGrid::Oszlop{QStringLiteral("VTSZ"), QStringLiteral("Vtsz/Szj/Teszor"), 12};
   wwDBGrid1->Oszlopok(o);
-  MezoFajtaja(QStringLiteral("NETTOAR"), MezoFajta::Penz);
-  MezoFajtaja(QStringLiteral("BRUTTOAR"), MezoFajta::Penz);
+  MezoFajtaja(QStringLiteral("NETTOAR"), MezoFajta::Egysegar);
+  MezoFajtaja(QStringLiteral("BRUTTOAR"), MezoFajta::Egysegar);
 
   UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új [Ins]"), QKeySequence(Qt::Key_Insert));
   ModositBtn = Gomb(QStringLiteral("ModositBtn"), QStringLiteral("Módosítás [Alt+D]"), QKeySequence(Qt::ALT | Qt::Key_D),
@@ -269,14 +270,21 @@ void TTermeknyilvForm::TorlesActExecute() {
   if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné ezt a tételt?"),
               QStringLiteral("Törlés (") + nev + QStringLiteral(")"), false))
     return;
-  db::Connection& k = Kapcsolat();
-  if (RekordLetezikTablakban(k, QStringLiteral("SZAMLATETEL,TELJIGAZOLASTETEL"), QStringLiteral("termekid"),
-                             QString::number(id), false)) {
-    if (k.exec(QStringLiteral("update termek set torolt='T' where id=?"), {id}))
+  // As with partners: the test and the delete are one transaction that a document being saved
+  // with the product waits for. Hiding does not change the row version.
+  QString hiba;
+  switch (TorlesVagyRejtes(Kapcsolat(), QStringLiteral("TERMEK"), id,
+                           {QStringLiteral("SZAMLATETEL.TERMEKID"), QStringLiteral("TELJIGAZOLASTETEL.TERMEKID")}, QString(),
+                           QStringLiteral("TOROLT='T'"), QString(), &hiba)) {
+    case TorlesEredmeny::Hiba:
+      Figyelmeztetes(QStringLiteral("A tétel törlése nem sikerült!\r") + hiba);
+      return;
+    case TorlesEredmeny::Rejtve:
       Figyelmeztetes(QStringLiteral("Ez a tétel véglegesen nem törölhető, mert a rendszerben hivatkozás történik rá!\r"
                                     "A tétel státusza rejtettre állítva, így alapesetben nem lesz látható!"));
-  } else {
-    k.exec(QStringLiteral("delete from termek where id=?"), {id});
+      break;
+    default:
+      break;
   }
   EmlekezettSor = id;
   Frissites();
@@ -285,7 +293,10 @@ void TTermeknyilvForm::TorlesActExecute() {
 void TTermeknyilvForm::VisszaaktivalasActExecute() {
   if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("TERMEK_TOROL"))) return;
   const int id = AktualisKulcs();
-  Kapcsolat().exec(QStringLiteral("update termek set torolt=null where id=?"), {id});
+  if (!Kapcsolat().exec(QStringLiteral("update termek set torolt=null where id=?"), {id})) {
+    Figyelmeztetes(QStringLiteral("A rejtett állapot visszavonása nem sikerült!\r") + Kapcsolat().lastError());
+    return;
+  }
   EmlekezettSor = id;
   Frissites();
 }
@@ -310,6 +321,15 @@ void TTermeknyilvForm::AfaCsopModActExecute() {
 }
 
 void TTermeknyilvForm::NyomtatasActExecute() {
+  if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("TERMEKLISTA_NYOMTATAS"))) return;
+  if (NincsNyomtato()) {
+    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
+    return;
+  }
+  NyomtatasMegnyitas();
+}
+
+void TTermeknyilvForm::NyomtatasMegnyitas() {
   if (SorokSzama() == 0) return;
   // The rows in the list's order; the sort field is one of the list's own columns.
   const QString mezo = wwDBGrid1->MezoOszlop(RendezoMezo) >= 0 ? RendezoMezo : QStringLiteral("MEGNEVEZES");

@@ -41,7 +41,9 @@ class TTermeknyilvForm : public TListaAblak {
   void AfaCsopModActExecute();
   void VisszaaktivalasActExecute();
   void KivalasztasActExecute();
+  // "Nyomtatás": refused without an installed printer; the printout window itself.
   void NyomtatasActExecute();
+  void NyomtatasMegnyitas();
   // The spreadsheet import ('U' new products, 'M' update); the list is rebuilt after OK.
   void ImportActExecute(QChar mod);
   // The administrator's changes of the whole list shown.

@@ -5,6 +5,7 @@
 
 #include "core/common.h"
 #include "core/mainform_state.h"
+#include "core/sqlhelpers.h"
 #include "core/ui/listaablak.h"
 #include "platform/db/connection.h"
 
@@ -40,7 +41,9 @@ bool TomegesTorles(TListaAblak& ablak, const TomegesMuveletTabla& t) {
   bool ok = false;
   {
     db::Transaction tr(k);
-    ok = tr && k.exec(QStringLiteral("delete from ") + t.tabla + QStringLiteral(" where ") + listan + QStringLiteral(" and not (") +
+    // The listed rows are held first, so that the reference test below sees every document
+    // saved against them: one being saved meanwhile is committed before, or waits.
+    ok = tr && SorokTartasa(k, t.tabla, listan) >= 0 && k.exec(QStringLiteral("delete from ") + t.tabla + QStringLiteral(" where ") + listan + QStringLiteral(" and not (") +
                       t.hivatkozott + ')') &&
          k.exec(QStringLiteral("update ") + t.tabla + QStringLiteral(" set torolt='T', buildno=buildno+1 where ") + listan +
                 QStringLiteral(" and torolt is null")) &&

@@ -296,40 +296,55 @@ void TTorzsfoForm::TorlesActExecute() {
                                   "szeretné törölni ezt a tételt, úgy szüntesse meg az alapértelmezett kijelölést!"));
     return;
   }
-  if ((tabla == QLatin1String("AFAKULCS") || tabla == QLatin1String("FIZMOD")) &&
-      RekordokSzama(k, QStringLiteral("id"), tabla, QStringLiteral("torolt is null and id<>?"), {id}) < 1) {
-    Figyelmeztetes(QStringLiteral("Ez a tétel nem törölhető, mert legalább 1 aktív tételnek kell szerepelnie ebben a törzsben!"));
-    return;
+  const QString hibaUzenet = QStringLiteral("A tétel törlése nem sikerült! Próbálja újra!");
+  if (tabla == QLatin1String("AFAKULCS") || tabla == QLatin1String("FIZMOD")) {
+    bool ok = false;
+    const int aktiv = RekordokSzama(k, QStringLiteral("id"), tabla, QStringLiteral("torolt is null and id<>?"), {id}, &ok);
+    if (!ok) {
+      Figyelmeztetes(hibaUzenet + '\r' + k.lastError());
+      return;
+    }
+    if (aktiv < 1) {
+      Figyelmeztetes(QStringLiteral("Ez a tétel nem törölhető, mert legalább 1 aktív tételnek kell szerepelnie ebben a törzsben!"));
+      return;
+    }
   }
   if (!Kerdes(QStringLiteral("Biztos benne, hogy véglegesen törölni szeretné ezt a tételt?"), QStringLiteral("Törlés"), false)) return;
-  const QString szam = QString::number(id);
-  bool hasznalt = false;
+  // The rows that keep this one: what refers to it by id, and for a payment method the document
+  // pads that offer themselves for it.
+  QStringList hivatkozok;
+  QString egyeb;
   if (tabla == QLatin1String("AFAKULCS")) {
-    hasznalt = RekordLetezikTablakban(k, QStringLiteral("TERMEK,SZAMLATETEL,TELJIGAZOLASTETEL"), QStringLiteral("AFAKOD"), szam, false);
+    hivatkozok = {QStringLiteral("TERMEK.AFAKOD"), QStringLiteral("SZAMLATETEL.AFAKOD"), QStringLiteral("TELJIGAZOLASTETEL.AFAKOD")};
   } else if (tabla == QLatin1String("FIZMOD")) {
-    hasznalt = RekordLetezik(k, id, QStringLiteral("UGYFEL"), QStringLiteral("FIZMODKOD")) ||
-               RekordLetezik(k, id, QStringLiteral("SZAMLA"), QStringLiteral("FIZMODKOD")) ||
-               BizonylattombFelajanlas(QString(), QStringLiteral("F"), id) != 0;
+    hivatkozok = {QStringLiteral("UGYFEL.FIZMODKOD"), QStringLiteral("SZAMLA.FIZMODKOD")};
+    egyeb = QStringLiteral("exists (select 1 from BIZONYLATTOMB where FELAJANLASTIPUS='F' and FELAJANLASIDK like '%,%1,%')")
+                .arg(id);
   } else if (tabla == QLatin1String("CSOPORTOK")) {
     const bool partner = AktualisKategoria() == QStringLiteral("Partnercsoport");
-    hasznalt = RekordLetezik(k, id, partner ? QStringLiteral("UGYFEL") : QStringLiteral("TERMEK"), QStringLiteral("CSOPORT1"));
+    hivatkozok = {partner ? QStringLiteral("UGYFEL.CSOPORT1") : QStringLiteral("TERMEK.CSOPORT1")};
   }
-  const QString elso = QStringLiteral("Ez a tétel nem törölhető, mert a rendszerben hivatkozás történik rá!");
-  if (hasznalt) {
-    if (k.exec(QStringLiteral("update ") + tabla + QStringLiteral(" set torolt='T', alapertelmezett=null, buildno=buildno+1 where id=?"),
-               {id})) {
-      Figyelmeztetes(elso + QStringLiteral("\rA tétel státusza rejtettre állítva, így alapesetben nem lesz látható!"));
-      Frissites();
-    } else {
-      Figyelmeztetes(elso);
-    }
-    return;
+  // Postcodes and templates are never in use: a condition that is never true.
+  if (hivatkozok.isEmpty() && egyeb.isEmpty()) egyeb = QStringLiteral("1=0");
+  const bool rejtheto = tabla == QLatin1String("AFAKULCS") || tabla == QLatin1String("FIZMOD") || tabla == QLatin1String("CSOPORTOK");
+  QString hiba;
+  // A row another user made the default meanwhile is kept by the delete's own condition.
+  const TorlesEredmeny e = TorlesVagyRejtes(k, tabla, id, hivatkozok, egyeb,
+                                            rejtheto ? QStringLiteral("torolt='T', alapertelmezett=null, buildno=buildno+1")
+                                                     : QStringLiteral("ID=ID"),
+                                            QStringLiteral("alapertelmezett is null"), &hiba);
+  switch (e) {
+    case TorlesEredmeny::Hiba:
+      Figyelmeztetes(hibaUzenet + '\r' + hiba);
+      return;
+    case TorlesEredmeny::Rejtve:
+      Figyelmeztetes(QStringLiteral("Ez a tétel nem törölhető, mert a rendszerben hivatkozás történik rá!\r"
+                                    "A tétel státusza rejtettre állítva, így alapesetben nem lesz látható!"));
+      break;
+    default:
+      break;
   }
-  // A row another user made the default meanwhile is kept.
-  if (k.exec(QStringLiteral("delete from ") + tabla + QStringLiteral(" where alapertelmezett is null and id=?"), {id}))
-    Frissites();
-  else
-    Figyelmeztetes(QStringLiteral("A tétel törlése nem sikerült! Próbálja újra!"));
+  Frissites();
 }
 
 bool TTorzsfoForm::eventFilter(QObject* o, QEvent* e) {

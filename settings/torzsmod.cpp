@@ -372,6 +372,35 @@ void TTorzsModForm::FormShow() {
   }
 }
 
+QString TTorzsModForm::hivatkozottValtozas() {
+  if (TetelID == 0) return QString();
+  bool ok = true;
+  bool hivatkozott = false;
+  QString uzenet;
+  const QString id = QString::number(TetelID);
+  if (fajta() == Fajta::Afakulcs) {
+    // Invoice lines keep only the key: a used key keeps its names and rate, so that old
+    // documents show what they were issued with. Products alone do not block a rename.
+    if (Nev(DBAfakulcsROVIDNEV) != eredetiNev_ || Nev(DBAfakulcsHOSSZUNEV) != eredetiHosszuNev_) {
+      hivatkozott = RekordLetezikTablakban(mc(), QStringLiteral("SZAMLATETEL,TELJIGAZOLASTETEL"), QStringLiteral("AFAKOD"), id,
+                                           false, &ok);
+      uzenet = kHivatkozas;
+    }
+    if (ok && !hivatkozott && szazalek() != eredetiKulcs_) {
+      hivatkozott = RekordLetezikTablakban(mc(), QStringLiteral("TERMEK,SZAMLATETEL,TELJIGAZOLASTETEL"), QStringLiteral("AFAKOD"),
+                                           id, false, &ok);
+      uzenet = QStringLiteral("Az ÁFA kulcs százaléka nem módosítható, mert a rendszerben hivatkozás történik rá!");
+    }
+  } else if (fajta() == Fajta::Fizmod && Nev(DBFizmodMEGNEVEZES) != eredetiNev_) {
+    hivatkozott = RekordLetezik(mc(), TetelID, QStringLiteral("SZAMLA"), QStringLiteral("FIZMODKOD"), &ok);
+    uzenet = kHivatkozas;
+  }
+  // A test that could not run is no "not in use".
+  if (!ok)
+    return QStringLiteral("Az adatok ellenőrzése során hiba lépett fel, így az adatok nem lettek elmentve!\r") + mc().lastError();
+  return hivatkozott ? uzenet : QString();
+}
+
 bool TTorzsModForm::EllenorzesOK() {
   // A uniqueness check whose query failed blocks the save with its own message, not as a
   // duplicate name.
@@ -423,15 +452,9 @@ bool TTorzsModForm::EllenorzesOK() {
         return hiba(DBAfakulcsHOSSZUNEV, QStringLiteral("Ilyen nevű ÁFA kulcs már szerepel a nyilvántartásban!"));
       if (masik(QStringLiteral("rovidnev=?"), {rovid}))
         return hiba(DBAfakulcsROVIDNEV, QStringLiteral("Ilyen nevű rövidítés már szerepel a nyilvántartásban!"));
-      const QString id = QString::number(TetelID);
-      if (modositas && (rovid != eredetiNev_ || hosszu != eredetiHosszuNev_) &&
-          RekordLetezikTablakban(mc(), QStringLiteral("SZAMLATETEL,TELJIGAZOLASTETEL"), QStringLiteral("AFAKOD"), id, false))
-        return hiba(DBAfakulcsHOSSZUNEV, kHivatkozas);
-      if (modositas && kulcs != eredetiKulcs_ &&
-          RekordLetezikTablakban(mc(), QStringLiteral("TERMEK,SZAMLATETEL,TELJIGAZOLASTETEL"), QStringLiteral("AFAKOD"), id,
-                                 false))
-        return hiba(EditAfakulcs,
-                    QStringLiteral("Az ÁFA kulcs százaléka nem módosítható, mert a rendszerben hivatkozás történik rá!"));
+      // Checked here for the message, and again inside the saving transaction.
+      if (const QString uzenet = hivatkozottValtozas(); !uzenet.isEmpty())
+        return hiba(uzenet == kHivatkozas ? static_cast<QWidget*>(DBAfakulcsHOSSZUNEV) : EditAfakulcs, uzenet);
       break;
     }
     case Fajta::Fizmod: {
@@ -439,8 +462,7 @@ bool TTorzsModForm::EllenorzesOK() {
       if (nev.isEmpty()) return hiba(DBFizmodMEGNEVEZES, QStringLiteral("Kérem, adja meg a fizetési mód nevét!"));
       if (masik(QStringLiteral("megnevezes=?"), {nev}))
         return hiba(DBFizmodMEGNEVEZES, QStringLiteral("Ilyen nevű fizetési mód már szerepel a nyilvántartásban!"));
-      if (modositas && nev != eredetiNev_ && RekordLetezik(mc(), TetelID, QStringLiteral("SZAMLA"), QStringLiteral("FIZMODKOD")))
-        return hiba(DBFizmodMEGNEVEZES, kHivatkozas);
+      if (const QString uzenet = hivatkozottValtozas(); !uzenet.isEmpty()) return hiba(DBFizmodMEGNEVEZES, uzenet);
       break;
     }
     case Fajta::Csoportok: {
@@ -528,6 +550,13 @@ bool TTorzsModForm::Adatmentes() {
   if (ok && TetelID != 0) {
     switch (SorVerzioIras(mc(), tabla, TetelID, verzio_, mezok.join(QStringLiteral("=?, ")) + QStringLiteral("=?"), ertekek)) {
       case SorIrasEredmeny::Sikeres:
+        // The row is held by the write now: a document saved meanwhile with the old name or
+        // rate is seen here, and the change is rolled back.
+        if (const QString uzenet = hivatkozottValtozas(); !uzenet.isEmpty()) {
+          tr.rollback();
+          Figyelmeztetes(uzenet);
+          return false;
+        }
         break;
       case SorIrasEredmeny::Torolt:
         Figyelmeztetes(QStringLiteral("Ezt a tételt egy másik felhasználó kitörölte, így a mentés nem lehetséges!"));

@@ -61,6 +61,9 @@ class TTorzsModForm : public TAblak {
   QString tipus() const;     // TIPUS of a group or template, empty otherwise
   double szazalek() const;
   bool szazalekRendben() const;
+  // The message refusing a change of a used VAT key's names or rate, or of a used payment
+  // method's name; empty when the change may go (also for a new row).
+  QString hivatkozottValtozas();
 
   QWidget* panel_ = nullptr;
   QCheckBox* alap_ = nullptr;

@@ -11,6 +11,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -24,6 +29,52 @@
 #include "core/mainform_state.h"
 #include "platform/dialogs/dialogservice.h"
 #include "platform/widgets/ablakkeret.h"
+
+namespace {
+const QString kNulUzenet = QStringLiteral("A beírt vagy beillesztett szöveg nem megengedett (NUL) karaktert tartalmazott, "
+                                          "amelyet a program eltávolított!");
+
+// A NUL typed or pasted into a field would end the text it reaches in the database: every text
+// field of a window takes it out at once and tells the user.
+void NulSzures(QWidget* ablak) {
+  const char* const jel = "brenvik_nulszures";
+  for (QLineEdit* e : ablak->findChildren<QLineEdit*>()) {
+    if (e->property(jel).toBool()) continue;
+    e->setProperty(jel, true);
+    QObject::connect(e, &QLineEdit::textChanged, e, [e](const QString& t) {
+      if (!t.contains(QChar(0))) return;
+      QString s = t;
+      e->setText(s.remove(QChar(0)));
+      Figyelmeztetes(kNulUzenet);
+    });
+  }
+  const auto dokumentum = [jel](QWidget* w, QTextDocument* d) {
+    if (!d || w->property(jel).toBool()) return;
+    w->setProperty(jel, true);
+    QObject::connect(d, &QTextDocument::contentsChange, w, [d](int hely, int, int hozzaadott) {
+      bool van = false;
+      for (int i = hely; i < hely + hozzaadott && !van; ++i) van = d->characterAt(i) == QChar(0);
+      if (!van) return;
+      // Taken out once the change that brought it has ended (not from inside its signal).
+      QMetaObject::invokeMethod(
+          d,
+          [d] {
+            QTextCursor c(d);
+            for (int i = d->characterCount() - 1; i >= 0; --i) {
+              if (d->characterAt(i) != QChar(0)) continue;
+              c.setPosition(i);
+              c.setPosition(i + 1, QTextCursor::KeepAnchor);
+              c.removeSelectedText();
+            }
+            Figyelmeztetes(kNulUzenet);
+          },
+          Qt::QueuedConnection);
+    });
+  };
+  for (QPlainTextEdit* e : ablak->findChildren<QPlainTextEdit*>()) dokumentum(e, e->document());
+  for (QTextEdit* e : ablak->findChildren<QTextEdit*>()) dokumentum(e, e->document());
+}
+}  // namespace
 
 TAblak::TAblak(const QString& objectName, QWidget* parent) : QDialog(parent) {
   setObjectName(objectName);
@@ -111,6 +162,7 @@ void TAblak::showEvent(QShowEvent* e) {
     else if (elrendezes_ == Elrendezes::Pozicio)
       AblakPozicioBetolt(this);
     FormShow();
+    NulSzures(this);
     kezdoBevitel_ = BevitelAllapot();
     // The buttons FormShow added or hid count too. A window the wide bar had already widened
     // before it was shown goes back within the screen.

@@ -77,10 +77,13 @@ QString TListaAblak::CellaSzoveg(const QVariant& v, const QString& mezo, Qt::Ali
   const auto igazit = [&](Qt::Alignment a) {
     if (igazitas) *igazitas = a | Qt::AlignVCenter;
   };
-  switch (Fajta(mezo)) {
+  const MezoFajta fajta = Fajta(mezo);
+  switch (fajta) {
     case MezoFajta::Penz:
+    case MezoFajta::Reszosszeg:
+    case MezoFajta::Egysegar:
       igazit(Qt::AlignRight);
-      return szam ? SzamFormaz(Munkamenet().VegosszegTizedes, v.toDouble()) + QStringLiteral(" Ft") : v.toString();
+      return szam ? SzamFormaz(Tizedesek(fajta), v.toDouble()) + QStringLiteral(" Ft") : v.toString();
     case MezoFajta::Szazalek:
       igazit(Qt::AlignRight);
       return szam ? SzamFormaz(2, v.toDouble()) + '%' : v.toString();
@@ -95,6 +98,18 @@ QString TListaAblak::CellaSzoveg(const QVariant& v, const QString& mezo, Qt::Ali
       break;
   }
   return v.toString();
+}
+
+int TListaAblak::Tizedesek(MezoFajta f) {
+  const TMainFormState& m = Munkamenet();
+  switch (f) {
+    case MezoFajta::Egysegar:
+      return m.EgysegarTizedes;
+    case MezoFajta::Reszosszeg:
+      return m.ReszosszegTizedes;
+    default:
+      return m.VegosszegTizedes;
+  }
 }
 
 TListaAblak::MezoFajta TListaAblak::Fajta(const QString& mezo) const {
@@ -362,26 +377,20 @@ void TListaAblak::Rendezes(const QString& mezo, const QString& irany) {
   RendezoMezo = mezo.toUpper();
   Irany = irany;
   RendezettsegfeliratFrissites();
-  // The open list in the new order, the cursor staying on its row.
-  RegisterLekerdezes l = wwDBGrid1->Modell()->lekerdezes();
+  // The open list in the new order, the cursor staying on its row: the count and the columns
+  // stay, the row's place is found and the rows around it read from it.
+  const RegisterLekerdezes& l = wwDBGrid1->Modell()->lekerdezes();
   if (l.tabla.isEmpty()) return;
-  const int kulcs = AktualisKulcs();
-  const QString oszlop = wwDBGrid1->AktualisMezo();
-  l.rendezoMezo = RendezoMezo;
-  l.csokkeno = Irany == QLatin1String("DESC");
   // Once per column and working set: asking again would still cost a write on some engines.
   if (b_.munkatablaIndex && !indexeltMezok_.contains(RendezoMezo)) {
-    Kapcsolat().createSortIndex(l.tabla, RendezoMezo);
+    Kapcsolat().createSortIndex(l.tabla, RendezoMezo, nullptr, b_.kulcs);
     indexeltMezok_.insert(RendezoMezo);
   }
   elrendezesBetoltes_ = true;
-  const bool ok = wwDBGrid1->Lekerdez(Kapcsolat(), l);
-  if (ok) RacsOszlopokBetolt(*wwDBGrid1, b_.racsNev);
+  const bool ok = wwDBGrid1->Atrendez(RendezoMezo, Irany == QLatin1String("DESC"));
   elrendezesBetoltes_ = false;
-  if (!ok) return;
-  if (kulcs != 0) wwDBGrid1->Pozicional(b_.kulcs, kulcs);
-  if (!oszlop.isEmpty() && wwDBGrid1->currentIndex().isValid())
-    wwDBGrid1->setCurrentIndex(wwDBGrid1->Modell()->index(wwDBGrid1->currentIndex().row(), wwDBGrid1->MezoOszlop(oszlop)));
+  if (!ok) Figyelmeztetes(QStringLiteral("A lista lekérdezése nem sikerült!\r") + Kapcsolat().lastError());
+  aktualisSorKulcs_ = AktualisKulcs();
 }
 
 void TListaAblak::RendezettsegfeliratFrissites() {
@@ -508,8 +517,6 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
   xls::Workbook wb(QStringLiteral("Munka1"));
   xls::Worksheet& ws = wb.sheet();
   const QList<RacsMezo> oszlopok = ExportOszlopok();
-  const int tizedes = Munkamenet().VegosszegTizedes;
-  const QString penzFormatum = SzamMaszk(tizedes) + QStringLiteral(" [$Ft]");
   QList<MezoFajta> fajtak;
   for (int c = 0; c < oszlopok.size(); ++c) {
     const RacsMezo& m = oszlopok[c];
@@ -517,8 +524,8 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
     fajtak << f;
     const QString betu = xls::columnLetters(c);
     ws.setText(0, c, m.felirat);
-    if (f == MezoFajta::Penz) {
-      ws.setColumnNumberFormat(betu, penzFormatum);
+    if (PenzFajta(f)) {
+      ws.setColumnNumberFormat(betu, SzamMaszk(Tizedesek(f)) + QStringLiteral(" [$Ft]"));
       ws.setColumnAlignment(betu, xls::Igazitas::Jobbra);
     } else if (f == MezoFajta::Szam) {
       ws.setColumnAlignment(betu, xls::Igazitas::Jobbra);
@@ -547,7 +554,7 @@ bool TListaAblak::XLSKeszites(const QString& fajl) {
                    t == QMetaType::ULongLong)
             f = MezoFajta::Szam;
         }
-        if (f == MezoFajta::Szam || f == MezoFajta::Penz) {
+        if (f == MezoFajta::Szam || PenzFajta(f)) {
           ws.setNumber(r + 1, c, v.toDouble());
         } else if (f == MezoFajta::Szazalek) {
           ws.setNumber(r + 1, c, v.toDouble() / 100);

@@ -38,8 +38,13 @@ class TListaAblak : public TAblak {
   Q_OBJECT
 
  public:
-  // How a column goes into the workbook; Automatikus takes it from the value.
-  enum class MezoFajta { Automatikus, Szoveg, Szam, Penz, Datum, Szazalek };
+  // How a column is shown and goes into the workbook; Automatikus takes it from the value.
+  // Amounts come in three kinds, each with the decimals of its kind: Penz a document total,
+  // Reszosszeg a line amount, Egysegar a unit price (never summed).
+  enum class MezoFajta { Automatikus, Szoveg, Szam, Penz, Datum, Szazalek, Reszosszeg, Egysegar };
+  static bool PenzFajta(MezoFajta f) { return f == MezoFajta::Penz || f == MezoFajta::Reszosszeg || f == MezoFajta::Egysegar; }
+  // The decimals of an amount kind (the session's decimal settings).
+  static int Tizedesek(MezoFajta f);
 
   struct Beallitasok {
     QString racsNev;            // grid-layout name of the user's settings
@@ -77,9 +82,12 @@ class TListaAblak : public TAblak {
   virtual QList<RacsMezo> ExportOszlopok() const;
   // A cell's value in the workbook (percent columns are divided by 100 by the frame).
   virtual QVariant ExportErtek(const QString& /*mezo*/, const QVariant& ertek) const { return ertek; }
-  // Whether the workbook's total row sums the column (money columns by default), and the text
-  // the total row holds under a column that is not summed.
-  virtual bool ExportOsszegzett(const QString& /*mezo*/, MezoFajta f) const { return f == MezoFajta::Penz; }
+  // Whether the workbook's total row sums the column (totals and line amounts by default; a
+  // sum of unit prices means nothing), and the text the total row holds under a column that is
+  // not summed. A member whose list has no totals answers false.
+  virtual bool ExportOsszegzett(const QString& /*mezo*/, MezoFajta f) const {
+    return f == MezoFajta::Penz || f == MezoFajta::Reszosszeg;
+  }
   virtual QString ExportOsszegSzoveg(const QString& /*mezo*/) const { return QString(); }
   // Runs after every build of the list, with the column layout stored under the grid-layout
   // name (for the member's own column rules and footer).
@@ -121,8 +129,8 @@ class TListaAblak : public TAblak {
   void MezoFajtaja(const QString& mezo, MezoFajta f) { fajtak_.insert(mezo.toUpper(), f); }
   // A column's kind: as the member set it; a total column is money.
   MezoFajta Fajta(const QString& mezo) const;
-  // A cell's shown text and alignment by its column's kind: amounts with the total decimals and
-  // " Ft", percents with two decimals, numbers to the right, dates centred. A value the member
+  // A cell's shown text and alignment by its column's kind: amounts with the decimals of their
+  // kind and " Ft", percents with two decimals, numbers to the right, dates centred. A value the member
   // has already turned into text keeps its text and only takes the alignment.
   QString CellaSzoveg(const QVariant& ertek, const QString& mezo, Qt::Alignment* igazitas = nullptr) const;
 

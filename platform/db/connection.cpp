@@ -348,10 +348,10 @@ bool Connection::dropTemp(const QString& name) { return isOpen() && engine_->dro
 bool Connection::resetIdentity(const QString& table, QString* error) {
   return isOpen() && engine_->resetIdentity(db_, table, error);
 }
-bool Connection::createSortIndex(const QString& table, const QString& column, QString* error) {
-  if (!isSafeIdentifier(table) || !isSafeIdentifier(column))
+bool Connection::createSortIndex(const QString& table, const QString& column, QString* error, const QString& key) {
+  if (!isSafeIdentifier(table) || !isSafeIdentifier(column) || !isSafeIdentifier(key))
     return fail(QStringLiteral("Érvénytelen tábla- vagy mezőnév: %1.%2").arg(table, column), error);
-  for (const QString& s : engine_->sortIndexStatements(table, column))
+  for (const QString& s : engine_->sortIndexStatements(table, column, key))
     if (!exec(s, error)) return false;
   return true;
 }
@@ -410,6 +410,8 @@ void Transaction::rollback() {
 }
 
 QVariant storageValue(const QVariant& v) {
+  // No engine keeps a NUL in a text (PostgreSQL refuses it, SQLite cuts the text at it).
+  if (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(0))) return v.toString().remove(QChar(0));
   if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
   return v;

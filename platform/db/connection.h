@@ -89,7 +89,8 @@ class Connection {
   bool dropTemp(const QString& name);
   bool resetIdentity(const QString& table, QString* error = nullptr);
   // The index a register over the table needs for its order on a text column (see RegisterGrid).
-  bool createSortIndex(const QString& table, const QString& column, QString* error = nullptr);
+  bool createSortIndex(const QString& table, const QString& column, QString* error = nullptr,
+                       const QString& key = QStringLiteral("ID"));
 
   bool tableExists(const QString& table);
   bool columnExists(const QString& table, const QString& column);

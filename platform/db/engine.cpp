@@ -33,10 +33,12 @@ bool Engine::beginTransaction(QSqlDatabase& db, QString* error) const {
   return false;
 }
 
-QStringList Engine::sortIndexStatements(const QString& table, const QString& column) const {
-  QStringList s{QStringLiteral("CREATE INDEX IF NOT EXISTS IX_%1_%2 ON %1 (%2)").arg(table, column)};
+QStringList Engine::sortIndexStatements(const QString& table, const QString& column, const QString& key) const {
+  // The key follows the sort column, so that the grid's order (column, key) is one index and
+  // a row's position is one range of it.
+  QStringList s{QStringLiteral("CREATE INDEX IF NOT EXISTS IX_%1_%2 ON %1 (%2, %3)").arg(table, column, key)};
   if (textSortKey(column) != column)
-    s << QStringLiteral("CREATE INDEX IF NOT EXISTS IX_%1_%2_K ON %1 (%3)").arg(table, column, textSortKey(column));
+    s << QStringLiteral("CREATE INDEX IF NOT EXISTS IX_%1_%2_K ON %1 (%3, %4)").arg(table, column, textSortKey(column), key);
   return s;
 }
 

@@ -87,7 +87,7 @@ class Engine {
   // than citext; SQLite: the expression itself).
   virtual QString textSortKey(const QString& expression) const { return expression; }
   // The index (or indexes) that serve a register's order on a text column and its row counts.
-  virtual QStringList sortIndexStatements(const QString& table, const QString& column) const;
+  virtual QStringList sortIndexStatements(const QString& table, const QString& column, const QString& key) const;
 
   // Server-level calls. p.database is ignored; p's login and data source reach the server.
   virtual bool databaseExists(const ConnectParams& p, const QString& database, QString* error) const = 0;

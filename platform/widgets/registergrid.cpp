@@ -187,6 +187,8 @@ int RegisterGridModel::sorSzama(const QVariant& rendezo, const QVariant& kulcs) 
     resz(s + QStringLiteral(" IS NULL AND ") + k + kisebb + '?', {kulcs});
     if (!nullElol) resz(s + QStringLiteral(" IS NOT NULL"), {});
   } else {
+    // Two ranges of the (sort value, key) index: a row value comparison would be one, but
+    // engines then compare both parts at every row, which costs twice as much.
     resz(kulcsAlak(s) + kisebb + kulcsAlak(QStringLiteral("?")), {rendezo});
     resz(kulcsAlak(s) + QStringLiteral(" = ") + kulcsAlak(QStringLiteral("?")) + QStringLiteral(" AND ") + k + kisebb + '?',
          {rendezo, kulcs});
@@ -272,6 +274,33 @@ void RegisterGridModel::kornyekBetoltes(int r, const QVariant& rendezo, const QV
   }
 }
 
+int RegisterGridModel::atrendez(const QString& rendezoMezo, bool csokkeno, const QVariant& kulcs, const QVariant& rendezo,
+                                QString* hiba) {
+  if (!kapcsolat_ || !db::isSafeIdentifier(rendezoMezo) || record_.indexOf(rendezoMezo) < 0) {
+    if (hiba) *hiba = QStringLiteral("Érvénytelen tábla- vagy mezőnév.");
+    return -1;
+  }
+  beginResetModel();
+  l_.rendezoMezo = rendezoMezo;
+  l_.csokkeno = csokkeno;
+  rendezoOszlop_ = record_.indexOf(rendezoMezo);
+  lapok_.clear();
+  int r = 0;
+  bool ok = true;
+  if (kulcs.isValid() && !kulcs.isNull() && sorok_ > 0) {
+    // The row's position in the new order by its counts, the rows around it read from it.
+    r = sorSzama(rendezo, kulcs);
+    ok = r >= 0;
+    if (ok) kornyekBetoltes(r, rendezo, kulcs);
+  }
+  endResetModel();
+  if (!ok) {
+    if (hiba) *hiba = kapcsolat_->lastError();
+    return -1;
+  }
+  return r;
+}
+
 int RegisterGridModel::sorErtekkel(const QString& mezo, const QVariant& ertek) const {
   if (!db::isSafeIdentifier(mezo) || record_.indexOf(mezo) < 0) return -1;
   return talalat(mezo + QStringLiteral(" = ?"), {ertek});
@@ -348,6 +377,19 @@ bool RegisterGrid::Lekerdez(db::Connection& kapcsolat, const RegisterLekerdezes&
   }
   alkalmaz();
   if (model_->rowCount() > 0) setCurrentIndex(model_->index(0, MezoOszlop(oszlopok_.isEmpty() ? QString() : oszlopok_[0].mezo)));
+  return true;
+}
+
+bool RegisterGrid::Atrendez(const QString& rendezoMezo, bool csokkeno) {
+  const QModelIndex most = currentIndex();
+  // The current row's key and its value in the new sort column are at hand among its fields.
+  const QVariant kulcs = most.isValid() ? Ertek(most.row(), model_->lekerdezes().kulcs) : QVariant();
+  const QVariant rendezo = most.isValid() ? Ertek(most.row(), rendezoMezo) : QVariant();
+  const int oszlop = most.isValid() ? most.column() : MezoOszlop(oszlopok_.isEmpty() ? QString() : oszlopok_[0].mezo);
+  // A reset with the same fields keeps the columns' order, widths and hidden state.
+  const int r = model_->atrendez(rendezoMezo, csokkeno, kulcs, rendezo);
+  if (r < 0) return false;
+  if (model_->rowCount() > 0) ugras(qMin(r, model_->rowCount() - 1), oszlop);
   return true;
 }
 

@@ -46,6 +46,12 @@ class RegisterGridModel : public QAbstractTableModel {
   const QSqlRecord& record() const { return record_; }
   const RegisterLekerdezes& lekerdezes() const { return l_; }
 
+  // The same rows in another order (a sort change): the count and the fields stay. With the key
+  // of a row and its value in the new sort column, its row number in the new order is counted
+  // (index ranges of the sort column and key) and the rows around it are read from it; the
+  // answer is that row number (0 without a key, -1 on an error, with the connection's error).
+  int atrendez(const QString& rendezoMezo, bool csokkeno, const QVariant& kulcs, const QVariant& rendezo,
+               QString* hiba = nullptr);
   // The row number of the first row (in the grid's order) whose field equals the value / begins
   // with the text (case ignored, accents kept, as the database compares); -1 when none.
   int sorErtekkel(const QString& mezo, const QVariant& ertek) const;
@@ -99,6 +105,9 @@ class RegisterGrid : public QTableView, public RacsMezoLista {
   // Shows the register; false (and the connection's error text) when its query fails.
   bool Lekerdez(db::Connection& kapcsolat, const RegisterLekerdezes& lekerdezes);
   RegisterGridModel* Modell() const { return model_; }
+  // The open register in another order, the cursor staying on its row (and column); false on an
+  // error (the connection's error text).
+  bool Atrendez(const QString& rendezoMezo, bool csokkeno);
   int SorokSzama() const;  // from the database, without fetching the rows
   QVariant Ertek(int sor, const QString& mezo) const;
   QVariant AktualisErtek(const QString& mezo) const;

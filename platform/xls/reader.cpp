@@ -105,6 +105,18 @@ bool sharedStringsSound(const QList<QByteArray>& parts) {
   return true;
 }
 
+// A FILEPASS record in the workbook globals (before the first sheet's BOF): the records after it
+// are encrypted, so their contents cannot be checked, nor read.
+bool encrypted(const QByteArray& s) {
+  for (qsizetype p = 0; p + 4 <= s.size();) {
+    const int type = u16(s, p), len = u16(s, p + 2);
+    if (type == 0x002F) return true;
+    if (type == 0x000A) return false;  // EOF of the globals
+    p += 4 + len;
+  }
+  return false;
+}
+
 bool recordChainSound(const QByteArray& s) {
   if (s.size() < 4 || (u16(s, 0) & 0x00FF) != 0x09) return false;
   QList<quint32> sheets;
@@ -166,6 +178,10 @@ bool WorkbookReader::open(const QString& path, QString* error) {
     QString nev = QStringLiteral("Workbook");
     auto s = compoundStream(file, nev);
     if (!s) s = compoundStream(file, nev = QStringLiteral("Book"));
+    if (s && s->size() >= 4 && (u16(*s, 0) & 0x00FF) == 0x09 && encrypted(*s)) {
+      if (error) *error = QStringLiteral("A munkafüzet jelszóval védett.");
+      return false;
+    }
     if (!s || !recordChainSound(*s)) {
       if (error) *error = openError(FREEXL_INVALID_CFBF_HEADER);
       return false;

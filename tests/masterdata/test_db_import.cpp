@@ -1,6 +1,8 @@
 // The partner and product import wizards on a company database of the test engine, reading
 // workbooks made by our own writer (and by python3-xlwt where installed).
 #include <QApplication>
+#include <QFile>
+#include <cstring>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -210,6 +212,58 @@ TEST_F(Import, PageOneRefusesWhatIsNotAnXlsFile) {
   EXPECT_EQ(g.EditInduloSor->text(), "5");
   EXPECT_EQ(g.OszlopCombo("SZLANEV")->currentText(), "A");
   g.reject();
+}
+
+// Workbooks made by a spreadsheet program (LibreOffice, see munkafuzetek/keszites.py).
+TEST_F(Import, WorkbooksOfASpreadsheetProgram) {
+  const QString mappa = qEnvironmentVariable("BRENVIK_SOURCE_DIR") + "/tests/masterdata/munkafuzetek/";
+  Ugyfel("Alfa Kft.");
+  QFile ep(mappa + "partnerek.xls");
+  ASSERT_TRUE(ep.open(QIODevice::ReadOnly));
+  QFile csonka(dir_.filePath("csonka.xls"));
+  ASSERT_TRUE(csonka.open(QIODevice::WriteOnly));
+  csonka.write(ep.readAll().left(ep.size() / 2));
+  csonka.close();
+  testsupport::DialogGuard d;
+  // What cannot be read is told in the log, and nothing is written.
+  const struct {
+    QString fajl;
+    const char* naplo;
+  } olvashatatlan[] = {{mappa + "jelszavas.xls", "A táblázat nem nyitható meg: A munkafüzet jelszóval védett."},
+                       {mappa + "atnevezett.xls", "A táblázat nem nyitható meg: A fájl nem olvasható XLS"},
+                       {csonka.fileName(), "A táblázat nem nyitható meg: A fájl nem olvasható XLS"}};
+  for (const auto& e : olvashatatlan) {
+    SCOPED_TRACE(e.fajl.toStdString());
+    TPartnerImportForm f('U');
+    Beolvas(f, e.fajl, 2, 6, {{"SZLANEV", "A"}});
+    ASSERT_EQ(f.Oldal(), 2);
+    EXPECT_EQ(J(f.Naplo()).substr(0, strlen(e.naplo)), e.naplo) << J(f.Naplo());
+    d->answer(platform::Answer::Yes, "A feltárt hibák ellenére");
+    f.TovabbBtnClick();
+    d->expectMessage("Figyelmeztetés", "A táblázat egyetlen beemelhető sort sem tartalmaz!");
+    f.TovabbBtnClick();
+    f.reject();
+  }
+  // An empty sheet has no name to read.
+  {
+    TPartnerImportForm f('U');
+    Beolvas(f, mappa + "ures.xls", 2, 2, {{"SZLANEV", "A"}});
+    EXPECT_EQ(J(f.Naplo()), J({"Hibás cella (A2): hiányzó/érvénytelen megnevezés!", "A táblázat 2. sora hiba miatt kihagyva!"}));
+    f.reject();
+  }
+  EXPECT_EQ(Szam(mc(), "select count(*) from UGYFEL"), 1);
+  // A real sheet: a duplicate is only told, empty and blank names are left out, long texts cut.
+  TPartnerImportForm f('U');
+  Beolvas(f, mappa + "partnerek.xls", 2, 6, {{"SZLANEV", "A"}, {"SZLAVAROS", "B"}, {"ADOSZAM", "C"}});
+  EXPECT_EQ(J(f.Naplo()), J({"Lehetséges duplikáció (A2): már van ilyen nevű ügyfél!",
+                             "Hibás cella (A3): hiányzó/érvénytelen megnevezés!", "A táblázat 3. sora hiba miatt kihagyva!",
+                             "Csonkított cella (A4): 100 betűnél hosszabb név!",
+                             "Csonkított cella (B4): 40 betűnél hosszabb városnév!",
+                             "Hibás cella (A5): hiányzó/érvénytelen megnevezés!", "A táblázat 5. sora hiba miatt kihagyva!"}));
+  Beemel(f, *d);
+  EXPECT_EQ(Szam(mc(), "select count(*) from UGYFEL"), 4);
+  EXPECT_EQ(J(Sor("select SZLAVAROS, ADOSZAM from UGYFEL where SZLANEV='Új Partner Zrt.'")), J({"Debrecen", "44444444-4-44"}));
+  EXPECT_EQ(Szam(mc(), "select count(*) from UGYFEL where length(SZLANEV)=100 and length(SZLAVAROS)=40"), 1);
 }
 
 TEST_F(Import, PartnerUpdateWritesMappedFieldsAndKeepsAPartnerChangedMeanwhile) {

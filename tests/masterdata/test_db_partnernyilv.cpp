@@ -27,6 +27,7 @@
 #include "invoicing/szamlanyilv.h"
 #include "core/registry.h"
 #include "core/common.h"
+#include "core/sqlhelpers.h"
 #include "tests/support/ablakmeret.h"
 #include "tests/support/pdftools.h"
 #include "platform/widgets/linkcimke.h"
@@ -82,6 +83,22 @@ TEST_F(Partnerek, RegisterListsActivePartnersAndFilterOffShowsHiddenToo) {
         EXPECT_TRUE(f.szurtlistajelzo->isVisible());
       }
   EXPECT_EQ(mc().scalar("select count(*) from ugyfel").toInt(), 3);
+  // A NUL (pasted) neither cuts the filter's SQL nor stays in the search field.
+  f.Szuro.Torles();
+  f.Szuro.Szoveg["nev"] = QString("Al") + QChar(0) + "fa";
+  f.Frissites();
+  EXPECT_EQ(f.SorokSzama(), 1);
+  f.Szuro.Torles();
+  f.Frissites();
+  g->expectMessage("Figyelmeztetés", "(NUL) karaktert tartalmazott");
+  f.KeresoMezo->setText(QString("B") + QChar(0) + "é");
+  g->verifyDone();
+  EXPECT_EQ(f.KeresoMezo->text(), "Bé");
+  // The columns the register lacked are there to be searched and sorted.
+  f.wwDBGrid1TitleButtonClick("EUADOSZAM");
+  EXPECT_EQ(f.SorrendFelirat->text(), "EU Adószám szerint növekvő");
+  ASSERT_TRUE(f.wwDBGrid1->Keres("EUADOSZAM", "hu876"));
+  EXPECT_EQ(f.AktualisKulcs(), beta_);
 }
 
 TEST_F(Partnerek, PartnerOnADocumentIsHiddenOthersAreDeleted) {
@@ -111,6 +128,25 @@ TEST_F(Partnerek, PartnerOnADocumentIsHiddenOthersAreDeleted) {
   EXPECT_TRUE(torolt(alfa_).isNull());
   EXPECT_EQ(buildno(alfa_), elotte + 2);
   EXPECT_EQ(f.AktualisKulcs(), alfa_);
+}
+
+TEST_F(Partnerek, AnInUseTestThatCannotRunKeepsThePartner) {
+  // Beta has no documents; with the certificate table out of reach the test cannot run, and
+  // the partner must stay (a failed test is no "not in use").
+  ASSERT_TRUE(mc().exec("alter table TELJIGAZOLAS rename to TELJIGAZOLAS_EL"));
+  DialogGuard g;
+  TPartnernyilvForm f(false);
+  f.show();
+  ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", beta_));
+  g->answer(platform::Answer::Yes, "véglegesen törölni").expectMessage("Figyelmeztetés", "A partner törlése nem sikerült!");
+  f.TorlesActExecute();
+  g->verifyDone();
+  EXPECT_TRUE(mc().exec("alter table TELJIGAZOLAS_EL rename to TELJIGAZOLAS"));
+  EXPECT_EQ(mc().scalar(QString("select count(*) from ugyfel where id=%1 and torolt is null").arg(beta_)).toInt(), 1);
+  // The delete itself repeats the test: called alone on a partner with an invoice it hides.
+  AlfaSzamlan();
+  EXPECT_EQ(TorlesVagyRejtes(mc(), "UGYFEL", alfa_, {"SZAMLA.UGYFELID"}, QString(), "TOROLT='T'"), TorlesEredmeny::Rejtve);
+  EXPECT_EQ(torolt(alfa_).toString(), "T");
 }
 
 TEST_F(Partnerek, PickerAnswersTheChosenRowAndStartsWithActivePartners) {
@@ -189,6 +225,24 @@ TEST_F(Partnerek, EditorChecksRefuseOrAskWithTheirMessages) {
       EXPECT_DOUBLE_EQ(q->value(2).toDouble(), QString(e.kedvezmeny).toDouble());
     }
   }
+}
+
+TEST_F(Partnerek, EditorTakesAPastedNulOutOfItsFields) {
+  DialogGuard g;
+  TPartnerszerkForm f;
+  f.show();
+  g->expectMessage("Figyelmeztetés", "(NUL) karaktert tartalmazott");
+  f.SZLANEV->setText(QString("Nul") + QChar(0) + "la Kft.");
+  g->verifyDone();
+  g->expectMessage("Figyelmeztetés", "(NUL) karaktert tartalmazott");
+  f.MEGJEGYZES->insertPlainText(QString("első") + QChar(0) + "második");
+  QApplication::processEvents();
+  g->verifyDone();
+  EXPECT_EQ(f.SZLANEV->text(), "Nulla Kft.");
+  EXPECT_EQ(f.MEGJEGYZES->toPlainText(), "elsőmásodik");
+  f.ADOSZAM->setText("12345678-2-41");
+  ASSERT_TRUE(f.Adatmentes());
+  EXPECT_EQ(mc().scalar(QString("select szlanev from ugyfel where id=%1").arg(f.MentettID)).toString(), "Nulla Kft.");
 }
 
 TEST_F(Partnerek, EditorCompletesAddressesAndRefusesAStaleSave) {
@@ -280,15 +334,23 @@ TEST_F(Partnerek, ExportCarriesPostalAddressHiddenFlagDiscountAndRemarks) {
   ASSERT_TRUE(r.open(path, &hiba)) << hiba.toStdString();
   QHash<QString, int> oszlop;
   for (int c = 0; c < r.columnCount(); ++c) oszlop.insert(r.cell(0, c).value.toString(), c);
-  ASSERT_TRUE(oszlop.contains("Postázási város") && oszlop.contains("Rejtett") && oszlop.contains("Megjegyzés"));
+  // The register's columns as they stand, then the hidden ones the export always carries.
+  QStringList fejlec;
+  for (int c = 0; c < r.columnCount(); ++c) fejlec << r.cell(0, c).value.toString();
+  EXPECT_EQ(fejlec.join('|').toStdString(),
+            "Kód|Név|Adószám|EU Adószám|Ország|Irsz.|Város|Cím|Kapcsolattartó|Telefon|FAX|E-mail|Csoport|Fizetési mód|Kedvezmény|"
+            "Címzett neve|Ország (postázási)|Irsz. (postázási)|Város (postázási)|Postázási cím|Törölt (inaktív)|Megjegyzés|"
+            "Számla megjegyzés");
   // Rows in name order: Alfa, Béta, Rejtett.
-  EXPECT_EQ(r.cell(1, 0).value.toString(), "Alfa Kft.");
-  EXPECT_EQ(r.cell(1, oszlop["Postázási város"]).value.toString(), "Győr");
+  EXPECT_EQ(r.cell(1, oszlop["Név"]).value.toString(), "Alfa Kft.");
+  EXPECT_EQ(r.cell(1, oszlop["Kód"]).value.toInt(), alfa_);
+  EXPECT_EQ(r.cell(2, oszlop["EU Adószám"]).value.toString(), "HU87654321");
+  EXPECT_EQ(r.cell(1, oszlop["Város (postázási)"]).value.toString(), "Győr");
   EXPECT_DOUBLE_EQ(r.cell(1, oszlop["Kedvezmény"]).value.toDouble(), 0.125);
   EXPECT_EQ(r.cell(1, oszlop["Kedvezmény"]).numberFormat, "0.00%");
   EXPECT_EQ(r.cell(1, oszlop["Megjegyzés"]).value.toString(), "első\nmásodik");
-  EXPECT_EQ(r.cell(3, oszlop["Rejtett"]).value.toString(), "Igen");
-  EXPECT_TRUE(r.cell(1, oszlop["Rejtett"]).isEmpty());
+  EXPECT_EQ(r.cell(3, oszlop["Törölt (inaktív)"]).value.toString(), "Igen");
+  EXPECT_TRUE(r.cell(1, oszlop["Törölt (inaktív)"]).isEmpty());
   EXPECT_FALSE(f.MegjegyzesekIs);
   r.close();
   // The hidden partner's cells in the hidden-row colour, the others without a fill.
@@ -370,7 +432,7 @@ TEST_F(Partnerek, PrintoutListsTheRegistersRowsWithTheBillingAddress) {
     w.RendbenActExecute();
     w.reject();
   });
-  f.NyomtatasActExecute();
+  f.NyomtatasMegnyitas();
   g->verifyDone();
   const QString t = testsupport::pdfText(pdf);
   for (const char* v : {"Partnernyilvántartás", "( 2 partner )", "Számlázási cím", "Alfa Kft.", "6720 Szeged, Fő u. 1.",
@@ -626,7 +688,7 @@ TEST_F(Partnerek, DetailedPrintoutHidesTheSameAddressAndJoinsTelephoneAndFax) {
       EXPECT_TRUE(w.isVisible());  // a cancelled preview leaves the options open
       w.reject();
     });
-    f.NyomtatasActExecute();
+    f.NyomtatasMegnyitas();
     g->verifyDone();
     const QString t = testsupport::pdfText(pdf);
     for (const char* v : {"Postázási (szállítási cím)", "Adószám", "EU adószám", "Kapcsolattartó", "Kovács Anna",

@@ -12,6 +12,9 @@
 #include "masterdata/afacsopmod.h"
 #include "masterdata/termekablakok.h"
 #include "masterdata/termeknyilv.h"
+#include "masterdata/partnernyilv.h"
+#include "core/common_kerekites.h"
+#include "core/common_nyomtatas.h"
 #include "masterdata/termekimport.h"
 #include "masterdata/termekszerk.h"
 #include "platform/xls/reader.h"
@@ -58,7 +61,7 @@ TEST_F(TermekNyilv, ListsActiveProductsAndDeletesOrHides) {
   f_->show();
   EXPECT_EQ(f_->windowTitle(), "Szolgáltatás- és cikktörzs (3 tétel)");
   EXPECT_EQ(Nevek(), QStringList({"Cukor", "Kávé", "Tea"}));
-  EXPECT_EQ(f_->ModositBtn->text(), "Módosítás [Enter]");
+  EXPECT_EQ(f_->ModositBtn->text().replace('\n', ' '), "Módosítás [Enter]");
   // A product on an invoice line is hidden, one without lines is deleted.
   ASSERT_TRUE(mc().exec(QString("insert into SZAMLATETEL (SZAMLAFEJID,TERMEKID,TERMEKNEV,MEE,MENNYISEG,AFAKOD) "
                                 "values (1,%1,'Kávé','db',1,1)").arg(kave_)))
@@ -80,6 +83,29 @@ TEST_F(TermekNyilv, ListsActiveProductsAndDeletesOrHides) {
   EXPECT_TRUE(f_->SorSzin(f_->wwDBGrid1->currentIndex().row()).isValid());
   f_->VisszaaktivalasActExecute();
   EXPECT_TRUE(mc().scalar(QString("select TOROLT from TERMEK where ID=%1").arg(rejtett_)).isNull());
+  f_->reject();
+}
+
+TEST_F(TermekNyilv, DeleteErrorsAreReportedAndAFailedInUseTestKeepsTheProduct) {
+  testsupport::DialogGuard d;
+  f_->show();
+  // Tea is on no line; with the certificate lines out of reach its test cannot run.
+  ASSERT_TRUE(mc().exec("alter table TELJIGAZOLASTETEL rename to TELJIGAZOLASTETEL_EL"));
+  ASSERT_TRUE(f_->wwDBGrid1->Pozicional("ID", tea_));
+  d->answer(platform::Answer::Yes, "véglegesen törölni").expectMessage("Figyelmeztetés", "A tétel törlése nem sikerült!");
+  f_->TorlesActExecute();
+  d->verifyDone();
+  ASSERT_TRUE(mc().exec("alter table TELJIGAZOLASTETEL_EL rename to TELJIGAZOLASTETEL"));
+  EXPECT_EQ(Szam(mc(), QString("select count(*) from TERMEK where ID=%1 and TOROLT is null").arg(tea_)), 1);
+  // Reactivating reports its error too.
+  f_->SzuresKiActExecute();
+  ASSERT_TRUE(f_->wwDBGrid1->Pozicional("ID", rejtett_));
+  ASSERT_TRUE(mc().exec("alter table TERMEK rename to TERMEK_EL"));
+  d->expectMessage("Figyelmeztetés", "A rejtett állapot visszavonása nem sikerült!");
+  f_->VisszaaktivalasActExecute();
+  d->verifyDone();
+  ASSERT_TRUE(mc().exec("alter table TERMEK_EL rename to TERMEK"));
+  EXPECT_EQ(Szoveg(mc(), QString("select TOROLT from TERMEK where ID=%1").arg(rejtett_)), "T");
   f_->reject();
 }
 
@@ -196,6 +222,66 @@ TEST_F(TermekNyilv, BulkDeleteAndReactivateAreForTheAdministratorAndKeepReferenc
   d->answer(platform::Answer::Yes, "összes rejtett termék").expectMessage("Információ", "visszaállítás");
   f_->TomegesVisszaaktivalas();
   EXPECT_EQ(Szam(mc(), "select count(*) from TERMEK where TOROLT is not null"), 0);
+  f_->reject();
+}
+
+TEST_F(TermekNyilv, PricesShowTheUnitPriceDecimalsInGridPickerAndExport) {
+  // Two unit-price decimals, none for totals: 99.5 is "99,50 Ft", never rounded to "100 Ft".
+  Munkamenet().EgysegarTizedes = 2;
+  Munkamenet().VegosszegTizedes = 0;
+  ASSERT_TRUE(mc().exec(QString("update TERMEK set NETTOAR=99.5, BRUTTOAR=126.365 where ID=%1").arg(kave_)));
+  testsupport::DialogGuard d;
+  f_->show();
+  const QString vart = SzamFormaz(2, 99.5) + " Ft";
+  ASSERT_TRUE(f_->wwDBGrid1->Pozicional("ID", kave_));
+  const auto cella = [](TTermeknyilvForm& f, const char* mezo) {
+    const QModelIndex i = f.wwDBGrid1->Modell()->index(f.wwDBGrid1->currentIndex().row(), f.wwDBGrid1->MezoOszlop(mezo));
+    return f.CellaSzoveg(i.data(), mezo);
+  };
+  EXPECT_EQ(cella(*f_, "NETTOAR"), vart);
+  EXPECT_EQ(cella(*f_, "BRUTTOAR"), SzamFormaz(2, 126.37) + " Ft");
+  // The picker is the same list.
+  TTermeknyilvForm valaszto(szuro_.get());
+  valaszto.ValasztottID = kave_;
+  valaszto.show();
+  EXPECT_EQ(cella(valaszto, "NETTOAR"), vart);
+  valaszto.reject();
+  // The workbook: the unit-price format, and no total row (a sum of unit prices means nothing).
+  QTemporaryDir dir;
+  const QString path = dir.filePath("arak.xls");
+  d->fileName(path).answer(platform::Answer::No, "megnyitni");
+  f_->ExcelMentes(false);
+  xls::WorkbookReader r;
+  QString hiba;
+  ASSERT_TRUE(r.open(path, &hiba)) << hiba.toStdString();
+  QHash<QString, int> oszlop;
+  for (int c = 0; c < r.columnCount(); ++c) oszlop.insert(r.cell(0, c).value.toString(), c);
+  EXPECT_EQ(r.rowCount(), 1 + f_->SorokSzama());
+  for (int sor = 1; sor < r.rowCount(); ++sor)
+    if (r.cell(sor, oszlop["Megnevezés"]).value.toString() == "Kávé") {
+      EXPECT_DOUBLE_EQ(r.cell(sor, oszlop["Nettó ár"]).value.toDouble(), 99.5);
+      EXPECT_EQ(r.cell(sor, oszlop["Nettó ár"]).numberFormat, SzamMaszk(2) + " [$Ft]");
+    }
+  f_->reject();
+}
+
+TEST_F(TermekNyilv, ListPrintoutsNeedAnInstalledPrinter) {
+  // Both registers: without a printer the warning, with one the printout window.
+  Ugyfel("Vevő Kft.");
+  testsupport::DialogGuard d;
+  f_->show();
+  TPartnernyilvForm partnerek(false);
+  partnerek.show();
+  const std::function<void()> nyomtatasok[] = {[&] { f_->NyomtatasActExecute(); }, [&] { partnerek.NyomtatasActExecute(); }};
+  for (const auto& nyomtat : nyomtatasok) {
+    if (NincsNyomtato())
+      d->expectMessage("Figyelmeztetés", "Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!");
+    else
+      d->window([](QDialog& w) { w.reject(); });
+    nyomtat();
+    d->verifyDone();
+  }
+  partnerek.reject();
   f_->reject();
 }
 

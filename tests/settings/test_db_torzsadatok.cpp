@@ -116,6 +116,47 @@ TEST_F(CodeTables, DeleteHidesARowInUseAndDeletesOneNotInUse) {
   EXPECT_FALSE(dialogs->questionDefaultsYes().contains(true));
 }
 
+TEST_F(CodeTables, AnInUseTestThatCannotRunRefusesTheDeleteAndTheRenameOfAUsedKey) {
+  testsupport::DialogGuard dialogs;
+  const int termekcsop = csoport("Gépek", "T"), partnercsop = csoport("Viszonteladók", "P");
+  // Rows that nothing uses: each would be deleted, but a table its test reads is out of reach.
+  const struct {
+    const char* kategoria;
+    const char* tabla;
+    int sor;
+    const char* elerhetetlen;
+  } esetek[] = {
+      {"ÁFA kulcs", "AFAKULCS", afa("18%"), "TELJIGAZOLASTETEL"},
+      {"Fizetési mód", "FIZMOD", fizmod("készpénz"), "BIZONYLATTOMB"},
+      {"Termékcsoport", "CSOPORTOK", termekcsop, "TERMEK"},
+      {"Partnercsoport", "CSOPORTOK", partnercsop, "UGYFEL"},
+  };
+  TTorzsfoForm f;
+  f.show();
+  for (const auto& e : esetek) {
+    SCOPED_TRACE(e.kategoria);
+    ASSERT_TRUE(f.Kategoria(QString::fromUtf8(e.kategoria)));
+    ASSERT_TRUE(f.wwDBGrid1->Pozicional("ID", e.sor));
+    ASSERT_TRUE(mc().exec(QStringLiteral("alter table %1 rename to %1_EL").arg(e.elerhetetlen)));
+    dialogs->answer(Answer::Yes, "véglegesen törölni").expectMessage("Figyelmeztetés", "A tétel törlése nem sikerült!");
+    f.TorlesActExecute();
+    dialogs->verifyDone();
+    ASSERT_TRUE(mc().exec(QStringLiteral("alter table %1_EL rename to %1").arg(e.elerhetetlen)));
+    EXPECT_TRUE(mezo(e.tabla, e.sor, "ID").isValid());
+    EXPECT_TRUE(mezo(e.tabla, e.sor, "TOROLT").isNull());
+  }
+  // A VAT key is renamed only when its test could run (invoice lines keep only the key).
+  const int kulcs = afa("18%");
+  Szerk sz("Afakulcs", "ÁFA kulcs", kulcs);
+  sz.f.DBAfakulcsHOSSZUNEV->setText("Tizennyolc");
+  ASSERT_TRUE(mc().exec("alter table TELJIGAZOLASTETEL rename to TELJIGAZOLASTETEL_EL"));
+  dialogs->expectMessage("Figyelmeztetés", "Az adatok ellenőrzése során hiba lépett fel");
+  EXPECT_FALSE(sz.f.Adatmentes());
+  dialogs->verifyDone();
+  ASSERT_TRUE(mc().exec("alter table TELJIGAZOLASTETEL_EL rename to TELJIGAZOLASTETEL"));
+  EXPECT_NE(mezo("AFAKULCS", kulcs, "HOSSZUNEV").toString(), "Tizennyolc");
+}
+
 TEST_F(CodeTables, DefaultAndLastActiveRowsAreKept) {
   testsupport::DialogGuard dialogs;
   TTorzsfoForm f;
