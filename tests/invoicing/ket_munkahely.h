@@ -10,14 +10,10 @@
 // The second workstation's login to the databases the first one made (their names come in the
 // environment the first one set).
 inline void MasodikMunkahelyKapcsolodas(const QString& ceg, const QString& rendszer) {
-  DataModule1().MotorFrissites();
+  TesztSzerverMunkamenet();
+  Munkamenet().AktualisCegID = 1;
+  Munkamenet().FelhasznaloID = 1;
   const db::ConnectParams p = testsupport::serverParams();
-  TMainFormState& m = Munkamenet();
-  m.SQLFelhasznalo = p.login;
-  m.SQLJelszo = p.password;
-  m.SQLAdatforras = p.dataSource;
-  m.AktualisCegID = 1;
-  m.FelhasznaloID = 1;
   ASSERT_TRUE(AdatbazisKapcsolodas(DataModule1().RendszerConnection, p.password, p.login, rendszer, p.dataSource, true));
   ASSERT_TRUE(AdatbazisMegnyitasVagyLetrehozas(DataModule1().MainConnection, ceg, nullptr));
 }
