@@ -220,6 +220,8 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   wwDBGrid1->verticalHeader()->hide();
+  // Lines as tall as a register's rows, not the style's roomy default.
+  wwDBGrid1->verticalHeader()->setDefaultSectionSize(wwDBGrid1->fontMetrics().height() + 8);
   wwDBGrid1->setTabKeyNavigation(false);
   wwDBGrid1->installEventFilter(this);
   fo->addWidget(wwDBGrid1, 1);
@@ -589,6 +591,10 @@ void TTigkiallitForm::TeteladatokFrissitese(int pozicioId) {
     if (q->value("ID").toInt() == cel) celSor = r;
   }
   if (wwDBGrid1->rowCount() > 0) wwDBGrid1->setCurrentCell(celSor >= 0 ? celSor : 0, cNev);
+  // The grid lays its new rows out later: the current line is brought into sight after that.
+  QTimer::singleShot(0, wwDBGrid1, [t = wwDBGrid1] {
+    if (t->currentIndex().isValid()) t->scrollTo(t->currentIndex());
+  });
   CalcOsszesen();
 }
 
