@@ -724,8 +724,16 @@ bool TTigkiallitForm::Ellenorzesok(int menet) {
     return hiba(QStringLiteral("A megadott tételhez nem adható meg kedvezmény, mivel az letiltásra került a tétel adatlapján!"),
                 nullptr);
   }
-  if (ugyfelId_ > 0 && !RekordLetezik(K(), ugyfelId_, QStringLiteral("UGYFEL"), QStringLiteral("ID")))
-    return hiba(QStringLiteral("A kiválasztott partnert egy másik felhasználó kitörölte!"), DBUgyfelnev);
+  if (ugyfelId_ > 0) {
+    bool ok = false;
+    const bool megvan = RekordLetezik(K(), ugyfelId_, QStringLiteral("UGYFEL"), QStringLiteral("ID"), &ok);
+    // A check that could not run says so instead of calling the partner deleted.
+    if (!ok)
+      return hiba(QStringLiteral("Az adatok ellenőrzése során hiba lépett fel, így az adatok nem lettek elmentve!\r") +
+                      K().lastError(),
+                  DBUgyfelnev);
+    if (!megvan) return hiba(QStringLiteral("A kiválasztott partnert egy másik felhasználó kitörölte!"), DBUgyfelnev);
+  }
   if (auto q = K().select(QStringLiteral("select tmp.id from ") + kTetel +
                               QStringLiteral(" tmp where (tmp.afakod not in (select id from afakulcs)) or (tmp.termekid>0 and "
                                              "(tmp.termekid not in (select id from termek)))"),

@@ -62,6 +62,7 @@ TEST_F(Kepernyore, TheWindowsOfAWorkingDayFitWithTheirTitleBar) {
     w->show();
     QApplication::processEvents();
     EXPECT_TRUE(testsupport::ElferAKepernyon(*w)) << a.nev;
+    EXPECT_TRUE(testsupport::SzovegekElfernek(*w)) << a.nev;
   }
 }
 

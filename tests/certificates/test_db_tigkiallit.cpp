@@ -256,6 +256,7 @@ TEST_F(Tig, RefusedSavesStoreNothing) {
     const char* nev;
     std::function<void()> elo;
     const char* uzenet;
+    std::function<void()> utana = [] {};
   };
   const Eset esetek[] = {
       {"no line", [] {}, "rögzítsen legalább egy tételt"},
@@ -263,6 +264,10 @@ TEST_F(Tig, RefusedSavesStoreNothing) {
          Tetel("Munka", 100, 27);
          ASSERT_TRUE(mc().exec("delete from UGYFEL where ID=" + QString::number(vevo_)));
        }, "A kiválasztott partnert egy másik felhasználó kitörölte!"},
+      {"partner check fails", [this] {
+         Tetel("Munka", 100, 27);
+         ASSERT_TRUE(mc().exec("alter table UGYFEL rename to UGYFEL_EL"));
+       }, "ellenőrzése során hiba lépett fel", [] { ASSERT_TRUE(mc().exec("alter table UGYFEL_EL rename to UGYFEL")); }},
       {"product deleted", [this, termek] {
          Tetel("Kábel", 100, 27, termek + 100);
        }, "(pl. termék, áfakulcs)"},
@@ -282,6 +287,7 @@ TEST_F(Tig, RefusedSavesStoreNothing) {
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->isEnabled());
     EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLAS"), 0);
+    e.utana();
     d->answer(platform::Answer::Yes, "nem menti el");
     f->reject();
     ASSERT_TRUE(mc().exec("delete from UGYFEL"));

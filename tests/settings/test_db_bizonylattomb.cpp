@@ -153,6 +153,13 @@ TEST_F(Pads, DefaultMarkMovesAndAnOfferClearsIt) {
   dialogs->expectMessage("Figyelmeztetés", "Kérem, válasszon ki egy fizetési módot");
   f.MentesActExecute();
   tick(f.FizmodLista, "készpénz");
+  // A payment-method check that cannot run refuses with the error, not as "deleted".
+  ASSERT_TRUE(mc().exec("alter table FIZMOD rename to FIZMOD_EL"));
+  dialogs->expectMessage("Figyelmeztetés", "ellenőrzése során hiba lépett fel");
+  f.MentesActExecute();
+  ASSERT_TRUE(mc().exec("alter table FIZMOD_EL rename to FIZMOD"));
+  EXPECT_NE(f.result(), QDialog::Accepted);
+  EXPECT_EQ(mezo(b, "FELAJANLASTIPUS"), "");
   f.MentesActExecute();
   EXPECT_EQ(f.result(), QDialog::Accepted);
   EXPECT_EQ(mezo(b, "FELAJANLASIDK"), "," + QString::number(fizmod("készpénz")) + ",");
