@@ -132,7 +132,6 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   SzamlaszamLabel->setObjectName(QStringLiteral("SzamlaszamLabel"));
   g->addWidget(SzamlatombLink, sor, 0);
   g->addWidget(Szamlatomb, sor, 1);
-  g->addWidget(SzamlaszamLabel, sor, 2, 1, 2, Qt::AlignRight);
   ++sor;
   SzamlaTipusLabel = new QLabel(QStringLiteral("Számla típus:"), t);
   SzamlaTipus = new QComboBox(t);
@@ -142,7 +141,13 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   g->addWidget(SzamlaTipus, sor, 1, Qt::AlignLeft);
   ++sor;
   g->addWidget(new QLabel(QStringLiteral("<b>Számla kiállító adatai</b>"), t), sor, 0, 1, 2);
-  g->addWidget(new QLabel(QStringLiteral("<b>Vevő adatai</b>"), t), sor, 2, 1, 2);
+  // The invoice's number shares the customer's title line: every line of the window the lines
+  // need not is room for the lines.
+  auto* vevoCimSor = new QHBoxLayout();
+  vevoCimSor->addWidget(new QLabel(QStringLiteral("<b>Vevő adatai</b>"), t));
+  vevoCimSor->addStretch(1);
+  vevoCimSor->addWidget(SzamlaszamLabel);
+  g->addLayout(vevoCimSor, sor, 2, 1, 2);
   ++sor;
   KiallitoNev = new QLineEdit(t);
   KiallitoNev->setReadOnly(true);
@@ -256,6 +261,8 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   tetelOszlopok_ = new TTablaOszlopok(Tetelek, TetelOszlopok(), QStringLiteral("Szamlazas_tetelek"));
   AktualisSorSzinezes(Tetelek);
   Tetelek->verticalHeader()->hide();
+  // Lines as tall as a register's rows, not the style's roomy default.
+  Tetelek->verticalHeader()->setDefaultSectionSize(Tetelek->fontMetrics().height() + 8);
   Tetelek->installEventFilter(this);
   connect(Tetelek, &QTableWidget::cellDoubleClicked, this, [this] { TetelModositas(); });
   g->addWidget(Tetelek, sor, 0, 1, 4);
@@ -358,6 +365,9 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   });
   Teljesites->installEventFilter(this);
   tetelForm_ = new TSzamlaKiallitTetelForm(this);
+  // The first size gives the lines every column (on a small screen the room it leaves); a stored
+  // size replaces it.
+  resize(1024, 600);
 }
 
 TSzamlaKiallitForm::~TSzamlaKiallitForm() = default;
@@ -855,6 +865,10 @@ void TSzamlaKiallitForm::TetelekFrissitese(int aktualis) {
     ++sor;
   }
   if (sor > 0) Tetelek->selectRow(kijelolt >= 0 ? kijelolt : (aktualis > 0 ? sor - 1 : 0));
+  // The grid lays its new rows out later: the current line is brought into sight after that.
+  QTimer::singleShot(0, Tetelek, [t = Tetelek] {
+    if (t->currentIndex().isValid()) t->scrollTo(t->currentIndex());
+  });
   if (!betoltes_) CalcOsszesen();
 }
 

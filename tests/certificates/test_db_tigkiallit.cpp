@@ -225,6 +225,31 @@ TEST_F(Tig, DiscountOnAllLinesAndTheFirstLineFromAnEmptyGrid) {
   f->reject();
 }
 
+// The buttons show the keys the window has; Delete in the line grid asks and deletes the line,
+// and the keys stay with the grid.
+TEST_F(Tig, ButtonsShowTheirKeysAndDeleteDeletesInTheGrid) {
+  DialogGuard d;
+  auto f = Nyit(0, 0);
+  QApplication::setActiveWindow(f.get());
+  const std::pair<QPushButton*, const char*> gombok[] = {
+      {f->UjTetelBtn, "Új tétel [Ins]"}, {f->ModositasBtn, "Módosítás [Alt+D]"}, {f->MasolasBtn, "Másolás [Ctrl+Ins]"},
+      {f->TorlesBtn, "Törlés [Del]"},    {f->EgyebBtn, "Egyéb [F12]"},          {f->ElonezetBtn, "Előnézet [F9]"},
+      {f->MentesBtn, "&Mentés [F10]"},   {f->MegseBtn, "Mégse [Esc]"}};
+  for (auto [b, felirat] : gombok) EXPECT_EQ(b->text(), QString::fromUtf8(felirat));
+  Tetel("Tanácsadás", 1000, 270);
+  f->TeteladatokFrissitese();
+  f->wwDBGrid1->setFocus();
+  d->answer(platform::Answer::No, "törölni");
+  QTest::keyClick(f->wwDBGrid1, Qt::Key_Delete);
+  EXPECT_EQ(f->wwDBGrid1->rowCount(), 1);
+  d->answer(platform::Answer::Yes, "törölni");
+  QTest::keyClick(f->wwDBGrid1, Qt::Key_Delete);
+  EXPECT_EQ(f->wwDBGrid1->rowCount(), 0);
+  EXPECT_EQ(f->focusWidget(), f->wwDBGrid1);
+  d->answer(platform::Answer::Yes, "nem menti el");
+  f->reject();
+}
+
 TEST_F(Tig, RefusedSavesStoreNothing) {
   const int termek = Termek("Kábel", 100, 127, 1, true);
   struct Eset {
