@@ -93,7 +93,7 @@ void TigEmailKuldes(int tigId) {
 
 TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("TigkiallitForm"), parent) {
   Cim(QStringLiteral("Teljesítési igazolás rögzítése"));
-  FejlecKep(QStringLiteral("BigTig"));
+  FejlecKep(QStringLiteral("BigIgazolas"));
   SugoTemakor(QStringLiteral("tigkiallitas.htm"));
   AblakElrendezes(Elrendezes::Meret);
   QWidget* t = Tartalom();
