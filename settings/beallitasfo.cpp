@@ -842,7 +842,7 @@ bool kategoria(TBeallitasFoForm& f, TBeallitasFoForm::Panel p, const QString& jo
   if (!jog.isEmpty() && !Jogosultsag(jog)) return false;
   f.PanelMegjelenit(p);
   f.FejlecKep(QString::fromLatin1(kep));
-  f.Cim(felirat);
+  f.Cim(QString(felirat).remove(QLatin1Char('&')));  // the button's caption without its key
   return true;
 }
 }  // namespace

@@ -462,6 +462,7 @@ TEST_F(Settings, EveryPanelFitsTheSmallestScreenAndShowsItsTextsWhole) {
     (f.*nyit)();
     EXPECT_TRUE(testsupport::ElferAKepernyon(f)) << f.AktualisPanel();
     EXPECT_TRUE(testsupport::SzovegekElfernek(f)) << f.AktualisPanel();
+    EXPECT_FALSE(f.windowTitle().contains('&')) << f.windowTitle().toStdString();
     // The longest choice of a combo is the one that must fit closed.
     for (QComboBox* c : f.findChildren<QComboBox*>()) {
       if (!c->isVisible()) continue;

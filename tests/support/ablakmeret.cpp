@@ -1,6 +1,7 @@
 #include "tests/support/ablakmeret.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,6 +35,8 @@ QString nev(const QWidget& w) { return w.objectName().isEmpty() ? QString::fromL
 }  // namespace
 
 ::testing::AssertionResult SzovegekElfernek(const QWidget& ablak) {
+  // Texts set since the last layout pass are measured where the layout puts them.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QStringList levagott;
   for (const QWidget* w : ablak.findChildren<QWidget*>()) {
     if (!w->isVisibleTo(&ablak) || w->width() <= 0) continue;
