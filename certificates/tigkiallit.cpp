@@ -93,7 +93,7 @@ void TigEmailKuldes(int tigId) {
 
 TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("TigkiallitForm"), parent) {
   Cim(QStringLiteral("Teljesítési igazolás rögzítése"));
-  FejlecKep(QStringLiteral("BigTig"));
+  FejlecKep(QStringLiteral("BigIgazolas"));
   SugoTemakor(QStringLiteral("tigkiallitas.htm"));
   AblakElrendezes(Elrendezes::Meret);
   QWidget* t = Tartalom();
@@ -514,7 +514,8 @@ void TTigkiallitForm::Ugyfelcimkijelzes() {
       s(2) != BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")))
     b += QStringLiteral(", ") + s(2);
   b += QStringLiteral("\r\n") + s(3);
-  if (!s(4).trimmed().isEmpty()) b += QStringLiteral("\r\nAdószám: ") + s(4);
+  // A private person (tax number "-") has no tax number to show.
+  if (!s(4).trimmed().isEmpty() && !MaganszemelyAdoszam(s(4))) b += QStringLiteral("\r\nAdószám: ") + s(4);
   if (!s(5).trimmed().isEmpty()) b += QStringLiteral("\r\nEU adószám: ") + s(5);
   if (!s(6).isEmpty()) b += QStringLiteral("\r\n") + s(6);
   DBUgyfeladatok->setPlainText(b);

@@ -66,7 +66,7 @@ TListaAblak::Beallitasok Beall() {
 
 TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
     : TListaAblak(QStringLiteral("TignyilvForm"), Beall(), parent), szuro_(szuro) {
-  FejlecKep(QStringLiteral("BigTig"));
+  FejlecKep(QStringLiteral("BigIgazolas"));
   SugoTemakor(QStringLiteral("tig.htm"));
   wwDBGrid1->Oszlopok({{QStringLiteral("ID"), QStringLiteral("Sorszám"), 9},
                        {QStringLiteral("UGYFELNEV"), QStringLiteral("Partner neve"), 32},

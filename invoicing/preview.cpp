@@ -146,6 +146,9 @@ void TPreviewForm::FormShow() {
   nyomtatva_ = false;
   oldal_ = 0;
   Frissites();
+  // The one preview of the run keeps its scroll bars: every document starts at its top.
+  ppViewer1->verticalScrollBar()->setValue(0);
+  ppViewer1->horizontalScrollBar()->setValue(0);
   OldalValasztas.clear();
   NyomtatasBtn->setFocus();
 }

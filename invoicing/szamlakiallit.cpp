@@ -762,7 +762,10 @@ void TSzamlaKiallitForm::Ugyfelcimkijelzes() {
       orszag.compare(BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")), Qt::CaseInsensitive) != 0)
     s += QStringLiteral(", ") + orszag;
   s += '\n' + q->value(3).toString();
-  if (!q->value(4).toString().trimmed().isEmpty()) s += QStringLiteral("\nAdószám: ") + q->value(4).toString();
+  // A private person (tax number "-") has no tax number to show: the checks read that from the
+  // address row, not from this text.
+  if (!q->value(4).toString().trimmed().isEmpty() && !MaganszemelyAdoszam(q->value(4).toString()))
+    s += QStringLiteral("\nAdószám: ") + q->value(4).toString();
   if (!q->value(5).toString().trimmed().isEmpty()) s += QStringLiteral("\nEU adószám: ") + q->value(5).toString();
   if (!q->value(6).toString().isEmpty()) s += '\n' + q->value(6).toString();
   UgyfelAdatok->setPlainText(s);

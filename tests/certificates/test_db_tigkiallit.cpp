@@ -89,7 +89,12 @@ TEST_F(Tig, NewCertificateIsSavedWithItsNumberLinesAndAddress) {
   ASSERT_TRUE(mc().exec("update UGYFEL set SZLAORSZAG='' where ID=" + QString::number(vevo_)));
   f->UgyfelTallozas();
   EXPECT_EQ(f->DBUgyfeladatok->toPlainText(), "1010 Wien\nRing 1.\nAdószám: 87654321-2-13");
-  ASSERT_TRUE(mc().exec("update UGYFEL set SZLAORSZAG='Ausztria' where ID=" + QString::number(vevo_)));
+  // A private person shows no tax number; the address row keeps the sign.
+  ASSERT_TRUE(mc().exec("update UGYFEL set ADOSZAM='-' where ID=" + QString::number(vevo_)));
+  f->UgyfelTallozas();
+  EXPECT_EQ(f->DBUgyfeladatok->toPlainText(), "1010 Wien\nRing 1.");
+  EXPECT_EQ(Szoveg(mc(), "select VEVO_ADOSZAM from tempteljigazolascimbontas"), "-");
+  ASSERT_TRUE(mc().exec("update UGYFEL set SZLAORSZAG='Ausztria', ADOSZAM='87654321-2-13' where ID=" + QString::number(vevo_)));
   f->UgyfelTallozas();
   Tetel("Tanácsadás", 1000, 270);
   Tetel("Szállítás", 500, 135);

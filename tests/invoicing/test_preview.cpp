@@ -105,9 +105,13 @@ TEST_F(Preview, PagesAndKeys) {
   EXPECT_EQ(p_.ZoomSzazalek(), 110);
   EXPECT_FALSE(p_.OldalKep->pixmap().isNull());
   EXPECT_EQ(p_.OldalFelirat->text(), QString("1 / %1 oldal").arg(p_.OldalakSzama()));
+  QTest::keyClick(&p_, Qt::Key_PageDown);
   QTest::keyClick(&p_, Qt::Key_Escape);
   EXPECT_FALSE(p_.isVisible());
   EXPECT_EQ(p_.result(), QDialog::Rejected);
+  mutat(*r, 0);
+  EXPECT_EQ(g->value(), 0) << "the next document is shown from its top";
+  p_.reject();
 }
 
 TEST_F(Preview, KindsDecideTheButtons) {
