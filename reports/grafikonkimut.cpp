@@ -610,6 +610,9 @@ void TGrafikonKimutForm::ErtekCimkekIgazitasa() {
 bool TGrafikonKimutForm::OpenGLElerheto() {
   static const bool van = [] {
     if (qEnvironmentVariableIsSet("BRENVIK_NO_OPENGL")) return false;
+    // The offscreen platform has no screen for the 3D view's window: with an X display in the
+    // environment it still makes a context, and building the 3D bars on it crashes.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
     QOffscreenSurface felulet;
     felulet.create();
     QOpenGLContext k;
