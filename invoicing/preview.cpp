@@ -62,6 +62,11 @@ TPreviewForm::TPreviewForm(QWidget* parent) : TAblak(QStringLiteral("PreviewForm
   IgazitSzelBtn = gomb("IgazitSzelBtn", QStringLiteral("Igazít &szél."), QKeySequence());
   NagyitasBtn = gomb("NagyitasBtn", QStringLiteral("Nagyítás [+]"), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
   KicsinyitesBtn = gomb("KicsinyitesBtn", QStringLiteral("Kicsinyítés [−]"), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
+  // A laptop has no numeric keypad: the + and - of the main keys zoom as well.
+  for (auto [k, b] : {std::pair{Qt::Key_Plus, NagyitasBtn}, {Qt::Key_Minus, KicsinyitesBtn}}) {
+    auto* s = new QShortcut(QKeySequence(k), this);
+    connect(s, &QShortcut::activated, b, &QPushButton::click);
+  }
   OldalFelirat = new QLabel(Tartalom());
   OldalFelirat->setObjectName(QStringLiteral("OldalFelirat"));
   sav->addStretch();

@@ -1633,6 +1633,12 @@ void TSzamlaKiallitForm::ActMentesExecute() {
   setEnabled(false);
   const auto vege = qScopeGuard([this] { setEnabled(true); });
   if (!AdatmentesElokeszitese(false)) return;
+  // The closing panel or the preview closed without going on: back to the lines (the disabled
+  // window would leave the keys on the customer's name, where any key opens the partner picker).
+  const auto vissza = [this] {
+    setEnabled(true);
+    Tetelek->setFocus();
+  };
   const SzamlaKiallitasHivasok& h = SzamlaKiallitasKulsoHivasok();
   bool nyomtat = false, email = false;
   if (mentesMod_) {
@@ -1641,14 +1647,15 @@ void TSzamlaKiallitForm::ActMentesExecute() {
     panel.PanelNev = QStringLiteral("BizonylatZarPanel");
     panel.HivoAblak = QStringLiteral("SzamlaKiallitForm");
     panel.Opciok = Fej.value(QStringLiteral("ESZAMLAFILE")).toString().isEmpty() ? QString() : QStringLiteral("|ESZAMLA|");
-    if (panel.exec() != QDialog::Accepted) return;
+    if (panel.exec() != QDialog::Accepted) return vissza();
     nyomtat = panel.CBNyomtatasKell->isChecked() && !panel.CBNyomtatasKell->isHidden() && bool(h.Nyomtatas);
     email = panel.CBEmailKell->isChecked() && bool(h.EmailKuldes);
   } else {
     // The confirming preview of the working copy; closing it returns to editing. A confirmed
     // paper invoice is printed, a confirmed e-invoice is handed to e-mail and never printed.
     const bool eszamla = !Fej.value(QStringLiteral("ESZAMLAFILE")).toString().isEmpty();
-    if (h.Nyomtatas && !h.Nyomtatas(FejID, QStringLiteral("Screen"), QStringLiteral("#tempszamla"), eszamla ? 12 : 2)) return;
+    if (h.Nyomtatas && !h.Nyomtatas(FejID, QStringLiteral("Screen"), QStringLiteral("#tempszamla"), eszamla ? 12 : 2))
+      return vissza();
     nyomtat = !eszamla && bool(h.Nyomtatas);
     email = eszamla && bool(h.EmailKuldes);
   }

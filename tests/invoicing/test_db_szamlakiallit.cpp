@@ -698,6 +698,15 @@ TEST_F(Kiallitas, LineActionsGiveTheFocusBackToTheLinesAndDeleteDeletesThere) {
   QTest::keyClick(f.Tetelek, Qt::Key_Delete);
   EXPECT_EQ(f.Tetelek->rowCount(), 0);
   EXPECT_EQ(f.focusWidget(), f.Tetelek);
+  // Closing the confirming preview goes back to the lines as well, not to the customer's name.
+  Tetel("tempszamlatetel", "SZAMLAFEJID", 0, "Tanácsadás", 1, 1000);
+  f.TetelekFrissitese();
+  int elonezetek = 0;
+  SzamlaKiallitasKulsoHivasok().Nyomtatas = [&](int, const QString&, const QString&, int) { return ++elonezetek, false; };
+  f.ActMentesExecute();
+  EXPECT_EQ(elonezetek, 1);
+  EXPECT_EQ(f.UjSzamlaID, 0);
+  EXPECT_EQ(f.focusWidget(), f.Tetelek);
 }
 
 TEST_F(Kiallitas, OffsetAppendsTheNegatedLinesAndNamesTheInvoicesInTheRemark) {

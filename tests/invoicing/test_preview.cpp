@@ -103,6 +103,11 @@ TEST_F(Preview, PagesAndKeys) {
   p_.ElsoOldalBtn->click();
   QTest::keyClick(&p_, Qt::Key_Plus, Qt::KeypadModifier);
   EXPECT_EQ(p_.ZoomSzazalek(), 110);
+  // The main keys' + and - too (a laptop has no keypad).
+  QTest::keyClick(&p_, Qt::Key_Plus);
+  EXPECT_EQ(p_.ZoomSzazalek(), 120);
+  QTest::keyClick(&p_, Qt::Key_Minus);
+  EXPECT_EQ(p_.ZoomSzazalek(), 110);
   EXPECT_FALSE(p_.OldalKep->pixmap().isNull());
   EXPECT_EQ(p_.OldalFelirat->text(), QString("1 / %1 oldal").arg(p_.OldalakSzama()));
   QTest::keyClick(&p_, Qt::Key_PageDown);
