@@ -169,11 +169,7 @@ void TForgalmiLista::SzamlakAttekinteseActExecute() {
 
 QMenu* MuveletMenu(QWidget* szulo, const QString& fejlec, const QList<QAction*>& muveletek) {
   auto* m = new QMenu(szulo);
-  QAction* f = m->addAction(fejlec);
-  QFont b = f->font();
-  b.setBold(true);
-  f->setFont(b);
-  f->setEnabled(false);
+  MenuCim(m, fejlec);  // a title in the text's colour, not a greyed-out item
   for (QAction* a : muveletek)
     if (a) m->addAction(a);
     else m->addSeparator();
