@@ -15,6 +15,8 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QVarLengthArray>
+#include <cstring>
 
 #include "platform/settings/privatefiles.h"
 #include "platform/settings/settingsstore.h"
@@ -40,12 +42,53 @@ void resultText(sqlite3_context* ctx, const QString& s) {
   sqlite3_result_text16(ctx, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
-// Hungarian order, case-insensitive and accent-sensitive (ICU secondary strength).
+// UTF-8 into UTF-16, at most one unit a byte; a broken sequence gives U+FFFD for its first byte.
+qsizetype utf16Of(const unsigned char* s, int n, char16_t* out) {
+  char16_t* o = out;
+  for (int i = 0; i < n;) {
+    const unsigned char b = s[i];
+    if (b < 0x80) {
+      *o++ = b;
+      ++i;
+      continue;
+    }
+    const int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    char32_t c = len == 4 ? b & 0x07 : len == 3 ? b & 0x0F : b & 0x1F;
+    bool jo = len > 0 && i + len <= n && b < 0xF5;
+    for (int k = 1; jo && k < len; ++k) {
+      jo = (s[i + k] & 0xC0) == 0x80;
+      c = (c << 6) | (s[i + k] & 0x3F);
+    }
+    // Overlong forms and surrogates are broken too.
+    if (jo) jo = !(len == 2 && c < 0x80) && !(len == 3 && c < 0x800) && !(len == 4 && c < 0x10000) &&
+                 !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+    if (!jo) {
+      *o++ = 0xFFFD;
+      ++i;
+      continue;
+    }
+    if (c >= 0x10000) {
+      *o++ = char16_t(0xD800 + ((c - 0x10000) >> 10));
+      *o++ = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      *o++ = char16_t(c);
+    }
+    i += len;
+  }
+  return o - out;
+}
+
+// Hungarian order, case-insensitive and accent-sensitive (ICU secondary strength), on the UTF-8
+// text the database stores. SQLite would otherwise translate both sides to UTF-16 in buffers of
+// its own for every comparison (most of a count's time over an index): the text is decoded here
+// into buffers on the stack, and identical texts are equal without decoding them at all.
 int huCollate(void* arg, int n1, const void* s1, int n2, const void* s2) {
+  if (n1 == n2 && (n1 == 0 || std::memcmp(s1, s2, size_t(n1)) == 0)) return 0;
   auto* coll = static_cast<QCollator*>(arg);
-  const QString a(reinterpret_cast<const QChar*>(s1), n1 / int(sizeof(QChar)));
-  const QString b(reinterpret_cast<const QChar*>(s2), n2 / int(sizeof(QChar)));
-  const int c = coll->compare(a, b);
+  QVarLengthArray<char16_t, 256> a(n1), b(n2);
+  const qsizetype na = utf16Of(static_cast<const unsigned char*>(s1), n1, a.data());
+  const qsizetype nb = utf16Of(static_cast<const unsigned char*>(s2), n2, b.data());
+  const int c = coll->compare(QStringView(a.data(), na), QStringView(b.data(), nb));
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -177,7 +220,7 @@ bool SqliteEngine::registerFunctions(QSqlDatabase& db, QString* error) {
   }
   auto* coll = new QCollator(QLocale(QLocale::Hungarian, QLocale::Hungary));
   coll->setCaseSensitivity(Qt::CaseInsensitive);
-  int rc = sqlite3_create_collation_v2(h, "HU", SQLITE_UTF16_ALIGNED, coll, huCollate, destroyCollator);
+  int rc = sqlite3_create_collation_v2(h, "HU", SQLITE_UTF8, coll, huCollate, destroyCollator);
   const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   rc |= sqlite3_create_function(h, "like", 2, det, nullptr, likeFunc, nullptr, nullptr);
   rc |= sqlite3_create_function(h, "like", 3, det, nullptr, likeFunc, nullptr, nullptr);
