@@ -16,7 +16,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QVarLengthArray>
-#include <cstring>
 
 #include "platform/settings/privatefiles.h"
 #include "platform/settings/settingsstore.h"
@@ -78,17 +77,54 @@ qsizetype utf16Of(const unsigned char* s, int n, char16_t* out) {
   return o - out;
 }
 
+// Letters that begin a Hungarian double or triple letter (cs, dz, dzs, gy, ly, ny, sz, ty, zs and
+// the doubled ccs, ddz, ggy ...): the letter after one of them may belong to it.
+bool betukapcsolatKezdete(unsigned char b) {
+  switch (b | 0x20) {
+    case 'c': case 'd': case 'g': case 'l': case 'n': case 's': case 't': case 'z':
+      return b >= 'A';
+    default:
+      return false;
+  }
+}
+
+// The order of two texts whose bytes first differ at i, where those two bytes alone decide it:
+// an ASCII letter or digit on each side, at the start or after a printable ASCII character that
+// begins no double letter. Letters go by their base letter, whatever the case (a double letter
+// and an accented or decomposed letter stay between its base letter and the next), digits come
+// before letters. 0 where the collator has to decide.
+int elsoElteresSorrendje(const unsigned char* a, const unsigned char* b, int i) {
+  if (i > 0 && (a[i - 1] < 0x20 || a[i - 1] > 0x7E || betukapcsolatKezdete(a[i - 1]))) return 0;
+  const unsigned char x = a[i], y = b[i];
+  const bool xSzam = x >= '0' && x <= '9', ySzam = y >= '0' && y <= '9';
+  const unsigned char xk = x | 0x20, yk = y | 0x20;
+  const bool xBetu = xk >= 'a' && xk <= 'z', yBetu = yk >= 'a' && yk <= 'z';
+  if (!(xSzam || xBetu) || !(ySzam || yBetu)) return 0;
+  if (xSzam && ySzam) return x < y ? -1 : 1;
+  if (xSzam != ySzam) return xSzam ? -1 : 1;
+  return xk == yk ? 0 : (xk < yk ? -1 : 1);
+}
+
 // Hungarian order, case-insensitive and accent-sensitive (ICU secondary strength), on the UTF-8
-// text the database stores. SQLite would otherwise translate both sides to UTF-16 in buffers of
-// its own for every comparison (most of a count's time over an index): the text is decoded here
-// into buffers on the stack, and identical texts are equal without decoding them at all.
+// text the database stores. Counting or seeking over an index compares the sought text with
+// every entry it passes, so the comparison is kept cheap: identical texts are equal, texts that
+// an ASCII letter or digit tells apart are ordered by it, and only the rest goes to the collator,
+// decoded into buffers on the stack (SQLite itself would translate both sides into UTF-16
+// buffers of its own for every comparison).
 int huCollate(void* arg, int n1, const void* s1, int n2, const void* s2) {
-  if (n1 == n2 && (n1 == 0 || std::memcmp(s1, s2, size_t(n1)) == 0)) return 0;
+  const auto* a = static_cast<const unsigned char*>(s1);
+  const auto* b = static_cast<const unsigned char*>(s2);
+  const int n = qMin(n1, n2);
+  int i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  if (i == n && n1 == n2) return 0;
+  if (i < n)
+    if (const int gyors = elsoElteresSorrendje(a, b, i)) return gyors;
   auto* coll = static_cast<QCollator*>(arg);
-  QVarLengthArray<char16_t, 256> a(n1), b(n2);
-  const qsizetype na = utf16Of(static_cast<const unsigned char*>(s1), n1, a.data());
-  const qsizetype nb = utf16Of(static_cast<const unsigned char*>(s2), n2, b.data());
-  const int c = coll->compare(QStringView(a.data(), na), QStringView(b.data(), nb));
+  QVarLengthArray<char16_t, 256> ua(n1), ub(n2);
+  const qsizetype na = utf16Of(a, n1, ua.data());
+  const qsizetype nb = utf16Of(b, n2, ub.data());
+  const int c = coll->compare(QStringView(ua.data(), na), QStringView(ub.data(), nb));
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
