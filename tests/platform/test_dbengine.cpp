@@ -52,7 +52,7 @@ TEST_F(DbEngine, HungarianCaseInsensitiveComparisonAndOrder) {
 }
 
 // SQLite's text comparison: every pair of a few hundred texts made of Hungarian letters (double
-// letters, accents, a decomposed ö and é, capitals), digits and punctuation compares as the
+// letters, accents, decomposed ö, ű and é, capitals), digits and punctuation compares as the
 // Hungarian collator orders them; text columns, their indexes and the grids' counts rely on it
 // being one order. (PostgreSQL's citext compares the lower-cased texts in its own collation.)
 TEST_F(DbEngine, EveryPairComparesInTheHungarianOrder) {
@@ -60,7 +60,8 @@ TEST_F(DbEngine, EveryPairComparesInTheHungarianOrder) {
   const QStringList darabok = {"a", "á", "b", "c", "cs", "ccs", "d", "dz", "dzs", "ddzs", "e", "é", "g", "gy", "ggy", "h",
                                "i", "í", "l", "ly", "n", "ny", "o", "ó", "ö", "ő", "s", "sz", "ssz", "t", "ty", "u",
                                "ú", "ü", "ű", "v", "w", "x", "y", "z", "zs", "k", "A", "Á", "CS", "Cs", "SZ", "Zs", "Ö",
-                               "Ő", "0", "1", "9", " ", "-", ".", QStringLiteral("o\u0308"), QStringLiteral("e\u0301")};
+                               "Ő", "É", "Ú", "Ü", "Ű", "0", "1", "9", " ", "-", ".", QStringLiteral("o\u0308"),
+                               QStringLiteral("u\u030B"), QStringLiteral("e\u0301")};
   QRandomGenerator r(32);
   QStringList szovegek;
   while (szovegek.size() < 360) {
