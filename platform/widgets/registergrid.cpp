@@ -170,8 +170,9 @@ bool RegisterGridModel::setHeaderData(int section, Qt::Orientation o, const QVar
 int RegisterGridModel::sorSzama(const QVariant& rendezo, const QVariant& kulcs) const {
   // The rows before it in the order: a smaller sort value, or an equal one with a smaller key
   // (both the other way round when descending), and the NULLs where the engine sorts them.
-  // Each part is a count of its own, so that each is one index range. A text column is compared
-  // in the engine's sort-key form (the form its register index serves).
+  // Over an index each part is a count of its own, so that each is one index range; without
+  // one, a single count passes over the rows once. A text column is compared in the engine's
+  // sort-key form (the form its register index serves).
   const QString s = l_.rendezoMezo;
   const QString k = l_.kulcs;
   const bool szoveg = rendezoOszlop_ >= 0 && record_.field(rendezoOszlop_).metaType().id() == QMetaType::QString;
@@ -179,10 +180,10 @@ int RegisterGridModel::sorSzama(const QVariant& rendezo, const QVariant& kulcs) 
   const QString kisebb = l_.csokkeno ? QStringLiteral(" > ") : QStringLiteral(" < ");
   const bool nullElol = kapcsolat_->engine().nullsSortFirst() != l_.csokkeno;
   QStringList reszek;
-  QVariantList ertekek;
+  QList<QVariantList> ertekek;  // each part's own values
   auto resz = [&](const QString& feltetel, const QVariantList& v) {
     reszek << feltetel;
-    ertekek << l_.ertekek << v;
+    ertekek << v;
   };
   if (rendezo.isNull()) {
     resz(s + QStringLiteral(" IS NULL AND ") + k + kisebb + '?', {kulcs});
@@ -196,11 +197,23 @@ int RegisterGridModel::sorSzama(const QVariant& rendezo, const QVariant& kulcs) 
     if (nullElol) resz(s + QStringLiteral(" IS NULL"), {});
   }
   const QString alap = l_.feltetel.trimmed().isEmpty() ? QString() : '(' + l_.feltetel + QStringLiteral(") AND ");
-  QStringList szamlalok;
-  for (const QString& r : reszek)
-    szamlalok << QStringLiteral("(SELECT COUNT(*) FROM ") + l_.tabla + QStringLiteral(" WHERE ") + alap + r + ')';
+  QString sql;
+  QVariantList v;
+  if (l_.rendezoIndex) {
+    QStringList szamlalok;
+    for (int i = 0; i < reszek.size(); ++i) {
+      szamlalok << QStringLiteral("(SELECT COUNT(*) FROM ") + l_.tabla + QStringLiteral(" WHERE ") + alap + reszek[i] + ')';
+      v << l_.ertekek << ertekek[i];
+    }
+    sql = QStringLiteral("SELECT ") + szamlalok.join(QStringLiteral(" + "));
+  } else {
+    sql = QStringLiteral("SELECT COUNT(*) FROM ") + l_.tabla + QStringLiteral(" WHERE ") + alap + QStringLiteral("((") +
+          reszek.join(QStringLiteral(") OR (")) + QStringLiteral("))");
+    v << l_.ertekek;
+    for (const QVariantList& e : ertekek) v << e;
+  }
   bool ok = false;
-  const QVariant n = kapcsolat_->scalar(QStringLiteral("SELECT ") + szamlalok.join(QStringLiteral(" + ")), ertekek, &ok);
+  const QVariant n = kapcsolat_->scalar(sql, v, &ok);
   return ok ? n.toInt() : -1;
 }
 
@@ -221,10 +234,10 @@ int RegisterGridModel::talalat(const QString& feltetel, const QVariantList& erte
 
 void RegisterGridModel::sorokKulcstol(const QVariant& rendezo, const QVariant& kulcs, int elotteDb, int utanaDb,
                                       QVector<QVector<QVariant>>& elotte, QVector<QVector<QVariant>>& utana) const {
-  // The rows before the row (nearest first) and the row with those after it, each from two
-  // seeks of the (sort value, key) index: the rows with the row's own sort value on the near
-  // side of its key, then those with the next values. (One range from the sort value would walk
-  // every row of the equal value on the far side of the key first.)
+  // The rows before the row (nearest first) and the row with those after it. Over an index each
+  // is two seeks: the rows with the row's own sort value on the near side of its key, then those
+  // with the next values (one range from the sort value would walk every row of the equal value
+  // on the far side of the key first).
   const bool novekvo = !l_.csokkeno;
   const QString s = l_.rendezoMezo;
   const QString k = l_.kulcs;
@@ -244,8 +257,15 @@ void RegisterGridModel::sorokKulcstol(const QVariant& rendezo, const QVariant& k
     const bool nagyobb = elore == novekvo;  // the range goes towards larger values
     const QString kJel = elore ? (nagyobb ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?"))
                                : (nagyobb ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
+    const QString sJel = nagyobb ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+    if (!l_.rendezoIndex) {
+      // Without an index, one pass over the rows.
+      olvas('(' + s + sJel + QStringLiteral(" OR (") + s + QStringLiteral(" = ? AND ") + k + kJel + QStringLiteral("))"),
+            {rendezo, rendezo, kulcs}, elore, db, cel);
+      return;
+    }
     olvas(s + QStringLiteral(" = ? AND ") + k + kJel, {rendezo, kulcs}, elore, db, cel);
-    olvas(s + (nagyobb ? QStringLiteral(" > ?") : QStringLiteral(" < ?")), {rendezo}, elore, db - int(cel.size()), cel);
+    olvas(s + sJel, {rendezo}, elore, db - int(cel.size()), cel);
   };
   tartomany(false, elotteDb, elotte);
   tartomany(true, utanaDb, utana);

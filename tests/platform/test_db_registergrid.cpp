@@ -50,15 +50,19 @@ class Grid : public testsupport::DbTest {
   std::unique_ptr<db::Connection> c_;
 };
 
+// Each twice: counted and read over the sort index, and in single passes over the rows.
 TEST_F(Grid, PagesSearchAndPositionsFollowTheDatabasesOrder) {
-  for (const bool csokkeno : {false, true}) {
+  for (int eset = 0; eset < 4; ++eset) {
+    const bool csokkeno = eset % 2, index = eset < 2;
     SCOPED_TRACE(csokkeno ? "descending" : "ascending");
+    SCOPED_TRACE(index ? "over the index" : "single passes");
     RegisterGrid g;
     g.Oszlopok({{"NEV", "Név", 30}});
     RegisterLekerdezes l;
     l.tabla = "T";
     l.rendezoMezo = "NEV";
     l.csokkeno = csokkeno;
+    l.rendezoIndex = index;
     ASSERT_TRUE(g.Lekerdez(*c_, l));
     const QList<int> ids = sorrend(csokkeno);
     ASSERT_EQ(g.SorokSzama(), ids.size());
@@ -109,8 +113,10 @@ TEST_F(Grid, PagesSearchAndPositionsFollowTheDatabasesOrder) {
 TEST_F(Grid, SortChangeKeepsTheRowAndReadsTheRowsAroundIt) {
   ASSERT_TRUE(c_->createSortIndex("T", "VAROS"));
   const int varosNelkul = c_->scalar("SELECT MAX(ID) FROM T WHERE VAROS IS NULL AND ID < 300").toInt();
-  for (const bool csokkeno : {false, true}) {
+  for (int eset = 0; eset < 4; ++eset) {
+    const bool csokkeno = eset % 2, index = eset < 2;
     SCOPED_TRACE(csokkeno ? "descending" : "ascending");
+    SCOPED_TRACE(index ? "over the index" : "single passes");
     const QList<int> nevSzerint = sorrend(false);
     const QList<int> ids = sorrend(csokkeno, QString(), {}, "VAROS");
     for (const int kulcs : {nevSzerint[0], nevSzerint[5], nevSzerint[260], nevSzerint[413], nevSzerint.last(), varosNelkul}) {
@@ -119,6 +125,7 @@ TEST_F(Grid, SortChangeKeepsTheRowAndReadsTheRowsAroundIt) {
       RegisterLekerdezes l;
       l.tabla = "T";
       l.rendezoMezo = "NEV";
+      l.rendezoIndex = index;
       ASSERT_TRUE(g.Lekerdez(*c_, l));
       ASSERT_TRUE(g.Pozicional("ID", kulcs));
       ASSERT_TRUE(g.Atrendez("VAROS", csokkeno));
