@@ -4,25 +4,17 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "certificates/ablakok.h"
+#include "app/programablakok.h"
 #include "certificates/tigkiallit.h"
-#include "core/ablakregisztracio.h"
 #include "core/alkalmazas.h"
 #include "core/dmunit.h"
 #include "core/keptar.h"
 #include "core/mainform.h"
 #include "core/splash.h"
-#include "masterdata/partnerablakok.h"
-#include "masterdata/termekablakok.h"
 #include "invoicing/szamlanyomt.h"
-#include "invoicing/ablakok.h"
 #include "invoicing/szamlakiallit.h"
 #include "invoicing/szamlanyilv.h"
-#include "reports/ablakok.h"
-#include "reports/forgalmilista.h"
-#include "settings/ablakok.h"
 #include "taxreport/navonlineszamla.h"
-#include "taxreport/ui/ablakok.h"
 
 int main(int argc, char** argv) {
   TAlkalmazas app(argc, argv);
@@ -33,23 +25,13 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Oskavel Brenvik"));
   QApplication::setApplicationDisplayName(QStringLiteral("Oskavel Brenvik"));
   DataModule1();
-  // Every subsystem registers its window openers before the main window binds its entries.
-  CoreAblakokRegisztralasa();
-  ReportsAblakokRegisztralasa();
-  PartnerAblakokRegisztralasa();
-  TermekAblakokRegisztralasa();
-  CertificatesAblakokRegisztralasa();
-  InvoicingAblakokRegisztralasa();
   TNavUnit* nav = nullptr;  // the online-reporting module, created after the main window
-  TaxreportAblakokRegisztralasa([&nav] { return nav; });
-  SettingsAblakokRegisztralasa([&nav](const QString& adoszam, bool online) {
+  ProgramAblakokRegisztralasa([&nav] { return nav; }, [&nav](const QString& adoszam, bool online) {
     if (!nav) return true;
     TNavUnit::TNAVAdoszambolCim cim;
     nav->ValosAdoszamEllenorzes(adoszam, online, cim, false, !online);
     return cim.Elfogadva;
   });
-  SzamlanyilvAblakRegisztralasa([&nav] { return nav; });
-  ForgalmiListakNavModul([&nav] { return nav; });
   auto* foablak = new TMainForm();
   const bool ok = foablak->FormCreate(splash, QApplication::arguments().mid(1));
   if (!ok) {

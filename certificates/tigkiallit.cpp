@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QSqlRecord>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -92,7 +93,7 @@ void TigEmailKuldes(int tigId) {
 
 TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("TigkiallitForm"), parent) {
   Cim(QStringLiteral("Teljesítési igazolás rögzítése"));
-  FejlecKep(QStringLiteral("BigTig"));
+  FejlecKep(QStringLiteral("BigIgazolas"));
   SugoTemakor(QStringLiteral("tigkiallitas.htm"));
   AblakElrendezes(Elrendezes::Meret);
   QWidget* t = Tartalom();
@@ -219,6 +220,8 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   wwDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   wwDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   wwDBGrid1->verticalHeader()->hide();
+  // Lines as tall as a register's rows, not the style's roomy default.
+  wwDBGrid1->verticalHeader()->setDefaultSectionSize(wwDBGrid1->fontMetrics().height() + 8);
   wwDBGrid1->setTabKeyNavigation(false);
   wwDBGrid1->installEventFilter(this);
   fo->addWidget(wwDBGrid1, 1);
@@ -228,19 +231,20 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   setTabOrder(DBFelsomegjegyzes, wwDBGrid1);
   setTabOrder(wwDBGrid1, DBAlsomegjegyzes);
 
-  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse"), QKeySequence(Qt::Key_Escape));
-  MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Mentés"), QKeySequence(Qt::Key_F10));
-  ElonezetBtn = Gomb(QStringLiteral("ElonezetBtn"), QStringLiteral("Előnézet"), QKeySequence(Qt::Key_F9));
-  EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb"), QKeySequence(Qt::Key_F12));
-  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  MasolasBtn = Gomb(QStringLiteral("MasolasBtn"), QStringLiteral("Másolás"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-  ModositasBtn = Gomb(QStringLiteral("ModositasBtn"), QStringLiteral("Módosítás"));
-  UjTetelBtn = Gomb(QStringLiteral("UjTetelBtn"), QStringLiteral("Új tétel"), QKeySequence(Qt::Key_Insert));
+  // The buttons show their keys, as the invoice's issuing window's do.
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(Qt::Key_Escape));
+  MentesBtn = Gomb(QStringLiteral("MentesBtn"), QStringLiteral("&Mentés [F10]"), QKeySequence(Qt::Key_F10));
+  ElonezetBtn = Gomb(QStringLiteral("ElonezetBtn"), QStringLiteral("Előnézet [F9]"), QKeySequence(Qt::Key_F9));
+  EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12));
+  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés [Del]"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  MasolasBtn = Gomb(QStringLiteral("MasolasBtn"), QStringLiteral("Másolás [Ctrl+Ins]"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  ModositasBtn = Gomb(QStringLiteral("ModositasBtn"), QStringLiteral("Módosítás [Alt+D]"));
+  UjTetelBtn = Gomb(QStringLiteral("UjTetelBtn"), QStringLiteral("Új tétel [Ins]"), QKeySequence(Qt::Key_Insert));
   MegerositoGomb(MentesBtn);
-  // The keys of the bar, shown on the buttons' hints.
-  for (auto [b, k] : {std::pair{MegseBtn, "Esc"}, {MentesBtn, "F10"}, {ElonezetBtn, "F9"}, {EgyebBtn, "F12"},
-                      {TorlesBtn, "Ctrl+Del"}, {MasolasBtn, "Ctrl+Ins"}, {UjTetelBtn, "Ins"}})
-    b->setToolTip(QStringLiteral("[ %1 ]").arg(QLatin1String(k)));
+  // Delete in the line grid deletes the line too (Ctrl+Del works everywhere in the window).
+  auto* torlesRacsban = new QShortcut(QKeySequence(Qt::Key_Delete), wwDBGrid1);
+  torlesRacsban->setContext(Qt::WidgetShortcut);
+  connect(torlesRacsban, &QShortcut::activated, this, &TTigkiallitForm::TetelTorles);
 
   auto* egyeb = new QMenu(this);
   egyeb->setObjectName(QStringLiteral("EgyebMenu"));
@@ -323,6 +327,7 @@ void TTigkiallitForm::FormShow() {
   }
   ModositasBtn->setShortcut(m.EnterNavigacio ? QKeySequence() : QKeySequence(Qt::ALT | Qt::Key_D));
   ModositasBtn->setToolTip(m.EnterNavigacio ? QStringLiteral("[ Enter ]") : QStringLiteral("[ Alt+D ]"));
+  ModositasBtn->setText(m.EnterNavigacio ? QStringLiteral("Módosítás [Enter]") : QStringLiteral("Módosítás [Alt+D]"));
   // With Enter navigation Tab passes over the template, the remarks and the partner buttons.
   for (QWidget* w : std::initializer_list<QWidget*>{SablonValasztasCombo, DBFelsomegjegyzes, DBAlsomegjegyzes, KeresesBtn,
                                                     UjVevoBtn, AdatlapBtn})
@@ -509,7 +514,8 @@ void TTigkiallitForm::Ugyfelcimkijelzes() {
       s(2) != BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")))
     b += QStringLiteral(", ") + s(2);
   b += QStringLiteral("\r\n") + s(3);
-  if (!s(4).trimmed().isEmpty()) b += QStringLiteral("\r\nAdószám: ") + s(4);
+  // A private person (tax number "-") has no tax number to show.
+  if (!s(4).trimmed().isEmpty() && !MaganszemelyAdoszam(s(4))) b += QStringLiteral("\r\nAdószám: ") + s(4);
   if (!s(5).trimmed().isEmpty()) b += QStringLiteral("\r\nEU adószám: ") + s(5);
   if (!s(6).isEmpty()) b += QStringLiteral("\r\n") + s(6);
   DBUgyfeladatok->setPlainText(b);
@@ -586,6 +592,10 @@ void TTigkiallitForm::TeteladatokFrissitese(int pozicioId) {
     if (q->value("ID").toInt() == cel) celSor = r;
   }
   if (wwDBGrid1->rowCount() > 0) wwDBGrid1->setCurrentCell(celSor >= 0 ? celSor : 0, cNev);
+  // The grid lays its new rows out later: the current line is brought into sight after that.
+  QTimer::singleShot(0, wwDBGrid1, [t = wwDBGrid1] {
+    if (t->currentIndex().isValid()) t->scrollTo(t->currentIndex());
+  });
   CalcOsszesen();
 }
 
@@ -668,6 +678,7 @@ void TTigkiallitForm::TetelTorles() {
     return;
   K().exec(QStringLiteral("delete from ") + kTetel + QStringLiteral(" where id=?"), {id});
   TeteladatokFrissitese();
+  wwDBGrid1->setFocus();
 }
 
 void TTigkiallitForm::BizonylatTetelSorrendAllitas(const QString& irany) {
@@ -714,8 +725,16 @@ bool TTigkiallitForm::Ellenorzesok(int menet) {
     return hiba(QStringLiteral("A megadott tételhez nem adható meg kedvezmény, mivel az letiltásra került a tétel adatlapján!"),
                 nullptr);
   }
-  if (ugyfelId_ > 0 && !RekordLetezik(K(), ugyfelId_, QStringLiteral("UGYFEL"), QStringLiteral("ID")))
-    return hiba(QStringLiteral("A kiválasztott partnert egy másik felhasználó kitörölte!"), DBUgyfelnev);
+  if (ugyfelId_ > 0) {
+    bool ok = false;
+    const bool megvan = RekordLetezik(K(), ugyfelId_, QStringLiteral("UGYFEL"), QStringLiteral("ID"), &ok);
+    // A check that could not run says so instead of calling the partner deleted.
+    if (!ok)
+      return hiba(QStringLiteral("Az adatok ellenőrzése során hiba lépett fel, így az adatok nem lettek elmentve!\r") +
+                      K().lastError(),
+                  DBUgyfelnev);
+    if (!megvan) return hiba(QStringLiteral("A kiválasztott partnert egy másik felhasználó kitörölte!"), DBUgyfelnev);
+  }
   if (auto q = K().select(QStringLiteral("select tmp.id from ") + kTetel +
                               QStringLiteral(" tmp where (tmp.afakod not in (select id from afakulcs)) or (tmp.termekid>0 and "
                                              "(tmp.termekid not in (select id from termek)))"),

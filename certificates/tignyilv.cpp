@@ -66,7 +66,7 @@ TListaAblak::Beallitasok Beall() {
 
 TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
     : TListaAblak(QStringLiteral("TignyilvForm"), Beall(), parent), szuro_(szuro) {
-  FejlecKep(QStringLiteral("BigTig"));
+  FejlecKep(QStringLiteral("BigIgazolas"));
   SugoTemakor(QStringLiteral("tig.htm"));
   wwDBGrid1->Oszlopok({{QStringLiteral("ID"), QStringLiteral("Sorszám"), 9},
                        {QStringLiteral("UGYFELNEV"), QStringLiteral("Partner neve"), 32},
@@ -79,12 +79,13 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   MezoFajtaja(QStringLiteral("KELT"), MezoFajta::Datum);
   for (const char* m : {"NETTO", "AFA", "BRUTTO"}) MezoFajtaja(QString::fromLatin1(m), MezoFajta::Penz);
 
-  UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új igazolás"), QKeySequence(Qt::Key_Insert));
-  ModositasBtn = Gomb(QStringLiteral("ModositasBtn"), QStringLiteral("Módosítás"));
-  MasolasBtn = Gomb(QStringLiteral("MasolasBtn"), QStringLiteral("Másolás"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
-  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-  SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés"), QKeySequence(Qt::Key_F4));
-  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Nyomtatás"), QKeySequence(Qt::ALT | Qt::Key_N));
+  // The buttons show their keys, as the other registers' do.
+  UjBtn = Gomb(QStringLiteral("UjBtn"), QStringLiteral("Új igazolás [Ins]"), QKeySequence(Qt::Key_Insert));
+  ModositasBtn = Gomb(QStringLiteral("ModositasBtn"), QStringLiteral("Módosítás [Enter]"));
+  MasolasBtn = Gomb(QStringLiteral("MasolasBtn"), QStringLiteral("Másolás [Ctrl+Ins]"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  TorlesBtn = Gomb(QStringLiteral("TorlesBtn"), QStringLiteral("Törlés [Ctrl+Del]"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  SzuresBtn = Gomb(QStringLiteral("SzuresBtn"), QStringLiteral("Szűrés [F4]"), QKeySequence(Qt::Key_F4));
+  NyomtatasBtn = Gomb(QStringLiteral("NyomtatasBtn"), QStringLiteral("Nyomtatás [Alt+N]"), QKeySequence(Qt::ALT | Qt::Key_N));
   auto* nyomtatas = new QMenu(this);
   nyomtatas->setObjectName(QStringLiteral("NyomtatasPopup"));
   BizNyomtatasAct = nyomtatas->addAction(QStringLiteral("Teljesítési igazolás nyomtatása"), this,
@@ -93,7 +94,7 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   ListaNyomtatasAct = nyomtatas->addAction(QStringLiteral("Lista nyomtatása"), this, &TTignyilvForm::ListaNyomtatasActExecute);
   ListaNyomtatasAct->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
   connect(NyomtatasBtn, &QPushButton::clicked, this, [nyomtatas] { nyomtatas->popup(QCursor::pos()); });
-  EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb"), QKeySequence(Qt::Key_F12));
+  EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12));
   auto* egyeb = new QMenu(this);
   egyeb->setObjectName(QStringLiteral("EgyebPopup"));
   MenuCim(egyeb, QStringLiteral("Egyéb funkciók:"));
@@ -122,9 +123,6 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
     addAction(a);
   }
   connect(EgyebBtn, &QPushButton::clicked, this, [egyeb] { egyeb->popup(QCursor::pos()); });
-  for (auto [b, k] : {std::pair{UjBtn, "Ins"}, {ModositasBtn, "Enter"}, {MasolasBtn, "Ctrl+Ins"}, {TorlesBtn, "Ctrl+Del"},
-                      {SzuresBtn, "F4"}, {NyomtatasBtn, "Alt+N"}, {EgyebBtn, "F12"}})
-    b->setToolTip(QStringLiteral("[ %1 ]").arg(QLatin1String(k)));
 
   // The grid's own menu of the row's actions.
   RacsPopup = new QMenu(this);

@@ -7,7 +7,10 @@
 #include "core/mainform.h"
 #include "platform/dialogs/dialogservice.h"
 
-TAlkalmazas::TAlkalmazas(int& argc, char** argv) : QApplication(argc, argv) { QtMagyarForditasBetoltese(); }
+TAlkalmazas::TAlkalmazas(int& argc, char** argv) : QApplication(argc, argv) {
+  KepernyoBetukeszlet();
+  QtMagyarForditasBetoltese();
+}
 
 bool QtMagyarForditasBetoltese() {
   static QTranslator* forditas = nullptr;

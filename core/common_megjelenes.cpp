@@ -3,12 +3,14 @@
 #include "platform/report/fonts.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QWidgetAction>
 #include <QTableView>
 #include <QWidget>
@@ -89,4 +91,20 @@ QAction* MenuCim(QMenu* menu, const QString& szoveg) {
   a->setEnabled(false);
   menu->addAction(a);
   return a;
+}
+
+void GombMenu(QMenu* menu, const QWidget* gomb) {
+  if (!menu) return;
+  if (!gomb || gomb->rect().contains(gomb->mapFromGlobal(QCursor::pos()))) {
+    menu->popup(QCursor::pos());
+    return;
+  }
+  QPoint hely = gomb->mapToGlobal(QPoint(0, gomb->height()));
+  if (const QScreen* s = gomb->screen()) {
+    const QSize meret = menu->sizeHint();
+    const QRect r = s->availableGeometry();
+    if (hely.y() + meret.height() > r.bottom() + 1) hely.setY(gomb->mapToGlobal(QPoint(0, 0)).y() - meret.height());
+    hely.setX(qBound(r.left(), hely.x(), qMax(r.left(), r.right() + 1 - meret.width())));
+  }
+  menu->popup(hely);
 }

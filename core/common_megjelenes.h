@@ -41,3 +41,7 @@ void BetutipusListaToltes(QComboBox* lista);
 
 // A popup menu's bold title line: shown as normal text, never chosen (the arrow keys pass it).
 QAction* MenuCim(QMenu* menu, const QString& szoveg);
+
+// Opens a button's menu where the user is: at the mouse pointer when the button was clicked,
+// under the button (above it where the screen ends) when a key pressed it.
+void GombMenu(QMenu* menu, const QWidget* gomb);

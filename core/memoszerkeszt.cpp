@@ -187,10 +187,14 @@ class BillentyuCimkeHely : public QObject {
  public:
   BillentyuCimkeHely(QTextEdit* mezo, QLabel* cimke) : QObject(cimke), mezo_(mezo), cimke_(cimke) {
     mezo->installEventFilter(this);
+    // The field's own resize comes before it lays out its text area: the text area's resize is
+    // the one that tells where the corner went.
+    mezo->viewport()->installEventFilter(this);
     igazit();
   }
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == mezo_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest))
+    if ((o == mezo_ && (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest)) ||
+        (o == mezo_->viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Move)))
       igazit();
     return false;
   }

@@ -174,7 +174,7 @@ bool KeszpenzLimitEllenorzes(const QString& cimbontasTabla, int ugyfelId, int ve
   if (!cimbontasTabla.isEmpty()) {
     auto q = K().select(QStringLiteral("select VEVO_ADOSZAM, VEVO_EUADOSZAM from ") + MunkaTablaNev(cimbontasTabla));
     if (q && q->next()) {
-      if (q->value(0).toString().trimmed() == QLatin1String("-")) return true;
+      if (MaganszemelyAdoszam(q->value(0).toString())) return true;
       if (!q->value(1).toString().trimmed().isEmpty()) return true;
     }
   }

@@ -29,6 +29,10 @@ int EUAfakulcsAzonosito();
 // "FEL" or "LE"; the new id of the moved line, 0 when nothing moved.
 int TetelSorrendMozgatas(int tetelId, const QString& irany, const QString& tetelTabla);
 
+// A customer's tax number "-" marks a private person (the partner's and the address row's
+// sign); the customer's text shows no tax number for one.
+inline bool MaganszemelyAdoszam(const QString& adoszam) { return adoszam.trimmed() == QLatin1String("-"); }
+
 // Within 1 500 000 of cash invoices a month for the partner (true also when not checked).
 // `cimbontasTabla` is the document's address-split table (empty: the document has none).
 bool KeszpenzLimitEllenorzes(const QString& cimbontasTabla, int ugyfelId, int vegosszegTizedes, const QDate& kelt,

@@ -1,6 +1,8 @@
 #include "invoicing/kiegyenlit.h"
 
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <cmath>
 
 #include "core/common.h"
@@ -25,6 +27,15 @@ QDoubleSpinBox* Osszeg(QWidget* szulo, const char* nev, bool csakOlvas) {
   if (csakOlvas) e->setFocusPolicy(Qt::NoFocus);
   return e;
 }
+// A small dialog is at least as wide as its title bar needs: the title and the program's name
+// the window manager adds, its icon and buttons (an estimate: the bar's font is the desktop's),
+// so that the title is never cut.
+void CimSzerintiSzelesseg(QWidget* ablak) {
+  QFont f = ablak->font();
+  f.setBold(true);
+  const QString teljes = ablak->windowTitle() + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
+  ablak->setMinimumWidth(std::min(QFontMetrics(f).horizontalAdvance(teljes) + 140, AblakHelye(ablak).width()));
+}
 }  // namespace
 
 TVisszajaroForm::TVisszajaroForm(QWidget* parent) : TAblak(QStringLiteral("VisszajaroForm"), parent) {
@@ -40,9 +51,10 @@ TVisszajaroForm::TVisszajaroForm(QWidget* parent) : TAblak(QStringLiteral("Vissz
   f->addRow(QStringLiteral("Átvett összeg:"), EditAtvett);
   f->addRow(QStringLiteral("Visszajáró:"), EditVisszajaro);
   connect(EditAtvett, &QDoubleSpinBox::valueChanged, this, [this] { Szamitas(); });
-  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben"), QKeySequence(Qt::Key_F10));
-  auto* bezar = Gomb(QStringLiteral("BezarasBtn"), QStringLiteral("Bezárás"), QKeySequence(Qt::Key_Escape));
+  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10));
+  auto* bezar = Gomb(QStringLiteral("BezarasBtn"), QStringLiteral("Bezárás [Esc]"), QKeySequence(Qt::Key_Escape));
   MegerositoGomb(RendbenBtn);
+  CimSzerintiSzelesseg(this);
   connect(RendbenBtn, &QPushButton::clicked, this, [this] { RendbenClick(); });
   connect(bezar, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -85,9 +97,10 @@ TKiegyenlitForm::TKiegyenlitForm(QWidget* parent) : TAblak(QStringLiteral("Kiegy
   f->addRow(QStringLiteral("Összesen kiegyenlítve:"), EditKiegyenlitve);
   f->addRow(DatumLabel, EditDatum);
   connect(EditKiegyenlitve, &QDoubleSpinBox::valueChanged, this, [this] { OsszegValtozas(); });
-  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben"), QKeySequence(Qt::Key_F10));
-  auto* megse = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse"), QKeySequence(Qt::Key_Escape));
+  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10));
+  auto* megse = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(Qt::Key_Escape));
   MegerositoGomb(RendbenBtn);
+  CimSzerintiSzelesseg(this);
   connect(RendbenBtn, &QPushButton::clicked, this, [this] {
     if (RendbenClick()) accept();
   });

@@ -39,14 +39,34 @@ TPreviewForm::TPreviewForm(QWidget* parent) : TAblak(QStringLiteral("PreviewForm
     sav->addWidget(b);
     return b;
   };
-  ElsoOldalBtn = gomb("ElsoOldalBtn", QStringLiteral("Első oldal"), QKeySequence(Qt::Key_Home));
-  ElozoOldalBtn = gomb("ElozoOldalBtn", QStringLiteral("Előre lapoz"), QKeySequence(Qt::Key_PageUp));
-  KovetkezoOldalBtn = gomb("KovetkezoOldalBtn", QStringLiteral("Hátra lapoz"), QKeySequence(Qt::Key_PageDown));
-  UtolsoOldalBtn = gomb("UtolsoOldalBtn", QStringLiteral("Utolsó oldal"), QKeySequence(Qt::Key_End));
+  // The paging keys act even where their button is disabled: PgDn and PgUp read on through the
+  // page first (a page at 100 % is taller than the screen), Home and End show the top of the
+  // first and the last page.
+  ElsoOldalBtn = gomb("ElsoOldalBtn", QStringLiteral("Első oldal [Home]"), QKeySequence());
+  ElozoOldalBtn = gomb("ElozoOldalBtn", QStringLiteral("Előre lapoz [PgUp]"), QKeySequence());
+  KovetkezoOldalBtn = gomb("KovetkezoOldalBtn", QStringLiteral("Hátra lapoz [PgDn]"), QKeySequence());
+  UtolsoOldalBtn = gomb("UtolsoOldalBtn", QStringLiteral("Utolsó oldal [End]"), QKeySequence());
+  for (auto [k, f] : {std::pair{Qt::Key_PageDown, &TPreviewForm::LapozasLe}, {Qt::Key_PageUp, &TPreviewForm::LapozasFel},
+                      {Qt::Key_Home, &TPreviewForm::ElsoOldal}, {Qt::Key_End, &TPreviewForm::UtolsoOldal}}) {
+    auto* s = new QShortcut(QKeySequence(k), this);
+    connect(s, &QShortcut::activated, this, f);
+  }
+  for (auto [k, f] : {std::pair{Qt::Key_Down, 1}, {Qt::Key_Up, -1}}) {
+    auto* s = new QShortcut(QKeySequence(k), this);
+    connect(s, &QShortcut::activated, this, [this, f] {
+      QScrollBar* g = ppViewer1->verticalScrollBar();
+      g->setValue(g->value() + f * g->singleStep() * 3);
+    });
+  }
   IgazitHosszBtn = gomb("IgazitHosszBtn", QStringLiteral("Igazít &hossz."), QKeySequence());
   IgazitSzelBtn = gomb("IgazitSzelBtn", QStringLiteral("Igazít &szél."), QKeySequence());
   NagyitasBtn = gomb("NagyitasBtn", QStringLiteral("Nagyítás [+]"), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
   KicsinyitesBtn = gomb("KicsinyitesBtn", QStringLiteral("Kicsinyítés [−]"), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
+  // A laptop has no numeric keypad: the + and - of the main keys zoom as well.
+  for (auto [k, b] : {std::pair{Qt::Key_Plus, NagyitasBtn}, {Qt::Key_Minus, KicsinyitesBtn}}) {
+    auto* s = new QShortcut(QKeySequence(k), this);
+    connect(s, &QShortcut::activated, b, &QPushButton::click);
+  }
   OldalFelirat = new QLabel(Tartalom());
   OldalFelirat->setObjectName(QStringLiteral("OldalFelirat"));
   sav->addStretch();
@@ -131,6 +151,9 @@ void TPreviewForm::FormShow() {
   nyomtatva_ = false;
   oldal_ = 0;
   Frissites();
+  // The one preview of the run keeps its scroll bars: every document starts at its top.
+  ppViewer1->verticalScrollBar()->setValue(0);
+  ppViewer1->horizontalScrollBar()->setValue(0);
   OldalValasztas.clear();
   NyomtatasBtn->setFocus();
 }
@@ -183,21 +206,32 @@ void TPreviewForm::Rajzolas() {
   OldalKep->resize(kep.size());
 }
 
-void TPreviewForm::ElsoOldal() {
-  oldal_ = 0;
+void TPreviewForm::OldalMutatasa(int oldal, bool aljan) {
+  oldal_ = std::clamp(oldal, 0, std::max(0, doc_.pageCount() - 1));
   Rajzolas();
+  QScrollBar* g = ppViewer1->verticalScrollBar();
+  g->setValue(aljan ? g->maximum() : g->minimum());
 }
-void TPreviewForm::ElozoOldal() {
-  if (oldal_ > 0) --oldal_;
-  Rajzolas();
+void TPreviewForm::ElsoOldal() { OldalMutatasa(0, false); }
+void TPreviewForm::ElozoOldal() { OldalMutatasa(oldal_ - 1, false); }
+void TPreviewForm::KovetkezoOldal() { OldalMutatasa(oldal_ + 1, false); }
+void TPreviewForm::UtolsoOldal() { OldalMutatasa(doc_.pageCount() - 1, false); }
+
+void TPreviewForm::LapozasLe() {
+  // The rest of the page first, a screen at a time (a little of the last one stays in sight),
+  // then the top of the next page.
+  QScrollBar* g = ppViewer1->verticalScrollBar();
+  if (g->value() < g->maximum())
+    g->setValue(g->value() + std::max(g->singleStep(), g->pageStep() - 2 * g->singleStep()));
+  else if (oldal_ + 1 < doc_.pageCount())
+    OldalMutatasa(oldal_ + 1, false);
 }
-void TPreviewForm::KovetkezoOldal() {
-  if (oldal_ + 1 < doc_.pageCount()) ++oldal_;
-  Rajzolas();
-}
-void TPreviewForm::UtolsoOldal() {
-  oldal_ = std::max(0, doc_.pageCount() - 1);
-  Rajzolas();
+void TPreviewForm::LapozasFel() {
+  QScrollBar* g = ppViewer1->verticalScrollBar();
+  if (g->value() > g->minimum())
+    g->setValue(g->value() - std::max(g->singleStep(), g->pageStep() - 2 * g->singleStep()));
+  else if (oldal_ > 0)
+    OldalMutatasa(oldal_ - 1, true);
 }
 void TPreviewForm::SetZoom(Zoom z) {
   zoom_ = z;

@@ -48,6 +48,10 @@ class TPreviewForm : public TAblak {
   void ElozoOldal();
   void KovetkezoOldal();
   void UtolsoOldal();
+  // PgDn / PgUp: a screen down or up in the page, and on to the next (its top) or the previous
+  // page (its end) once the page's end or top is in sight.
+  void LapozasLe();
+  void LapozasFel();
   void IgazitHossz();
   void IgazitSzel();
   void Nagyitas();
@@ -80,6 +84,7 @@ class TPreviewForm : public TAblak {
 
  private:
   void Rajzolas();
+  void OldalMutatasa(int oldal, bool aljan);
   void SetZoom(Zoom z);
   QString TajolasJel() const;
   report::Report* riport_ = nullptr;

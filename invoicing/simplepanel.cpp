@@ -33,8 +33,8 @@ TSimplePanelForm::TSimplePanelForm(QWidget* parent) : TAblak(QStringLiteral("Sim
   l->addWidget(CBNyomtatasKell);
   l->addWidget(CBEmailKell);
   TartalomLayout()->addWidget(panel);
-  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse"), QKeySequence(Qt::Key_Escape));
-  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben"), QKeySequence(Qt::Key_F10));
+  MegseBtn = Gomb(QStringLiteral("MegseBtn"), QStringLiteral("Mégse [Esc]"), QKeySequence(Qt::Key_Escape));
+  RendbenBtn = Gomb(QStringLiteral("RendbenBtn"), QStringLiteral("&Rendben [F10]"), QKeySequence(Qt::Key_F10));
   MegerositoGomb(RendbenBtn);
   connect(RendbenBtn, &QPushButton::clicked, this, &TSimplePanelForm::RendbenActExecute);
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -53,7 +53,7 @@ void TSimplePanelForm::FormShow() {
   const QString szo = tig() ? QStringLiteral("Teljesítési igazolás") : QStringLiteral("Számla");
   const QString cim = szo + (tig() ? QStringLiteral(" rögzítése") : QStringLiteral(" véglegesítése"));
   Cim(cim);
-  FejlecKep(tig() ? QStringLiteral("BigTig") : QStringLiteral("BigSzamla"));
+  FejlecKep(tig() ? QStringLiteral("BigIgazolas") : QStringLiteral("BigSzamla"));
   KerdesLabel->setText(tig() ? QStringLiteral("Befejezi a ") + szo.toLower() + QStringLiteral(" rögzítését?")
                              : QStringLiteral("Véglegesíthető a ") + szo.toLower() + QStringLiteral(" kiállítása?"));
   MegjegyzesLabel->setText(tig() ? QStringLiteral("( Alább kiválaszthatja, hogy mi történjen a rögzítést követően! ) ")

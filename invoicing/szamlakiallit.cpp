@@ -132,7 +132,6 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   SzamlaszamLabel->setObjectName(QStringLiteral("SzamlaszamLabel"));
   g->addWidget(SzamlatombLink, sor, 0);
   g->addWidget(Szamlatomb, sor, 1);
-  g->addWidget(SzamlaszamLabel, sor, 2, 1, 2, Qt::AlignRight);
   ++sor;
   SzamlaTipusLabel = new QLabel(QStringLiteral("Számla típus:"), t);
   SzamlaTipus = new QComboBox(t);
@@ -142,7 +141,13 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   g->addWidget(SzamlaTipus, sor, 1, Qt::AlignLeft);
   ++sor;
   g->addWidget(new QLabel(QStringLiteral("<b>Számla kiállító adatai</b>"), t), sor, 0, 1, 2);
-  g->addWidget(new QLabel(QStringLiteral("<b>Vevő adatai</b>"), t), sor, 2, 1, 2);
+  // The invoice's number shares the customer's title line: every line of the window the lines
+  // need not is room for the lines.
+  auto* vevoCimSor = new QHBoxLayout();
+  vevoCimSor->addWidget(new QLabel(QStringLiteral("<b>Vevő adatai</b>"), t));
+  vevoCimSor->addStretch(1);
+  vevoCimSor->addWidget(SzamlaszamLabel);
+  g->addLayout(vevoCimSor, sor, 2, 1, 2);
   ++sor;
   KiallitoNev = new QLineEdit(t);
   KiallitoNev->setReadOnly(true);
@@ -256,6 +261,8 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   tetelOszlopok_ = new TTablaOszlopok(Tetelek, TetelOszlopok(), QStringLiteral("Szamlazas_tetelek"));
   AktualisSorSzinezes(Tetelek);
   Tetelek->verticalHeader()->hide();
+  // Lines as tall as a register's rows, not the style's roomy default.
+  Tetelek->verticalHeader()->setDefaultSectionSize(Tetelek->fontMetrics().height() + 8);
   Tetelek->installEventFilter(this);
   connect(Tetelek, &QTableWidget::cellDoubleClicked, this, [this] { TetelModositas(); });
   g->addWidget(Tetelek, sor, 0, 1, 4);
@@ -358,6 +365,9 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   });
   Teljesites->installEventFilter(this);
   tetelForm_ = new TSzamlaKiallitTetelForm(this);
+  // The first size gives the lines every column (on a small screen the room it leaves); a stored
+  // size replaces it.
+  resize(1024, 600);
 }
 
 TSzamlaKiallitForm::~TSzamlaKiallitForm() = default;
@@ -752,7 +762,10 @@ void TSzamlaKiallitForm::Ugyfelcimkijelzes() {
       orszag.compare(BeallitasOlvas(QStringLiteral("Alapértelmezett ország"), QStringLiteral("Magyarország")), Qt::CaseInsensitive) != 0)
     s += QStringLiteral(", ") + orszag;
   s += '\n' + q->value(3).toString();
-  if (!q->value(4).toString().trimmed().isEmpty()) s += QStringLiteral("\nAdószám: ") + q->value(4).toString();
+  // A private person (tax number "-") has no tax number to show: the checks read that from the
+  // address row, not from this text.
+  if (!q->value(4).toString().trimmed().isEmpty() && !MaganszemelyAdoszam(q->value(4).toString()))
+    s += QStringLiteral("\nAdószám: ") + q->value(4).toString();
   if (!q->value(5).toString().trimmed().isEmpty()) s += QStringLiteral("\nEU adószám: ") + q->value(5).toString();
   if (!q->value(6).toString().isEmpty()) s += '\n' + q->value(6).toString();
   UgyfelAdatok->setPlainText(s);
@@ -855,6 +868,10 @@ void TSzamlaKiallitForm::TetelekFrissitese(int aktualis) {
     ++sor;
   }
   if (sor > 0) Tetelek->selectRow(kijelolt >= 0 ? kijelolt : (aktualis > 0 ? sor - 1 : 0));
+  // The grid lays its new rows out later: the current line is brought into sight after that.
+  QTimer::singleShot(0, Tetelek, [t = Tetelek] {
+    if (t->currentIndex().isValid()) t->scrollTo(t->currentIndex());
+  });
   if (!betoltes_) CalcOsszesen();
 }
 
@@ -1616,6 +1633,12 @@ void TSzamlaKiallitForm::ActMentesExecute() {
   setEnabled(false);
   const auto vege = qScopeGuard([this] { setEnabled(true); });
   if (!AdatmentesElokeszitese(false)) return;
+  // The closing panel or the preview closed without going on: back to the lines (the disabled
+  // window would leave the keys on the customer's name, where any key opens the partner picker).
+  const auto vissza = [this] {
+    setEnabled(true);
+    Tetelek->setFocus();
+  };
   const SzamlaKiallitasHivasok& h = SzamlaKiallitasKulsoHivasok();
   bool nyomtat = false, email = false;
   if (mentesMod_) {
@@ -1624,14 +1647,15 @@ void TSzamlaKiallitForm::ActMentesExecute() {
     panel.PanelNev = QStringLiteral("BizonylatZarPanel");
     panel.HivoAblak = QStringLiteral("SzamlaKiallitForm");
     panel.Opciok = Fej.value(QStringLiteral("ESZAMLAFILE")).toString().isEmpty() ? QString() : QStringLiteral("|ESZAMLA|");
-    if (panel.exec() != QDialog::Accepted) return;
+    if (panel.exec() != QDialog::Accepted) return vissza();
     nyomtat = panel.CBNyomtatasKell->isChecked() && !panel.CBNyomtatasKell->isHidden() && bool(h.Nyomtatas);
     email = panel.CBEmailKell->isChecked() && bool(h.EmailKuldes);
   } else {
     // The confirming preview of the working copy; closing it returns to editing. A confirmed
     // paper invoice is printed, a confirmed e-invoice is handed to e-mail and never printed.
     const bool eszamla = !Fej.value(QStringLiteral("ESZAMLAFILE")).toString().isEmpty();
-    if (h.Nyomtatas && !h.Nyomtatas(FejID, QStringLiteral("Screen"), QStringLiteral("#tempszamla"), eszamla ? 12 : 2)) return;
+    if (h.Nyomtatas && !h.Nyomtatas(FejID, QStringLiteral("Screen"), QStringLiteral("#tempszamla"), eszamla ? 12 : 2))
+      return vissza();
     nyomtat = !eszamla && bool(h.Nyomtatas);
     email = eszamla && bool(h.EmailKuldes);
   }

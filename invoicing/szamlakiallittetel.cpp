@@ -190,12 +190,6 @@ TSzamlaKiallitTetelForm::TSzamlaKiallitTetelForm(QWidget* parent) : TAblak(QStri
   setMinimumWidth(900);
 }
 
-TSzamlaKiallitTetelForm::~TSzamlaKiallitTetelForm() {
-  // A number edit reports editingFinished when it loses the focus while the window is being
-  // destroyed; by then this window's own members are gone, so none of its handlers may run.
-  for (QWidget* w : findChildren<QWidget*>()) w->disconnect(this);
-}
-
 bool TSzamlaKiallitTetelForm::eventFilter(QObject* o, QEvent* e) {
   if (o == DBTermekkod && e->type() == QEvent::FocusIn) TermekkodValtozott = false;
   if (o == DBTermeknev && e->type() == QEvent::MouseButtonDblClick && Valaszto()) {

@@ -42,7 +42,6 @@ class TSzamlaKiallitTetelForm : public TAblak {
 
  public:
   explicit TSzamlaKiallitTetelForm(QWidget* parent = nullptr);
-  ~TSzamlaKiallitTetelForm() override;
 
   // Set by the caller before each opening.
   bool UjTetelFelvitel = true;

@@ -30,11 +30,12 @@
 #include <future>
 
 #include "core/common.h"
+#include "core/common_megjelenes.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
-#include "core/registry.h"
 #include "core/memoszerkeszt.h"
+#include "core/registry.h"
 #include "core/rtfeszkoztar.h"
 #include "core/splash.h"
 #include "core/ui/ablaknyitok.h"
@@ -82,13 +83,13 @@ TEmailKuldesForm::TEmailKuldesForm(QWidget* parent) : TAblak(QStringLiteral("Ema
   auto* urlap = new QFormLayout;
   urlap->setVerticalSpacing(4);
   EditCimzett = cimMezo("EditCimzett", 1000, Tartalom());
-  urlap->addRow(QStringLiteral("Címzett:"), EditCimzett);
+  urlap->addRow(QStringLiteral("&Címzett:"), EditCimzett);
   EditMasolat = cimMezo("EditMasolat", 1000, Tartalom());
-  urlap->addRow(QStringLiteral("Másolat:"), EditMasolat);
+  urlap->addRow(QStringLiteral("&Másolat:"), EditMasolat);
   EditTitkosMasolat = cimMezo("EditTitkosMasolat", 1000, Tartalom());
-  urlap->addRow(QStringLiteral("Titkos másolat:"), EditTitkosMasolat);
+  urlap->addRow(QStringLiteral("&Titkos másolat:"), EditTitkosMasolat);
   EditTargy = cimMezo("EditTargy", 255, Tartalom());
-  urlap->addRow(QStringLiteral("Tárgy:"), EditTargy);
+  urlap->addRow(QStringLiteral("Tá&rgy:"), EditTargy);
   auto* sor = new QHBoxLayout;
   SablonValasztasCombo = new QComboBox(Tartalom());
   SablonValasztasCombo->setObjectName(QStringLiteral("SablonValasztasCombo"));
@@ -97,17 +98,25 @@ TEmailKuldesForm::TEmailKuldesForm(QWidget* parent) : TAblak(QStringLiteral("Ema
   ComboPrioritas = new QComboBox(Tartalom());
   ComboPrioritas->setObjectName(QStringLiteral("ComboPrioritas"));
   ComboPrioritas->addItems({QStringLiteral("Nem sürgős"), QStringLiteral("Átlagos"), QStringLiteral("Sürgős")});
-  sor->addWidget(new QLabel(QStringLiteral("Prioritás:"), Tartalom()));
+  // The labels name their fields' keys; a little room parts the priority from the template.
+  auto* prioritasCimke = new QLabel(QStringLiteral("&Prioritás:"), Tartalom());
+  prioritasCimke->setBuddy(ComboPrioritas);
+  sor->addSpacing(8);
+  sor->addWidget(prioritasCimke);
   sor->addWidget(ComboPrioritas);
   CBVisszaigazolas = new QCheckBox(QStringLiteral("Az üzenet &olvasásának visszaigazolása"), Tartalom());
   CBVisszaigazolas->setObjectName(QStringLiteral("CBVisszaigazolas"));
   sor->addWidget(CBVisszaigazolas);
   sor->addStretch(1);
-  urlap->addRow(QStringLiteral("Sablon:"), sor);
+  auto* sablonCimke = new QLabel(QStringLiteral("Sab&lon:"), Tartalom());
+  sablonCimke->setBuddy(SablonValasztasCombo);
+  urlap->addRow(sablonCimke, sor);
   fej->addLayout(urlap, 3);
   auto* melleklet = new QVBoxLayout;
-  melleklet->addWidget(new QLabel(QStringLiteral("Melléklet:"), Tartalom()));
+  auto* mellekletCimke = new QLabel(QStringLiteral("M&elléklet:"), Tartalom());
+  melleklet->addWidget(mellekletCimke);
   ListBox1 = new QListWidget(Tartalom());
+  mellekletCimke->setBuddy(ListBox1);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListBox1->setMaximumHeight(110);
@@ -180,7 +189,7 @@ TEmailKuldesForm::TEmailKuldesForm(QWidget* parent) : TAblak(QStringLiteral("Ema
   connect(KuldesBtn, &QPushButton::clicked, this, &TEmailKuldesForm::RendbenActExecute);
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(BeallitasokBtn, &QPushButton::clicked, this, &TEmailKuldesForm::BeallitasokBtnClick);
-  connect(SablonokBtn, &QPushButton::clicked, this, [this] { SablonMenu->popup(QCursor::pos()); });
+  connect(SablonokBtn, &QPushButton::clicked, this, [this] { GombMenu(SablonMenu, SablonokBtn); });
 
   const qreal ppi = screen() ? screen()->logicalDotsPerInch() : 96.0;
   // The window may grow; it never needs more than the program's smallest screen.

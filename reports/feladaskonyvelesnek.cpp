@@ -8,6 +8,7 @@
 
 #include "core/common.h"
 #include "core/common_idoszak.h"
+#include "core/common_megjelenes.h"
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "core/sqlhelpers.h"
@@ -113,11 +114,11 @@ TFeladasKonyvelesnekForm::TFeladasKonyvelesnekForm(QWidget* parent)
   });
   connect(IdoszakBtn1, &QToolButton::clicked, this, [this] {
     idoszakGomb_ = 1;
-    DatumPopup->popup(QCursor::pos());
+    GombMenu(DatumPopup, IdoszakBtn1);
   });
   connect(IdoszakBtn2, &QToolButton::clicked, this, [this] {
     idoszakGomb_ = 2;
-    DatumPopup->popup(QCursor::pos());
+    GombMenu(DatumPopup, IdoszakBtn2);
   });
   connect(TallozBtn, &QPushButton::clicked, this, [this] { TallozBtnClick(); });
   connect(RendbenBtn, &QPushButton::clicked, this, [this] { RendbenActExecute(); });

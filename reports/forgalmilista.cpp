@@ -5,9 +5,10 @@
 
 #include "core/common.h"
 #include "core/common_idoszak.h"
+#include "core/common_megjelenes.h"
 #include "core/dmunit.h"
-#include "core/mainform.h"
 #include "core/jogosultsag.h"
+#include "core/mainform.h"
 #include "core/registry.h"
 #include "core/ui/ablaknyitok.h"
 #include "invoicing/szamlakiallittetel.h"
@@ -148,7 +149,7 @@ void TForgalmiLista::SorMuveletek(const QString& racsFejlec, const QList<QAction
   connect(wwDBGrid1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { RacsPopup->popup(wwDBGrid1->viewport()->mapToGlobal(p)); });
   EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12), QStringLiteral("MenuKep"));
-  connect(EgyebBtn, &QPushButton::clicked, this, [this] { EgyebPopup->popup(QCursor::pos()); });
+  connect(EgyebBtn, &QPushButton::clicked, this, [this] { GombMenu(EgyebPopup, EgyebBtn); });
 }
 
 void TForgalmiLista::SzamlakAttekinteseActExecute() {

@@ -10,10 +10,11 @@
 
 #include "core/common.h"
 #include "core/common_idoszak.h"
+#include "core/common_megjelenes.h"
 #include "core/dmunit.h"
-#include "core/sqlhelpers.h"
 #include "core/mainform_state.h"
 #include "core/splash.h"
+#include "core/sqlhelpers.h"
 #include "platform/dialogs/dialogservice.h"
 #include "reports/feladasmezok.h"
 
@@ -118,7 +119,7 @@ TNavEllenorzesForm::TNavEllenorzesForm(QWidget* parent)
   MegerositoGomb(RendbenBtn);
 
   DatumPopup = IdoszakMenu(this, [this](const QString& nev) { IdoszakDatummezokre(kelttol, keltig, nev); });
-  connect(IdoszakBtn1, &QToolButton::clicked, this, [this] { DatumPopup->popup(QCursor::pos()); });
+  connect(IdoszakBtn1, &QToolButton::clicked, this, [this] { GombMenu(DatumPopup, IdoszakBtn1); });
   connect(TallozBtn, &QPushButton::clicked, this, [this] { TallozBtnClick(); });
   connect(RendbenBtn, &QPushButton::clicked, this, [this] { RendbenActExecute(); });
   connect(MegseBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -4,6 +4,7 @@
 
 #include "core/common.h"
 #include "core/common_kerekites.h"
+#include "core/common_megjelenes.h"
 #include "core/dmunit.h"
 #include "core/jogosultsag.h"
 #include "core/mainform_state.h"
@@ -77,7 +78,7 @@ TTetelesListaResz::TTetelesListaResz(TListaAblak& lista, const QString& hivoNev,
   QObject::connect(l_.wwDBGrid1, &QWidget::customContextMenuRequested, &l_,
                    [this](const QPoint& p) { RacsPopup->popup(l_.wwDBGrid1->viewport()->mapToGlobal(p)); });
   EgyebBtn = l_.Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12), QStringLiteral("MenuKep"));
-  QObject::connect(EgyebBtn, &QPushButton::clicked, &l_, [this] { EgyebPopup->popup(QCursor::pos()); });
+  QObject::connect(EgyebBtn, &QPushButton::clicked, &l_, [this] { GombMenu(EgyebPopup, EgyebBtn); });
 }
 
 bool TTetelesListaResz::NettoEgysegar() const {

@@ -143,12 +143,12 @@ TBeallitasFoForm::TBeallitasFoForm(QWidget* parent) : TAblak(QStringLiteral("Bea
       b->setMinimumWidth(220);
       return b;
     };
-    CegesBeallBtn = gomb("CegesBeallBtn", QStringLiteral("Céges címadatok"));
-    AltBeallBtn = gomb("AltBeallBtn", QStringLiteral("Általános beállítások"));
-    SzamlazasBeallBtn = gomb("SzamlazasBeallBtn", QStringLiteral("Számlázási beállítások"));
-    KezelesBeallBtn = gomb("KezelesBeallBtn", QStringLiteral("Kezelési beállítások"));
-    NyomtBeallBtn = gomb("NyomtBeallBtn", QStringLiteral("Nyomtató beállítások"));
-    SzinBeallBtn = gomb("SzinBeallBtn", QStringLiteral("Színek testre szabása"));
+    CegesBeallBtn = gomb("CegesBeallBtn", QStringLiteral("&Céges címadatok"));
+    AltBeallBtn = gomb("AltBeallBtn", QStringLiteral("Ál&talános beállítások"));
+    SzamlazasBeallBtn = gomb("SzamlazasBeallBtn", QStringLiteral("&Számlázási beállítások"));
+    KezelesBeallBtn = gomb("KezelesBeallBtn", QStringLiteral("&Kezelési beállítások"));
+    NyomtBeallBtn = gomb("NyomtBeallBtn", QStringLiteral("&Nyomtató beállítások"));
+    SzinBeallBtn = gomb("SzinBeallBtn", QStringLiteral("S&zínek testre szabása"));
     auto* f1 = new QVBoxLayout;
     for (QPushButton* b : {CegesBeallBtn, AltBeallBtn, SzamlazasBeallBtn}) f1->addWidget(b);
     auto* f2 = new QVBoxLayout;
@@ -842,7 +842,7 @@ bool kategoria(TBeallitasFoForm& f, TBeallitasFoForm::Panel p, const QString& jo
   if (!jog.isEmpty() && !Jogosultsag(jog)) return false;
   f.PanelMegjelenit(p);
   f.FejlecKep(QString::fromLatin1(kep));
-  f.Cim(felirat);
+  f.Cim(QString(felirat).remove(QLatin1Char('&')));  // the button's caption without its key
   return true;
 }
 }  // namespace

@@ -229,7 +229,13 @@ bool TBizonylattombSzerkForm::EllenorzesOK() {
     for (const TSzuresCsopRecord& r : Fizmodok) {
       if (!r.Bejelolt) continue;
       const int id = r.Ertek.toInt();
-      if (!RekordLetezik(mc(), id, QStringLiteral("FIZMOD"), QStringLiteral("ID")))
+      bool ok = false;
+      const bool megvan = RekordLetezik(mc(), id, QStringLiteral("FIZMOD"), QStringLiteral("ID"), &ok);
+      // A check that could not run says so instead of calling the method deleted.
+      if (!ok)
+        return hiba(FizmodLista, QStringLiteral("Az adatok ellenőrzése során hiba lépett fel, így az adatok nem lettek "
+                                                "elmentve!\r") + mc().lastError());
+      if (!megvan)
         return hiba(FizmodLista, QStringLiteral("A(z) ") + r.Felirat +
                                      QStringLiteral(" fizetési módot egy másik felhasználó kitörölte, így a mentés nem "
                                                     "lehetséges!"));

@@ -97,7 +97,13 @@ TAblak::TAblak(const QString& objectName, QWidget* parent) : QDialog(parent) {
   });
 }
 
-TAblak::~TAblak() { delete keret_; }
+TAblak::~TAblak() {
+  // An edit that loses the focus while the window is being destroyed reports editingFinished (and
+  // a list its current change); by then the derived window's members are gone, so none of its
+  // handlers may run any more.
+  for (QWidget* w : findChildren<QWidget*>()) w->disconnect(this);
+  delete keret_;
+}
 
 QWidget* TAblak::Tartalom() const { return keret_->Tartalom; }
 

@@ -1,7 +1,9 @@
 #include "core/ui/tablaoszlopok.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "core/common.h"
@@ -18,8 +20,11 @@ TTablaOszlopok::TTablaOszlopok(QTableWidget* tabla, QList<Oszlop> oszlopok, QStr
   h->setSectionResizeMode(QHeaderView::Interactive);
   for (auto jel : {&QHeaderView::sectionMoved, &QHeaderView::sectionResized})
     connect(h, jel, this, [this] {
-      if (kesz_ && !betoltes_) RacsOszlopokMent(*this, racsNev_);
+      if (!kesz_ || betoltes_) return;
+      kovet_ = false;  // the user's own layout from now on
+      RacsOszlopokMent(*this, racsNev_);
     });
+  t_->viewport()->installEventFilter(this);
 }
 
 void TTablaOszlopok::Rejtes(int oszlop, bool rejtett) {
@@ -82,14 +87,35 @@ void TTablaOszlopok::Beallitas(const QList<QPair<int, int>>& ujHelyek, int nevOs
       h->moveSection(h->visualIndex(oszlop), cel > h->visualIndex(oszlop) ? cel - 1 : cel);
     }
   } else {
-    int tobbi = 0;
-    for (int i = 0; i < h->count(); ++i)
-      if (i != nevOszlop && !t_->isColumnHidden(i)) tobbi += h->sectionSize(i);
-    const int hely = t_->viewport()->width() > 300 ? t_->viewport()->width() : 1000;
-    t_->setColumnWidth(nevOszlop, qBound(15 * Karakter(), hely - tobbi, h->sectionSize(nevOszlop)));
+    nevOszlop_ = nevOszlop;
+    kovet_ = true;
+    NevOszlopIgazitas();
   }
   betoltes_ = false;
   kesz_ = true;
+}
+
+void TTablaOszlopok::NevOszlopIgazitas() {
+  if (nevOszlop_ < 0) return;
+  const bool volt = betoltes_;
+  betoltes_ = true;
+  QHeaderView* h = t_->horizontalHeader();
+  int tobbi = 0;
+  for (int i = 0; i < h->count(); ++i)
+    if (i != nevOszlop_ && !t_->isColumnHidden(i)) tobbi += h->sectionSize(i);
+  int hely = t_->viewport()->width() > 300 ? t_->viewport()->width() : 1000;
+  // The lines' scroll bar comes with the lines: the columns leave it room from the start, so
+  // that the last column is never pushed out of sight under a horizontal scroll bar.
+  if (t_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && !t_->verticalScrollBar()->isVisible())
+    hely -= t_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t_->verticalScrollBar());
+  t_->setColumnWidth(nevOszlop_, qMax(15 * Karakter(), hely - tobbi));
+  betoltes_ = volt;
+}
+
+bool TTablaOszlopok::eventFilter(QObject* o, QEvent* e) {
+  // Until the user lays the columns out, the name column follows the grid's width.
+  if (kovet_ && o == t_->viewport() && e->type() == QEvent::Resize) NevOszlopIgazitas();
+  return QObject::eventFilter(o, e);
 }
 
 void AktualisSorSzinezes(QTableWidget* tabla) {

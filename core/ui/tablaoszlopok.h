@@ -32,20 +32,27 @@ class TTablaOszlopok : public QObject, public RacsMezoLista {
   void Rejtes(int oszlop, bool rejtett);
   // Lays the columns out (call after hiding the columns the settings leave out). `ujHelyek`:
   // (column, anchor) pairs; a shown column the stored layout does not name goes right after its
-  // anchor. Without a stored layout the `nevOszlop` column gives way until every column fits,
-  // down to 15 characters.
+  // anchor. Without a stored layout the `nevOszlop` column takes the grid's width the others
+  // leave (their scroll bar's too), down to 15 characters, so that every column is in sight,
+  // and follows the grid's width until the user sizes or moves a column.
   void Beallitas(const QList<QPair<int, int>>& ujHelyek, int nevOszlop);
 
   QList<RacsMezo> mezok() const override;
   void mezoIndex(const QString& nev, int index) override;
   void mezoSzelesseg(const QString& nev, int szelesseg) override;
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
+  void NevOszlopIgazitas();
   QTableWidget* t_;
   QList<Oszlop> o_;
   QString racsNev_;
   bool betoltes_ = false;
   bool kesz_ = false;  // laid out once: from then on a change is the user's
+  bool kovet_ = false;  // no layout of the user's: the name column follows the grid's width
+  int nevOszlop_ = -1;
 };
 
 // The current line of a line grid drawn in black on the palette's current-row colour (unless

@@ -1,5 +1,6 @@
 #include "platform/widgets/tablalablec.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -42,6 +43,30 @@ QRect TTablaLablec::Cella(int oszlop) const {
   return {eltolas + h->sectionViewportPosition(oszlop), 0, h->sectionSize(oszlop), height()};
 }
 
+QRect TTablaLablec::SzovegHelye(int oszlop) const {
+  QRect hely = Cella(oszlop);
+  if (hely.isEmpty() || Szoveg(oszlop).isEmpty()) return hely;
+  const Qt::Alignment igazitas = cellak_[oszlop].second;
+  if (igazitas & (Qt::AlignRight | Qt::AlignHCenter)) return hely;
+  QFont f = font();
+  f.setBold(true);
+  const int kell = QFontMetrics(f).horizontalAdvance(Szoveg(oszlop)) + 6;
+  const QHeaderView* h = t_->horizontalHeader();
+  for (int v = h->visualIndex(oszlop) + 1; v < h->count() && hely.width() < kell; ++v) {
+    const int o = h->logicalIndex(v);
+    if (t_->isColumnHidden(o)) continue;
+    if (!Szoveg(o).isEmpty()) break;
+    hely = hely.united(Cella(o));
+  }
+  return hely;
+}
+
+QString TTablaLablec::LathatoSzoveg(int oszlop) const {
+  QFont f = font();
+  f.setBold(true);
+  return QFontMetrics(f).elidedText(Szoveg(oszlop), Qt::ElideRight, SzovegHelye(oszlop).width() - 6);
+}
+
 void TTablaLablec::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().button());
@@ -52,12 +77,10 @@ void TTablaLablec::paintEvent(QPaintEvent*) {
   p.setFont(f);
   p.setPen(palette().buttonText().color());
   for (int o = 0; o < cellak_.size(); ++o) {
-    const QRect cella = Cella(o);
+    const QRect cella = SzovegHelye(o);
     if (cellak_[o].first.isEmpty() || cella.isEmpty()) continue;
     p.setClipRect(cella.intersected(rect()));
-    // A text wider than its cell is cut visibly at its end ("..."), never at its start.
-    const QRect hely = cella.adjusted(3, 0, -3, 0);
-    const QString szoveg = p.fontMetrics().elidedText(cellak_[o].first, Qt::ElideRight, hely.width());
-    p.drawText(hely, int(cellak_[o].second | Qt::AlignVCenter), szoveg);
+    // A text wider than its room is cut visibly at its end ("..."), never at its start.
+    p.drawText(cella.adjusted(3, 0, -3, 0), int(cellak_[o].second | Qt::AlignVCenter), LathatoSzoveg(o));
   }
 }

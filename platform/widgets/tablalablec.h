@@ -19,6 +19,11 @@ class TTablaLablec : public QWidget {
   void Torles();  // every column empty
   // Where the column's text goes in the footer; empty under a hidden column.
   QRect Cella(int oszlop) const;
+  // Where the column's text is drawn: a left-aligned text wider than its cell goes on over the
+  // empty cells beside it ("Összesen:" under a narrow code column), as a spreadsheet's does.
+  QRect SzovegHelye(int oszlop) const;
+  // The text as shown there: cut at its end ("...") where it is still wider.
+  QString LathatoSzoveg(int oszlop) const;
 
   QSize sizeHint() const override;
 

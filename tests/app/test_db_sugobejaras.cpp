@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "app/programablakok.h"
 #include "certificates/ablakok.h"
 #include "certificates/tigszures.h"
 #include "core/ablakregisztracio.h"
@@ -123,15 +124,7 @@ class SugoBejaras : public TigTest {
 
 TEST_F(SugoBejaras, F1InEveryRegisteredWindowOpensAShippedPage) {
   TNavUnit nav;
-  CoreAblakokRegisztralasa();
-  ReportsAblakokRegisztralasa();
-  PartnerAblakokRegisztralasa();
-  TermekAblakokRegisztralasa();
-  CertificatesAblakokRegisztralasa();
-  InvoicingAblakokRegisztralasa();
-  TaxreportAblakokRegisztralasa([&nav] { return &nav; });
-  SettingsAblakokRegisztralasa([](const QString&, bool) { return true; });
-  SzamlanyilvAblakRegisztralasa([&nav] { return &nav; });
+  ProgramAblakokRegisztralasa([&nav] { return &nav; }, [](const QString&, bool) { return true; });
   // Openers that open their window only for a caller's arguments or from a window of theirs.
   const QStringList hivoKell = {"NAVOnlineszamlaLogForm", "SzamlalistanyomtForm", "TignyilvTermekForm", "TigszuresForm", "SzamlanyilvTermekForm",
                                 "JelszoModositas"};

@@ -2,6 +2,9 @@
 // title bar and borders that a desktop's window manager adds, which the offscreen screen of the
 // tests does not draw.
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <functional>
 #include <memory>
 
@@ -59,6 +62,51 @@ TEST_F(Kepernyore, TheWindowsOfAWorkingDayFitWithTheirTitleBar) {
     w->show();
     QApplication::processEvents();
     EXPECT_TRUE(testsupport::ElferAKepernyon(*w)) << a.nev;
+    EXPECT_TRUE(testsupport::SzovegekElfernek(*w)) << a.nev;
+  }
+}
+
+// On the smallest screen less a desktop's frame the issuing windows give their lines the room:
+// four lines at least in sight, every column whole without a sideways scroll bar, and the
+// line just added in sight.
+TEST_F(Kepernyore, TheIssuingWindowsGiveTheirLinesTheRoom) {
+  testsupport::DialogGuard dialogs;
+  auto sorok = [](const QString& tabla, const QString& fej) {
+    for (int i = 0; i < 7; ++i)
+      ASSERT_TRUE(mc().exec(QStringLiteral("insert into %1 (%2,TERMEKID,TERMEKNEV,MEE,MENNYISEG,EGYSEGARNETTO,NETTO,AFA,BRUTTO,AFAKOD,"
+                                           "KEDVEZMENY) values (0,0,?,'db',1,1234567,1234567,333333,1567900,1,0)")
+                                .arg(tabla, fej),
+                            {QStringLiteral("Tanfolyam %1").arg(i)}))
+          << mc().lastError().toStdString();
+  };
+  auto ellenoriz = [](QTableWidget& t) {
+    QApplication::processEvents();
+    ASSERT_GT(t.rowCount(), 4);
+    EXPECT_FALSE(t.horizontalScrollBar()->isVisible());
+    EXPECT_GE(t.viewport()->height() / t.rowHeight(0), 4);
+    for (int o = 0; o < t.columnCount(); ++o) {
+      if (t.isColumnHidden(o)) continue;
+      EXPECT_LE(t.columnViewportPosition(o) + t.columnWidth(o), t.viewport()->width()) << t.horizontalHeaderItem(o)->text().toStdString();
+    }
+    EXPECT_EQ(t.currentRow(), t.rowCount() - 1);
+    EXPECT_TRUE(t.viewport()->rect().contains(t.visualRect(t.currentIndex()))) << "the new line out of sight";
+  };
+  {
+    TSzamlaKiallitForm f;
+    f.show();
+    sorok(QStringLiteral("tempszamlatetel"), QStringLiteral("SZAMLAFEJID"));
+    f.TetelekFrissitese(mc().scalar("select max(ID) from tempszamlatetel").toInt());
+    SCOPED_TRACE("invoice");
+    ellenoriz(*f.Tetelek);
+    f.KerdesNelkuliBezaras = true;
+  }
+  {
+    TTigkiallitForm f;
+    f.show();
+    sorok(QStringLiteral("tempteljigazolastetel"), QStringLiteral("FEJID"));
+    f.TeteladatokFrissitese(mc().scalar("select max(ID) from tempteljigazolastetel").toInt());
+    SCOPED_TRACE("certificate");
+    ellenoriz(*f.wwDBGrid1);
   }
 }
 

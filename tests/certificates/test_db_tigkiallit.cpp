@@ -89,7 +89,12 @@ TEST_F(Tig, NewCertificateIsSavedWithItsNumberLinesAndAddress) {
   ASSERT_TRUE(mc().exec("update UGYFEL set SZLAORSZAG='' where ID=" + QString::number(vevo_)));
   f->UgyfelTallozas();
   EXPECT_EQ(f->DBUgyfeladatok->toPlainText(), "1010 Wien\nRing 1.\nAdószám: 87654321-2-13");
-  ASSERT_TRUE(mc().exec("update UGYFEL set SZLAORSZAG='Ausztria' where ID=" + QString::number(vevo_)));
+  // A private person shows no tax number; the address row keeps the sign.
+  ASSERT_TRUE(mc().exec("update UGYFEL set ADOSZAM='-' where ID=" + QString::number(vevo_)));
+  f->UgyfelTallozas();
+  EXPECT_EQ(f->DBUgyfeladatok->toPlainText(), "1010 Wien\nRing 1.");
+  EXPECT_EQ(Szoveg(mc(), "select VEVO_ADOSZAM from tempteljigazolascimbontas"), "-");
+  ASSERT_TRUE(mc().exec("update UGYFEL set SZLAORSZAG='Ausztria', ADOSZAM='87654321-2-13' where ID=" + QString::number(vevo_)));
   f->UgyfelTallozas();
   Tetel("Tanácsadás", 1000, 270);
   Tetel("Szállítás", 500, 135);
@@ -225,12 +230,38 @@ TEST_F(Tig, DiscountOnAllLinesAndTheFirstLineFromAnEmptyGrid) {
   f->reject();
 }
 
+// The buttons show the keys the window has; Delete in the line grid asks and deletes the line,
+// and the keys stay with the grid.
+TEST_F(Tig, ButtonsShowTheirKeysAndDeleteDeletesInTheGrid) {
+  DialogGuard d;
+  auto f = Nyit(0, 0);
+  QApplication::setActiveWindow(f.get());
+  const std::pair<QPushButton*, const char*> gombok[] = {
+      {f->UjTetelBtn, "Új tétel [Ins]"}, {f->ModositasBtn, "Módosítás [Alt+D]"}, {f->MasolasBtn, "Másolás [Ctrl+Ins]"},
+      {f->TorlesBtn, "Törlés [Del]"},    {f->EgyebBtn, "Egyéb [F12]"},          {f->ElonezetBtn, "Előnézet [F9]"},
+      {f->MentesBtn, "&Mentés [F10]"},   {f->MegseBtn, "Mégse [Esc]"}};
+  for (auto [b, felirat] : gombok) EXPECT_EQ(b->text(), QString::fromUtf8(felirat));
+  Tetel("Tanácsadás", 1000, 270);
+  f->TeteladatokFrissitese();
+  f->wwDBGrid1->setFocus();
+  d->answer(platform::Answer::No, "törölni");
+  QTest::keyClick(f->wwDBGrid1, Qt::Key_Delete);
+  EXPECT_EQ(f->wwDBGrid1->rowCount(), 1);
+  d->answer(platform::Answer::Yes, "törölni");
+  QTest::keyClick(f->wwDBGrid1, Qt::Key_Delete);
+  EXPECT_EQ(f->wwDBGrid1->rowCount(), 0);
+  EXPECT_EQ(f->focusWidget(), f->wwDBGrid1);
+  d->answer(platform::Answer::Yes, "nem menti el");
+  f->reject();
+}
+
 TEST_F(Tig, RefusedSavesStoreNothing) {
   const int termek = Termek("Kábel", 100, 127, 1, true);
   struct Eset {
     const char* nev;
     std::function<void()> elo;
     const char* uzenet;
+    std::function<void()> utana = [] {};
   };
   const Eset esetek[] = {
       {"no line", [] {}, "rögzítsen legalább egy tételt"},
@@ -238,6 +269,10 @@ TEST_F(Tig, RefusedSavesStoreNothing) {
          Tetel("Munka", 100, 27);
          ASSERT_TRUE(mc().exec("delete from UGYFEL where ID=" + QString::number(vevo_)));
        }, "A kiválasztott partnert egy másik felhasználó kitörölte!"},
+      {"partner check fails", [this] {
+         Tetel("Munka", 100, 27);
+         ASSERT_TRUE(mc().exec("alter table UGYFEL rename to UGYFEL_EL"));
+       }, "ellenőrzése során hiba lépett fel", [] { ASSERT_TRUE(mc().exec("alter table UGYFEL_EL rename to UGYFEL")); }},
       {"product deleted", [this, termek] {
          Tetel("Kábel", 100, 27, termek + 100);
        }, "(pl. termék, áfakulcs)"},
@@ -257,6 +292,7 @@ TEST_F(Tig, RefusedSavesStoreNothing) {
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->isEnabled());
     EXPECT_EQ(Szam(mc(), "select count(*) from TELJIGAZOLAS"), 0);
+    e.utana();
     d->answer(platform::Answer::Yes, "nem menti el");
     f->reject();
     ASSERT_TRUE(mc().exec("delete from UGYFEL"));

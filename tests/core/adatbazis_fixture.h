@@ -13,16 +13,22 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/testenv.h"
 
+// The session's engine and login are the test server's.
+inline void TesztSzerverMunkamenet() {
+  DataModule1().MotorFrissites();
+  const db::ConnectParams p = testsupport::serverParams();
+  TMainFormState& m = Munkamenet();
+  m.SQLFelhasznalo = p.login;
+  m.SQLJelszo = p.password;
+  m.SQLAdatforras = p.dataSource;
+}
+
 class AdatbazisTest : public testsupport::DbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
-    DataModule1().MotorFrissites();
-    const db::ConnectParams p = testsupport::serverParams();
+    TesztSzerverMunkamenet();
     TMainFormState& m = Munkamenet();
-    m.SQLFelhasznalo = p.login;
-    m.SQLJelszo = p.password;
-    m.SQLAdatforras = p.dataSource;
     m.Szamitogepnev = GepNev().toUpper();
     m.ProgramVerzio = QStringLiteral(BRENVIK_VERSION);
     m.ProgramUtvonal = qEnvironmentVariable("BRENVIK_SOURCE_DIR") + QStringLiteral("/data");

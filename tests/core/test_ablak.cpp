@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLocale>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -68,6 +72,29 @@ TEST(QtForditas, QtsOwnTextsAreHungarian) {
   EXPECT_TRUE(QtMagyarForditasBetoltese()) << "a second call keeps the one translation";
   EXPECT_EQ(QFileDialog::tr("Open"), QString::fromUtf8("Megnyitás"));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Mégse"));
+}
+
+// At the screen's small default size the accent of a capital (the delete question's "TÖRLÉSÉVEL")
+// is drawn as dark as the letter's strokes, not as a faint pixel row that reads as "TORLESEVEL".
+TEST(KepernyoBetu, TheAccentsOfCapitalsAreDrawnDark) {
+  KepernyoBetukeszlet();
+  QFont f = QApplication::font();
+  f.setPointSize(9);
+  if (!QFontInfo(f).family().startsWith(QStringLiteral("DejaVu"))) GTEST_SKIP() << "measured on DejaVu Sans";
+  QImage kep(40, 30, QImage::Format_RGB32);
+  kep.fill(Qt::white);
+  {
+    QPainter p(&kep);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(5, 22, QStringLiteral("É"));
+  }
+  // The rows above the plain letter's top hold only the accent.
+  const int teteje = 22 - QFontMetrics(f).capHeight();
+  int legsotetebb = 255;
+  for (int y = 0; y < teteje - 1; ++y)
+    for (int x = 0; x < kep.width(); ++x) legsotetebb = qMin(legsotetebb, qGray(kep.pixel(x, y)));
+  EXPECT_LT(legsotetebb, 100) << "the accent's darkest pixel";
 }
 
 TEST_F(Ablak, EnterMovesOnPressesButtonsAndConfirmsOnTheLastField) {

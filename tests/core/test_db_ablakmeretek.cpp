@@ -37,6 +37,7 @@ TEST_F(WindowSizes, AdministrationWindowsFitTheSmallestScreen) {
     TCegekForm f;
     f.show();
     EXPECT_TRUE(testsupport::ElferAKepernyon(f));
+    EXPECT_TRUE(testsupport::SzovegekElfernek(f));
   }
   for (const char* mod : {"FELHASZNALOK", "CEGEK"}) {
     TBejelentkezesForm f;

@@ -13,6 +13,7 @@
 
 #include "core/common_kerekites.h"
 #include "core/mainform_state.h"
+#include "core/registry.h"
 #include "core/ui/listaablak.h"
 #include "platform/widgets/tablalablec.h"
 #include "platform/widgets/linkcimke.h"
@@ -120,6 +121,30 @@ TEST_F(ListaAblak, OpensSortedWithHeadingTotalsAndFilterIndicator) {
   EXPECT_EQ(f.minimum, 0);
   EXPECT_EQ(f.SorokSzama(), 4);
   EXPECT_FALSE(f.szurtlistajelzo->isVisible());
+}
+
+// A list window fits with its title bar at its first opening, whatever size an earlier version
+// stored (the old default was the whole 600 pixels), and the size it stores does not grow or
+// shrink from one opening to the next.
+TEST_F(ListaAblak, TheSizeFitsAtEveryOpeningAndStaysAsStored) {
+  for (const char* tarolt : {"", "1000x600", "1200x700", "1014x570"}) {
+    SCOPED_TRACE(tarolt);
+    RegistryIr(1, "AblakMeret", "PROBALISTAFORM", tarolt);
+    QString elozo;
+    for (int nyitas = 0; nyitas < 3; ++nyitas) {
+      ProbaLista f;
+      f.show();
+      QApplication::processEvents();
+      EXPECT_TRUE(testsupport::ElferAKepernyon(f)) << "opening " << nyitas;
+      EXPECT_TRUE(f.MegseBtn->geometry().bottom() < f.height()) << "the button bar is inside the window";
+      f.reject();
+      const QString most = RegistryOlvas(1, "AblakMeret", "PROBALISTAFORM", QString());
+      if (nyitas > 0) {
+        EXPECT_EQ(most, elozo) << "opening " << nyitas;
+      }
+      elozo = most;
+    }
+  }
 }
 
 TEST_F(ListaAblak, TitleClickAndMenuSortKeepTheRow) {

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -121,5 +123,33 @@ TEST(Megjelenes, MenuTitleIsBoldAndTheKeysPassIt) {
   menu.popup(QPoint(0, 0));
   QTest::keyClick(&menu, Qt::Key_Down);
   EXPECT_EQ(menu.activeAction(), elso);
+  menu.hide();
+}
+
+// A button's menu opened from the keyboard stands at the button, not where the mouse pointer
+// was left: under it, or above it at the screen's bottom; a click opens it at the pointer.
+TEST(Megjelenes, AButtonsMenuOpensAtTheButtonFromTheKeyboard) {
+  QWidget ablak;
+  ablak.setGeometry(0, 0, 1024, 600);
+  auto* fent = new QPushButton(QStringLiteral("Fent"), &ablak);
+  fent->setGeometry(300, 100, 100, 25);
+  auto* lent = new QPushButton(QStringLiteral("Lent"), &ablak);
+  lent->setGeometry(600, 570, 100, 25);
+  ablak.show();
+  QMenu menu;
+  for (int i = 0; i < 5; ++i) menu.addAction(QStringLiteral("Tétel %1").arg(i));
+  QCursor::setPos(900, 20);
+  if (QCursor::pos() != QPoint(900, 20)) GTEST_SKIP() << "the platform does not move the pointer";
+
+  GombMenu(&menu, fent);
+  EXPECT_EQ(menu.pos(), fent->mapToGlobal(QPoint(0, fent->height())));
+  menu.hide();
+  GombMenu(&menu, lent);
+  EXPECT_EQ(menu.geometry().bottom() + 1, lent->mapToGlobal(QPoint(0, 0)).y()) << "above the button";
+  EXPECT_EQ(menu.x(), lent->mapToGlobal(QPoint(0, 0)).x());
+  menu.hide();
+  QCursor::setPos(fent->mapToGlobal(QPoint(10, 10)));
+  GombMenu(&menu, fent);
+  EXPECT_EQ(menu.pos(), fent->mapToGlobal(QPoint(10, 10))) << "clicked: at the pointer";
   menu.hide();
 }

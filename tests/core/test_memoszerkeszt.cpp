@@ -136,3 +136,21 @@ TEST(RTFBetutipusIgazitas, TemplateFontOnTheWholeField) {
 }
 
 }  // namespace
+
+// The "[F2]" label stays in the text area's lower right corner when the field narrows or widens.
+TEST(MemoSzerkesztoBillentyu, TheKeyLabelFollowsTheCornerOfTheTextArea) {
+  QTextEdit mezo;
+  mezo.setObjectName("Megjegyzes");
+  MemoSzerkesztoBillentyu(&mezo, [] {});
+  auto* cimke = mezo.findChild<QLabel*>("MegjegyzesF2Cimke");
+  ASSERT_TRUE(cimke);
+  mezo.resize(600, 60);
+  mezo.show();
+  for (int szelesseg : {300, 700}) {
+    SCOPED_TRACE(szelesseg);
+    mezo.resize(szelesseg, 60);
+    const QRect v = mezo.viewport()->geometry();
+    EXPECT_TRUE(v.contains(cimke->geometry())) << "label outside the text area";
+    EXPECT_GE(cimke->geometry().right(), v.right() - 4) << "label left behind";
+  }
+}

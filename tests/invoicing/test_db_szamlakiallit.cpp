@@ -1,6 +1,8 @@
 // The invoice issuing window on a company database: loading in each mode, the checks, saving
 // with numbering in one transaction, drafts, and the change and settlement dialogs.
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -390,6 +392,54 @@ TEST_F(Kiallitas, SecondStornoOfOneInvoiceIsRefused) {
   f.reject();
 }
 
+// A private person's text shows no tax number ("Adószám: -" reads as a number); the checks
+// know the private person from the address row all the same: no "company without a tax number"
+// question for them, as there is for a company that has none. A certificate's typed private
+// person keeps the sign when invoiced.
+TEST_F(Kiallitas, APrivatePersonShowsNoTaxNumberAndIsNotTakenForACompanyWithoutOne) {
+  const int magan = Ugyfel("Nagy Anna", "-"), adoszamNelkul = Ugyfel("Adószám Nélküli Kft.", "");
+  ASSERT_TRUE(mc().exec("update UGYFEL set SZLAIRSZ='2000', SZLAVAROS='Szentendre', SZLACIM='Fő tér 1.' where ID in (?, ?)",
+                        {magan, adoszamNelkul}));
+  const struct {
+    int partner;
+    const char* szoveg;
+    bool kerdes;  // "Nem adta meg a vevő adószámát!"
+  } esetek[] = {
+      {magan, "2000 Szentendre\nFő tér 1.", false},
+      {adoszamNelkul, "2000 Szentendre\nFő tér 1.", true},
+      {vevo_, "2000 Szentendre\nHíd utca 2.\nAdószám: 13579131-2-42", false},
+  };
+  for (const auto& e : esetek) {
+    SCOPED_TRACE(e.partner);
+    testsupport::DialogGuard d;
+    auto& f = Nyit();
+    f.UgyfelAdatokBeallitasa(e.partner, false);
+    Tetel("tempszamlatetel", "SZAMLAFEJID", 0, "Tanácsadás", 1, 1000);
+    f.TetelekFrissitese();
+    EXPECT_EQ(f.UgyfelAdatok->toPlainText(), QString::fromUtf8(e.szoveg));
+    if (e.kerdes) d->answer(platform::Answer::No, "Nem adta meg a vevő adószámát!");
+    EXPECT_EQ(f.Ellenorzesok(0, false), !e.kerdes);
+    f.KerdesNelkuliBezaras = true;
+    f.reject();
+    f_.reset();
+  }
+  // The certificate's customer typed in, without a partner record.
+  ASSERT_TRUE(mc().exec("insert into TELJIGAZOLAS (ID,KIALLITONEV,KIALLITOADATOK,UGYFELID,UGYFELNEV,UGYFELADATOK,KELT,"
+                        "TIZEDESBEALLITASOK) values (8,'K','K',0,'Kiss Ábel','2000 Szentendre\r\nFő tér 2.',?,'0200')",
+                        {QDate::currentDate()}))
+      << mc().lastError().toStdString();
+  ASSERT_TRUE(mc().exec("insert into CIMBONTAS (FEJID,FEJTIPUS,VEVOADATOK,VEVO_IRSZ,VEVO_VAROS,VEVO_UTCA,VEVO_ADOSZAM) "
+                        "values (8,'I','T','2000','Szentendre','Fő tér 2.','-')"));
+  Tetel("TELJIGAZOLASTETEL", "FEJID", 8, "Munka", 1, 1000);
+  testsupport::DialogGuard d;
+  auto& f = Nyit(8, 0, "TELJIGAZOLAS");
+  EXPECT_EQ(f.UgyfelNev->text(), "Kiss Ábel");
+  EXPECT_EQ(Szoveg(mc(), "select VEVO_ADOSZAM from tempszamlacimbontas"), "-");
+  EXPECT_TRUE(f.Ellenorzesok(0, false));
+  f.KerdesNelkuliBezaras = true;
+  f.reject();
+}
+
 TEST_F(Kiallitas, CertificateBecomesOneInvoiceOnly) {
   ASSERT_TRUE(mc().exec(QString("insert into TELJIGAZOLAS (ID,KIALLITONEV,KIALLITOADATOK,UGYFELID,"
                                 "UGYFELNEV,UGYFELADATOK,KELT,TIZEDESBEALLITASOK) values (7,'K','K',%1,'Régi név','régi',"
@@ -437,6 +487,22 @@ TEST_F(Kiallitas, ChangeCalculatorRefusesTooLittle) {
   d->expectMessage("Figyelmeztetés", "kisebb, mint a fizetendő");
   v.RendbenClick();
   EXPECT_TRUE(v.isVisible());
+}
+
+// The small payment dialogs are as wide as their title on a desktop's title bar (the program's
+// name after it, the bar's icon and buttons beside it): "Visszajáró számítá…" was cut.
+TEST_F(Kiallitas, ThePaymentDialogsTitlesFitTheirTitleBar) {
+  testsupport::DialogGuard d;
+  TVisszajaroForm v;
+  TKiegyenlitForm k;
+  for (TAblak* a : std::initializer_list<TAblak*>{&v, &k}) {
+    SCOPED_TRACE(a->windowTitle().toStdString());
+    a->show();
+    QFont f = a->font();
+    f.setBold(true);
+    const int cim = QFontMetrics(f).horizontalAdvance(a->windowTitle() + " — " + QGuiApplication::applicationDisplayName());
+    EXPECT_GE(a->width(), cim + 3 * 16 + 16);
+  }
 }
 
 TEST_F(Kiallitas, SettlementProposesTheTotalAndRefusesAChangedRow) {
@@ -631,6 +697,15 @@ TEST_F(Kiallitas, LineActionsGiveTheFocusBackToTheLinesAndDeleteDeletesThere) {
   d->answer(platform::Answer::Yes, "törölni");
   QTest::keyClick(f.Tetelek, Qt::Key_Delete);
   EXPECT_EQ(f.Tetelek->rowCount(), 0);
+  EXPECT_EQ(f.focusWidget(), f.Tetelek);
+  // Closing the confirming preview goes back to the lines as well, not to the customer's name.
+  Tetel("tempszamlatetel", "SZAMLAFEJID", 0, "Tanácsadás", 1, 1000);
+  f.TetelekFrissitese();
+  int elonezetek = 0;
+  SzamlaKiallitasKulsoHivasok().Nyomtatas = [&](int, const QString&, const QString&, int) { return ++elonezetek, false; };
+  f.ActMentesExecute();
+  EXPECT_EQ(elonezetek, 1);
+  EXPECT_EQ(f.UjSzamlaID, 0);
   EXPECT_EQ(f.focusWidget(), f.Tetelek);
 }
 

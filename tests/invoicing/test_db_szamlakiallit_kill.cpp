@@ -15,7 +15,7 @@
 #include "core/common_kerekites.h"
 #include "core/rendszeradatbazis.h"
 #include "invoicing/szamlakiallit.h"
-#include "tests/invoicing/szamla_fixture.h"
+#include "tests/invoicing/ket_munkahely.h"
 #include "tests/support/scripteddialogs.h"
 
 namespace {
@@ -25,26 +25,13 @@ constexpr const char* kRendszerEnv = "BRENVIK_KILL_RENDSZER";
 constexpr const char* kEgeszekEnv = "BRENVIK_KILL_EGESZEK";  // whole saves before the killed one
 constexpr char kKezdet[] = "@@KEZDET@@", kCommit[] = "@@COMMIT@@", kIdo[] = "@@IDO ";
 
-void Kapcsolodas(const QString& ceg, const QString& rendszer) {
-  DataModule1().MotorFrissites();
-  const db::ConnectParams p = testsupport::serverParams();
-  TMainFormState& m = Munkamenet();
-  m.SQLFelhasznalo = p.login;
-  m.SQLJelszo = p.password;
-  m.SQLAdatforras = p.dataSource;
-  m.AktualisCegID = 1;
-  m.FelhasznaloID = 1;
-  ASSERT_TRUE(AdatbazisKapcsolodas(DataModule1().RendszerConnection, p.password, p.login, rendszer, p.dataSource, true));
-  ASSERT_TRUE(AdatbazisMegnyitasVagyLetrehozas(DataModule1().MainConnection, ceg, nullptr));
-}
-
 // The child: saves whole invoices of two lines, then starts one more and waits before its
 // COMMIT until it is killed. It tells the parent when that save begins and when it reaches the
 // COMMIT, and how long the whole saves took from BEGIN to COMMIT (microseconds).
 TEST(SzamlaMentesGyerek, SavesInvoicesUntilKilled) {
   const QString ceg = qEnvironmentVariable(kCegEnv);
   if (ceg.isEmpty()) GTEST_SKIP() << "started only by the kill test";
-  Kapcsolodas(ceg, qEnvironmentVariable(kRendszerEnv));
+  MasodikMunkahelyKapcsolodas(ceg, qEnvironmentVariable(kRendszerEnv));
   db::Connection& k = DataModule1().MainConnection;
   const int vevo = k.scalar("select min(ID) from UGYFEL").toInt();
   const int egeszek = qEnvironmentVariableIntValue(kEgeszekEnv);
@@ -77,17 +64,10 @@ TEST(SzamlaMentesGyerek, SavesInvoicesUntilKilled) {
   }
 }
 
-class SzamlaMentesKill : public SzamlaTest {};
+class SzamlaMentesKill : public KetMunkahelyTest {};
 
 TEST_F(SzamlaMentesKill, KilledSavesLeaveOnlyWholeInvoices) {
-  const auto p = testsupport::serverParams();
-  const QString rendszer = createDatabase("rendszer");
-  ASSERT_TRUE(AdatbazisKapcsolodas(rc(), p.password, p.login, rendszer, p.dataSource, true));
-  ASSERT_TRUE(RendszerTablakEllenorzese(nullptr));
-  ASSERT_TRUE(rc().exec("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Alfa Kft.', 'x')"));
-  for (auto [kulcs, ertek] : {std::pair{"CEG_ADOSZAM", "12345676-2-41"}, {"CEG_IRSZ", "1111"}, {"CEG_VAROS", "Budapest"},
-                              {"CEG_CIM", "Fő utca 1."}, {"NAVONLINE-USER", "tech"}, {"NAVONLINE-VEVOTAXCHECKINV", "0"}})
-    ASSERT_TRUE(BeallitasIr(kulcs, ertek));
+  const QString rendszer = RendszerCeggel();
   const int vevo = Ugyfel("Vevő Kft.", "13579131-2-42");
   ASSERT_TRUE(mc().exec("update UGYFEL set SZLAIRSZ='2000', SZLAVAROS='Szentendre', SZLACIM='Híd utca 2.' where ID=" +
                         QString::number(vevo)));
@@ -99,15 +79,10 @@ TEST_F(SzamlaMentesKill, KilledSavesLeaveOnlyWholeInvoices) {
     SCOPED_TRACE(kor);
     const int egeszek = kor == 0 ? 1 : QRandomGenerator::global()->bounded(3);
     QProcess gyerek;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kCegEnv, ceg);
-    env.insert(kRendszerEnv, rendszer);
-    env.insert(kEgeszekEnv, QString::number(egeszek));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    gyerek.setProcessEnvironment(env);
     gyerek.setProcessChannelMode(QProcess::MergedChannels);
-    gyerek.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SzamlaMentesGyerek.*"});
-    ASSERT_TRUE(gyerek.waitForStarted());
+    MasodikMunkahelyInditas(gyerek, "SzamlaMentesGyerek.*",
+                            {{kCegEnv, ceg}, {kRendszerEnv, rendszer}, {kEgeszekEnv, QString::number(egeszek)}});
+    if (HasFatalFailure()) return;
     // Wait for the last save's BEGIN, then kill at a random moment up to a little past its
     // usual length: what the child has not done by then it never does (it holds before COMMIT).
     QByteArray kimenet;

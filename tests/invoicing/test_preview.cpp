@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/common.h"
@@ -67,26 +68,55 @@ TEST_F(Preview, ZoomIsRememberedPerOrientationAndStaysWithinItsLimits) {
   EXPECT_EQ(RegistryOlvas(1, kB, "PreviewForm ZoomPercentage (ALLO)", ""), "10");
 }
 
+// PgDn reads on through a page taller than the view before it turns to the next one, and PgUp
+// comes back to the previous page's end; on the last page PgDn stops at its end.
 TEST_F(Preview, PagesAndKeys) {
   auto r = lista(report::Orientation::Portrait);
   mutat(*r, 0);
   ASSERT_GE(p_.OldalakSzama(), 3);
   EXPECT_EQ(p_.AktualisOldal(), 1);
+  QScrollBar* g = p_.ppViewer1->verticalScrollBar();
+  ASSERT_GT(g->maximum(), 0) << "the page at 100 % must be taller than the view";
+  QTest::keyClick(&p_, Qt::Key_PageDown);
+  EXPECT_EQ(p_.AktualisOldal(), 1);
+  EXPECT_GT(g->value(), 0);
+  int lepes = 0;
+  while (g->value() < g->maximum() && ++lepes < 20) QTest::keyClick(&p_, Qt::Key_PageDown);
+  EXPECT_EQ(p_.AktualisOldal(), 1);
   QTest::keyClick(&p_, Qt::Key_PageDown);
   EXPECT_EQ(p_.AktualisOldal(), 2);
+  EXPECT_EQ(g->value(), 0) << "the next page from its top";
+  QTest::keyClick(&p_, Qt::Key_PageUp);
+  EXPECT_EQ(p_.AktualisOldal(), 1);
+  EXPECT_EQ(g->value(), g->maximum()) << "the previous page at its end";
   QTest::keyClick(&p_, Qt::Key_End);
   EXPECT_EQ(p_.AktualisOldal(), p_.OldalakSzama());
-  QTest::keyClick(&p_, Qt::Key_PageUp);
-  EXPECT_EQ(p_.AktualisOldal(), p_.OldalakSzama() - 1);
+  EXPECT_EQ(g->value(), 0);
+  for (int i = 0; i < 20; ++i) QTest::keyClick(&p_, Qt::Key_PageDown);
+  EXPECT_EQ(p_.AktualisOldal(), p_.OldalakSzama());
+  EXPECT_EQ(g->value(), g->maximum());
   QTest::keyClick(&p_, Qt::Key_Home);
   EXPECT_EQ(p_.AktualisOldal(), 1);
+  EXPECT_EQ(g->value(), 0);
+  p_.KovetkezoOldalBtn->click();
+  EXPECT_EQ(p_.AktualisOldal(), 2) << "the button turns the page at once";
+  p_.ElsoOldalBtn->click();
   QTest::keyClick(&p_, Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(p_.ZoomSzazalek(), 110);
+  // The main keys' + and - too (a laptop has no keypad).
+  QTest::keyClick(&p_, Qt::Key_Plus);
+  EXPECT_EQ(p_.ZoomSzazalek(), 120);
+  QTest::keyClick(&p_, Qt::Key_Minus);
   EXPECT_EQ(p_.ZoomSzazalek(), 110);
   EXPECT_FALSE(p_.OldalKep->pixmap().isNull());
   EXPECT_EQ(p_.OldalFelirat->text(), QString("1 / %1 oldal").arg(p_.OldalakSzama()));
+  QTest::keyClick(&p_, Qt::Key_PageDown);
   QTest::keyClick(&p_, Qt::Key_Escape);
   EXPECT_FALSE(p_.isVisible());
   EXPECT_EQ(p_.result(), QDialog::Rejected);
+  mutat(*r, 0);
+  EXPECT_EQ(g->value(), 0) << "the next document is shown from its top";
+  p_.reject();
 }
 
 TEST_F(Preview, KindsDecideTheButtons) {

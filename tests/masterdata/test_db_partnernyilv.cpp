@@ -157,6 +157,7 @@ TEST_F(Partnerek, PickerAnswersTheChosenRowAndStartsWithActivePartners) {
     EXPECT_TRUE(f.KivalasztBtn);
     QCoreApplication::processEvents();  // the picker's own button is shown
     EXPECT_TRUE(testsupport::ElferAKepernyon(f));
+    EXPECT_TRUE(testsupport::SzovegekElfernek(f));
     EXPECT_EQ(f.AktualisKulcs(), beta_);
     f.KivalasztActExecute();
   });
@@ -578,6 +579,7 @@ TEST_F(Partnerek, EditorStepsBillsEmailsAndAsksBeforeClosing) {
   };
   f.show();
   EXPECT_TRUE(testsupport::ElferAKepernyon(f));
+  EXPECT_TRUE(testsupport::SzovegekElfernek(f));
   EXPECT_TRUE(f.SZAMLAZASIMOD->isVisible());
   EXPECT_EQ(f.SZAMLAZASIMOD->currentIndex(), 0);
   EXPECT_TRUE(f.ElozoBtn->isVisible());

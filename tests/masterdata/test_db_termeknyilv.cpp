@@ -168,6 +168,7 @@ TEST_F(TermekNyilv, OpenersOfTheMainWindowAndTheLineEditor) {
     EXPECT_TRUE(r.Valaszto());
     QCoreApplication::processEvents();  // the picker's extra button is shown
     EXPECT_TRUE(testsupport::ElferAKepernyon(r));
+    EXPECT_TRUE(testsupport::SzovegekElfernek(r));
     EXPECT_EQ(r.AktualisKulcs(), tea_);
     r.wwDBGrid1->Pozicional("ID", kave_);
     r.KivalasztasActExecute();

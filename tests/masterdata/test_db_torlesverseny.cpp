@@ -16,7 +16,7 @@
 #include "masterdata/partnernyilv.h"
 #include "masterdata/termeknyilv.h"
 #include "masterdata/termekszures.h"
-#include "tests/invoicing/szamla_fixture.h"
+#include "tests/invoicing/ket_munkahely.h"
 #include "tests/support/scripteddialogs.h"
 
 namespace {
@@ -44,26 +44,13 @@ struct EngedekenyGuard {
   std::unique_ptr<platform::DialogService> elozo;
 };
 
-void Kapcsolodas(const QString& ceg, const QString& rendszer) {
-  DataModule1().MotorFrissites();
-  const db::ConnectParams p = testsupport::serverParams();
-  TMainFormState& m = Munkamenet();
-  m.SQLFelhasznalo = p.login;
-  m.SQLJelszo = p.password;
-  m.SQLAdatforras = p.dataSource;
-  m.AktualisCegID = 1;
-  m.FelhasznaloID = 1;
-  ASSERT_TRUE(AdatbazisKapcsolodas(DataModule1().RendszerConnection, p.password, p.login, rendszer, p.dataSource, true));
-  ASSERT_TRUE(AdatbazisMegnyitasVagyLetrehozas(DataModule1().MainConnection, ceg, nullptr));
-}
-
 // The other workstation: for each "<partner> <product>" line it opens an invoice of one line to
 // them and answers "@@KESZ"; the next line gives the wait in ms before the save; it answers
 // "@@MENTVE" or "@@ELUTASITVA".
 TEST(TorlesVersenyGyerek, SavesAnInvoicePerRound) {
   const QString ceg = qEnvironmentVariable(kCegEnv);
   if (ceg.isEmpty()) GTEST_SKIP() << "started only by the race test";
-  Kapcsolodas(ceg, qEnvironmentVariable(kRendszerEnv));
+  MasodikMunkahelyKapcsolodas(ceg, qEnvironmentVariable(kRendszerEnv));
   db::Connection& k = DataModule1().MainConnection;
   EngedekenyGuard d;
   std::string sor;
@@ -91,27 +78,15 @@ TEST(TorlesVersenyGyerek, SavesAnInvoicePerRound) {
   }
 }
 
-class TorlesVerseny : public SzamlaTest {};
+class TorlesVerseny : public KetMunkahelyTest {};
 
 TEST_F(TorlesVerseny, ADeleteAndAnInvoiceSaveNeverLeaveAnInvoiceWithoutItsPartnerOrProduct) {
-  const auto p = testsupport::serverParams();
-  const QString rendszer = createDatabase("rendszer");
-  ASSERT_TRUE(AdatbazisKapcsolodas(rc(), p.password, p.login, rendszer, p.dataSource, true));
-  ASSERT_TRUE(RendszerTablakEllenorzese(nullptr));
-  ASSERT_TRUE(rc().exec("INSERT INTO CEGEK (CEGNEV, ADATBAZIS) VALUES ('Alfa Kft.', 'x')"));
-  for (auto [kulcs, ertek] : {std::pair{"CEG_ADOSZAM", "12345676-2-41"}, {"CEG_IRSZ", "1111"}, {"CEG_VAROS", "Budapest"},
-                              {"CEG_CIM", "Fő utca 1."}, {"NAVONLINE-USER", "tech"}, {"NAVONLINE-VEVOTAXCHECKINV", "0"}})
-    ASSERT_TRUE(BeallitasIr(kulcs, ertek));
+  const QString rendszer = RendszerCeggel();
   Munkamenet().FelhasznaloID = 1;
 
   QProcess gyerek;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kCegEnv, mc().databaseName());
-  env.insert(kRendszerEnv, rendszer);
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  gyerek.setProcessEnvironment(env);
-  gyerek.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TorlesVersenyGyerek.*"});
-  ASSERT_TRUE(gyerek.waitForStarted());
+  MasodikMunkahelyInditas(gyerek, "TorlesVersenyGyerek.*", {{kCegEnv, mc().databaseName()}, {kRendszerEnv, rendszer}});
+  if (HasFatalFailure()) return;
   // The child's answers stand on lines of their own after "@@" (the test framework prints too).
   const auto valasz = [&gyerek]() -> QByteArray {
     for (;;) {

@@ -120,6 +120,7 @@ TEST_F(GrafikonAblak, RefreshComparisonStylesAndFilter) {
   ASSERT_NE(y, nullptr);
   EXPECT_GE((y->max() - y->min()) / (y->tickCount() - 1), 1);
   EXPECT_TRUE(testsupport::ElferAKepernyon(w));
+  EXPECT_TRUE(testsupport::SzovegekElfernek(w));
   w.reject();
 }
 

@@ -450,16 +450,29 @@ TEST_F(Settings, ColoursAndGridFontSize) {
   EXPECT_EQ(Munkamenet().TablazatBetumeret, 9);
 }
 
-TEST_F(Settings, EveryPanelFitsTheSmallestScreen) {
+TEST_F(Settings, EveryPanelFitsTheSmallestScreenAndShowsItsTextsWhole) {
   testsupport::DialogGuard dialogs;
   TBeallitasFoForm f;
   f.show();
   EXPECT_TRUE(testsupport::ElferAKepernyon(f));
+  EXPECT_TRUE(testsupport::SzovegekElfernek(f));
   for (auto nyit : {&TBeallitasFoForm::CegesBeallBtnClick, &TBeallitasFoForm::AltBeallBtnClick,
                     &TBeallitasFoForm::SzamlazasBeallBtnClick, &TBeallitasFoForm::KezelesBeallBtnClick,
                     &TBeallitasFoForm::NyomtBeallBtnClick, &TBeallitasFoForm::SzinBeallBtnClick}) {
     (f.*nyit)();
     EXPECT_TRUE(testsupport::ElferAKepernyon(f)) << f.AktualisPanel();
+    EXPECT_TRUE(testsupport::SzovegekElfernek(f)) << f.AktualisPanel();
+    EXPECT_FALSE(f.windowTitle().contains('&')) << f.windowTitle().toStdString();
+    // The longest choice of a combo is the one that must fit closed.
+    for (QComboBox* c : f.findChildren<QComboBox*>()) {
+      if (!c->isVisible()) continue;
+      const int i = c->currentIndex();
+      for (int j = 0; j < c->count(); ++j) {
+        c->setCurrentIndex(j);
+        EXPECT_TRUE(testsupport::SzovegekElfernek(*c->parentWidget())) << f.AktualisPanel();
+      }
+      c->setCurrentIndex(i);
+    }
     f.MegseBtnClick();
   }
 }

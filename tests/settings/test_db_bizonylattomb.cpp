@@ -62,6 +62,7 @@ TEST_F(Pads, ListDeleteKeepsTheLastAndTheDefaultPad) {
   f.show();
   EXPECT_EQ(f.windowTitle(), "Számlatömbök kezelése (1 db)");
   EXPECT_TRUE(testsupport::ElferAKepernyon(f));
+  EXPECT_TRUE(testsupport::SzovegekElfernek(f));
   // The only pad, also once it is no longer the default.
   ASSERT_TRUE(mc().exec("update BIZONYLATTOMB set ALAPERTELMEZETT=null"));
   f.FrissitActExecute();
@@ -108,6 +109,7 @@ TEST_F(Pads, PrefixAndSerialChecks) {
   f.show();
   EXPECT_EQ(f.windowTitle(), "Új számlatömb rögzítése");
   EXPECT_TRUE(testsupport::ElferAKepernyon(f));
+  EXPECT_TRUE(testsupport::SzovegekElfernek(f));
   // The default pad has no prefix: a second one without prefix is refused, so is "a" beside "A".
   dialogs->expectMessage("Figyelmeztetés", "Ilyen előtagú számlatömb már szerepel a nyilvántartásban!");
   f.MentesActExecute();
@@ -153,6 +155,13 @@ TEST_F(Pads, DefaultMarkMovesAndAnOfferClearsIt) {
   dialogs->expectMessage("Figyelmeztetés", "Kérem, válasszon ki egy fizetési módot");
   f.MentesActExecute();
   tick(f.FizmodLista, "készpénz");
+  // A payment-method check that cannot run refuses with the error, not as "deleted".
+  ASSERT_TRUE(mc().exec("alter table FIZMOD rename to FIZMOD_EL"));
+  dialogs->expectMessage("Figyelmeztetés", "ellenőrzése során hiba lépett fel");
+  f.MentesActExecute();
+  ASSERT_TRUE(mc().exec("alter table FIZMOD_EL rename to FIZMOD"));
+  EXPECT_NE(f.result(), QDialog::Accepted);
+  EXPECT_EQ(mezo(b, "FELAJANLASTIPUS"), "");
   f.MentesActExecute();
   EXPECT_EQ(f.result(), QDialog::Accepted);
   EXPECT_EQ(mezo(b, "FELAJANLASIDK"), "," + QString::number(fizmod("készpénz")) + ",");

@@ -25,6 +25,7 @@ TEST_F(Style, PlainNamesNeedItalicRemarks) {
   TStilusBeallForm f;
   f.show();
   EXPECT_TRUE(testsupport::ElferAKepernyon(f));
+  EXPECT_TRUE(testsupport::SzovegekElfernek(f));
   EXPECT_TRUE(f.CBNevVastag->isChecked());
   EXPECT_FALSE(f.CBMennySum->isChecked());
   f.CBNevVastag->setChecked(false);

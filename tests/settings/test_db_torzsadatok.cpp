@@ -90,6 +90,7 @@ TEST_F(CodeTables, DeleteHidesARowInUseAndDeletesOneNotInUse) {
   TTorzsfoForm f;
   f.show();
   EXPECT_TRUE(testsupport::ElferAKepernyon(f));
+  EXPECT_TRUE(testsupport::SzovegekElfernek(f));
   for (const auto& e : esetek) {
     SCOPED_TRACE(e.kategoria);
     ASSERT_TRUE(f.Kategoria(QString::fromUtf8(e.kategoria)));

@@ -18,4 +18,9 @@ inline constexpr int kKeretSzelesseg = 10;
 // 1024x600 with a frame of at least the sizes above.
 ::testing::AssertionResult ElferAKepernyon(const QWidget& ablak);
 
+// Checks that every text the shown window shows is whole: labels (unless they wrap), buttons,
+// check boxes, group box titles and the current choice of combo boxes are at least as wide as
+// their text. Names the cut ones.
+::testing::AssertionResult SzovegekElfernek(const QWidget& ablak);
+
 }  // namespace testsupport

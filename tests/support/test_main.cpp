@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "core/alkalmazas.h"
 #include "tests/support/scripteddialogs.h"
 
 int main(int argc, char** argv) {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", dir);
   }
   QApplication app(argc, argv);
+  KepernyoBetukeszlet();
   // No test waits for a user: an unscripted message or window fails it at once.
   testsupport::installStrictDialogs();
   ::testing::InitGoogleTest(&argc, argv);
