@@ -134,7 +134,7 @@ void TSzamlanyilvForm::EgyebGomb() {
   EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12), QStringLiteral("MenuKep"));
   connect(EgyebBtn, &QPushButton::clicked, this, [this] {
     MenukIgazitasa();
-    EgyebMenu->popup(QCursor::pos());
+    GombMenu(EgyebMenu, EgyebBtn);
   });
 }
 

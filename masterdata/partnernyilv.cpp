@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "core/common.h"
+#include "core/common_megjelenes.h"
 #include "core/common_nyomtatas.h"
 #include "core/mainform.h"
 #include "core/registry.h"
@@ -163,7 +164,7 @@ TPartnernyilvForm::TPartnernyilvForm(bool valaszto, QWidget* parent)
   connect(EgyebBtn, &QPushButton::clicked, this, [this] {
     VisszavonasAct->setEnabled(wwDBGrid1->AktualisErtek(QStringLiteral("TOROLT")).toString() == QLatin1String("T"));
     ImportMenu->setEnabled(AblakNyitoVan(QStringLiteral("PartnerImportForm")));
-    EgyebMenu->popup(QCursor::pos());
+    GombMenu(EgyebMenu, EgyebBtn);
   });
   connect(UjBtn, &QPushButton::clicked, this, [this] { UjActExecute(); });
   connect(ModositBtn, &QPushButton::clicked, this, [this] { ModositActExecute(); });

@@ -124,12 +124,12 @@ TEmailKuldesBeallForm::TEmailKuldesBeallForm(QWidget* parent) : TAblak(QStringLi
   ComboHost->addItems(Kiszolgalok());
   ComboHost->setCurrentIndex(-1);
   ComboHost->lineEdit()->setMaxLength(255);
-  k->addRow(QStringLiteral("Kimenő levelek kiszolgálója:"), ComboHost);
+  k->addRow(QStringLiteral("&Kimenő levelek kiszolgálója:"), ComboHost);
   EditUsername = mezo("EditUsername", 255, GroupBoxKiszolgalo);
-  k->addRow(QStringLiteral("Felhasználónév:"), EditUsername);
+  k->addRow(QStringLiteral("&Felhasználónév:"), EditUsername);
   EditPassword = mezo("EditPassword", 100, GroupBoxKiszolgalo);
   EditPassword->setEchoMode(QLineEdit::Password);
-  k->addRow(QStringLiteral("Jelszó:"), EditPassword);
+  k->addRow(QStringLiteral("&Jelszó:"), EditPassword);
   auto* sor = new QHBoxLayout;
   EditPort = mezo("EditPort", 5, GroupBoxKiszolgalo);
   EditPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), EditPort));
@@ -170,11 +170,11 @@ TEmailKuldesBeallForm::TEmailKuldesBeallForm(QWidget* parent) : TAblak(QStringLi
   GroupBoxFelado = new QGroupBox(QStringLiteral("Feladó beállításai"), Tartalom());
   auto* f = new QFormLayout(GroupBoxFelado);
   EditFromAddress = mezo("EditFromAddress", 255, GroupBoxFelado);
-  f->addRow(QStringLiteral("Feladó e-mail címe:"), EditFromAddress);
+  f->addRow(QStringLiteral("Feladó &e-mail címe:"), EditFromAddress);
   EditFromName = mezo("EditFromName", 255, GroupBoxFelado);
-  f->addRow(QStringLiteral("Feladó neve:"), EditFromName);
+  f->addRow(QStringLiteral("Feladó &neve:"), EditFromName);
   EditTitkosMasolat = mezo("EditTitkosMasolat", 1000, GroupBoxFelado);
-  f->addRow(QStringLiteral("Alapértelmezett titkos másolat:"), EditTitkosMasolat);
+  f->addRow(QStringLiteral("Alapértelmezett &titkos másolat:"), EditTitkosMasolat);
   AlairasBtn = new QPushButton(QStringLiteral("&Aláírás beállítása"), GroupBoxFelado);
   AlairasBtn->setObjectName(QStringLiteral("AlairasBtn"));
   AlairasBtn->setAutoDefault(false);
@@ -186,7 +186,7 @@ TEmailKuldesBeallForm::TEmailKuldesBeallForm(QWidget* parent) : TAblak(QStringLi
   ComboKodolas = new QComboBox(GroupBoxEgyeb);
   ComboKodolas->setObjectName(QStringLiteral("ComboKodolas"));
   ComboKodolas->addItems(Kodolasok());
-  e->addRow(QStringLiteral("Karakterkódolás:"), ComboKodolas);
+  e->addRow(QStringLiteral("Karakterkó&dolás:"), ComboKodolas);
   TartalomLayout()->addWidget(GroupBoxEgyeb);
   TartalomLayout()->addStretch(1);
 

@@ -35,12 +35,14 @@ TEmailSablonSzerkForm::TEmailSablonSzerkForm(QWidget* parent) : TAblak(QStringLi
   DBMegnevezes = new QLineEdit(Tartalom());
   DBMegnevezes->setObjectName(QStringLiteral("DBMegnevezes"));
   DBMegnevezes->setMaxLength(50);
-  LabelMegnevezes = new QLabel(QStringLiteral("Sablon neve:"), Tartalom());
+  LabelMegnevezes = new QLabel(QStringLiteral("Sablon &neve:"), Tartalom());
+  LabelMegnevezes->setBuddy(DBMegnevezes);
   urlap->addRow(LabelMegnevezes, DBMegnevezes);
   DBTargy = new QLineEdit(Tartalom());
   DBTargy->setObjectName(QStringLiteral("DBTargy"));
   DBTargy->setMaxLength(255);
-  LabelTargy = new QLabel(QStringLiteral("Levél tárgya:"), Tartalom());
+  LabelTargy = new QLabel(QStringLiteral("Levél &tárgya:"), Tartalom());
+  LabelTargy->setBuddy(DBTargy);
   urlap->addRow(LabelTargy, DBTargy);
   TartalomLayout()->addLayout(urlap);
 

@@ -76,6 +76,8 @@ TGrafikonKimutForm::TGrafikonKimutForm(QWidget* parent) : TAblak(QStringLiteral(
 
   auto* felso = new QHBoxLayout;
   auto cimke = [this, felso](const QString& szoveg, QWidget* mezo) {
+    // A little room parts a field from the next one's label.
+    if (felso->count() > 0) felso->addSpacing(10);
     auto* l = new QLabel(szoveg, Tartalom());
     l->setBuddy(mezo);
     felso->addWidget(l);
@@ -92,7 +94,8 @@ TGrafikonKimutForm::TGrafikonKimutForm(QWidget* parent) : TAblak(QStringLiteral(
   EvCombo->setObjectName(QStringLiteral("EvCombo"));
   cimke(QStringLiteral("&Kimutatás:"), ListaCombo);
   cimke(QStringLiteral("&Időszak:"), BontasCombo);
-  EvLabel = cimke(QStringLiteral("&Tárgyév:"), EvCombo);
+  // Alt+T belongs to the options button's comparison menu.
+  EvLabel = cimke(QStringLiteral("Tá&rgyév:"), EvCombo);
   OpcioBtn = new QPushButton(QStringLiteral("..."), Tartalom());
   OpcioBtn->setToolTip(QStringLiteral("További opciók [ Alt+T ]"));
   auto* osszehasonlitas = new QMenu(OpcioBtn);
@@ -607,6 +610,9 @@ void TGrafikonKimutForm::ErtekCimkekIgazitasa() {
 bool TGrafikonKimutForm::OpenGLElerheto() {
   static const bool van = [] {
     if (qEnvironmentVariableIsSet("BRENVIK_NO_OPENGL")) return false;
+    // The offscreen platform has no screen for the 3D view's window: with an X display in the
+    // environment it still makes a context, and building the 3D bars on it crashes.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
     QOffscreenSurface felulet;
     felulet.create();
     QOpenGLContext k;

@@ -18,6 +18,8 @@
 #include <QtDataVisualization/QBar3DSeries>
 #include <QtDataVisualization/QBarDataProxy>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <QComboBox>
 #include "platform/widgets/linkcimke.h"
 
@@ -121,6 +123,27 @@ TEST_F(GrafikonAblak, RefreshComparisonStylesAndFilter) {
   EXPECT_GE((y->max() - y->min()) / (y->tickCount() - 1), 1);
   EXPECT_TRUE(testsupport::ElferAKepernyon(w));
   EXPECT_TRUE(testsupport::SzovegekElfernek(w));
+  w.reject();
+}
+
+// Alt+T opens the comparison menu of the options button; the year's label has a key of its own.
+TEST_F(GrafikonAblak, AltTOpensTheComparisonMenu) {
+  TGrafikonKimutForm w;
+  w.show();
+  QApplication::setActiveWindow(&w);
+  w.ListaCombo->setFocus();
+  QWidget* nyitott = nullptr;
+  QTimer::singleShot(0, [&] {
+    nyitott = QApplication::activePopupWidget();
+    if (nyitott) nyitott->close();
+  });
+  QTest::keyClick(&w, Qt::Key_T, Qt::AltModifier);
+  QApplication::processEvents();
+  EXPECT_NE(qobject_cast<QMenu*>(nyitott), nullptr) << "no menu opened";
+  EXPECT_NE(QApplication::focusWidget(), w.EvCombo);
+  QApplication::setActiveWindow(&w);
+  QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), w.EvCombo) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
   w.reject();
 }
 
