@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     RegisterLekerdezes l;
     l.tabla = QStringLiteral("W_UGYFEL");
     l.rendezoMezo = QStringLiteral("SZLANEV");
+    l.rendezoIndex = true;
     const QString lap = QStringLiteral("SELECT * FROM W_UGYFEL ORDER BY SZLANEV ASC, ID ASC LIMIT %1").arg(RegisterGridModel::kLapMeret);
 
     // First screen: the count and the first page, then the rows painted.

@@ -34,20 +34,20 @@ void Mogeje(RegisterGrid& g, const QString& tarolt, const QString& mezo, const Q
 TTetelesListaResz::TTetelesListaResz(TListaAblak& lista, const QString& hivoNev, bool tig)
     : l_(lista), hivoNev_(hivoNev), tig_(tig) {
   using F = TListaAblak::MezoFajta;
-  for (const char* m : {"NETTO", "AFA", "BRUTTO", "EGYSEGARNETTO", "EGYSEGARBRUTTO"}) l_.MezoFajtaja(QString::fromLatin1(m), F::Penz);
+  // Line amounts and unit prices, each shown and exported with the decimals of its kind.
+  for (const char* m : {"NETTO", "AFA", "BRUTTO"}) l_.MezoFajtaja(QString::fromLatin1(m), F::Reszosszeg);
+  for (const char* m : {"EGYSEGARNETTO", "EGYSEGARBRUTTO"}) l_.MezoFajtaja(QString::fromLatin1(m), F::Egysegar);
   l_.MezoFajtaja(QStringLiteral("MENNYISEG"), F::Szam);
   l_.MezoFajtaja(QStringLiteral("KEDVEZMENY"), F::Szazalek);
   l_.MezoFajtaja(QStringLiteral("KELT"), F::Datum);
   l_.MezoFajtaja(QStringLiteral("SZAMLASZAM"), F::Szoveg);
 
-  // Amounts with the line-amount decimals, unit prices with theirs, quantities with theirs.
+  // Quantities with their decimals, the discount as a percent and the issue date as a date
+  // whatever form the engine gives it in; the amounts take their decimals from their kinds.
   l_.wwDBGrid1->Modell()->megjelenites = [](int, const QString& nev, const QVariant& v) -> QVariant {
     if (v.isNull()) return QVariant();
     const QString mezo = nev.toUpper();
     const TMainFormState& s = Munkamenet();
-    if (mezo == QLatin1String("NETTO") || mezo == QLatin1String("AFA") || mezo == QLatin1String("BRUTTO"))
-      return SzamFormaz(s.ReszosszegTizedes, v.toDouble()) + QStringLiteral(" Ft");
-    if (mezo.startsWith(QLatin1String("EGYSEGAR"))) return SzamFormaz(s.EgysegarTizedes, v.toDouble()) + QStringLiteral(" Ft");
     if (mezo == QLatin1String("MENNYISEG")) return SzamFormaz(s.MennyisegTizedes, v.toDouble());
     if (mezo == QLatin1String("KEDVEZMENY")) return SzamFormaz(2, v.toDouble()) + '%';
     if (mezo == QLatin1String("KELT")) {
@@ -154,9 +154,9 @@ void TTetelesListaResz::Elkeszult(const QString& tarolt, db::Connection& c, cons
 }
 
 bool TTetelesListaResz::ExportOsszegzettTetel(const QString& mezo, TListaAblak::MezoFajta f) const {
-  if (mezo.contains(QLatin1String("EGYSEGAR"), Qt::CaseInsensitive)) return false;
+  // The line amounts are summed, never the unit prices; the quantity while the unit is common.
   if (mezo.compare(QLatin1String("MENNYISEG"), Qt::CaseInsensitive) == 0) return !KozosMee.isEmpty();
-  return f == TListaAblak::MezoFajta::Penz;
+  return f == TListaAblak::MezoFajta::Reszosszeg;
 }
 
 QString TTetelesListaResz::ExportOsszegSzovegTetel(const QString& mezo) const {

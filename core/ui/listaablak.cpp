@@ -267,6 +267,7 @@ bool TListaAblak::GenerateQuery() {
     l.rendezoMezo = RendezoMezo;
     l.csokkeno = Irany == QLatin1String("DESC");
     if (l.kulcs.isEmpty()) l.kulcs = b_.kulcs;
+    l.rendezoIndex = b_.munkatablaIndex;
     elrendezesBetoltes_ = true;
     ok = wwDBGrid1->Lekerdez(Kapcsolat(), l);
     elrendezesBetoltes_ = false;

@@ -58,8 +58,9 @@ class TListaAblak : public TAblak {
     QStringList osszegMezok;    // money columns with a footer total
     QString listaJog;           // right of the XLS export (empty: none needed)
     QString xlsFajlnev;         // default file name of the export (empty: no export)
-    // The member lists its own working table: a sort change indexes the new sort column there,
-    // so that re-reading the list in that order and finding the row again are index ranges.
+    // The member lists its own working table, indexed on the sort column it is built with
+    // (createSortIndex): a sort change indexes the new sort column there, so that re-reading the
+    // list in that order and finding the row again are index ranges.
     bool munkatablaIndex = false;
   };
 

@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QVarLengthArray>
 
 #include "platform/settings/privatefiles.h"
 #include "platform/settings/settingsstore.h"
@@ -40,12 +41,160 @@ void resultText(sqlite3_context* ctx, const QString& s) {
   sqlite3_result_text16(ctx, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
-// Hungarian order, case-insensitive and accent-sensitive (ICU secondary strength).
+// UTF-8 into UTF-16, at most one unit a byte; a broken sequence gives U+FFFD for its first byte.
+qsizetype utf16Of(const unsigned char* s, int n, char16_t* out) {
+  char16_t* o = out;
+  for (int i = 0; i < n;) {
+    const unsigned char b = s[i];
+    if (b < 0x80) {
+      *o++ = b;
+      ++i;
+      continue;
+    }
+    const int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    char32_t c = len == 4 ? b & 0x07 : len == 3 ? b & 0x0F : b & 0x1F;
+    bool jo = len > 0 && i + len <= n && b < 0xF5;
+    for (int k = 1; jo && k < len; ++k) {
+      jo = (s[i + k] & 0xC0) == 0x80;
+      c = (c << 6) | (s[i + k] & 0x3F);
+    }
+    // Overlong forms and surrogates are broken too.
+    if (jo) jo = !(len == 2 && c < 0x80) && !(len == 3 && c < 0x800) && !(len == 4 && c < 0x10000) &&
+                 !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+    if (!jo) {
+      *o++ = 0xFFFD;
+      ++i;
+      continue;
+    }
+    if (c >= 0x10000) {
+      *o++ = char16_t(0xD800 + ((c - 0x10000) >> 10));
+      *o++ = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      *o++ = char16_t(c);
+    }
+    i += len;
+  }
+  return o - out;
+}
+
+// Letters that begin a Hungarian double or triple letter (cs, dz, dzs, gy, ly, ny, sz, ty, zs and
+// the doubled ccs, ddz, ggy ...): the letter after one of them may belong to it.
+bool betukapcsolatKezdete(unsigned char b) {
+  switch (b | 0x20) {
+    case 'c': case 'd': case 'g': case 'l': case 'n': case 's': case 't': case 'z':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The place in the alphabet of the character that starts at byte i, for a comparison that this
+// character alone decides: digits first, then the letters by their base letter whatever the
+// case, an accented vowel as its vowel, and ö, ő (ü, ű) as one letter after o (u). -1 for any
+// other character, or where a combining mark follows that may make it another letter. `hossz`
+// is the character's length in bytes.
+int betuHelye(const unsigned char* s, int n, int i, int& hossz) {
+  const unsigned char c = s[i];
+  int hely = -1;
+  hossz = 1;
+  if (c >= '0' && c <= '9') {
+    hely = c - '0';
+  } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') {
+    hely = 100 + ((c | 0x20) - 'a') * 2;
+  } else if ((c == 0xC3 || c == 0xC5) && i + 1 < n) {
+    hossz = 2;
+    const int o = 100 + ('o' - 'a') * 2, u = 100 + ('u' - 'a') * 2;
+    if (c == 0xC3) {
+      switch (s[i + 1] | 0x20) {  // the lower-case letter and its capital
+        case 0xA1: hely = 100; break;                       // á
+        case 0xA9: hely = 100 + ('e' - 'a') * 2; break;     // é
+        case 0xAD: hely = 100 + ('i' - 'a') * 2; break;     // í
+        case 0xB3: hely = o; break;                         // ó
+        case 0xB6: hely = o + 1; break;                     // ö
+        case 0xBA: hely = u; break;                         // ú
+        case 0xBC: hely = u + 1; break;                     // ü
+      }
+    } else {
+      switch (s[i + 1]) {
+        case 0x90: case 0x91: hely = o + 1; break;  // Ő ő
+        case 0xB0: case 0xB1: hely = u + 1; break;  // Ű ű
+      }
+    }
+  }
+  // U+0300-U+036F: o with a combining diaeresis is ö.
+  if (hely >= 0 && i + hossz < n && (s[i + hossz] == 0xCC || s[i + hossz] == 0xCD)) return -1;
+  return hely;
+}
+
+// Whether the letter at i can begin a letter of its own: it is the first, or the character
+// before it cannot be part of one with it (a printable ASCII character that begins no double
+// letter, or an accented vowel).
+bool betuKezdete(const unsigned char* s, int n, int i) {
+  if (i == 0) return true;
+  const unsigned char e = s[i - 1];
+  int h = 0;
+  return (e >= 0x20 && e <= 0x7E && !betukapcsolatKezdete(e)) ||
+         (i >= 2 && (e & 0xC0) == 0x80 && betuHelye(s, n, i - 2, h) >= 100 && h == 2);
+}
+
+// Whether `kezdo` (one of betukapcsolatKezdete's letters) and the byte after it make a double
+// letter (cs, dz, gy, ly, ny, sz, ty, zs): 1 yes, 0 no, -1 unknown (a small letter before a
+// capital, which the collator may take either way).
+int ketjegyu(unsigned char kezdo, unsigned char utana) {
+  char m = 0;
+  switch (kezdo | 0x20) {
+    case 'c': case 'z': m = 's'; break;
+    case 'd': case 's': m = 'z'; break;
+    default: m = 'y'; break;  // g, l, n, t
+  }
+  if ((utana | 0x20) != m) return 0;
+  return (kezdo & 0x20) && !(utana & 0x20) ? -1 : 1;
+}
+
+// The order of two texts whose bytes first differ at i, where the letters there alone decide
+// it: two of betuHelye's characters in different places of the alphabet where a letter begins,
+// or a letter that begins a double letter on one side only (c < cs, s < sz ...). 0 where the
+// collator has to decide.
+int elsoElteresSorrendje(const unsigned char* a, int na, const unsigned char* b, int nb, int i) {
+  // Bytes that differ inside a character of two bytes: the character starts one byte earlier.
+  if (i > 0 && (a[i] & 0xC0) == 0x80 && (b[i] & 0xC0) == 0x80 && (a[i - 1] == 0xC3 || a[i - 1] == 0xC5)) --i;
+  if (i > 0 && betukapcsolatKezdete(a[i - 1])) {
+    // Both go on from a letter that may begin a double letter: it does on one side, or on none
+    // and the next letters decide. A doubled one (ccs, ssz ...) is the collator's.
+    const unsigned char kezdo = a[i - 1];
+    if (!betuKezdete(a, na, i - 1) || (a[i] | 0x20) == (kezdo | 0x20) || (b[i] | 0x20) == (kezdo | 0x20)) return 0;
+    const int ka = ketjegyu(kezdo, a[i]), kb = ketjegyu(kezdo, b[i]);
+    if (ka < 0 || kb < 0 || (ka && kb)) return 0;
+    if (ka != kb) return ka ? 1 : -1;
+  } else if (!betuKezdete(a, na, i)) {
+    return 0;
+  }
+  int ha = 0, hb = 0;
+  const int x = betuHelye(a, na, i, ha), y = betuHelye(b, nb, i, hb);
+  if (x < 0 || y < 0 || x == y) return 0;
+  return x < y ? -1 : 1;
+}
+
+// Hungarian order, case-insensitive and accent-sensitive (ICU secondary strength), on the UTF-8
+// text the database stores. Counting or seeking over an index compares the sought text with
+// every entry it passes, so the comparison is kept cheap: identical texts are equal, texts that
+// their first different letters tell apart are ordered by those, and only the rest goes to the
+// collator, decoded into buffers on the stack (SQLite itself would translate both sides into
+// UTF-16 buffers of its own for every comparison).
 int huCollate(void* arg, int n1, const void* s1, int n2, const void* s2) {
+  const auto* a = static_cast<const unsigned char*>(s1);
+  const auto* b = static_cast<const unsigned char*>(s2);
+  const int n = qMin(n1, n2);
+  int i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  if (i == n && n1 == n2) return 0;
+  if (i < n)
+    if (const int gyors = elsoElteresSorrendje(a, n1, b, n2, i)) return gyors;
   auto* coll = static_cast<QCollator*>(arg);
-  const QString a(reinterpret_cast<const QChar*>(s1), n1 / int(sizeof(QChar)));
-  const QString b(reinterpret_cast<const QChar*>(s2), n2 / int(sizeof(QChar)));
-  const int c = coll->compare(a, b);
+  QVarLengthArray<char16_t, 256> ua(n1), ub(n2);
+  const qsizetype na = utf16Of(a, n1, ua.data());
+  const qsizetype nb = utf16Of(b, n2, ub.data());
+  const int c = coll->compare(QStringView(ua.data(), na), QStringView(ub.data(), nb));
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -177,7 +326,7 @@ bool SqliteEngine::registerFunctions(QSqlDatabase& db, QString* error) {
   }
   auto* coll = new QCollator(QLocale(QLocale::Hungarian, QLocale::Hungary));
   coll->setCaseSensitivity(Qt::CaseInsensitive);
-  int rc = sqlite3_create_collation_v2(h, "HU", SQLITE_UTF16_ALIGNED, coll, huCollate, destroyCollator);
+  int rc = sqlite3_create_collation_v2(h, "HU", SQLITE_UTF8, coll, huCollate, destroyCollator);
   const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   rc |= sqlite3_create_function(h, "like", 2, det, nullptr, likeFunc, nullptr, nullptr);
   rc |= sqlite3_create_function(h, "like", 3, det, nullptr, likeFunc, nullptr, nullptr);

@@ -111,13 +111,14 @@ bool RegisterGridModel::lapBetoltes(int lap) const {
 const QVector<QVariant>* RegisterGridModel::sor(int r) const {
   if (r < 0 || r >= sorok_) return nullptr;
   const int lap = r / kLapMeret;
+  const int i = r % kLapMeret;
+  // A page read around a found row may hold only part of its rows (the others are empty).
   auto it = lapok_.constFind(lap);
-  if (it == lapok_.constEnd()) {
+  if (it == lapok_.constEnd() || i >= it->size() || it->at(i).isEmpty()) {
     if (!lapBetoltes(lap)) return nullptr;
     it = lapok_.constFind(lap);
   }
-  const int i = r % kLapMeret;
-  return i < it->size() ? &it->at(i) : nullptr;
+  return i < it->size() && !it->at(i).isEmpty() ? &it->at(i) : nullptr;
 }
 
 int RegisterGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : sorok_; }
@@ -169,8 +170,9 @@ bool RegisterGridModel::setHeaderData(int section, Qt::Orientation o, const QVar
 int RegisterGridModel::sorSzama(const QVariant& rendezo, const QVariant& kulcs) const {
   // The rows before it in the order: a smaller sort value, or an equal one with a smaller key
   // (both the other way round when descending), and the NULLs where the engine sorts them.
-  // Each part is a count of its own, so that each is one index range. A text column is compared
-  // in the engine's sort-key form (the form its register index serves).
+  // Over an index each part is a count of its own, so that each is one index range; without
+  // one, a single count passes over the rows once. A text column is compared in the engine's
+  // sort-key form (the form its register index serves).
   const QString s = l_.rendezoMezo;
   const QString k = l_.kulcs;
   const bool szoveg = rendezoOszlop_ >= 0 && record_.field(rendezoOszlop_).metaType().id() == QMetaType::QString;
@@ -178,10 +180,10 @@ int RegisterGridModel::sorSzama(const QVariant& rendezo, const QVariant& kulcs) 
   const QString kisebb = l_.csokkeno ? QStringLiteral(" > ") : QStringLiteral(" < ");
   const bool nullElol = kapcsolat_->engine().nullsSortFirst() != l_.csokkeno;
   QStringList reszek;
-  QVariantList ertekek;
+  QList<QVariantList> ertekek;  // each part's own values
   auto resz = [&](const QString& feltetel, const QVariantList& v) {
     reszek << feltetel;
-    ertekek << l_.ertekek << v;
+    ertekek << v;
   };
   if (rendezo.isNull()) {
     resz(s + QStringLiteral(" IS NULL AND ") + k + kisebb + '?', {kulcs});
@@ -195,11 +197,23 @@ int RegisterGridModel::sorSzama(const QVariant& rendezo, const QVariant& kulcs) 
     if (nullElol) resz(s + QStringLiteral(" IS NULL"), {});
   }
   const QString alap = l_.feltetel.trimmed().isEmpty() ? QString() : '(' + l_.feltetel + QStringLiteral(") AND ");
-  QStringList szamlalok;
-  for (const QString& r : reszek)
-    szamlalok << QStringLiteral("(SELECT COUNT(*) FROM ") + l_.tabla + QStringLiteral(" WHERE ") + alap + r + ')';
+  QString sql;
+  QVariantList v;
+  if (l_.rendezoIndex) {
+    QStringList szamlalok;
+    for (int i = 0; i < reszek.size(); ++i) {
+      szamlalok << QStringLiteral("(SELECT COUNT(*) FROM ") + l_.tabla + QStringLiteral(" WHERE ") + alap + reszek[i] + ')';
+      v << l_.ertekek << ertekek[i];
+    }
+    sql = QStringLiteral("SELECT ") + szamlalok.join(QStringLiteral(" + "));
+  } else {
+    sql = QStringLiteral("SELECT COUNT(*) FROM ") + l_.tabla + QStringLiteral(" WHERE ") + alap + QStringLiteral("((") +
+          reszek.join(QStringLiteral(") OR (")) + QStringLiteral("))");
+    v << l_.ertekek;
+    for (const QVariantList& e : ertekek) v << e;
+  }
   bool ok = false;
-  const QVariant n = kapcsolat_->scalar(QStringLiteral("SELECT ") + szamlalok.join(QStringLiteral(" + ")), ertekek, &ok);
+  const QVariant n = kapcsolat_->scalar(sql, v, &ok);
   return ok ? n.toInt() : -1;
 }
 
@@ -220,58 +234,67 @@ int RegisterGridModel::talalat(const QString& feltetel, const QVariantList& erte
 
 void RegisterGridModel::sorokKulcstol(const QVariant& rendezo, const QVariant& kulcs, int elotteDb, int utanaDb,
                                       QVector<QVector<QVariant>>& elotte, QVector<QVector<QVariant>>& utana) const {
-  // One statement of two key ranges: the rows before the row (nearest first) and the row with
-  // those after it, each numbered in its own order.
+  // The rows before the row (nearest first) and the row with those after it. Over an index each
+  // is two seeks: the rows with the row's own sort value on the near side of its key, then those
+  // with the next values (one range from the sort value would walk every row of the equal value
+  // on the far side of the key first).
   const bool novekvo = !l_.csokkeno;
   const QString s = l_.rendezoMezo;
   const QString k = l_.kulcs;
   const QString alap = l_.feltetel.trimmed().isEmpty() ? QString() : '(' + l_.feltetel + QStringLiteral(") AND ");
-  auto tartomany = [&](bool elore) {
-    const QString sJel = elore == novekvo ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?");
-    const QString kJel = elore ? (novekvo ? QStringLiteral(" < ?") : QStringLiteral(" > ?"))
-                               : (novekvo ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?"));
-    return alap + s + sJel + QStringLiteral(" AND NOT (") + s + QStringLiteral(" = ? AND ") + k + kJel + ')';
+  auto olvas = [&](const QString& feltetel, const QVariantList& v, bool elore, int db, QVector<QVector<QVariant>>& cel) {
+    if (db <= 0) return;
+    auto q = kapcsolat_->select(QStringLiteral("SELECT * FROM ") + l_.tabla + QStringLiteral(" WHERE ") + alap + feltetel +
+                                    sorrend(!elore) + QStringLiteral(" LIMIT %1").arg(db),
+                                QVariantList(l_.ertekek) << v);
+    while (q && q->next()) {
+      QVector<QVariant> sor(record_.count());
+      for (int i = 0; i < sor.size(); ++i) sor[i] = q->value(i);
+      cel << sor;
+    }
   };
-  auto ag = [&](int resz, bool elore, int db) {
-    const QString rend = sorrend(!elore);
-    return QStringLiteral("SELECT %1 AS brenvik_resz, ROW_NUMBER() OVER (%2) AS brenvik_sor, r%1.* FROM (SELECT * FROM ")
-               .arg(resz)
-               .arg(rend.trimmed()) +
-           l_.tabla + QStringLiteral(" WHERE ") + tartomany(elore) + rend + QStringLiteral(" LIMIT %1) r%2").arg(db).arg(resz);
+  auto tartomany = [&](bool elore, int db, QVector<QVector<QVariant>>& cel) {
+    const bool nagyobb = elore == novekvo;  // the range goes towards larger values
+    const QString kJel = elore ? (nagyobb ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?"))
+                               : (nagyobb ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
+    const QString sJel = nagyobb ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+    if (!l_.rendezoIndex) {
+      // Without an index, one pass over the rows.
+      olvas('(' + s + sJel + QStringLiteral(" OR (") + s + QStringLiteral(" = ? AND ") + k + kJel + QStringLiteral("))"),
+            {rendezo, rendezo, kulcs}, elore, db, cel);
+      return;
+    }
+    olvas(s + QStringLiteral(" = ? AND ") + k + kJel, {rendezo, kulcs}, elore, db, cel);
+    olvas(s + sJel, {rendezo}, elore, db - int(cel.size()), cel);
   };
-  QVariantList ertekek;
-  ertekek << l_.ertekek << rendezo << rendezo << kulcs << l_.ertekek << rendezo << rendezo << kulcs;
-  auto q = kapcsolat_->select(QStringLiteral("SELECT * FROM (") + ag(0, false, elotteDb) + QStringLiteral(" UNION ALL ") +
-                                  ag(1, true, utanaDb) + QStringLiteral(") x ORDER BY brenvik_resz, brenvik_sor"),
-                              ertekek);
-  while (q && q->next()) {
-    QVector<QVariant> sor(record_.count());
-    for (int i = 0; i < sor.size(); ++i) sor[i] = q->value(i + 2);
-    (q->value(0).toInt() == 0 ? elotte : utana) << sor;
-  }
+  tartomany(false, elotteDb, elotte);
+  tartomany(true, utanaDb, utana);
 }
 
 void RegisterGridModel::kornyekBetoltes(int r, const QVariant& rendezo, const QVariant& kulcs) const {
   // Rows without a sort value lie outside the ranges; their pages are read by position.
-  if (rendezo.isNull() || !kapcsolat_) return;
-  const int elso = qMax(0, r - 50) / kLapMeret * kLapMeret;
-  const int vege = qMin(sorok_, (qMin(sorok_ - 1, r + 50) / kLapMeret + 1) * kLapMeret);
-  if (lapok_.contains(elso / kLapMeret) && lapok_.contains((vege - 1) / kLapMeret)) return;
-  QVector<QVector<QVariant>> elotte, utana;
-  sorokKulcstol(rendezo, kulcs, r - elso, vege - r, elotte, utana);
-  // A range short of its rows (NULLs at that end) leaves its pages to be read by position.
-  const bool elejeMegvan = elotte.size() == r - elso;
-  const bool vegeMegvan = utana.size() == vege - r;
-  std::reverse(elotte.begin(), elotte.end());
-  if (lapok_.size() > 64) lapok_.clear();
-  for (int lap = elso / kLapMeret; lap * kLapMeret < vege; ++lap) {
-    const int a = lap * kLapMeret;
-    const int b = qMin(sorok_, a + kLapMeret);
-    if ((a < r && !elejeMegvan) || (b > r && !vegeMegvan)) continue;
-    QVector<QVector<QVariant>> sorok;
-    for (int i = a; i < b; ++i) sorok << (i < r ? elotte[i - elso] : utana[i - r]);
-    lapok_.insert(lap, sorok);
+  if (rendezo.isNull() || !kapcsolat_ || r < 0 || r >= sorok_) return;
+  // A page's worth of rows around the row, half before it where there are so many.
+  int utanaDb = qMin(sorok_ - r, kLapMeret / 2);
+  const int elotteDb = qMin(r, kLapMeret - utanaDb);
+  utanaDb = qMin(sorok_ - r, kLapMeret - elotteDb);
+  bool megvan = true;
+  for (int i = r - elotteDb; i < r + utanaDb && megvan; ++i) {
+    const auto it = lapok_.constFind(i / kLapMeret);
+    megvan = it != lapok_.constEnd() && i % kLapMeret < it->size() && !it->at(i % kLapMeret).isEmpty();
   }
+  if (megvan) return;
+  QVector<QVector<QVariant>> elotte, utana;
+  sorokKulcstol(rendezo, kulcs, elotteDb, utanaDb, elotte, utana);
+  if (lapok_.size() > 64) lapok_.clear();
+  // A range short of its rows (NULLs at that end) leaves them to be read by position.
+  auto hely = [&](int i, const QVector<QVariant>& sor) {
+    QVector<QVector<QVariant>>& lap = lapok_[i / kLapMeret];
+    if (lap.isEmpty()) lap.resize(qMin(kLapMeret, sorok_ - i / kLapMeret * kLapMeret));
+    lap[i % kLapMeret] = sor;
+  };
+  for (int j = 0; j < elotte.size(); ++j) hely(r - 1 - j, elotte[j]);
+  for (int j = 0; j < utana.size(); ++j) hely(r + j, utana[j]);
 }
 
 int RegisterGridModel::atrendez(const QString& rendezoMezo, bool csokkeno, const QVariant& kulcs, const QVariant& rendezo,

@@ -25,6 +25,10 @@ struct RegisterLekerdezes {
   QString rendezoMezo;
   bool csokkeno = false;
   QString kulcs = QStringLiteral("ID");
+  // Every column the grid is sorted by has its (column, key) index (createSortIndex; the caller
+  // makes it before a sort change): finding a row's place and reading the rows around it are
+  // then index ranges and seeks. Without one, each of them is a single pass over the rows.
+  bool rendezoIndex = false;
 };
 
 class RegisterGridModel : public QAbstractTableModel {

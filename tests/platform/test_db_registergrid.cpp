@@ -11,7 +11,7 @@ class Grid : public testsupport::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     c_ = connect(createDatabase());
-    ASSERT_TRUE(c_->exec("CREATE TABLE T (ID int IDENTITY(1,1) PRIMARY KEY, NEV varchar(40) NULL)"));
+    ASSERT_TRUE(c_->exec("CREATE TABLE T (ID int IDENTITY(1,1) PRIMARY KEY, NEV varchar(40) NULL, VAROS varchar(20) NULL)"));
     ASSERT_TRUE(c_->createSortIndex("T", "NEV"));
     const QStringList szavak = {"cukor", "csak", "Csaba", "cél", "dal", "dzsem", "dzéta", "sas", "szél", "szamár", "zab",
                                 "zsák", "Zsemle", "zörej", "Ödön", "óra", "olló", "alma", "ábra", "Ágnes", "kar", "kár",
@@ -21,10 +21,13 @@ class Grid : public testsupport::DbTest {
     sorok << QVariant() << QVariant();
     // Enough rows for pages read from both ends.
     for (int i = 0; i < 3 * RegisterGridModel::kLapMeret; ++i) sorok << QString("x%1").arg(i, 4, 10, QChar('0'));
+    // A town of a few values (one in two spellings of the same), every fifth row without one.
+    const QVariantList varosok = {"Pécs", "Budapest", "Győr", "budapest", QVariant()};
     int n = 0;
-    ASSERT_TRUE(c_->insertRows("T", {"NEV"}, [&](QVariantList& row) {
+    ASSERT_TRUE(c_->insertRows("T", {"NEV", "VAROS"}, [&](QVariantList& row) {
       if (n == sorok.size()) return false;
-      row << sorok[n++];
+      row << sorok[n] << varosok[n % varosok.size()];
+      ++n;
       return true;
     }));
   }
@@ -33,11 +36,12 @@ class Grid : public testsupport::DbTest {
     DbTest::TearDown();
   }
   // Ids in the database's own order.
-  QList<int> sorrend(bool csokkeno, const QString& feltetel = QString(), const QVariantList& ertekek = {}) {
+  QList<int> sorrend(bool csokkeno, const QString& feltetel = QString(), const QVariantList& ertekek = {},
+                     const QString& mezo = "NEV") {
     const QString irany = csokkeno ? " DESC" : " ASC";
     QList<int> out;
-    auto q = c_->select("SELECT ID FROM T" + (feltetel.isEmpty() ? QString() : " WHERE " + feltetel) + " ORDER BY NEV" + irany +
-                            ", ID" + irany,
+    auto q = c_->select("SELECT ID FROM T" + (feltetel.isEmpty() ? QString() : " WHERE " + feltetel) + " ORDER BY " + mezo +
+                            irany + ", ID" + irany,
                         ertekek);
     EXPECT_TRUE(q.has_value());
     while (q && q->next()) out << q->value(0).toInt();
@@ -46,15 +50,19 @@ class Grid : public testsupport::DbTest {
   std::unique_ptr<db::Connection> c_;
 };
 
+// Each twice: counted and read over the sort index, and in single passes over the rows.
 TEST_F(Grid, PagesSearchAndPositionsFollowTheDatabasesOrder) {
-  for (const bool csokkeno : {false, true}) {
+  for (int eset = 0; eset < 4; ++eset) {
+    const bool csokkeno = eset % 2, index = eset < 2;
     SCOPED_TRACE(csokkeno ? "descending" : "ascending");
+    SCOPED_TRACE(index ? "over the index" : "single passes");
     RegisterGrid g;
     g.Oszlopok({{"NEV", "Név", 30}});
     RegisterLekerdezes l;
     l.tabla = "T";
     l.rendezoMezo = "NEV";
     l.csokkeno = csokkeno;
+    l.rendezoIndex = index;
     ASSERT_TRUE(g.Lekerdez(*c_, l));
     const QList<int> ids = sorrend(csokkeno);
     ASSERT_EQ(g.SorokSzama(), ids.size());
@@ -96,6 +104,36 @@ TEST_F(Grid, PagesSearchAndPositionsFollowTheDatabasesOrder) {
     }
     EXPECT_FALSE(g.Keres("NEV", "nincs ilyen"));
     EXPECT_FALSE(g.Pozicional("ID", 999999));
+  }
+}
+
+// A sort change keeps the current row and reads the rows around its new place from it: rows of
+// the same town on both sides of it, NULLs at their end of the order, both directions, and the
+// rows beyond those read around it (by position) in their places too.
+TEST_F(Grid, SortChangeKeepsTheRowAndReadsTheRowsAroundIt) {
+  ASSERT_TRUE(c_->createSortIndex("T", "VAROS"));
+  const int varosNelkul = c_->scalar("SELECT MAX(ID) FROM T WHERE VAROS IS NULL AND ID < 300").toInt();
+  for (int eset = 0; eset < 4; ++eset) {
+    const bool csokkeno = eset % 2, index = eset < 2;
+    SCOPED_TRACE(csokkeno ? "descending" : "ascending");
+    SCOPED_TRACE(index ? "over the index" : "single passes");
+    const QList<int> nevSzerint = sorrend(false);
+    const QList<int> ids = sorrend(csokkeno, QString(), {}, "VAROS");
+    for (const int kulcs : {nevSzerint[0], nevSzerint[5], nevSzerint[260], nevSzerint[413], nevSzerint.last(), varosNelkul}) {
+      SCOPED_TRACE(kulcs);
+      RegisterGrid g;
+      RegisterLekerdezes l;
+      l.tabla = "T";
+      l.rendezoMezo = "NEV";
+      l.rendezoIndex = index;
+      ASSERT_TRUE(g.Lekerdez(*c_, l));
+      ASSERT_TRUE(g.Pozicional("ID", kulcs));
+      ASSERT_TRUE(g.Atrendez("VAROS", csokkeno));
+      EXPECT_EQ(g.AktualisErtek("ID").toInt(), kulcs);
+      const int r = g.currentIndex().row();
+      EXPECT_EQ(r, ids.indexOf(kulcs));
+      for (int i = qMax(0, r - 150); i < qMin(int(ids.size()), r + 150); ++i) ASSERT_EQ(g.Ertek(i, "ID").toInt(), ids[i]) << i;
+    }
   }
 }
 

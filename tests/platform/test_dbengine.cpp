@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCollator>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -47,6 +49,46 @@ TEST_F(DbEngine, HungarianCaseInsensitiveComparisonAndOrder) {
   for (const char* n : {"kár", "kar", "karc"})
     ASSERT_TRUE(c_->exec(QStringLiteral("INSERT INTO NEVEK (NEV) VALUES ('%1')").arg(QString::fromUtf8(n))));
   EXPECT_EQ(column("SELECT NEV FROM NEVEK WHERE NEV LIKE 'k%' ORDER BY NEV"), (QStringList{"kar", "kár", "karc"}));
+}
+
+// SQLite's text comparison: every pair of a few hundred texts made of Hungarian letters (double
+// letters, accents, decomposed ö, ű and é, capitals), digits and punctuation compares as the
+// Hungarian collator orders them; text columns, their indexes and the grids' counts rely on it
+// being one order. (PostgreSQL's citext compares the lower-cased texts in its own collation.)
+TEST_F(DbEngine, EveryPairComparesInTheHungarianOrder) {
+  if (testsupport::usingPostgres()) GTEST_SKIP() << "SQLite's own collation";
+  const QStringList darabok = {"a", "á", "b", "c", "cs", "ccs", "d", "dz", "dzs", "ddzs", "e", "é", "g", "gy", "ggy", "h",
+                               "i", "í", "l", "ly", "n", "ny", "o", "ó", "ö", "ő", "s", "sz", "ssz", "t", "ty", "u",
+                               "ú", "ü", "ű", "v", "w", "x", "y", "z", "zs", "k", "A", "Á", "CS", "Cs", "SZ", "Zs", "Ö",
+                               "Ő", "É", "Ú", "Ü", "Ű", "0", "1", "9", " ", "-", ".", QStringLiteral("o\u0308"),
+                               QStringLiteral("u\u030B"), QStringLiteral("e\u0301")};
+  QRandomGenerator r(32);
+  QStringList szovegek;
+  while (szovegek.size() < 360) {
+    QString s;
+    for (int n = 1 + r.bounded(5); n > 0; --n) s += darabok[r.bounded(darabok.size())];
+    szovegek << s;
+    if (r.bounded(6) == 0) szovegek << s.toUpper();  // equal but for the case
+  }
+  ASSERT_TRUE(c_->exec("CREATE TABLE SZOVEGEK (ID int NOT NULL, NEV varchar(30) NULL)"));
+  for (int i = 0; i < szovegek.size(); ++i)
+    ASSERT_TRUE(c_->exec("INSERT INTO SZOVEGEK (ID, NEV) VALUES (?, ?)", {i, szovegek[i]}));
+  QCollator hu(QLocale(QLocale::Hungarian, QLocale::Hungary));
+  hu.setCaseSensitivity(Qt::CaseInsensitive);
+  auto q = c_->select("SELECT a.ID, b.ID, CASE WHEN a.NEV < b.NEV THEN -1 WHEN a.NEV = b.NEV THEN 0 ELSE 1 END "
+                      "FROM SZOVEGEK a, SZOVEGEK b");
+  ASSERT_TRUE(q.has_value()) << c_->lastError().toStdString();
+  int parok = 0, hibak = 0;
+  while (q->next()) {
+    const QString& a = szovegek[q->value(0).toInt()];
+    const QString& b = szovegek[q->value(1).toInt()];
+    const int vart = qBound(-1, hu.compare(a, b), 1);
+    ++parok;
+    if (q->value(2).toInt() != vart && ++hibak <= 10)
+      ADD_FAILURE() << a.toStdString() << " / " << b.toStdString() << ": " << q->value(2).toInt() << " instead of " << vart;
+  }
+  EXPECT_EQ(parok, szovegek.size() * szovegek.size());
+  EXPECT_EQ(hibak, 0);
 }
 
 TEST_F(DbEngine, LikeHonoursBackslashEscapes) {

@@ -122,9 +122,20 @@ TEST_F(SzamlaTetelek, ColumnsFollowTheSettingsAndTheStoredLayout) {
 }
 
 TEST_F(SzamlaTetelek, WorkbookDiscountAndTotalRow) {
+  // Unit prices with two decimals, line amounts with one, totals with none: a stored 99.5 is
+  // "99,50 Ft", not the "100 Ft" of the total decimals.
+  Munkamenet().EgysegarTizedes = 2;
+  Munkamenet().ReszosszegTizedes = 1;
+  Munkamenet().VegosszegTizedes = 0;
+  ASSERT_TRUE(c().exec("UPDATE SZAMLATETEL SET EGYSEGARNETTO = 99.5 WHERE TERMEKNEV = 'Anya'"));
   TSzamlateteleslistaForm w;
   idoszak(w);
   w.show();
+  const auto cella = [&](int sor, const char* mezo) {
+    return w.CellaSzoveg(w.wwDBGrid1->Modell()->index(sor, w.wwDBGrid1->MezoOszlop(mezo)).data(), mezo);
+  };
+  EXPECT_EQ(cella(1, "EGYSEGARNETTO"), SzamFormaz(2, 99.5) + " Ft");
+  EXPECT_EQ(cella(0, "NETTO"), SzamFormaz(1, 100.4) + " Ft");
   const QString path = QDir(QDir::tempPath()).filePath("szamlatetelek_proba.xls");
   QFile::remove(path);
   dialogs_->fileName(path).answer(platform::Answer::No, "megnyitni");
@@ -137,6 +148,9 @@ TEST_F(SzamlaTetelek, WorkbookDiscountAndTotalRow) {
   const int kedv = o.value("Kedv."), ar = o.value(QString::fromUtf8("Egységár")), netto = o.value(QString::fromUtf8("Nettó"));
   EXPECT_DOUBLE_EQ(r.cell(1, kedv).value.toDouble(), 0.5);  // a 50 % discount
   EXPECT_TRUE(r.cell(1, kedv).numberFormat.contains('%'));
+  EXPECT_DOUBLE_EQ(r.cell(2, ar).value.toDouble(), 99.5);
+  EXPECT_EQ(r.cell(2, ar).numberFormat, SzamMaszk(2) + " [$Ft]");
+  EXPECT_EQ(r.cell(1, netto).numberFormat, SzamMaszk(1) + " [$Ft]");
   EXPECT_TRUE(r.cell(5, ar).isEmpty());  // no total under the unit price
   EXPECT_DOUBLE_EQ(r.cell(5, netto).value.toDouble(), 60);
   EXPECT_DOUBLE_EQ(r.cell(5, o.value(QString::fromUtf8("Mennyiség"))).value.toDouble(), 4);
