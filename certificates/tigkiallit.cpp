@@ -302,6 +302,7 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
     if (ugyfelGepelheto_ && !betoltes_) ugyfelId_ = 0;
   });
   DBUgyfelnev->installEventFilter(this);
+  UgyfelGepeles = new TGepelesGyujto(DBUgyfelnev, [this](const QString& s) { UgyfelTallozas(s); });
   DBUgyfeladatok->installEventFilter(this);
   DBUgyfeladatok->viewport()->installEventFilter(this);
   connect(wwDBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { TetelMeghivas(sorokSzama() == 0); });
@@ -973,10 +974,14 @@ bool TTigkiallitForm::eventFilter(QObject* o, QEvent* e) {
     if (key == Qt::Key_Home && sorokSzama() > 0) return wwDBGrid1->setCurrentCell(0, cNev), true;
     if (key == Qt::Key_End && sorokSzama() > 0) return wwDBGrid1->setCurrentCell(sorokSzama() - 1, cNev), true;
   }
+  if (o == DBUgyfelnev && UgyfelGepeles->Gyujt()) return UgyfelGepeles->Billentyu(ke);
   if (o == DBUgyfelnev && !ugyfelGepelheto_ && key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape &&
       !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && key < Qt::Key_F1 && !ke->text().isEmpty()) {
     if (enter && Munkamenet().EnterNavigacio && !DBUgyfelnev->text().isEmpty()) return focusNextChild(), true;
-    if (!enter) return UgyfelTallozas(ke->text()), true;
+    if (!enter) {
+      if (!UgyfelGepeles->Billentyu(ke)) UgyfelTallozas(ke->text());
+      return true;
+    }
   }
   if (o == DBUgyfeladatok && key != Qt::Key_Escape && key != Qt::Key_Tab && key != Qt::Key_Backtab && !ke->text().isEmpty()) {
     if (enter && Munkamenet().EnterNavigacio && !DBUgyfeladatok->toPlainText().isEmpty()) return focusNextChild(), true;

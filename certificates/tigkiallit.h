@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/ui/ablak.h"
+#include "core/ui/gepelesgyujto.h"
 
 class TSzamlaKiallitTetelForm;
 class TTablaLablec;
@@ -80,6 +81,7 @@ class TTigkiallitForm : public TAblak {
   QLineEdit* DBKiallitonev;
   QPlainTextEdit* DBKiallitoadatok;
   QLineEdit* DBUgyfelnev;
+  TGepelesGyujto* UgyfelGepeles;  // keys typed into the name, for the partner picker
   QPlainTextEdit* DBUgyfeladatok;
   QLabel* UgyfelHintLabel;
   QPushButton* KeresesBtn;

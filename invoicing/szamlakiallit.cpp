@@ -158,6 +158,7 @@ TSzamlaKiallitForm::TSzamlaKiallitForm(QWidget* parent) : TAblak(QStringLiteral(
   g->addWidget(new QLabel(QStringLiteral("Név:"), t), sor, 0);
   g->addWidget(KiallitoNev, sor, 1);
   UgyfelNev->installEventFilter(this);
+  UgyfelGepeles = new TGepelesGyujto(UgyfelNev, [this](const QString& s) { UgyfelTallozas(s); });
   // A long name set by the program shows its start; the user's typing keeps its own cursor.
   connect(UgyfelNev, &QLineEdit::textChanged, this, [this] {
     if (!UgyfelNev->hasFocus()) UgyfelNev->setCursorPosition(0);
@@ -1759,12 +1760,13 @@ bool TSzamlaKiallitForm::eventFilter(QObject* o, QEvent* e) {
       return true;
     }
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (o == UgyfelNev && UgyfelGepeles->Gyujt()) return UgyfelGepeles->Billentyu(k);
     if (o == UgyfelNev && UgyfelNev->isReadOnly() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab &&
         k->key() != Qt::Key_Escape && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && k->key() < Qt::Key_F1 &&
         !k->text().isEmpty()) {
       // Typing into the read-only name searches the partner register from the typed text.
       if (enter && Munkamenet().EnterNavigacio && !UgyfelNev->text().trimmed().isEmpty()) return focusNextChild(), true;
-      UgyfelTallozas(enter ? QString() : k->text());
+      if (enter || !UgyfelGepeles->Billentyu(k)) UgyfelTallozas(enter ? QString() : k->text());
       return true;
     }
     // Any key on the customer text but Tab, Esc, the modifiers, function keys and shortcuts

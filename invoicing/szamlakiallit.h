@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "core/ui/ablak.h"
+#include "core/ui/gepelesgyujto.h"
 
 class TNavUnit;
 class TTablaLablec;
@@ -122,6 +123,7 @@ class TSzamlaKiallitForm : public TAblak {
   QLineEdit* KiallitoNev;
   QPlainTextEdit* KiallitoAdatok;
   QLineEdit* UgyfelNev;
+  TGepelesGyujto* UgyfelGepeles;  // keys typed into the name, for the partner picker
   QPlainTextEdit* UgyfelAdatok;
   QPushButton* KeresesBtn;
   QPushButton* UjVevoBtn;

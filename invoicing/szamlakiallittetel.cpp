@@ -185,6 +185,9 @@ TSzamlaKiallitTetelForm::TSzamlaKiallitTetelForm(QWidget* parent) : TAblak(QStri
     if (!DBTermeknev->isReadOnly()) termekId_ = 0;
   });
   DBTermeknev->installEventFilter(this);
+  TermekGepeles = new TGepelesGyujto(DBTermeknev, [this](const QString& s) {
+    if (Valaszto()) TermekTallozas(s, QStringLiteral("MEGNEVEZES"));
+  });
   DBTermekkod->installEventFilter(this);
   DBMegjegyzes->installEventFilter(this);
   setMinimumWidth(900);
@@ -206,6 +209,7 @@ bool TSzamlaKiallitTetelForm::eventFilter(QObject* o, QEvent* e) {
     focusNextChild();
     return true;
   }
+  if (o == DBTermeknev && billentyu && TermekGepeles->Gyujt()) return TermekGepeles->Billentyu(k);
   if (o == DBTermeknev && billentyu && DBTermeknev->isReadOnly()) {
     // Enter on a name still to be chosen opens the register, as any other key would.
     if (enter && Munkamenet().EnterNavigacio && DBTermeknev->text().trimmed().isEmpty() && Valaszto()) {
@@ -216,7 +220,7 @@ bool TSzamlaKiallitTetelForm::eventFilter(QObject* o, QEvent* e) {
         k->text().isEmpty() || !k->text()[0].isPrint())
       return false;
     // A key typed into the name that only the register fills opens the register with it.
-    if (Valaszto()) TermekTallozas(k->text(), QStringLiteral("MEGNEVEZES"));
+    if (Valaszto()) TermekGepeles->Billentyu(k);
     return true;
   }
   return TAblak::eventFilter(o, e);

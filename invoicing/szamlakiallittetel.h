@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "core/ui/ablak.h"
+#include "core/ui/gepelesgyujto.h"
 
 class QSqlRecord;
 #include "invoicing/szurescommon.h"
@@ -83,6 +84,7 @@ class TSzamlaKiallitTetelForm : public TAblak {
   void DBTermekkodExit();
 
   QLineEdit* DBTermeknev;
+  TGepelesGyujto* TermekGepeles;  // keys typed into the name, for the product picker
   QLineEdit* DBTermekkod;
   QLineEdit* DBVtsz;
   QLineEdit* DBMee;

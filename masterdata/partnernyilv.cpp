@@ -289,12 +289,7 @@ void TPartnernyilvForm::FormShow() {
     wwDBGrid1->Pozicional(QStringLiteral("ID"), ValasztottID);
   else if (ValasztottID == 0 && !KeresettNev.trimmed().isEmpty())
     wwDBGrid1->Keres(QStringLiteral("SZLANEV"), KeresettNev.trimmed());
-  if (Valaszto && !KezdoKeresoszoveg.isEmpty()) {
-    KeresoMezo->setFocus();
-    KeresoMezo->setText(KezdoKeresoszoveg);
-    KeresoMezo->setCursorPosition(int(KezdoKeresoszoveg.size()));
-    KeresesAlkalmazas(KezdoKeresoszoveg);
-  }
+  if (Valaszto && !KezdoKeresoszoveg.isEmpty()) KeresoKarakter(KezdoKeresoszoveg);
 }
 
 bool TPartnernyilvForm::VillamSzuresMezo() const {

@@ -170,12 +170,7 @@ void TTermeknyilvForm::FormShow() {
     wwDBGrid1->setCurrentIndex(wwDBGrid1->model()->index(wwDBGrid1->currentIndex().row(), o));
   wwDBGrid1->setFocus();
   // The picker goes on with what was typed into the line's name, as the partner picker does.
-  if (Valaszto() && !KezdoKeresoszoveg.isEmpty()) {
-    KeresoMezo->setFocus();
-    KeresoMezo->setText(KezdoKeresoszoveg);
-    KeresoMezo->setCursorPosition(int(KezdoKeresoszoveg.size()));
-    KeresesAlkalmazas(KezdoKeresoszoveg);
-  }
+  if (Valaszto() && !KezdoKeresoszoveg.isEmpty()) KeresoKarakter(KezdoKeresoszoveg);
 }
 
 void TTermeknyilvForm::FormClose() {

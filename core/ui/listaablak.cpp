@@ -1,5 +1,6 @@
 #include "core/ui/listaablak.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -445,6 +446,12 @@ void TListaAblak::KeresoKarakter(const QString& szoveg) {
   KeresoMezo->setText(szoveg);
   KeresoMezo->setCursorPosition(int(szoveg.size()));
   KeresesAlkalmazas(szoveg);
+  // A window being opened gives its focused field a Tab focus afterwards, which selects its whole
+  // text: the next key would then replace what was typed instead of going on with it.
+  QTimer::singleShot(0, KeresoMezo, [m = KeresoMezo] {
+    m->deselect();
+    m->end(false);
+  });
 }
 
 bool TListaAblak::eventFilter(QObject* o, QEvent* e) {

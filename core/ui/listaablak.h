@@ -170,9 +170,10 @@ class TListaAblak : public TAblak {
   // The bar's close button; members add theirs before calling it so that it stands last.
   void BezarasGomb(const QString& felirat = QStringLiteral("Bezárás [Esc]"));
   bool eventFilter(QObject* o, QEvent* e) override;
+  // Puts the text into the search field (the cursor after it) and searches for it.
+  void KeresoKarakter(const QString& szoveg);
 
  private:
-  void KeresoKarakter(const QString& szoveg);
   void OsszegekSzamitasa(const RegisterLekerdezes& l);
   QString MezoFelirat(const QString& mezo) const;
   bool Szamitott(const QString& mezo) const;

@@ -639,9 +639,13 @@ TEST_F(Kiallitas, PartnerKeysPickCreateAndShowThePartner) {
   ASSERT_TRUE(f.UgyfelNev->isReadOnly());
   d->expectMessage("Figyelmeztetés", "A Keresés gombra kattintva előbb válasszon ki egy partnert!");
   f.Adatlap();
-  // A key typed into the read-only name starts the search from it.
-  QTest::keyClick(f.UgyfelNev, Qt::Key_M);
-  EXPECT_EQ(valaszto, (QVariantList{0, "m", ""}));
+  // Keys typed into the read-only name start the search from them once the typing pauses, so
+  // that none is lost while the picker opens.
+  QTest::keyClicks(f.UgyfelNev, "ma");
+  EXPECT_TRUE(valaszto.isEmpty());
+  EXPECT_EQ(f.UgyfelGepeles->Szoveg(), "ma");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !valaszto.isEmpty(); }, 5000));
+  EXPECT_EQ(valaszto, (QVariantList{0, "ma", ""}));
   EXPECT_EQ(f.UgyfelNev->text(), "Másik Kft.");
   EXPECT_EQ(f.Fej.value("UGYFELID").toInt(), masik);
   EXPECT_TRUE(f.UgyfelAdatok->toPlainText().contains("11111111-2-42"));

@@ -305,9 +305,20 @@ TEST_F(TetelSzerk, ProductSheetPriceHintAndTheReadOnlyName) {
   testsupport::DialogGuard d;
   Nyit();
   EXPECT_TRUE(f_->DBTermeknev->isReadOnly());
-  // A key typed into the name that only the register fills opens the register with it.
+  // Keys typed into the name that only the register fills open the register with them: at Enter
+  // (Backspace takes one back, Esc drops them all) or when the typing pauses.
+  QTest::keyClicks(f_->DBTermeknev, "Cx");
+  QTest::keyClick(f_->DBTermeknev, Qt::Key_Backspace);
+  QTest::keyClicks(f_->DBTermeknev, "sa");
+  EXPECT_TRUE(keresesek.isEmpty());
+  QTest::keyClick(f_->DBTermeknev, Qt::Key_Return);
+  EXPECT_EQ(keresesek, QStringList{"Csa|MEGNEVEZES"});
+  QTest::keyClicks(f_->DBTermeknev, "zz");
+  QTest::keyClick(f_->DBTermeknev, Qt::Key_Escape);
+  EXPECT_FALSE(f_->TermekGepeles->Gyujt());
   QTest::keyClick(f_->DBTermeknev, Qt::Key_C);
-  EXPECT_EQ(keresesek, QStringList{"c|MEGNEVEZES"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keresesek.size() == 2; }, 5000));
+  EXPECT_EQ(keresesek.value(1), "c|MEGNEVEZES");
   EXPECT_TRUE(f_->DBTermeknev->text().isEmpty());
   d->expectMessage("Figyelmeztetés", "A Keresés gombra kattintva előbb válasszon ki egy tételt a nyilvántartásból!");
   QTest::keyClick(f_.get(), Qt::Key_F6);

@@ -186,7 +186,12 @@ TEST_F(TermekNyilv, OpenersOfTheMainWindowAndTheLineEditor) {
     auto& r = dynamic_cast<TTermeknyilvForm&>(w);
     EXPECT_EQ(r.KeresoMezo->text(), "T");
     EXPECT_EQ(r.AktualisKulcs(), tea_);
+    // The typed text is not selected: the next key goes on with it.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(r.KeresoMezo->selectedText().isEmpty());
+    EXPECT_EQ(r.KeresoMezo->cursorPosition(), 1);
     QTest::keyClick(r.KeresoMezo, Qt::Key_E);
+    EXPECT_EQ(r.KeresoMezo->text(), "Te");
     QTest::keyClick(r.KeresoMezo, Qt::Key_Return);
   });
   EXPECT_EQ(valaszto(nullptr, gepelt), tea_);
