@@ -19,6 +19,7 @@
 #include "core/ui/tablaoszlopok.h"
 #include "platform/widgets/tablalablec.h"
 #include "core/common.h"
+#include "core/common_megjelenes.h"
 #include "core/common_kerekites.h"
 #include "core/common_szovegek.h"
 #include "core/dmunit.h"
@@ -259,7 +260,7 @@ TTigkiallitForm::TTigkiallitForm(QWidget* parent) : TAblak(QStringLiteral("Tigki
   kedvezmeny->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
   addAction(kedvezmeny);
   for (QAction* a : {fel, le, kedvezmeny}) a->setShortcutContext(Qt::WindowShortcut);
-  connect(EgyebBtn, &QPushButton::clicked, this, [egyeb] { egyeb->popup(QCursor::pos()); });
+  connect(EgyebBtn, &QPushButton::clicked, this, [this, egyeb] { GombMenu(egyeb, EgyebBtn); });
 
   auto gyors = [this](const QKeySequence& k, auto f) {
     auto* a = new QAction(this);

@@ -93,7 +93,7 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
   BizNyomtatasAct->setShortcut(QKeySequence(Qt::Key_F9));
   ListaNyomtatasAct = nyomtatas->addAction(QStringLiteral("Lista nyomtatása"), this, &TTignyilvForm::ListaNyomtatasActExecute);
   ListaNyomtatasAct->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
-  connect(NyomtatasBtn, &QPushButton::clicked, this, [nyomtatas] { nyomtatas->popup(QCursor::pos()); });
+  connect(NyomtatasBtn, &QPushButton::clicked, this, [this, nyomtatas] { GombMenu(nyomtatas, NyomtatasBtn); });
   EgyebBtn = Gomb(QStringLiteral("EgyebBtn"), QStringLiteral("Egyéb [F12]"), QKeySequence(Qt::Key_F12));
   auto* egyeb = new QMenu(this);
   egyeb->setObjectName(QStringLiteral("EgyebPopup"));
@@ -122,7 +122,7 @@ TTignyilvForm::TTignyilvForm(TTigszuresForm* szuro, QWidget* parent)
     a->setShortcutContext(Qt::WindowShortcut);
     addAction(a);
   }
-  connect(EgyebBtn, &QPushButton::clicked, this, [egyeb] { egyeb->popup(QCursor::pos()); });
+  connect(EgyebBtn, &QPushButton::clicked, this, [this, egyeb] { GombMenu(egyeb, EgyebBtn); });
 
   // The grid's own menu of the row's actions.
   RacsPopup = new QMenu(this);

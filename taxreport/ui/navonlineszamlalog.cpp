@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include "core/common.h"
+#include "core/common_megjelenes.h"
 #include "core/dmunit.h"
 #include "core/mainform_state.h"
 #include "core/splash.h"
@@ -151,7 +152,7 @@ TNAVOnlineszamlaLogForm::TNAVOnlineszamlaLogForm(TNavUnit& nav, QWidget* parent)
   connect(ElozoBtn, &QPushButton::clicked, this, [this] { ElozoBtnClick(); });
   connect(KovetkezoBtn, &QPushButton::clicked, this, [this] { KovetkezoBtnClick(); });
   connect(EgyebBtn, &QPushButton::clicked, this, [this] {
-    if (EgyebBtn->isVisible() && EgyebBtn->isEnabled()) EgyebMenu->popup(QCursor::pos());
+    if (EgyebBtn->isVisible() && EgyebBtn->isEnabled()) GombMenu(EgyebMenu, EgyebBtn);
   });
   connect(BezarasBtn, &QPushButton::clicked, this, &QDialog::reject);
   setMinimumWidth(800 * logicalDpiX() / 96);
