@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -185,28 +186,33 @@ namespace {
 // Keeps the key label in the lower right corner of the field's text area.
 class BillentyuCimkeHely : public QObject {
  public:
-  BillentyuCimkeHely(QTextEdit* mezo, QLabel* cimke) : QObject(cimke), mezo_(mezo), cimke_(cimke) {
+  BillentyuCimkeHely(QTextEdit* mezo, QLabel* cimke)
+      : QObject(cimke), mezo_(mezo), szovegTerulet_(mezo->viewport()), cimke_(cimke) {
     mezo->installEventFilter(this);
     // The field's own resize comes before it lays out its text area: the text area's resize is
     // the one that tells where the corner went.
-    mezo->viewport()->installEventFilter(this);
+    szovegTerulet_->installEventFilter(this);
     igazit();
   }
+  // Only pointers are compared here and the text area is kept apart: the field may be halfway
+  // through its destruction when its text area reports its last events.
   bool eventFilter(QObject* o, QEvent* e) override {
     if ((o == mezo_ && (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest)) ||
-        (o == mezo_->viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Move)))
+        (o == szovegTerulet_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)))
       igazit();
     return false;
   }
 
  private:
   void igazit() {
+    if (!szovegTerulet_) return;
     cimke_->adjustSize();
-    const QRect v = mezo_->viewport()->geometry();
+    const QRect v = szovegTerulet_->geometry();
     cimke_->move(v.right() - cimke_->width() - 2, v.bottom() - cimke_->height() - 1);
     cimke_->raise();
   }
-  QTextEdit* mezo_;
+  const QObject* mezo_;
+  QPointer<QWidget> szovegTerulet_;
   QLabel* cimke_;
 };
 }  // namespace

@@ -25,6 +25,7 @@ TTablaOszlopok::TTablaOszlopok(QTableWidget* tabla, QList<Oszlop> oszlopok, QStr
       RacsOszlopokMent(*this, racsNev_);
     });
   t_->viewport()->installEventFilter(this);
+  sorTerulet_ = t_->viewport();
 }
 
 void TTablaOszlopok::Rejtes(int oszlop, bool rejtett) {
@@ -113,8 +114,10 @@ void TTablaOszlopok::NevOszlopIgazitas() {
 }
 
 bool TTablaOszlopok::eventFilter(QObject* o, QEvent* e) {
-  // Until the user lays the columns out, the name column follows the grid's width.
-  if (kovet_ && o == t_->viewport() && e->type() == QEvent::Resize) NevOszlopIgazitas();
+  // Until the user lays the columns out, the name column follows the grid's width. Only the
+  // pointer is compared: the grid may be halfway through its destruction when its line area
+  // reports its last events.
+  if (kovet_ && o == sorTerulet_ && e->type() == QEvent::Resize) NevOszlopIgazitas();
   return QObject::eventFilter(o, e);
 }
 

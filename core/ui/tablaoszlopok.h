@@ -47,6 +47,7 @@ class TTablaOszlopok : public QObject, public RacsMezoLista {
  private:
   void NevOszlopIgazitas();
   QTableWidget* t_;
+  const QObject* sorTerulet_ = nullptr;  // the grid's line area, whose resize the name column follows
   QList<Oszlop> o_;
   QString racsNev_;
   bool betoltes_ = false;
