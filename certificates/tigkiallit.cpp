@@ -474,10 +474,11 @@ void TTigkiallitForm::DBKeltExit() {
 // ---- the customer
 
 void TTigkiallitForm::UgyfelTallozas(const QString& kezdoSzoveg) {
+  const QString szoveg = UgyfelGepeles->Atvetel(kezdoSzoveg);
   if (!isEnabled() || !Valaszto() || !Jogosultsag(QStringLiteral("PARTNERNYILV_BELEP"))) return;
   PartnerValasztas v;
   v.ElozoID = ugyfelId_;
-  v.KezdoSzoveg = kezdoSzoveg;
+  v.KezdoSzoveg = szoveg;
   if (ugyfelId_ == 0) v.KeresettNev = DBUgyfelnev->text();
   const int id = Valaszto()(this, v);
   if (id > 0) {

@@ -1027,11 +1027,12 @@ void TSzamlaKiallitForm::SablonValasztasValtozas() {
 }
 
 void TSzamlaKiallitForm::UgyfelTallozas(const QString& keresoszoveg) {
+  const QString szoveg = UgyfelGepeles->Atvetel(keresoszoveg);
   if (!isEnabled() || !KeresesBtn->isEnabled()) return;
   const int id = Fej.value(QStringLiteral("UGYFELID")).toInt();
   const QVariantMap valasztott =
       ParameteresAblakMegnyitas(QString::fromLatin1(kPartnerValaszto), this,
-                                {id, keresoszoveg, id > 0 ? QString() : UgyfelNev->text()})
+                                {id, szoveg, id > 0 ? QString() : UgyfelNev->text()})
           .toMap();
   const int uj = valasztott.value(QStringLiteral("ID")).toInt();
   if (uj <= 0) return;

@@ -534,9 +534,10 @@ void TSzamlaKiallitTetelForm::TermekAdatokBeallitasa(int termekId) {
 }
 
 void TSzamlaKiallitTetelForm::TermekTallozas(const QString& kezdoSzoveg, const QString& kezdoOszlop) {
+  const QString szoveg = TermekGepeles->Atvetel(kezdoSzoveg);
   if (!Valaszto() || !Jogosultsag(QStringLiteral("TERMEKNYILV_BELEP"))) return;
   TermekValasztas v;
-  v.KezdoKeresoszoveg = kezdoSzoveg;
+  v.KezdoKeresoszoveg = szoveg;
   v.KezdoOszlop = kezdoOszlop;
   v.ValasztottID = termekId_;
   v.KeresettNev = termekId_ == 0 ? DBTermeknev->text() : QString();

@@ -46,6 +46,12 @@ void TGepelesGyujto::Most() {
   nyitas_(szoveg);
 }
 
+QString TGepelesGyujto::Atvetel(const QString& sajat) {
+  const QString szoveg = sajat.isEmpty() ? szoveg_ : sajat;
+  Elvet();
+  return szoveg;
+}
+
 void TGepelesGyujto::Elvet() {
   szunet_.stop();
   szoveg_.clear();

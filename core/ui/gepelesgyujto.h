@@ -24,6 +24,9 @@ class TGepelesGyujto : public QObject {
   const QString& Szoveg() const { return szoveg_; }
   // Opens the picker now with what was gathered; nothing gathered: nothing happens.
   void Most();
+  // The picker opens by another way (its key or button): it takes the gathered keys when it
+  // brings no text of its own, and the pause opens nothing more.
+  QString Atvetel(const QString& sajat);
   void Elvet();
 
  private:

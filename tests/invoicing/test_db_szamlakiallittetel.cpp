@@ -319,6 +319,12 @@ TEST_F(TetelSzerk, ProductSheetPriceHintAndTheReadOnlyName) {
   QTest::keyClick(f_->DBTermeknev, Qt::Key_C);
   EXPECT_TRUE(QTest::qWaitFor([&] { return keresesek.size() == 2; }, 5000));
   EXPECT_EQ(keresesek.value(1), "c|MEGNEVEZES");
+  // The search button takes the keys typed so far, and the pause opens nothing more.
+  QTest::keyClicks(f_->DBTermeknev, "Ka");
+  f_->TermekTallozBtn->click();
+  EXPECT_EQ(keresesek.value(2), "Ka|");
+  QTest::qWait(600);
+  EXPECT_EQ(keresesek.size(), 3);
   EXPECT_TRUE(f_->DBTermeknev->text().isEmpty());
   d->expectMessage("Figyelmeztetés", "A Keresés gombra kattintva előbb válasszon ki egy tételt a nyilvántartásból!");
   QTest::keyClick(f_.get(), Qt::Key_F6);
