@@ -71,6 +71,14 @@ class Tig : public TigTest {
     f.ActMentesExecute();
     return f.MentettID;
   }
+  // A certificate of one line to the customer, saved through the window; its id.
+  int EgyTetelesIgazolas(DialogGuard& d) {
+    auto f = Nyit(0, 0);
+    f->UgyfelTallozas();
+    Tetel("Tanácsadás", 1000, 270);
+    f->TeteladatokFrissitese();
+    return Mentes(d, *f);
+  }
   int vevo_ = 0;
 };
 
@@ -302,13 +310,7 @@ TEST_F(Tig, RefusedSavesStoreNothing) {
 
 TEST_F(Tig, ModifyAndCopy) {
   DialogGuard d;
-  {
-    auto f = Nyit(0, 0);
-    f->UgyfelTallozas();
-    Tetel("Tanácsadás", 1000, 270);
-    f->TeteladatokFrissitese();
-    ASSERT_EQ(Mentes(d, *f), 500);
-  }
+  ASSERT_EQ(EgyTetelesIgazolas(d), 500);
   ASSERT_TRUE(BeallitasIr("CEG_CIM", "Új utca 2."));
   const int regiTetel = Szam(mc(), "select ID from TELJIGAZOLASTETEL where FEJID=500");
   {
@@ -353,13 +355,7 @@ TEST_F(Tig, ModifyAndCopy) {
 // second saver is refused and the first one's change stands, on either engine.
 TEST_F(Tig, AModificationSavedWhileAnotherWorkstationSavesIsRefused) {
   DialogGuard d;
-  {
-    auto f = Nyit(0, 0);
-    f->UgyfelTallozas();
-    Tetel("Tanácsadás", 1000, 270);
-    f->TeteladatokFrissitese();
-    ASSERT_EQ(Mentes(d, *f), 500);
-  }
+  ASSERT_EQ(EgyTetelesIgazolas(d), 500);
   struct Eset {
     const char* nev;
     QStringList masik;  // the other workstation's statements; %1 is the next row version
@@ -408,13 +404,7 @@ TEST_F(Tig, AModificationSavedWhileAnotherWorkstationSavesIsRefused) {
 
 TEST_F(Tig, ALargeRichTextRemarkIsKeptAndFiltered) {
   DialogGuard d;
-  {
-    auto f = Nyit(0, 0);
-    f->UgyfelTallozas();
-    Tetel("Tanácsadás", 1000, 270);
-    f->TeteladatokFrissitese();
-    ASSERT_EQ(Mentes(d, *f), 500);
-  }
+  ASSERT_EQ(EgyTetelesIgazolas(d), 500);
   // About 100 KB of rich text in the lower remark.
   QString rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Els\\'f5 sor\\par ";
   while (rtf.size() < 100 * 1024) rtf += "{\\b F\\'e9lk\\'f6v\\'e9r} sz\\u246?veg ism\\'e9tl\\'e9s, hogy hossz\\'fa legyen.\\par ";
