@@ -128,6 +128,12 @@ QStringList NullReportNyomtatok() {
 
 bool NincsNyomtato() { return report::printerNames().isEmpty(); }
 
+bool NincsNyomtatoFigyelmeztetes() {
+  if (!NincsNyomtato()) return false;
+  Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
+  return true;
+}
+
 void KepPDFSzovegCsere(report::Element& szoveg, report::Element& iker) {
   if (!Munkamenet().KepPDFKapcsolo) {
     iker.visible = false;

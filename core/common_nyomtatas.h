@@ -27,6 +27,8 @@ QString NyomtatoNevForditas(const QString& nev);
 // empty report); an empty list means no printer is installed.
 QStringList NullReportNyomtatok();
 bool NincsNyomtato();
+// With no printer installed: tells the user that the function cannot be used now, and answers true.
+bool NincsNyomtatoFigyelmeztetes();
 // With -KEPPDF on, the rich-text twin stands in the text element's place with its text, place,
 // font and stretching; otherwise the plain element shows.
 void KepPDFSzovegCsere(report::Element& szoveg, report::Element& iker);

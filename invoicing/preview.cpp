@@ -277,9 +277,7 @@ void TPreviewForm::NyomtatasActExecute() {
   if (!OldalValasztas.trimmed().isEmpty() && oldalak.isEmpty()) {
     // A selection without a page of this document prints nothing (never every page).
     Figyelmeztetes(UresOldalvalasztasUzenet(doc_.pageCount()));
-  } else if (NincsNyomtato()) {
-    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
-  } else {
+  } else if (!NincsNyomtatoFigyelmeztetes()) {
     MotorRiport r(*riport_);
     r.oldalak = oldalak;
     const bool ok = PeldanyonkentiNyomtatas(r);

@@ -29,7 +29,6 @@
 #include "platform/widgets/ablakkeret.h"
 
 namespace {
-const QString kNincsNyomtato = QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!");
 
 QString Sajat(const RegisterGrid* g) { return g->AktualisErtek(QStringLiteral("FELHASZNALONEV")).toString(); }
 }  // namespace
@@ -320,20 +319,14 @@ bool TSzamlanyilvForm::Kikuldveallitas(int szamlaId, bool beallit) {
 
 void TSzamlanyilvForm::NyomtatasActExecute() {
   if (!Jogosultsag(QStringLiteral("SZAMLALISTA_NYOMTATAS"))) return;
-  if (NincsNyomtato()) {
-    Figyelmeztetes(kNincsNyomtato);
-    return;
-  }
+  if (NincsNyomtatoFigyelmeztetes()) return;
   ParameteresAblakMegnyitas(QStringLiteral("SzamlalistanyomtForm"), this, {});
 }
 
 void TSzamlanyilvForm::KotegeltSzamlaNyomtatas(bool pdf) {
   if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("SZAMLA_ELOKEP"))) return;
   // Only paper needs a printer: the PDF files are laid out without one.
-  if (!pdf && NincsNyomtato()) {
-    Figyelmeztetes(kNincsNyomtato);
-    return;
-  }
+  if (!pdf && NincsNyomtatoFigyelmeztetes()) return;
   QString mappa;
   if (pdf) {
     Informacio(QStringLiteral("A következő ablakban válassza ki a PDF exportálás helyét, majd kattintson a Megnyitás gombra!"));

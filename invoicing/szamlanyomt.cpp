@@ -682,10 +682,7 @@ bool TBizonylatNyomtatas::Felepites(int szamlaId, const QString& eszkoz, const Q
 bool TSzamlaNyomtForm::Nyomtatas(int szamlaId, const QString& eszkoz, int mod, const QString& tablaElotag,
                                  const QString& pdfMappa) {
   // Only paper needs a printer: the preview and the PDF are laid out without one.
-  if (eszkoz == QLatin1String("Printer") && NincsNyomtato()) {
-    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
-    return false;
-  }
+  if (eszkoz == QLatin1String("Printer") && NincsNyomtatoFigyelmeztetes()) return false;
   const QString elotag = tablaElotag.trimmed().toLower();
   if (elotag != QLatin1String("szamla") && elotag != QLatin1String("#tempszamla")) return false;
   const QString fejTabla = Szamla(elotag);
@@ -723,10 +720,7 @@ bool TSzamlaNyomtForm::Nyomtatas(int szamlaId, const QString& eszkoz, int mod, c
 
 bool TTignyomtForm::Nyomtatas(int tigId, const QString& eszkoz, int elonezetTipus, const QString& fejTabla,
                               const QString& tetelTabla) {
-  if (eszkoz == QLatin1String("Printer") && NincsNyomtato()) {
-    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
-    return false;
-  }
+  if (eszkoz == QLatin1String("Printer") && NincsNyomtatoFigyelmeztetes()) return false;
   const QString fej = fejTabla.trimmed().toLower(), tetel = tetelTabla.trimmed().toLower();
   if (!((fej == QLatin1String("teljigazolas") && tetel == QLatin1String("teljigazolastetel")) ||
         (fej == QLatin1String("#tempteljigazolas") && tetel == QLatin1String("#tempteljigazolastetel"))))

@@ -362,10 +362,7 @@ void TPartnernyilvForm::SzuresAlaphelyzet() { Szuro.Torles(); }
 
 void TPartnernyilvForm::NyomtatasActExecute() {
   if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("PARTNERLISTA_NYOMTATAS"))) return;
-  if (NincsNyomtato()) {
-    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
-    return;
-  }
+  if (NincsNyomtatoFigyelmeztetes()) return;
   NyomtatasMegnyitas();
 }
 

@@ -317,10 +317,7 @@ void TTermeknyilvForm::AfaCsopModActExecute() {
 
 void TTermeknyilvForm::NyomtatasActExecute() {
   if (SorokSzama() == 0 || !Jogosultsag(QStringLiteral("TERMEKLISTA_NYOMTATAS"))) return;
-  if (NincsNyomtato()) {
-    Figyelmeztetes(QStringLiteral("Ez a funkció jelenleg nem használható, mert nincs nyomtató telepítve!"));
-    return;
-  }
+  if (NincsNyomtatoFigyelmeztetes()) return;
   NyomtatasMegnyitas();
 }
 
